@@ -1,0 +1,16 @@
+# What an installation holds besides the libraries: shared and generated headers, and the CMake package.
+
+include(CMakePackageConfigHelpers)
+
+set(package_folder lib/cmake/Brenvox)
+write_basic_package_version_file(BrenvoxConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+
+install(DIRECTORY trelk/h DESTINATION include/trelk OPTIONAL FILES_MATCHING PATTERN *.h PATTERN tests EXCLUDE)
+install(DIRECTORY ${BRENVOX_GENERATED}/ DESTINATION include FILES_MATCHING PATTERN *.h PATTERN internal EXCLUDE)
+install(DIRECTORY DESTINATION common/misc)
+install(DIRECTORY DESTINATION common/tcl)
+if(TARGET nuk_main_globals)
+    install(EXPORT BrenvoxTargets NAMESPACE Brenvox:: DESTINATION ${package_folder})
+endif()
+install(FILES cmake/BrenvoxConfig.cmake cmake/BrenvoxDependencies.cmake ${PROJECT_BINARY_DIR}/BrenvoxConfigVersion.cmake
+    DESTINATION ${package_folder})

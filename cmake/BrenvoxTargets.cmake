@@ -1,0 +1,103 @@
+# The calls with which a folder declares what it delivers. BrenvoxTests.cmake has those for tests and benchmarks.
+
+# brenvox_library(<name> [TAG <tag>] [QT] [SOURCES <generated file>...] [PUBLIC <target>...] [PRIVATE <target>...])
+#
+# A shared library of every source below the current folder, except tests/, bench/ and folders with a CMakeLists.txt of
+# their own. Headers outside internal/ are installed. "<folder>_export.h" is generated and defines <FOLDER>_EXPORT.
+# TAG names the library in reports and to the memory manager; QT runs Qt's code generators.
+function(brenvox_library name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "TAG" "SOURCES;PUBLIC;PRIVATE")
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    cmake_path(GET folder FILENAME stem)
+    string(TOUPPER ${stem} prefix)
+    if(NOT arg_TAG)
+        set(arg_TAG ${prefix})
+    endif()
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/export.h.in ${BRENVOX_GENERATED}/${folder}/${stem}_export.h)
+
+    _brenvox_own_files(sources *.cpp *.h *.inc *.def)
+    list(FILTER sources EXCLUDE REGEX "(^|/)(tests|bench)/")
+    add_library(${name} SHARED ${sources} ${arg_SOURCES})
+    add_library(Brenvox::${name} ALIAS ${name})
+    target_compile_features(${name} PUBLIC cxx_std_20)
+    target_compile_definitions(${name} PRIVATE BRENVOX_MODULE_TAG="${arg_TAG}")
+    target_include_directories(${name} PUBLIC
+        $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<BUILD_INTERFACE:${BRENVOX_GENERATED}> $<INSTALL_INTERFACE:include>)
+    if(NOT name MATCHES "^(nuk_main_globals|kiv_barebones)$")
+        _brenvox_add_guard(${name} PUBLIC)
+    endif()
+    target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+    file(GLOB registration CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/module/module_memory.cpp)
+    if(nuk_mem IN_LIST arg_PUBLIC OR nuk_mem IN_LIST arg_PRIVATE)
+        target_sources(${name} PRIVATE ${registration})
+    endif()
+    set_target_properties(${name} PROPERTIES AUTOMOC ${arg_QT} AUTORCC ${arg_QT})
+
+    install(TARGETS ${name} EXPORT BrenvoxTargets LIBRARY DESTINATION bin64)
+    list(FILTER sources EXCLUDE REGEX "(^|/)internal/|\\.cpp$")
+    foreach(header ${sources})
+        cmake_path(GET header PARENT_PATH subfolder)
+        install(FILES ${header} DESTINATION include/${folder}/${subfolder})
+    endforeach()
+endfunction()
+
+# brenvox_example(<name> [QT] LINKS <target>...)
+#
+# An installed program of every source in the current folder.
+function(brenvox_example name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "" "LINKS")
+    _brenvox_own_files(sources *.cpp *.h)
+    list(FILTER sources EXCLUDE REGEX "(^|/)(tests|bench)/")
+    add_executable(${name} ${sources})
+    _brenvox_add_guard(${name} PRIVATE)
+    target_link_libraries(${name} PRIVATE ${arg_LINKS})
+    set_target_properties(${name} PROPERTIES AUTOMOC ${arg_QT} AUTORCC ${arg_QT})
+    install(TARGETS ${name} RUNTIME DESTINATION bin64)
+endfunction()
+
+# brenvox_data(<file>... DESTINATION <folder of the installation, such as common/misc>)
+function(brenvox_data)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "DESTINATION" "")
+    foreach(file ${arg_UNPARSED_ARGUMENTS})
+        cmake_path(GET file FILENAME leaf)
+        configure_file(${file} ${BRENVOX_STAGE}/${arg_DESTINATION}/${leaf} COPYONLY)
+        install(FILES ${file} DESTINATION ${arg_DESTINATION})
+    endforeach()
+endfunction()
+
+# brenvox_generate(<variable> SCRIPT <python file> INPUTS <file>... OUTPUTS <file name>...)
+#
+# Runs "<script> <output folder> <input>..." when one of them has changed. The outputs are included as if they stood in
+# the current folder; <variable> receives their paths, for the SOURCES of brenvox_library.
+function(brenvox_generate variable)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "SCRIPT" "INPUTS;OUTPUTS")
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    list(TRANSFORM arg_OUTPUTS PREPEND ${BRENVOX_GENERATED}/${folder}/)
+    add_custom_command(OUTPUT ${arg_OUTPUTS}
+        COMMAND Python3::Interpreter -B ${arg_SCRIPT} ${BRENVOX_GENERATED}/${folder} ${arg_INPUTS}
+        DEPENDS ${arg_SCRIPT} ${arg_INPUTS}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        VERBATIM)
+    set_source_files_properties(${arg_OUTPUTS} PROPERTIES SKIP_AUTOMOC ON)
+    set(${variable} ${arg_OUTPUTS} PARENT_SCOPE)
+endfunction()
+
+# Lists the matching files below the current folder, leaving out folders that are built by themselves.
+function(_brenvox_own_files variable)
+    file(GLOB_RECURSE files RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${ARGN})
+    file(GLOB nested RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} */CMakeLists.txt)
+    foreach(list_file ${nested})
+        cmake_path(GET list_file PARENT_PATH subfolder)
+        list(FILTER files EXCLUDE REGEX "^${subfolder}/")
+    endforeach()
+    set(${variable} ${files} PARENT_SCOPE)
+endfunction()
+
+# Gives a module the stub that installs the fault and termination handlers before its static objects are built.
+function(_brenvox_add_guard target scope)
+    file(GLOB stub CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/module/module_guard.cpp)
+    if(stub AND TARGET nuk_main_globals)
+        target_sources(${target} PRIVATE ${stub})
+        target_link_libraries(${target} ${scope} nuk_main_globals)
+    endif()
+endfunction()

@@ -1,0 +1,97 @@
+# The calls with which a folder declares its tests and benchmarks. They do nothing without BRENVOX_BUILD_TESTS.
+
+if(BRENVOX_BUILD_TESTS)
+    enable_testing()
+    include(GoogleTest)
+    find_package(GTest CONFIG REQUIRED)
+    find_package(benchmark REQUIRED)
+    add_custom_target(benchmarks)
+endif()
+
+# brenvox_test(<library> [AREA <sub-folder>] [QT] [TIMEOUT <seconds>] [SOURCES <file>...] [LINKS <target>...])
+#
+# The program <library>[_<area>]_test, of every *_test.cpp and *_fixture.cpp in [<area>/]tests/. Each test carries the
+# library's name as its label and runs in a process and a scratch directory of its own. <library> may be an example.
+function(brenvox_test library)
+    if(NOT BRENVOX_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "AREA;TIMEOUT" "SOURCES;LINKS")
+    string(JOIN _ name ${library} ${arg_AREA} test)
+    string(MAKE_C_IDENTIFIER ${name} name)
+    string(JOIN / folder ${arg_AREA} tests)
+    if(NOT arg_TIMEOUT)
+        set(arg_TIMEOUT 120)
+    endif()
+
+    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*_test.cpp ${folder}/*_fixture.cpp ${folder}/*.h)
+    add_executable(${name} ${sources} ${arg_SOURCES})
+    _brenvox_link_subject(${name} ${library})
+    target_link_libraries(${name} PRIVATE ${arg_LINKS} brenvox_testing GTest::gmock_main)
+    target_compile_options(${name} PRIVATE ${BRENVOX_TEST_FLAGS})
+    set_target_properties(${name} PROPERTIES
+        AUTOMOC ${arg_QT} CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/in_scratch)
+    gtest_discover_tests(${name} TEST_PREFIX ${library}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${library} TIMEOUT ${arg_TIMEOUT})
+endfunction()
+
+# brenvox_test_program(<name> FOR <test or benchmark>... SOURCES <file>... [LINKS <target>...] [QT])
+#
+# A program that tests start as a child, compiled as the libraries are. staged_file("<name>") finds it.
+function(brenvox_test_program name)
+    if(BRENVOX_BUILD_TESTS)
+        add_executable(${name} EXCLUDE_FROM_ALL)
+        _brenvox_test_aid(${name} ${ARGN})
+    endif()
+endfunction()
+
+# brenvox_test_module(<name> FOR <test or benchmark>... SOURCES <file>... [LINKS <target>...] [QT])
+#
+# A library that tests load by name.
+function(brenvox_test_module name)
+    if(BRENVOX_BUILD_TESTS)
+        add_library(${name} SHARED EXCLUDE_FROM_ALL)
+        _brenvox_test_aid(${name} ${ARGN})
+    endif()
+endfunction()
+
+# brenvox_benchmark(<library> [SOURCES <file>...] [LINKS <target>...])
+#
+# The program <library>_bench, of every *_bench.cpp below the current folder. scripts/bench builds and runs it.
+function(brenvox_benchmark library)
+    if(NOT BRENVOX_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS")
+    _brenvox_own_files(sources *_bench.cpp)
+    add_executable(${library}_bench EXCLUDE_FROM_ALL ${sources} ${arg_SOURCES})
+    _brenvox_link_subject(${library}_bench ${library})
+    target_link_libraries(${library}_bench PRIVATE ${arg_LINKS} brenvox_benchmarking)
+    add_dependencies(benchmarks ${library}_bench)
+endfunction()
+
+function(_brenvox_link_subject target subject)
+    _brenvox_add_guard(${target} PRIVATE)
+    get_target_property(type ${subject} TYPE)
+    if(type STREQUAL EXECUTABLE)
+        add_dependencies(${target} ${subject})
+    else()
+        target_link_libraries(${target} PRIVATE ${subject})
+    endif()
+endfunction()
+
+function(_brenvox_test_aid name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "" "FOR;SOURCES;LINKS")
+    target_sources(${name} PRIVATE ${arg_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    _brenvox_add_guard(${name} PRIVATE)
+    target_link_libraries(${name} PRIVATE ${arg_LINKS})
+    set_target_properties(${name} PROPERTIES AUTOMOC ${arg_QT})
+    foreach(user ${arg_FOR})
+        add_dependencies(${user} ${name})
+    endforeach()
+endfunction()
+
+if(BRENVOX_BUILD_TESTS)
+    add_subdirectory(testing)
+endif()
