@@ -1,0 +1,36 @@
+// How the header-only error types report a broken precondition.
+//
+// A module that is compiled with BRENVOX_MODULE_TAG reports an internal error under that tag. Any other module,
+// in particular the libraries that lie below the error library, prints the condition and exits with code -1.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef BRENVOX_MODULE_TAG
+#include "trelk/nuk/err/err_check.h"
+#endif
+
+// Marks a header-only type whose identity must be the same in every library, so that it can be caught and cast there.
+#define BRENVOX_SHARED_TYPE __attribute__((visibility("default")))
+
+// Marks an inline function of which every module keeps its own copy.
+#define BRENVOX_MODULE_LOCAL __attribute__((visibility("hidden")))
+
+// Writes the text and a newline to standard error and exits with code -1.
+[[noreturn]] BRENVOX_MODULE_LOCAL inline void brenvox_assertion_failed(const char* text) {
+    std::fprintf(stderr, "%s\n", text);
+    std::exit(-1);
+}
+
+[[noreturn]] BRENVOX_MODULE_LOCAL inline void brenvox_check_failed(const char* text, [[maybe_unused]] const char* file,
+                                                                   [[maybe_unused]] int line) {
+#ifdef BRENVOX_MODULE_TAG
+    err_report_internal_error(text, BRENVOX_MODULE_TAG, file, line);
+#else
+    brenvox_assertion_failed(text);
+#endif
+}
+
+#define BRENVOX_CHECK_TEXT(condition, text) ((condition) ? void(0) : ::brenvox_check_failed(text, __FILE__, __LINE__))
+#define BRENVOX_CHECK(condition) BRENVOX_CHECK_TEXT(condition, #condition)
