@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "trelk/nuk/fio/fio_export.h"
+
+class FIO_STAGED_FILE;
+
+// Writes a file so that its old content stays whole until the new one is: the bytes go to a temporary file beside
+// the target, which commit() syncs to disk and renames over it. Without a commit the temporary file is removed.
+//
+//     FIO_FILE_REPLACEMENT file("settings.ini");
+//     if (!file.write(text) || !file.commit()) { ... std::strerror(file.error()) ... }
+//
+// The target need not exist, but its directory must, and must be writable. An existing target keeps its mode and,
+// where permitted, its owner; a read-only one is refused. A symbolic link is followed and stays a link. A device or
+// a pipe cannot be replaced and is written in place.
+//
+// The first failure sticks: every later call fails as well. Not thread-safe.
+class FIO_EXPORT FIO_FILE_REPLACEMENT {
+public:
+    explicit FIO_FILE_REPLACEMENT(const std::string& target);
+    FIO_FILE_REPLACEMENT(FIO_FILE_REPLACEMENT&& other) noexcept;
+    FIO_FILE_REPLACEMENT& operator=(FIO_FILE_REPLACEMENT&& other) noexcept;
+    ~FIO_FILE_REPLACEMENT();
+
+    // True from a successful construction until a failure, commit() or discard().
+    [[nodiscard]] bool is_open() const { return m_file != nullptr; }
+    // The errno value of the first failure; 0 while there has been none.
+    int error() const { return m_error; }
+
+    // Appends the bytes, unbuffered.
+    [[nodiscard]] bool write(std::string_view bytes);
+    // For writers that bring their own stream: open this path text or write to this descriptor, and flush before
+    // commit(). The descriptor remains the property of this object. Empty and -1 when not open.
+    std::string temporary_path() const;
+    int descriptor() const;
+
+    // Puts the new content in place. On failure the target is as it was.
+    [[nodiscard]] bool commit();
+    // Gives up now what the destructor would give up later.
+    void discard();
+
+private:
+    bool fail();
+
+    std::unique_ptr<FIO_STAGED_FILE> m_file;
+    int m_error = 0;
+};
