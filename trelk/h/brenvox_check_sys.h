@@ -1,13 +1,14 @@
 // How the header-only error types report a broken precondition.
 //
-// A module that is compiled with BRENVOX_MODULE_TAG reports an internal error under that tag. Any other module,
-// in particular the libraries that lie below the error library, prints the condition and exits with code -1.
+// A module that is compiled with BRENVOX_MODULE_TAG reports an internal error under that tag. Any other module
+// prints the condition and exits with code -1, as do the error library itself and the thread library below it.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
 
-#ifdef BRENVOX_MODULE_TAG
+#if defined(BRENVOX_MODULE_TAG) && !defined(nuk_thr_EXPORTS) && !defined(nuk_err_EXPORTS)
+#define BRENVOX_REPORTS_INTERNAL_ERRORS
 #include "trelk/nuk/err/err_check.h"
 #endif
 
@@ -25,7 +26,7 @@
 
 [[noreturn]] BRENVOX_MODULE_LOCAL inline void brenvox_check_failed(const char* text, [[maybe_unused]] const char* file,
                                                                    [[maybe_unused]] int line) {
-#ifdef BRENVOX_MODULE_TAG
+#ifdef BRENVOX_REPORTS_INTERNAL_ERRORS
     err_report_internal_error(text, BRENVOX_MODULE_TAG, file, line);
 #else
     brenvox_assertion_failed(text);

@@ -1,0 +1,97 @@
+// The stacks on which fault handlers run, so that a thread whose own stack is used up can still report it.
+#include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/mman.h>
+
+#include <cerrno>
+#include <memory>
+#include <new>
+
+#include "trelk/nuk/main_globals/internal/main_platform.h"
+#include "trelk/nuk/main_globals/main_module_guard.h"
+
+namespace {
+
+// One look-up of a source line alone takes about 160 KB.
+constexpr size_t STACK_SIZE = 512 * 1024;
+constexpr size_t GUARD_SIZE = 4096;
+constexpr size_t MAPPING_SIZE = GUARD_SIZE + STACK_SIZE;
+
+constinit thread_local stack_t replaced_stack = {};
+
+void release_fault_stack(void* mapping) {
+    if (sigaltstack(&replaced_stack, nullptr) == 0) {
+        munmap(mapping, MAPPING_SIZE);
+    }
+}
+
+// A key's destructor runs after those of the thread's thread_local objects, which therefore stay guarded.
+void release_at_thread_end(void* mapping) {
+    static pthread_key_t key;
+    static const bool has_key = pthread_key_create(&key, release_fault_stack) == 0;
+    if (has_key) {
+        pthread_setspecific(key, mapping);
+    }
+}
+
+}  // namespace
+
+void main_provide_fault_stack() {
+    stack_t present = {};
+    sigaltstack(nullptr, &present);
+    if ((present.ss_flags & SS_DISABLE) == 0 && present.ss_size >= STACK_SIZE) {
+        return;
+    }
+    void* mapping = mmap(nullptr, MAPPING_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (mapping == MAP_FAILED) {
+        return;
+    }
+    const stack_t stack = {.ss_sp = static_cast<char*>(mapping) + GUARD_SIZE, .ss_flags = 0, .ss_size = STACK_SIZE};
+    if (mprotect(mapping, GUARD_SIZE, PROT_NONE) != 0 || sigaltstack(&stack, &replaced_stack) != 0) {
+        munmap(mapping, MAPPING_SIZE);
+        return;
+    }
+    release_at_thread_end(mapping);
+}
+
+// The sanitizers must see thread creation first.
+#ifndef BRENVOX_SANITIZED
+
+namespace {
+
+using CREATE_FUNC = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+
+struct THREAD_START {
+    void* (*function)(void*);
+    void* argument;
+};
+
+void* start_guarded_thread(void* record) {
+    module_guard_thread_init();
+    const THREAD_START start = *std::unique_ptr<THREAD_START>(static_cast<THREAD_START*>(record));
+    return start.function(start.argument);
+}
+
+}  // namespace
+
+// Stands in front of the C library's function, so that the threads of other libraries are guarded too.
+extern "C" MAIN_GLOBALS_EXPORT int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
+                                                  void* (*function)(void*), void* argument) noexcept {
+    // Not a guarded static: dlsym takes the loader's lock, which a caller in a library's initialiser already holds.
+    constinit static std::atomic<CREATE_FUNC> create = nullptr;
+    if (create == nullptr) {
+        create = reinterpret_cast<CREATE_FUNC>(dlsym(RTLD_NEXT, "pthread_create"));
+    }
+    auto* record = new (std::nothrow) THREAD_START{function, argument};
+    if (record == nullptr) {
+        return EAGAIN;
+    }
+    const int error = create.load()(thread, attributes, start_guarded_thread, record);
+    if (error != 0) {
+        delete record;
+    }
+    return error;
+}
+
+#endif

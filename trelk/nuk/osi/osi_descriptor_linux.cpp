@@ -1,0 +1,25 @@
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "trelk/nuk/osi/osi_descriptor.h"
+
+void OSI_DESCRIPTOR::reset(int descriptor) {
+    if (m_descriptor >= 0) {
+        const int error = errno;
+        close(m_descriptor);
+        errno = error;
+    }
+    m_descriptor = descriptor;
+}
+
+bool osi_write_all(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = TEMP_FAILURE_RETRY(write(descriptor, bytes.data(), bytes.size()));
+        if (written < 0) {
+            return false;
+        }
+        bytes.remove_prefix(written);
+    }
+    return true;
+}

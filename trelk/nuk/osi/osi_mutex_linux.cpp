@@ -1,0 +1,108 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <boost/locale/utf.hpp>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <iterator>
+#include <thread>
+
+#include "trelk/nuk/osi/osi_lock_file.h"
+#include "trelk/nuk/osi/osi_mutex.h"
+
+struct OSI_MUTEX_HANDLE {
+    std::string file_name;
+    OSI_LOCK_FILE lock;
+};
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto TIME_LIMIT = 10min;
+constexpr auto LONGEST_PAUSE = 16ms;
+
+// FNV-1a over the path's UTF-16 units.
+uint64_t hash_of(std::wstring_view path) {
+    constexpr uint64_t OFFSET_BASIS = 0xcbf29ce484222325;
+    constexpr uint64_t PRIME = 0x100000001b3;
+    std::u16string units;
+    for (const wchar_t code : path) {
+        boost::locale::utf::utf_traits<char16_t>::encode(code, std::back_inserter(units));
+    }
+    uint64_t hash = OFFSET_BASIS;
+    for (const char16_t unit : units) {
+        hash = (hash ^ unit) * PRIME;
+    }
+    return hash;
+}
+
+// Not taken from TMPDIR: all the user's processes must agree on it, whatever their environment.
+// Empty when somebody else could reach into it.
+std::string private_directory() {
+    const std::string directory = "/tmp/.brenvox-" + std::to_string(geteuid());
+    mkdir(directory.c_str(), S_IRWXU);
+    struct stat status;
+    const bool is_private = lstat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+                            status.st_uid == geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    return is_private ? directory : "";
+}
+
+OSI_MUTEX_HANDLE* create_handle(std::wstring_view path) {
+    const std::string directory = private_directory();
+    if (directory.empty()) {
+        return nullptr;
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, ".brenvox.%08" PRIX64 ".sem", hash_of(path));
+    return new OSI_MUTEX_HANDLE{directory + '/' + name, {}};
+}
+
+bool wait_for(OSI_MUTEX_HANDLE& handle) {
+    const auto deadline = std::chrono::steady_clock::now() + TIME_LIMIT;
+    for (auto pause = 1ms;; pause = std::min(pause * 2, LONGEST_PAUSE)) {
+        if (handle.lock.try_lock(handle.file_name) != OSI_LOCK_FILE::RESULT::BUSY ||
+            std::chrono::steady_clock::now() >= deadline) {
+            return handle.lock.is_locked();
+        }
+        std::this_thread::sleep_for(pause);
+    }
+}
+
+}  // namespace
+
+OSI_MUTEX* osi_mutex_new(const wchar_t* path) {
+    return new OSI_MUTEX{create_handle(path != nullptr ? path : L""), 0, 0};
+}
+
+int osi_mutex_lock(OSI_MUTEX* mutex) {
+    if (mutex->handle == nullptr) {
+        return 0;
+    }
+    if (mutex->hold_count == 0 && !wait_for(*mutex->handle)) {
+        ++mutex->failed_count;
+        return 0;
+    }
+    ++mutex->hold_count;
+    return 1;
+}
+
+int osi_mutex_unlock(OSI_MUTEX* mutex) {
+    if (mutex->failed_count > 0) {
+        return --mutex->failed_count;
+    }
+    if (mutex->hold_count <= 0 || --mutex->hold_count > 0) {
+        return mutex->hold_count;
+    }
+    mutex->handle->lock.unlock();
+    return 1;
+}
+
+void osi_mutex_delete(OSI_MUTEX* mutex) {
+    if (mutex != nullptr) {
+        delete mutex->handle;
+        delete mutex;
+    }
+}
