@@ -1,0 +1,133 @@
+#include "trelk/nuk/gen/text/gen_lexcmp.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "trelk/nuk/gen/text/internal/gen_characters.h"
+
+namespace {
+
+using std::string_view;
+
+enum class LETTER_CASE { MATTERS, IGNORED };
+
+int length_difference(string_view a, string_view b) {
+    return static_cast<int>(a.size() - b.size());
+}
+
+string_view view_of(const char* text) {
+    return text == nullptr ? "" : text;
+}
+
+// The digits at `start`; empty when there is none.
+string_view digit_run(string_view text, size_t start) {
+    size_t end = start;
+    while (end < text.size() && gen_is_digit(text[end])) {
+        ++end;
+    }
+    return {text.data() + start, end - start};
+}
+
+string_view significant_digits(string_view run) {
+    while (run.starts_with('0')) {
+        run.remove_prefix(1);
+    }
+    return run;
+}
+
+// Compares two numbers written without leading zeros.
+int compare_magnitudes(string_view a, string_view b) {
+    if (a.size() != b.size()) {
+        return length_difference(a, b);
+    }
+    const auto [in_a, in_b] = std::ranges::mismatch(a, b);
+    return in_a == a.end() ? 0 : *in_a - *in_b;
+}
+
+int compare_runs(string_view a, string_view b) {
+    const int order = compare_magnitudes(significant_digits(a), significant_digits(b));
+    return order != 0 ? order : length_difference(a, b);
+}
+
+int compare_signed_runs(string_view a, bool a_negative, string_view b, bool b_negative) {
+    const string_view a_digits = significant_digits(a);
+    const string_view b_digits = significant_digits(b);
+    const int a_sign = a_digits.empty() ? 0 : a_negative ? -1 : 1;
+    const int b_sign = b_digits.empty() ? 0 : b_negative ? -1 : 1;
+    const int order = a_sign != b_sign ? a_sign - b_sign : a_sign * compare_magnitudes(a_digits, b_digits);
+    return order != 0 ? order : length_difference(a, b);
+}
+
+template <LETTER_CASE CASE>
+int rank(char c) {
+    return CASE == LETTER_CASE::IGNORED ? gen_fold_to_lower(gen_signed_byte(c)) : gen_signed_byte(c);
+}
+
+// Two digit runs tie only when they are the same bytes, so the first differing byte decides, or the run around it.
+template <LETTER_CASE CASE>
+int compare_naturally(string_view a, string_view b) {
+    const size_t shorter = std::min(a.size(), b.size());
+    size_t differing = 0;
+    while (differing < shorter && rank<CASE>(a[differing]) == rank<CASE>(b[differing])) {
+        ++differing;
+    }
+
+    size_t run_start = differing;
+    while (run_start > 0 && gen_is_digit(a[run_start - 1])) {
+        --run_start;
+    }
+    const string_view a_run = digit_run(a, run_start);
+    const string_view b_run = digit_run(b, run_start);
+    if (const int order = a_run.empty() || b_run.empty() ? 0 : compare_runs(a_run, b_run); order != 0) {
+        return order;
+    }
+    return differing < shorter ? rank<CASE>(a[differing]) - rank<CASE>(b[differing]) : length_difference(a, b);
+}
+
+}  // namespace
+
+int gen_lexcmp(const std::string& a, const std::string& b) {
+    return compare_naturally<LETTER_CASE::MATTERS>(a, b);
+}
+
+int gen_lexcmp(const char* a, const char* b) {
+    return compare_naturally<LETTER_CASE::MATTERS>(view_of(a), view_of(b));
+}
+
+int gen_lexcmp(const char* a, size_t a_length, const char* b, size_t b_length) {
+    return compare_naturally<LETTER_CASE::MATTERS>({a, a_length}, {b, b_length});
+}
+
+int gen_ilexcmp(const std::string& a, const std::string& b) {
+    return compare_naturally<LETTER_CASE::IGNORED>(a, b);
+}
+
+int gen_ilexcmp(const char* a, const char* b) {
+    return compare_naturally<LETTER_CASE::IGNORED>(view_of(a), view_of(b));
+}
+
+int gen_ilexcmp(const char* a, size_t a_length, const char* b, size_t b_length) {
+    return compare_naturally<LETTER_CASE::IGNORED>({a, a_length}, {b, b_length});
+}
+
+int gen_signed_lexcmp(const std::string& a, const std::string& b) {
+    const bool a_negative = a.starts_with('-');
+    const bool b_negative = b.starts_with('-');
+    const string_view x = string_view(a).substr(a_negative ? 1 : 0);
+    const string_view y = string_view(b).substr(b_negative ? 1 : 0);
+
+    for (size_t i = 0; i < x.size() && i < y.size();) {
+        const string_view x_run = digit_run(x, i);
+        const string_view y_run = digit_run(y, i);
+        if (x_run.empty() != y_run.empty()) {
+            return x_run.empty() ? -1 : 1;
+        }
+        const int order = x_run.empty() ? gen_signed_byte(x[i]) - gen_signed_byte(y[i])
+                                        : compare_signed_runs(x_run, a_negative, y_run, b_negative);
+        if (order != 0) {
+            return order;
+        }
+        i += std::max<size_t>(x_run.size(), 1);
+    }
+    return std::clamp(length_difference(x, y), -1, 1);
+}
