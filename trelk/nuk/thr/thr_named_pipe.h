@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "trelk/nuk/thr/thr_export.h"
@@ -37,7 +38,7 @@ public:
     THR_NAMED_PIPE();
     explicit THR_NAMED_PIPE(const char* name);
 
-    // Removes a pipe that this object created.
+    // Closes this end, and so removes a pipe that this object created.
     ~THR_NAMED_PIPE();
 
     THR_NAMED_PIPE(const THR_NAMED_PIPE&) = delete;
@@ -84,18 +85,21 @@ public:
     [[nodiscard]] const char* get_name() const;
 
 private:
-    static constexpr int THR_PIPE_BUFSIZE = 512;
     static constexpr int THR_MAX_SYNTH_PIPE = 255;
     static constexpr int THR_PIPE_TIMEOUT = 20000;  // milliseconds
 
-    bool create_server(bool inbound);
+    bool create_server(const std::string& name, bool inbound);
     bool create_synthesized(bool inbound);
     bool open_client(bool inbound);
+    bool accept_client(std::optional<std::chrono::milliseconds> timeout);
+    int receive(void* buffer, uint64_t size, bool consume);
+    [[nodiscard]] bool is_server() const;
+
+    // Both keep a failure for get_error and return whether there was none.
+    bool require(bool has_suitable_end);
     bool record(THR_PIPE_ERROR error);
 
     std::string m_name;
-    bool m_created = false;
-    bool m_connected = false;
     bool m_synthesize = false;
     int32_t m_last_error = THR_PIPE_ERROR_NONE;
     std::unique_ptr<THR_PIPE_END> m_pipe_handle;

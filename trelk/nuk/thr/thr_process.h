@@ -33,7 +33,7 @@ struct THR_SYS_FUNC_STAT_STRUCT {
 
 extern "C" {
 
-// Starts a child and returns its handle, or 0 with errno set. Every argument after the first may be null. Each pipe
+// Starts a child and returns its handle, or 0 on failure. Every argument after the first may be null. Each pipe
 // argument receives the parent's end of a new pipe; one pointer for output and error gives one pipe for both.
 THR_EXPORT THR_PROCESS_HANDLE thr_process_create(const char* command_line, const char* working_directory,
                                                  THR_PIPE_HANDLE* stdout_pipe, THR_PIPE_HANDLE* stderr_pipe,

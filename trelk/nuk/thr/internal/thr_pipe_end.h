@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "trelk/nuk/osi/osi_descriptor.h"
+#include "trelk/nuk/thr/thr_named_pipe.h"
+
+// The system's side of a named pipe: a local stream socket on which a length precedes each message.
+//
+// Its addresses are abstract, so they vanish with their process. A server holds three: a claim, which keeps the name to
+// one server; a listener for its direction, until the one client has come; and a sign of that direction, by which a
+// client that finds no listener tells a busy pipe from a missing one.
+class THR_PIPE_END {
+public:
+    // `inbound` is the direction of the pipe as its server sees it.
+    THR_PIPE_END(std::string name, bool inbound) : m_name(std::move(name)), m_inbound(inbound) {}
+
+    bool is_server() const { return static_cast<bool>(m_claim); }
+
+    // The reading end of an inbound pipe is the one end that does not wait.
+    bool waits() const { return !(is_server() && m_inbound); }
+
+    THR_PIPE_ERROR serve();
+
+    // Waits without limit when there is no time-out. Succeeds when a client is connected, whenever it came.
+    THR_PIPE_ERROR accept_client(std::optional<std::chrono::milliseconds> timeout);
+
+    // One attempt to become the client.
+    THR_PIPE_ERROR join();
+
+    THR_PIPE_ERROR send(std::string_view message);
+
+    // Copies from the current message, setting `count`. THR_PIPE_ERROR_MORE_DATA still copies.
+    THR_PIPE_ERROR receive(std::span<char> buffer, bool consume, size_t& count);
+
+private:
+    THR_PIPE_ERROR listen();
+    THR_PIPE_ERROR accept_pending();
+    THR_PIPE_ERROR prepare_transfer(bool reading);
+    THR_PIPE_ERROR fetch_message(bool wait);
+
+    std::string m_name;
+    bool m_inbound;
+    OSI_DESCRIPTOR m_claim;
+    OSI_DESCRIPTOR m_sign;
+    OSI_DESCRIPTOR m_listener;
+    OSI_DESCRIPTOR m_connection;
+    std::optional<std::string> m_message;  // taken off the socket, but not yet read to its end
+    size_t m_message_offset = 0;
+};

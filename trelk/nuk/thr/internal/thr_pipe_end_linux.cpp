@@ -1,0 +1,228 @@
+#include "trelk/nuk/thr/internal/thr_pipe_end.h"
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "trelk/nuk/thr/internal/thr_hash.h"
+
+using std::chrono::milliseconds;
+
+namespace {
+
+using MESSAGE_LENGTH = uint32_t;
+
+constexpr const char* CLAIM_ROLE = "claim";
+constexpr size_t LONGEST_PLAIN_NAME = 64;
+constexpr int WITHOUT_LIMIT = -1;
+
+const char* direction_role(bool inbound) {
+    return inbound ? "in" : "out";
+}
+
+// Sockets of different types do not share addresses, so a sign and its listener can have the same one.
+class ADDRESS {
+public:
+    ADDRESS(const std::string& name, const char* role) {
+        const std::string text = name.size() <= LONGEST_PLAIN_NAME
+                                     ? fmt::format("brenvox.pipe.{}.{}:{}", geteuid(), role, name)
+                                     : fmt::format("brenvox.pipe.{}.{}#{:016x}", geteuid(), role, thr_hash_name(name));
+        const size_t length = text.copy(m_address.sun_path + 1, sizeof m_address.sun_path - 1);
+        m_size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+    }
+
+    // Both give no descriptor, with errno set, on failure.
+    OSI_DESCRIPTOR bind(int type) const { return attach(type, ::bind); }
+    OSI_DESCRIPTOR connect(int type) const { return attach(type, ::connect); }
+
+private:
+    OSI_DESCRIPTOR attach(int type, int (*call)(int, const sockaddr*, socklen_t)) const {
+        OSI_DESCRIPTOR socket(::socket(AF_UNIX, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (socket && call(socket.get(), reinterpret_cast<const sockaddr*>(&m_address), m_size) != 0) {
+            socket.reset();
+        }
+        return socket;
+    }
+
+    sockaddr_un m_address{.sun_family = AF_UNIX, .sun_path = {}};
+    socklen_t m_size;
+};
+
+THR_PIPE_ERROR error_from_errno() {
+    switch (errno) {
+        case EADDRINUSE:
+            return THR_PIPE_ERROR_ACCESS_DENIED;
+        case EPIPE:
+        case ECONNRESET:
+            return THR_PIPE_ERROR_PEER_GONE;
+        default:
+            return THR_PIPE_ERROR_SYSTEM;
+    }
+}
+
+bool is_same_user(const OSI_DESCRIPTOR& connection) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(connection.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+}
+
+// False also when a signal cuts the wait short.
+bool becomes_readable(const OSI_DESCRIPTOR& socket, int timeout_ms) {
+    pollfd request{.fd = socket.get(), .events = POLLIN, .revents = 0};
+    return poll(&request, 1, timeout_ms) > 0;
+}
+
+THR_PIPE_ERROR send_all(const OSI_DESCRIPTOR& connection, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = TEMP_FAILURE_RETRY(::send(connection.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL));
+        if (count < 0) {
+            return error_from_errno();
+        }
+        bytes.remove_prefix(static_cast<size_t>(count));
+    }
+    return THR_PIPE_ERROR_NONE;
+}
+
+THR_PIPE_ERROR receive_all(const OSI_DESCRIPTOR& connection, std::span<char> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = TEMP_FAILURE_RETRY(recv(connection.get(), bytes.data(), bytes.size(), 0));
+        if (count <= 0) {
+            return count == 0 ? THR_PIPE_ERROR_PEER_GONE : error_from_errno();
+        }
+        bytes = bytes.subspan(static_cast<size_t>(count));
+    }
+    return THR_PIPE_ERROR_NONE;
+}
+
+}  // namespace
+
+THR_PIPE_ERROR THR_PIPE_END::serve() {
+    m_claim = ADDRESS(m_name, CLAIM_ROLE).bind(SOCK_DGRAM);
+    if (!m_claim) {
+        return error_from_errno();
+    }
+    m_sign = ADDRESS(m_name, direction_role(m_inbound)).bind(SOCK_DGRAM);
+    return m_sign ? listen() : error_from_errno();
+}
+
+// A backlog of 0 lets exactly one client queue.
+THR_PIPE_ERROR THR_PIPE_END::listen() {
+    m_listener = ADDRESS(m_name, direction_role(m_inbound)).bind(SOCK_STREAM);
+    return m_listener && ::listen(m_listener.get(), 0) == 0 ? THR_PIPE_ERROR_NONE : error_from_errno();
+}
+
+THR_PIPE_ERROR THR_PIPE_END::accept_client(std::optional<milliseconds> timeout) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!m_connection) {
+        int wait_ms = WITHOUT_LIMIT;
+        if (timeout) {
+            const auto elapsed = std::chrono::floor<milliseconds>(std::chrono::steady_clock::now() - start);
+            wait_ms = static_cast<int>(std::clamp<milliseconds::rep>((*timeout - elapsed).count(), 0, INT_MAX));
+        }
+        if (!m_listener) {
+            return THR_PIPE_ERROR_INVALID_HANDLE;
+        }
+        if (becomes_readable(m_listener, wait_ms)) {
+            if (const THR_PIPE_ERROR error = accept_pending()) {
+                return error;
+            }
+        }
+        if (!m_connection && wait_ms == 0) {
+            return THR_PIPE_ERROR_NOT_CONNECTED;
+        }
+    }
+    return THR_PIPE_ERROR_NONE;
+}
+
+// Turns away a client of another user and goes on listening.
+THR_PIPE_ERROR THR_PIPE_END::accept_pending() {
+    shutdown(m_listener.get(), SHUT_RD);  // so that no second client slips into the emptied queue
+    OSI_DESCRIPTOR client(accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    m_listener.reset();
+    if (!client) {
+        return error_from_errno();
+    }
+    if (!is_same_user(client)) {
+        return listen();
+    }
+    m_connection = std::move(client);
+    return THR_PIPE_ERROR_NONE;
+}
+
+THR_PIPE_ERROR THR_PIPE_END::join() {
+    const ADDRESS address(m_name, direction_role(m_inbound));
+    if (OSI_DESCRIPTOR connection = address.connect(SOCK_STREAM)) {
+        if (!is_same_user(connection)) {
+            return THR_PIPE_ERROR_ACCESS_DENIED;
+        }
+        fcntl(connection.get(), F_SETFL, 0);  // blocking from here on
+        m_connection = std::move(connection);
+        return THR_PIPE_ERROR_NONE;
+    }
+    if (errno != ECONNREFUSED && errno != EAGAIN) {
+        return error_from_errno();
+    }
+    if (address.connect(SOCK_DGRAM)) {
+        return THR_PIPE_ERROR_BUSY;
+    }
+    const bool runs_the_other_way = static_cast<bool>(ADDRESS(m_name, direction_role(!m_inbound)).connect(SOCK_DGRAM));
+    return runs_the_other_way ? THR_PIPE_ERROR_ACCESS_DENIED : THR_PIPE_ERROR_NOT_FOUND;
+}
+
+// A server need not have called connect to talk to a client that has come.
+THR_PIPE_ERROR THR_PIPE_END::prepare_transfer(bool reading) {
+    const bool is_reading_end = is_server() == m_inbound;
+    return reading == is_reading_end ? accept_client(milliseconds::zero()) : THR_PIPE_ERROR_ACCESS_DENIED;
+}
+
+THR_PIPE_ERROR THR_PIPE_END::send(std::string_view message) {
+    if (const THR_PIPE_ERROR error = prepare_transfer(false)) {
+        return error;
+    }
+    const auto length = static_cast<MESSAGE_LENGTH>(message.size());
+    return send_all(m_connection, std::string(reinterpret_cast<const char*>(&length), sizeof length).append(message));
+}
+
+// Once a message has begun its writer is busy sending the rest, so even an end that does not wait stays for that.
+THR_PIPE_ERROR THR_PIPE_END::fetch_message(bool wait) {
+    if (!wait && !becomes_readable(m_connection, 0)) {
+        return THR_PIPE_ERROR_NO_DATA;
+    }
+    MESSAGE_LENGTH length = 0;
+    if (const THR_PIPE_ERROR error = receive_all(m_connection, {reinterpret_cast<char*>(&length), sizeof length})) {
+        return error;
+    }
+    std::string message(length, '\0');
+    if (const THR_PIPE_ERROR error = receive_all(m_connection, message)) {
+        return error;
+    }
+    m_message = std::move(message);
+    m_message_offset = 0;
+    return THR_PIPE_ERROR_NONE;
+}
+
+THR_PIPE_ERROR THR_PIPE_END::receive(std::span<char> buffer, bool consume, size_t& count) {
+    THR_PIPE_ERROR error = prepare_transfer(true);
+    if (!error && !m_message) {
+        error = fetch_message(consume && waits());
+    }
+    if (error) {
+        return error;
+    }
+    count = m_message->copy(buffer.data(), buffer.size(), m_message_offset);
+    const bool has_more = m_message_offset + count < m_message->size();
+    if (consume) {
+        m_message_offset += count;
+        if (!has_more) {
+            m_message.reset();
+        }
+    }
+    return has_more ? THR_PIPE_ERROR_MORE_DATA : THR_PIPE_ERROR_NONE;
+}

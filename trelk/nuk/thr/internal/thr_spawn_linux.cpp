@@ -1,0 +1,167 @@
+#include "trelk/nuk/thr/internal/thr_spawn.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "trelk/nuk/osi/osi_native_path.h"
+#include "trelk/nuk/thr/internal/thr_process_table.h"
+#include "trelk/nuk/thr/thr_command_line.h"
+
+namespace {
+
+constexpr const char* DEFAULT_SEARCH_PATH = "/bin:/usr/bin";
+constexpr int FIRST_PRIVATE_DESCRIPTOR = STDERR_FILENO + 1;
+
+bool is_program(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// An absolute name, which a change of directory cannot affect; empty when there is no such program.
+std::string find_program(const std::string& word) {
+    if (word.find_first_of("/\\") != std::string::npos) {
+        return osi_native_path(word);
+    }
+    if (const std::string directory = thr_get_executable_directory();
+        !directory.empty() && is_program(directory + word)) {
+        return directory + word;
+    }
+    const char* search_path = std::getenv("PATH");
+    std::istringstream directories(search_path != nullptr ? search_path : DEFAULT_SEARCH_PATH);
+    for (std::string directory; std::getline(directories, directory, ':');) {
+        if (std::string path = osi_native_path(directory + '/' + word); !directory.empty() && is_program(path)) {
+            return path;
+        }
+    }
+    return {};
+}
+
+std::vector<char*> environment_with(std::string& job_mark) {
+    std::vector<char*> entries;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        if (!std::string_view(*entry).starts_with(THR_JOB_MARK_PREFIX)) {
+            entries.push_back(*entry);
+        }
+    }
+    entries.insert(entries.end(), {job_mark.data(), nullptr});
+    return entries;
+}
+
+// Collects what happens between the creation of a child and the start of its program. Remembers the first failure.
+class SPAWN_PLAN {
+public:
+    explicit SPAWN_PLAN(bool own_group) {
+        posix_spawn_file_actions_init(&m_actions);
+        posix_spawnattr_init(&m_attributes);
+        sigset_t signals;
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&m_attributes, &signals);
+        sigfillset(&signals);
+        posix_spawnattr_setsigdefault(&m_attributes, &signals);
+        posix_spawnattr_setflags(
+            &m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | (own_group ? POSIX_SPAWN_SETPGROUP : 0));
+    }
+
+    ~SPAWN_PLAN() {
+        posix_spawnattr_destroy(&m_attributes);
+        posix_spawn_file_actions_destroy(&m_actions);
+    }
+
+    SPAWN_PLAN(const SPAWN_PLAN&) = delete;
+    SPAWN_PLAN& operator=(const SPAWN_PLAN&) = delete;
+
+    // Returns the parent's end when the stream is a pipe.
+    OSI_DESCRIPTOR connect(int stream, THR_STREAM kind, bool force_inheritance) {
+        if (kind == THR_STREAM::PIPE) {
+            return connect_pipe(stream);
+        }
+        if (kind == THR_STREAM::DISCARDED) {
+            note(posix_spawn_file_actions_addopen(&m_actions, stream, "/dev/null", O_RDWR, 0));
+        } else if (kind == THR_STREAM::JOINED_WITH_OUTPUT) {
+            note(posix_spawn_file_actions_adddup2(&m_actions, STDOUT_FILENO, stream));
+        } else if (force_inheritance && fcntl(stream, F_GETFD) >= 0) {
+            note(posix_spawn_file_actions_adddup2(&m_actions, stream, stream));  // clears close-on-exec
+        }
+        return {};
+    }
+
+    void change_directory(const std::string& native_path) {
+        note(posix_spawn_file_actions_addchdir_np(&m_actions, native_path.c_str()));
+    }
+
+    int run(const std::string& program, std::vector<std::string>& words, THR_JOB& job) {
+        note(posix_spawn_file_actions_addclosefrom_np(&m_actions, FIRST_PRIVATE_DESCRIPTOR));
+        if (m_error != 0) {
+            return m_error;
+        }
+        std::vector<char*> arguments;
+        for (std::string& word : words) {
+            arguments.push_back(word.data());
+        }
+        arguments.push_back(nullptr);
+        return posix_spawn(&job.root_id, program.c_str(), &m_actions, &m_attributes, arguments.data(),
+                           environment_with(job.mark).data());
+    }
+
+private:
+    void note(int error) { m_error = m_error != 0 ? m_error : error; }
+
+    // In a process that has closed a standard stream, a new pipe may take that number and be overwritten in the child.
+    OSI_DESCRIPTOR keep_private(int descriptor) {
+        OSI_DESCRIPTOR owned(descriptor);
+        if (descriptor < FIRST_PRIVATE_DESCRIPTOR) {
+            owned.reset(fcntl(descriptor, F_DUPFD_CLOEXEC, FIRST_PRIVATE_DESCRIPTOR));
+            note(owned ? 0 : errno);
+        }
+        return owned;
+    }
+
+    OSI_DESCRIPTOR connect_pipe(int stream) {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) {
+            note(errno);
+            return {};
+        }
+        const int child_side = stream == STDIN_FILENO ? 0 : 1;
+        m_child_ends.push_back(keep_private(ends[child_side]));
+        note(posix_spawn_file_actions_adddup2(&m_actions, m_child_ends.back().get(), stream));
+        return keep_private(ends[1 - child_side]);
+    }
+
+    posix_spawn_file_actions_t m_actions;
+    posix_spawnattr_t m_attributes;
+    std::vector<OSI_DESCRIPTOR> m_child_ends;
+    int m_error = 0;
+};
+
+}  // namespace
+
+int thr_spawn(const THR_SPAWN_REQUEST& request, THR_SPAWNED& child) {
+    std::vector<std::string> words = thr_split_command_line(request.command_line);
+    const std::string program = words.empty() ? std::string() : find_program(words.front());
+    if (program.empty()) {
+        return ENOENT;
+    }
+    child.job = thr_plan_child_job();
+
+    // Outside the terminal's foreground group, the first read from it would stop the child.
+    const bool cannot_read_input = request.input == THR_STREAM::INHERITED && isatty(STDIN_FILENO) != 0;
+
+    SPAWN_PLAN plan(child.job.has_own_group);
+    child.input = plan.connect(STDIN_FILENO, cannot_read_input ? THR_STREAM::DISCARDED : request.input,
+                               request.force_inheritance);
+    child.output = plan.connect(STDOUT_FILENO, request.output, request.force_inheritance);
+    child.error = plan.connect(STDERR_FILENO, request.error, request.force_inheritance);
+    if (!request.working_directory.empty()) {
+        plan.change_directory(osi_native_path(request.working_directory));
+    }
+    return plan.run(program, words, child.job);
+}
