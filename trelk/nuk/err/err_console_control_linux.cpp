@@ -1,0 +1,133 @@
+#include <semaphore.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "trelk/nuk/err/err_console_control.h"
+
+namespace {
+
+struct CAUGHT_SIGNAL {
+    std::atomic<bool> is_pending = false;
+    std::vector<ERR_CONSOLE_HANDLER> handlers;  // newest first
+    struct sigaction replaced = {};
+};
+
+struct CONSOLE {
+    std::mutex mutex;  // guards the handlers and the replaced actions
+    std::array<CAUGHT_SIGNAL, NSIG> signals;
+    sem_t wake_up;
+    pid_t served_process = 0;  // the one in which the helper thread runs
+};
+
+// Never destroyed: the helper thread runs until the very end.
+CONSOLE& console() {
+    static CONSOLE* const instance = new CONSOLE;
+    return *instance;
+}
+
+void take_default_action(int signal_number) {
+    signal(signal_number, SIG_DFL);
+    kill(getpid(), signal_number);
+}
+
+void wake_helper_thread(int signal_number) {
+    const int interrupted_errno = errno;
+    if (getpid() == console().served_process) {
+        console().signals[signal_number].is_pending = true;
+        sem_post(&console().wake_up);
+    } else {
+        take_default_action(signal_number);  // a fork has no helper thread
+    }
+    errno = interrupted_errno;
+}
+
+void dispatch(int signal_number) {
+    std::unique_lock lock(console().mutex);
+    const std::vector<ERR_CONSOLE_HANDLER> handlers = console().signals[signal_number].handlers;
+    lock.unlock();
+    const auto deals_with_it = [signal_number](ERR_CONSOLE_HANDLER handler) { return handler(signal_number); };
+    if (std::ranges::none_of(handlers, deals_with_it) && !err_call_replaced_signal_handler(signal_number)) {
+        take_default_action(signal_number);
+    }
+}
+
+[[noreturn]] void serve_signals() {
+    while (true) {
+        sem_wait(&console().wake_up);
+        for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+            if (console().signals[signal_number].is_pending.exchange(false)) {
+                dispatch(signal_number);
+            }
+        }
+    }
+}
+
+// The thread blocks all signals but faults, so that it never takes one that the program means to wait for.
+void start_helper_thread() {
+    sigset_t blocked;
+    sigfillset(&blocked);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP}) {
+        sigdelset(&blocked, fault);
+    }
+    sigset_t own_mask;
+    pthread_sigmask(SIG_SETMASK, &blocked, &own_mask);
+    sem_init(&console().wake_up, 0, 0);
+    try {
+        std::thread(serve_signals).detach();
+        console().served_process = getpid();
+    } catch (const std::system_error&) {
+        // Without the thread, signals keep their default action.
+    }
+    pthread_sigmask(SIG_SETMASK, &own_mask, nullptr);
+}
+
+void catch_signal(int signal_number, struct sigaction& replaced) {
+    sigaction(signal_number, nullptr, &replaced);
+    if (replaced.sa_handler != SIG_IGN) {
+        struct sigaction action = {};
+        action.sa_handler = wake_helper_thread;
+        action.sa_flags = SA_RESTART;
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+}  // namespace
+
+void err_add_console_handler(int signal_number, ERR_CONSOLE_HANDLER handler) {
+    const std::lock_guard lock(console().mutex);
+    if (console().served_process != getpid()) {
+        start_helper_thread();
+    }
+    CAUGHT_SIGNAL& caught = console().signals.at(signal_number);
+    if (caught.handlers.empty()) {
+        catch_signal(signal_number, caught.replaced);
+    }
+    caught.handlers.insert(caught.handlers.begin(), handler);
+}
+
+bool err_call_replaced_signal_handler(int signal_number) {
+    std::unique_lock lock(console().mutex);
+    const struct sigaction replaced = console().signals.at(signal_number).replaced;
+    lock.unlock();
+    if (replaced.sa_handler == SIG_DFL || replaced.sa_handler == SIG_IGN) {
+        return false;
+    }
+    if ((replaced.sa_flags & SA_SIGINFO) != 0) {
+        siginfo_t info = {};
+        info.si_signo = signal_number;
+        ucontext_t context = {};
+        replaced.sa_sigaction(signal_number, &info, &context);
+    } else {
+        replaced.sa_handler(signal_number);
+    }
+    return true;
+}
