@@ -1,0 +1,61 @@
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+
+#include "trelk/nuk/gen/internal/gen_debug_message.h"
+#include "trelk/nuk/gen/machine/internal/gen_system.h"
+
+namespace {
+
+constexpr pid_t CALLING_THREAD = 0;
+
+// A set of processors, wide enough for the largest kernel configuration. One cpu_set_t is not.
+class AFFINITY {
+public:
+    static constexpr int CAPACITY = 8192;
+
+    AFFINITY() = default;
+    explicit AFFINITY(int processor) { CPU_SET_S(processor, sizeof m_sets, m_sets.data()); }
+
+    bool read(pid_t thread) { return sched_getaffinity(thread, sizeof m_sets, m_sets.data()) == 0; }
+    bool apply() const { return sched_setaffinity(CALLING_THREAD, sizeof m_sets, m_sets.data()) == 0; }
+
+    bool contains(int processor) const { return CPU_ISSET_S(processor, sizeof m_sets, m_sets.data()); }
+    int size() const { return CPU_COUNT_S(sizeof m_sets, m_sets.data()); }
+
+private:
+    std::array<cpu_set_t, CAPACITY / CPU_SETSIZE> m_sets{};
+};
+
+struct APPLY_AT_SCOPE_EXIT {
+    const AFFINITY& m_affinity;
+
+    ~APPLY_AT_SCOPE_EXIT() { m_affinity.apply(); }
+};
+
+}  // namespace
+
+int gen_system_processor_count() {
+    return std::max(1, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+bool gen_system_visit_processors(const std::function<void(int)>& visit) {
+    AFFINITY of_process;
+    AFFINITY of_thread;
+    if (!of_process.read(getpid()) || !of_thread.read(CALLING_THREAD)) {
+        return false;
+    }
+    if (of_process.size() != gen_system_processor_count()) {
+        gen_debug_message("This process can not utilize all logical processors");
+    }
+    const APPLY_AT_SCOPE_EXIT restore{of_thread};
+    for (int processor = 0; processor < AFFINITY::CAPACITY; ++processor) {
+        // The kernel has moved the thread by the time that apply() returns.
+        if (of_process.contains(processor) && AFFINITY(processor).apply()) {
+            visit(processor);
+        }
+    }
+    return true;
+}
