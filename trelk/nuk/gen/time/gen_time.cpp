@@ -108,7 +108,6 @@ int64_t gen_get_current_time_milliseconds() {
     return reading_of<std::chrono::milliseconds, system_clock>();
 }
 
-
 std::string GEN_TIME_UNIT::get_short_name(UNIT_ENUM unit) {
     return TIME_UNITS[get_list_index(unit)].m_short_name;
 }

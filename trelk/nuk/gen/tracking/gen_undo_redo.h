@@ -43,7 +43,7 @@ public:
     void end_section();
 
     // Rewrites the file from the finished sections; the one being recorded is not disturbed.
-    // A failure is not reported, and the sections stay for the next commit.
+    // A failure is not reported: the old file stays whole, and the sections stay for the next commit.
     void commit_file();
 
 private:

@@ -25,7 +25,8 @@ GEN_CPU_VENDOR classify_vendor(GEN_CPUID_SOURCE& cpu, const GEN_CPUID_REGISTERS&
     if (vendor == "AuthenticAMD") {
         return GEN_VENDOR_EXTENDED_LEAVES;
     }
-    if (vendor_leaf.eax >= GEN_LEAF_CACHE_DESCRIPTORS && gen_bits(cpu.read(GEN_LEAF_CACHE_DESCRIPTORS).eax, 7, 0) != 0) {
+    if (vendor_leaf.eax >= GEN_LEAF_CACHE_DESCRIPTORS &&
+        gen_bits(cpu.read(GEN_LEAF_CACHE_DESCRIPTORS).eax, 7, 0) != 0) {
         return GEN_VENDOR_DESCRIPTOR_BYTES;
     }
     gen_debug_message("CPU info not supported on this platform: %s", vendor.c_str());

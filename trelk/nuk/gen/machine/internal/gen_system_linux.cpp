@@ -94,6 +94,8 @@ std::optional<GEN_SYSTEM_MEMORY> gen_system_memory() {
     if (!fields.contains("MemTotal")) {
         return std::nullopt;
     }
-    const auto bytes = [&](const char* name) { return leading_number<uint64_t>(fields[name]).value_or(0) * BYTES_PER_KB; };
+    const auto bytes = [&](const char* name) {
+        return leading_number<uint64_t>(fields[name]).value_or(0) * BYTES_PER_KB;
+    };
     return GEN_SYSTEM_MEMORY{bytes("MemTotal"), bytes("SwapTotal"), bytes("MemAvailable") + bytes("SwapFree")};
 }

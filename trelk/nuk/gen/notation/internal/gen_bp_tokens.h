@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum BP_TOKEN_TYPE {
+    BP_TOKEN_VALUE,  // a number with a unit: 20ns
+    BP_TOKEN_HPATH,  // a hierarchical name: top|a
+    BP_TOKEN_BUS,    // a bus value: 4'b0101
+    BP_TOKEN_AND,
+    BP_TOKEN_OR,
+    BP_TOKEN_EQUAL,
+    BP_TOKEN_GREATER,
+    BP_TOKEN_LESS,
+    BP_TOKEN_NOT,
+    BP_TOKEN_TIME,
+    BP_TOKEN_OPEN_PAREN,
+    BP_TOKEN_CLOSE_PAREN,
+};
+
+struct BP_TOKEN {
+    BP_TOKEN_TYPE m_type;
+    std::string m_text;  // of a value, a name or a bus; empty for the other types
+};
+
+// Cuts a condition into tokens. Every text has some: there are no errors at this level.
+std::vector<BP_TOKEN> tokenize_string(std::string_view text);
