@@ -9,7 +9,7 @@
 //
 // Obfuscation is switched per map, and is off unless the map's setting turns it on. The maps are "gen_profile_bins",
 // "gen_cookie_buster", "char_2_word", "tests" and "tests2"; using any other while it is on is an internal error.
-// Not thread-safe: callers serialise their use.
+// Thread-safe.
 namespace GEN::OBFUSCATOR {
 
 // The map's word for `text`, or its unmapped form when the map has none. `text` itself while the map is off.
