@@ -28,7 +28,6 @@ private:
     std::string m_directory;
     FIO_DIRECTORY_ENTRY m_entry;
     bool m_may_descend = false;  // the entry is a directory itself, not a link to one
-    std::string m_text_buffer;   // reused for every entry
     std::shared_ptr<FIO_DIRECTORY> m_find_handle;
 };
 

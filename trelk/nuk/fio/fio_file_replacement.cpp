@@ -1,0 +1,96 @@
+#include "trelk/nuk/fio/fio_file_replacement.h"
+
+#include <cerrno>
+
+#include "trelk/nuk/fio/internal/fio_native.h"
+#include "trelk/nuk/fio/internal/fio_staged_file.h"
+#include "trelk/nuk/osi/osi_native_path.h"
+
+namespace {
+
+constexpr int MAX_LINK_HOPS = 40;
+
+// Where a chain of links ends, even if nothing is there yet; empty when its directory is missing.
+std::string follow_links(std::string native) {
+    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
+        const auto content = fio_native_read_link(native);
+        if (!content) {
+            return native;
+        }
+        native = content->starts_with('/') ? *content : fio_native_parent(native) + *content;
+        // A ".." in a link is the kernel's to resolve; left in a path text it would be applied textually.
+        const std::string parent = fio_native_parent(native);
+        const auto real_parent = fio_native_real_path(parent);
+        if (!real_parent) {
+            break;
+        }
+        native = fio_native_child(*real_parent, native.substr(parent.size()));
+    }
+    return {};
+}
+
+std::unique_ptr<FIO_STAGED_FILE> stage(const std::string& native) {
+    const auto existing = fio_native_status(native, FIO_LINKS::FOLLOW);
+    if (!existing) {
+        return errno == ENOENT ? FIO_STAGED_FILE::create_beside(follow_links(native), DEFFILEMODE) : nullptr;
+    }
+    if (!S_ISREG(existing->st_mode)) {
+        return FIO_STAGED_FILE::open_in_place(native);  // which a directory refuses
+    }
+    if (fio_is_read_only(*existing) || !fio_native_may_write(native)) {
+        errno = EACCES;
+        return nullptr;
+    }
+    auto file = FIO_STAGED_FILE::create_beside(follow_links(native), S_IRUSR | S_IWUSR);
+    if (file) {
+        file->adopt_owner(*existing);
+        file->adopt_permissions(*existing);
+    }
+    return file;
+}
+
+}  // namespace
+
+FIO_FILE_REPLACEMENT::FIO_FILE_REPLACEMENT(const std::string& target) : m_file(stage(osi_native_path(target))) {
+    if (!m_file) {
+        m_error = errno;
+    }
+}
+
+FIO_FILE_REPLACEMENT::FIO_FILE_REPLACEMENT(FIO_FILE_REPLACEMENT&& other) noexcept = default;
+FIO_FILE_REPLACEMENT& FIO_FILE_REPLACEMENT::operator=(FIO_FILE_REPLACEMENT&& other) noexcept = default;
+FIO_FILE_REPLACEMENT::~FIO_FILE_REPLACEMENT() = default;
+
+bool FIO_FILE_REPLACEMENT::write(std::string_view bytes) {
+    return (m_file && osi_write_all(m_file->descriptor(), bytes)) || fail();
+}
+
+std::string FIO_FILE_REPLACEMENT::temporary_path() const {
+    return m_file ? osi_text_from_native(m_file->current_name()) : std::string();
+}
+
+int FIO_FILE_REPLACEMENT::descriptor() const {
+    return m_file ? m_file->descriptor() : -1;
+}
+
+bool FIO_FILE_REPLACEMENT::commit() {
+    if (!m_file || !m_file->commit(/*replace=*/true)) {
+        return fail();
+    }
+    fio_native_sync_directory(fio_native_parent(m_file->target()));
+    m_file.reset();
+    return true;
+}
+
+void FIO_FILE_REPLACEMENT::discard() {
+    m_file.reset();
+}
+
+bool FIO_FILE_REPLACEMENT::fail() {
+    if (m_error == 0) {
+        m_error = m_file ? errno : EBADF;
+    }
+    discard();
+    errno = m_error;
+    return false;
+}

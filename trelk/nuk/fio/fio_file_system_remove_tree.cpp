@@ -1,0 +1,127 @@
+// The members of FIO_FILE_SYSTEM that remove many entries.
+
+#include <algorithm>
+
+#include "trelk/nuk/fio/fio_errc.h"
+#include "trelk/nuk/fio/fio_file_system.h"
+#include "trelk/nuk/fio/internal/fio_check.h"
+#include "trelk/nuk/fio/internal/fio_path_text.h"
+#include "trelk/nuk/fio/internal/fio_staged_file.h"
+#include "trelk/nuk/fio/internal/fio_temp_name.h"
+#include "trelk/nuk/fio/internal/fio_wildcard.h"
+#include "trelk/nuk/osi/osi_native_path.h"
+
+namespace {
+
+bool is_old_enough(const FIO_DIRECTORY& parent, const std::string& name, const int64_t* time) {
+    if (!time) {
+        return true;
+    }
+    const auto status = parent.status(name, FIO_LINKS::KEEP);
+    return status && status->st_mtime < *time;
+}
+
+// The present time as the directory's file system has it; a file server's clock may differ from ours.
+std::optional<int64_t> read_file_system_clock(const std::string& native_directory) {
+    const auto probe = FIO_STAGED_FILE::create_beside(fio_native_child(native_directory, "probe"), S_IRUSR | S_IWUSR);
+    const auto status = probe ? fio_native_status(probe->current_name(), FIO_LINKS::KEEP) : std::nullopt;
+    return status ? std::optional(status->st_mtime) : std::nullopt;
+}
+
+}  // namespace
+
+bool FIO_FILE_SYSTEM::same_file(const char* text, const char* pattern) {
+    return fio_wildcard_match(text, pattern, FIO_CASE::EXACT);
+}
+
+bool FIO_FILE_SYSTEM::remove_files(const char* pattern) {
+    if (!pattern || !fio_is_within_limit(pattern)) {
+        return false;
+    }
+    const FIO_MATCHES matches = fio_list_matches(pattern, FIO_CASE::EXACT);
+    return std::ranges::all_of(matches.entries, [&](const FIO_LISTED_ENTRY& entry) {
+        const std::string text = fio_join_name(fio_directory_part(pattern), entry.name);
+        return FIO_PATH::is_dot_directory(entry.name) || fio_native_remove(matches.native_path(entry), text.c_str());
+    });
+}
+
+bool FIO_FILE_SYSTEM::remove_recursively(const char* directory, const char* pattern, const int64_t* time) {
+    if (!directory || !fio_is_within_limit(directory) || FIO_PATH::is_dot_directory(directory)) {
+        return false;
+    }
+    const std::string native = fio_native_entry(directory);
+    const std::string parent_name = fio_native_parent(native);
+    const auto parent = FIO_DIRECTORY::locate(parent_name);
+    const bool had_current_directory = !get_current_directory().empty();
+    if (!parent || !do_remove_recursively(*parent, native.substr(parent_name.size()), pattern, time)) {
+        return false;
+    }
+    // A caller whose current directory went with the tree has to know.
+    return !had_current_directory || !get_current_directory().empty();
+}
+
+bool FIO_FILE_SYSTEM::do_remove_recursively(const FIO_DIRECTORY& parent, const std::string& name, const char* pattern,
+                                            const int64_t* time) {
+    const auto status = parent.status(name, FIO_LINKS::KEEP);
+    if (!status) {
+        return false;
+    }
+    bool ok = true;
+    bool is_selected = !pattern;
+    if (S_ISDIR(status->st_mode)) {
+        auto directory = parent.open_child(name);
+        if (const auto entries = directory ? directory->read_sorted() : std::nullopt) {
+            for (const FIO_LISTED_ENTRY& entry : *entries) {
+                ok = do_remove_recursively(*directory, entry.name, pattern, time) && ok;
+            }
+        } else if (pattern || time) {
+            return false;  // what was to go is still there; otherwise the removal below tells
+        }
+    } else if (pattern) {
+        is_selected = same_file(osi_text_from_native(name).c_str(), pattern);
+    }
+    return (!is_selected || !is_old_enough(parent, name, time) || parent.remove(name)) && ok;
+}
+
+bool FIO_FILE_SYSTEM::remove_temp_files(const char* directory, int age, const char* pattern) {
+    // A temporary directory is often reached through a link, which the removal itself would not enter.
+    const auto native = fio_native_real_path(osi_native_path(directory));
+    const auto now = native ? read_file_system_clock(*native) : std::nullopt;
+    if (!now) {
+        return false;
+    }
+    const int64_t limit = *now - age;
+    remove_recursively(osi_text_from_native(*native).c_str(), pattern ? pattern : FIO_TEMP_FILE_PATTERN, &limit);
+    return true;
+}
+
+BRENVOX_ERROR<FIO_ERRC> FIO_FILE_SYSTEM::remove_empty_subdirectories(const std::string& directory, bool remove_root) {
+    if (!is_directory(directory)) {
+        return std::make_unique<FIO::ERRC::NOT_A_DIRECTORY_ERRC>(directory);
+    }
+    const FIO_MATCHES matches = fio_list_matches(directory + "/*", FIO_CASE::EXACT);
+    if (matches.entries.empty()) {
+        return std::make_unique<FIO::ERRC::FAILED_TO_OPEN_DIRECTORY_ERRC>(directory);
+    }
+
+    BRENVOX_ERROR<FIO_ERRC> first_error;
+    for (const FIO_LISTED_ENTRY& entry : matches.entries) {
+        if (entry.kind != FIO_ENTRY_KIND::DIRECTORY || FIO_PATH::is_dot_directory(entry.name)) {
+            continue;
+        }
+        auto error = remove_empty_subdirectories(directory + "/" + osi_text_from_native(entry.name), true);
+        if (!first_error) {
+            first_error = std::move(error);
+        } else if (error) {
+            fio_debug_message("remove_empty_subdirectories failed with: %s", error.message().to_string().c_str());
+        }
+    }
+
+    if (remove_root && is_directory_empty(directory) && !native_remove(directory.c_str())) {
+        if (!first_error) {
+            return std::make_unique<FIO::ERRC::FAILED_TO_REMOVE_DIRECTORY_ERRC>(directory);
+        }
+        fio_debug_message("remove_empty_subdirectories failed to remove root: %s", directory.c_str());
+    }
+    return first_error;
+}
