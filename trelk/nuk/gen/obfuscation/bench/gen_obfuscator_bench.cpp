@@ -1,0 +1,30 @@
+#include <string>
+#include <vector>
+
+#include "testing/benchmark.h"
+#include "trelk/nuk/gen/obfuscation/gen_obfuscator.h"
+
+namespace {
+
+using namespace GEN::OBFUSCATOR;
+
+// Each size has a map, and so a cache, of its own.
+brenvox_testing::BENCHMARK_BODY clarify_words(const std::string& map_name, int count) {
+    return [=](benchmark::State& state) {
+        set_obfuscation(map_name, true);
+        std::vector<std::string> words;
+        for (int word = 0; word < count; ++word) {
+            words.push_back(obfuscate_unmapped("word_" + std::to_string(word), 5));
+        }
+        for (auto _ : state) {
+            for (const std::string& word : words) {
+                benchmark::DoNotOptimize(clarify(map_name, word));
+            }
+        }
+    };
+}
+
+const brenvox_testing::RATIO_CASE ten_times_the_words("clarify ten times the words", 15, clarify_words("tests", 10000),
+                                                      clarify_words("tests2", 1000));
+
+}  // namespace

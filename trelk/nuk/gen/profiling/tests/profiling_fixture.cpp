@@ -1,0 +1,95 @@
+#include "trelk/nuk/gen/profiling/tests/profiling_fixture.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <sstream>
+
+#include "trelk/nuk/mem/mem_messages.h"
+#include "trelk/nuk/mem/mem_string.h"
+#include "trelk/nuk/ver/ver_build.h"
+
+namespace {
+
+bool s_is_release_branch = true;
+std::mutex s_messages_mutex;
+std::string s_messages;
+
+[[gnu::format(printf, 2, 0)]] bool collect_message(const char* tag, const char* format, va_list arguments) {
+    std::string text;
+    stl_vsprintf(&text, format, arguments);
+    const std::lock_guard lock(s_messages_mutex);
+    s_messages += std::string(tag) + ": " + text + "\n";
+    return true;
+}
+
+}  // namespace
+
+// The dynamic linker prefers this definition to the version library's.
+bool ver_is_release_branch() {
+    return s_is_release_branch;
+}
+
+PROFILING_FIXTURE::PROFILING_FIXTURE() {
+    mem_set_msg_local_vdebug_callback(collect_message);
+    mem_set_msg_local_vinfo_callback(collect_message);
+}
+
+PROFILING_FIXTURE::~PROFILING_FIXTURE() {
+    mem_set_msg_local_vdebug_callback(nullptr);
+    mem_set_msg_local_vinfo_callback(nullptr);
+}
+
+void PROFILING_FIXTURE::start(std::initializer_list<const char*> switches) {
+    for (const char* name : switches) {
+        setenv(name, "on", 1);
+    }
+    GEN_PROFILE_BINS::initialize("app", true, false);
+}
+
+void PROFILING_FIXTURE::pretend_development_build() {
+    s_is_release_branch = false;
+}
+
+const GEN_PROFILE_BIN* PROFILING_FIXTURE::visit(const char* name, unsigned flags, const char* tag) {
+    return GEN_PROFILER("T", name, flags, tag).bin();
+}
+
+void PROFILING_FIXTURE::burn_cpu(std::chrono::milliseconds duration) {
+    const std::clock_t end = std::clock() + duration.count() * CLOCKS_PER_SEC / 1000;
+    while (std::clock() < end) {
+    }
+}
+
+std::string PROFILING_FIXTURE::path_of(const GEN_PROFILE_BIN* bin) {
+    std::string path = "(null)";
+    if (bin != nullptr) {
+        bin->get_name(path);
+    }
+    return path;
+}
+
+std::string PROFILING_FIXTURE::messages() {
+    return s_messages;
+}
+
+std::vector<PROFILING_FIXTURE::ROW> PROFILING_FIXTURE::read_report(const std::string& file) {
+    std::istringstream report(brenvox_testing::read_file(file));
+    std::vector<ROW> rows;
+    for (std::string line; std::getline(report, line);) {
+        ROW row{};
+        if (std::istringstream(line) >> row.count >> row.cpu >> row.wc) {
+            row.path = line.substr(line.rfind('\t') + 1);
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+std::vector<std::string> PROFILING_FIXTURE::outline(const std::string& file) {
+    std::vector<std::string> lines;
+    for (const ROW& row : read_report(file)) {
+        lines.push_back(std::to_string(row.count) + " " + row.path);
+    }
+    return lines;
+}
