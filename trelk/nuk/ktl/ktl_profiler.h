@@ -44,8 +44,9 @@ protected:
     bool print_debug_msg(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 private:
+    static void open_csv_file();
     bool measures(unsigned type) const { return (m_types & type) != 0; }
-    void open_csv_file();
+
     std::string csv_line(size_t vmem_end, size_t mem_end, TIMES times) const;
     std::string summary(size_t vmem_end, size_t mem_end, TIMES times, TIMES children) const;
 

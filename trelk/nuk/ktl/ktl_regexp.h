@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -83,6 +84,8 @@ private:
     bool find_groups(std::string_view window, size_t offset, EXTENT extent);
     RANGE search_window(std::string_view window, size_t offset);
     RANGE record_no_match();
+
+    static std::atomic<bool> m_show_debug_msgs;
 
     std::string m_pattern;
     std::vector<RANGE> m_groups;

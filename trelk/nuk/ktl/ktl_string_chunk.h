@@ -34,6 +34,8 @@ public:
     static constexpr size_t STANDARD_CHUNK_SIZE = 32768;
 
     KTL_STRING_CHUNK_MGR();
+    KTL_STRING_CHUNK_MGR(const KTL_STRING_CHUNK_MGR&) = default;
+    KTL_STRING_CHUNK_MGR& operator=(const KTL_STRING_CHUNK_MGR&) = default;
 
     // Stores a copy of `text` in the newest chunk that has room. The copy stays where it is until the manager is
     // destroyed or assigned to.

@@ -115,7 +115,7 @@ private:
     bool uses_unzip_buffer() const;
     void refresh();
     void probe(const char* path);
-    bool test_header(std::string_view first_bytes, std::string_view header);
+    bool test_header(std::string_view header);
     bool read_header(const char* path);
     void read_footer();
     void update_stream_state();
