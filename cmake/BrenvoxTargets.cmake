@@ -43,14 +43,14 @@ endfunction()
 
 # brenvox_example(<name> [QT] LINKS <target>...)
 #
-# An installed program of every source in the current folder.
+# An installed program of every source in the current folder. It runs on tcmalloc.
 function(brenvox_example name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "" "LINKS")
     _brenvox_own_files(sources *.cpp *.h)
     list(FILTER sources EXCLUDE REGEX "(^|/)(tests|bench)/")
     add_executable(${name} ${sources})
     _brenvox_add_guard(${name} PRIVATE)
-    target_link_libraries(${name} PRIVATE ${arg_LINKS})
+    target_link_libraries(${name} PRIVATE ${arg_LINKS} brenvox_allocator)
     set_target_properties(${name} PROPERTIES AUTOMOC ${arg_QT} AUTORCC ${arg_QT})
     install(TARGETS ${name} RUNTIME DESTINATION bin64)
 endfunction()

@@ -11,3 +11,7 @@ MEM_EXPORT void mem_disable_alloc_patterns();
 
 // Writes a line for each allocation and free to "mem_allocations.log", which is truncated when first opened.
 MEM_EXPORT void mem_set_print_allocations_callback_enabled(bool enabled);
+
+// For the calloc and realloc of a program: tcmalloc calls its hooks on blocks whose content those two must keep.
+// Applies to the calling thread and returns the previous state.
+extern "C" MEM_EXPORT bool mem_set_patterns_suspended(bool suspended);

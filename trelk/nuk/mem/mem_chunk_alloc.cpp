@@ -1,0 +1,115 @@
+#include "trelk/nuk/mem/mem_chunk_alloc.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include "trelk/nuk/mem/internal/mem_debug.h"
+#include "trelk/nuk/mem/mem_out_of_memory.h"
+#include "trelk/nuk/mem/mem_settings.h"
+
+namespace {
+
+constexpr std::uint64_t CHUNK_SIZE = 0x8000;
+constexpr std::uint64_t SMALLEST_BLOCK = 8;
+constexpr std::uint64_t HEAP_ALIGNMENT = alignof(std::max_align_t);
+constexpr int OWN_BLOCK_WARNING_LIMIT = 500;
+
+bool chunking_is_wanted() {
+    static const bool wanted = !mem_cfg_is_on("mem_utils_no_chunk_allocation", false);
+    return wanted;
+}
+
+std::uint64_t padding_for(const char* position, std::uint64_t alignment) {
+    const auto address = reinterpret_cast<std::uintptr_t>(position);
+    if (std::has_single_bit(alignment)) {
+        return (0 - address) & (alignment - 1);
+    }
+    return (alignment - address % alignment) % alignment;
+}
+
+// Zero-filled and fit for free. Only an alignment that is a power of two is applied.
+char* allocate_block(std::uint64_t size, std::uint64_t alignment = HEAP_ALIGNMENT) {
+    size = std::max(size, SMALLEST_BLOCK);
+    void* block = nullptr;
+    if (alignment <= HEAP_ALIGNMENT || !std::has_single_bit(alignment)) {
+        block = std::calloc(1, size);
+    } else if (posix_memalign(&block, alignment, size) == 0) {
+        std::memset(block, 0, size);
+    }
+    if (block == nullptr) {
+        mem_out_of_memory();
+    }
+    return static_cast<char*>(block);
+}
+
+}  // namespace
+
+MEM_UTILS_CHUNK_ALLOC::MEM_UTILS_CHUNK_ALLOC() : m_enabled(chunking_is_wanted()) {}
+
+MEM_UTILS_CHUNK_ALLOC::~MEM_UTILS_CHUNK_ALLOC() = default;
+
+void* MEM_UTILS_CHUNK_ALLOC::chunk_malloc(std::uint64_t size, std::uint64_t alignment) {
+    if (m_position != nullptr) {
+        const std::uint64_t padding = padding_for(m_position, alignment);
+        if (padding <= m_bytes_left && size <= m_bytes_left - padding) {
+            char* piece = m_position + padding;
+            m_position = piece + size;
+            m_bytes_left -= padding + size;
+            return piece;
+        }
+    }
+    return allocate_beyond_chunk(size, alignment);
+}
+
+void* MEM_UTILS_CHUNK_ALLOC::allocate_beyond_chunk(std::uint64_t size, std::uint64_t alignment) {
+    if (!m_enabled) {
+        return allocate_block(size, alignment);
+    }
+    if (size <= CHUNK_SIZE) {
+        const bool keep_chunk = m_bytes_left >= m_fragment_threshold;
+        return keep_chunk ? allocate_own_block(size, alignment) : start_chunk(size, alignment);
+    }
+    if (++m_own_block_count > OWN_BLOCK_WARNING_LIMIT) {
+        mem_msg_debug(
+            "WARNING: More than %d chunk allocations have failed because they are bigger than one chunk size in "
+            "nuk/mem_utils\n",
+            OWN_BLOCK_WARNING_LIMIT);
+    }
+    return allocate_own_block(size, alignment);
+}
+
+void* MEM_UTILS_CHUNK_ALLOC::allocate_own_block(std::uint64_t size, std::uint64_t alignment) {
+    if (size > UINT64_MAX - alignment) {
+        mem_out_of_memory();
+    }
+    char* block = allocate_block(size + alignment);
+    m_blocks.push_front(block);
+    return block + padding_for(block, alignment);
+}
+
+void* MEM_UTILS_CHUNK_ALLOC::start_chunk(std::uint64_t size, std::uint64_t alignment) {
+    char* chunk = allocate_block(CHUNK_SIZE, alignment);
+    m_blocks.push_front(chunk);
+    m_position = chunk + size;
+    m_bytes_left = CHUNK_SIZE - size;
+    return chunk;
+}
+
+void MEM_UTILS_CHUNK_ALLOC::chunk_free_memory() {
+    for (void* block : m_blocks) {
+        std::free(block);
+    }
+    m_blocks.clear();
+    m_position = nullptr;
+    m_bytes_left = 0;
+    m_own_block_count = 0;
+}
+
+void MEM_UTILS_CHUNK_ALLOC::chunk_delete_when_chunking_disabled(void* piece) {
+    if (!m_enabled) {
+        std::free(piece);
+    }
+}
