@@ -1,0 +1,3 @@
+extern "C" [[gnu::visibility("default")]] int test_module_answer() {
+    return 42;
+}

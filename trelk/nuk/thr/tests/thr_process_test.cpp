@@ -1,0 +1,259 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <sstream>
+
+#include "testing/child_process.h"
+#include "testing/files.h"
+#include "testing/wait_until.h"
+#include "trelk/nuk/thr/thr_command_line.h"
+#include "trelk/nuk/thr/thr_interprocess.h"
+#include "trelk/nuk/thr/thr_process_result.h"
+
+using namespace brenvox_testing;
+using testing::HasSubstr;
+
+namespace {
+
+using WORDS = std::vector<std::string>;
+
+std::string shell(const std::string& script) {
+    return "sh -c " + thr_quote_argument(script);
+}
+
+std::string read_all(THR_PIPE_HANDLE pipe) {
+    std::string text;
+    char buffer[65536];
+    for (uint32_t count = 0; thr_process_read(pipe, buffer, sizeof buffer, &count) == 0;) {
+        text.append(buffer, count);
+    }
+    return text;
+}
+
+// A child with pipes on its input and on its joined output.
+struct PIPED_CHILD {
+    explicit PIPED_CHILD(const std::string& command, const char* directory = nullptr)
+        : process(
+              thr_process_create_and_save_job2(command.c_str(), directory, &out, &out, &in, nullptr, &job).value()) {}
+
+    ~PIPED_CHILD() {
+        thr_process_terminate_job(job, 0);
+        thr_process_close_handle(job);
+        thr_process_close_handle(process);
+        thr_process_close_pipe(in);
+        thr_process_close_pipe(out);
+    }
+
+    int wait() const {
+        THR_PROCESS_EXIT_CODE code;
+        EXPECT_EQ(thr_process_wait(process, &code, false), static_cast<intptr_t>(process));
+        EXPECT_EQ(code.status, code.exit_code);
+        return code.exit_code;
+    }
+
+    int read_number() const {
+        std::string line;
+        for (char character; thr_process_read(out, &character, 1, nullptr) == 0 && character != '\n';) {
+            line += character;
+        }
+        return std::stoi(line);
+    }
+
+    THR_PIPE_HANDLE in = 0;
+    THR_PIPE_HANDLE out = 0;
+    THR_JOB_HANDLE job = 0;
+    THR_PROCESS_HANDLE process;
+};
+
+// A shell with a grandchild and an orphan, which lists the ids of all three in a file.
+const std::string FAMILY = shell("(sleep 100 & echo $! >ids); sleep 100 & echo $! $$ >>ids; mv ids family; wait");
+
+std::vector<int> wait_for_family() {
+    EXPECT_TRUE(wait_until([] { return file_exists("family"); }));
+    std::istringstream text(read_file("family"));
+    std::remove("family");
+    const std::vector<int> ids(std::istream_iterator<int>(text), {});
+    EXPECT_EQ(std::ranges::count_if(ids, thr_is_pid_active), 3);
+    return ids;
+}
+
+bool all_end(const std::vector<int>& ids) {
+    return wait_until([&] { return std::ranges::none_of(ids, thr_is_pid_active); });
+}
+
+TEST(ThrCommandLine, Splitting) {
+    const std::pair<const char*, WORDS> cases[] = {
+        {" \t", {}},
+        {"a  \"b c\"\td\"e f\"", {"a", "b c", "de f"}},
+        {R"(a\\b c\)", {R"(a\\b)", R"(c\)"}},
+        {R"(a\\\"b a\\"b c")", {R"(a\"b)", R"(a\b c)"}},
+        {R"("" "a""b" "open end)", {"", "a\"b", "open end"}},
+    };
+    for (const auto& [line, words] : cases) {
+        EXPECT_EQ(thr_split_command_line(line), words) << line;
+    }
+}
+
+TEST(ThrProcess, QuotedArgumentsArriveUnchanged) {
+    std::string command = "python3 -c " + thr_quote_argument("import sys; print(*sys.argv[1:], sep='|', end='|')");
+    std::string expected;
+    for (const std::string argument : {"", "a b", "\"", "\"\"", ";", "$x", "a\\", "a b\\", "\\\\\"", "'*'", "a\nb"}) {
+        command += ' ' + thr_quote_argument(argument);
+        expected += argument + '|';
+    }
+    EXPECT_EQ(read_all(PIPED_CHILD(command).out), expected);
+}
+
+TEST(ThrProcess, AFailedStartNamesCommandDirectoryAndReason) {
+    THR_SYS_FUNC_STAT_STRUCT status;
+    THR_PIPE_HANDLE out = 0;
+    const auto failure = [&](const char* command, const char* directory) {
+        return thr_process_create2(command, directory, &out, nullptr, nullptr, &status).error().message().to_string();
+    };
+    write_file("plain", "");
+    EXPECT_EQ(failure("missing 1", ""),
+              "Failed to run command \"missing 1\" from \".\": No such file or directory [error 0x2]");
+    EXPECT_THAT(failure("true", "nowhere"), HasSubstr("from \"nowhere\": No such file"));
+    EXPECT_THAT(failure("./plain", nullptr), HasSubstr("[error 0xD]"));
+    EXPECT_EQ(out, 0u);
+    EXPECT_EQ(run_forked([] { thr_process_create("", nullptr, nullptr, nullptr, nullptr, nullptr); }).err,
+              "CreateProcess failed: No such file or directory\n");
+}
+
+TEST(ThrProcess, APipeThatCannotBeMadeFailsTheStart) {
+    const CHILD_RESULT result = run_forked([] {
+        const rlimit no_descriptors{3, 3};
+        setrlimit(RLIMIT_NOFILE, &no_descriptors);
+        THR_PIPE_HANDLE out = 0;
+        _exit(thr_process_create("true", nullptr, &out, nullptr, nullptr, nullptr) == 0 && out == 0 ? 0 : 1);
+    });
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_THAT(result.err, HasSubstr("Too many open files"));
+}
+
+TEST(ThrProcess, ARelativeProgramIsResolvedBeforeTheDirectoryChanges) {
+    write_file("tool", "#!/bin/sh\nls\n");
+    write_file("elsewhere/only-here", "");
+    ASSERT_EQ(thr_system("chmod +x tool"), 0);
+    EXPECT_EQ(read_all(PIPED_CHILD("./tool", "elsewhere").out), "only-here\n");
+}
+
+TEST(ThrProcess, OutputAndErrorOnOnePipeOrTwo) {
+    const std::string command = shell("echo out; echo error >&2");
+    EXPECT_EQ(read_all(PIPED_CHILD(command).out), "out\nerror\n");
+
+    THR_PIPE_HANDLE out = 0;
+    THR_PIPE_HANDLE error = 0;
+    thr_process_wait(thr_process_create(command.c_str(), nullptr, &out, &error, nullptr, nullptr), nullptr, false);
+    EXPECT_EQ(read_all(out), "out\n");
+    EXPECT_EQ(read_all(error), "error\n");
+}
+
+TEST(ThrProcess, AChildInheritsNeitherDescriptorsNorSignalSettings) {
+    ASSERT_EQ(dup2(STDERR_FILENO, 50), 50);
+    signal(SIGTERM, SIG_IGN);
+    EXPECT_EQ(thr_run("test -e /proc/self/fd/50"), 1);
+    EXPECT_EQ(PIPED_CHILD(shell("kill $$")).wait(), 128 + SIGTERM);
+}
+
+TEST(ThrProcess, MuchDataPassesThroughPipes) {
+    std::string data(20'000'000, '\0');
+    std::ranges::generate(data, [next = 0]() mutable { return static_cast<char>(next++ % 251); });
+    PIPED_CHILD cat("cat");
+    const std::jthread writer([&] {
+        uint32_t written = 0;
+        EXPECT_EQ(thr_process_write(cat.in, data.data(), static_cast<uint32_t>(data.size()), &written), 0);
+        EXPECT_EQ(written, data.size());
+        thr_process_close_pipe(std::exchange(cat.in, 0));
+    });
+    EXPECT_TRUE(read_all(cat.out) == data);
+}
+
+TEST(ThrProcess, PeekWaitAndTheEndOfPipes) {
+    const PIPED_CHILD child(shell("read line; echo $line; exit 3"));
+    int32_t available = -1;
+    EXPECT_EQ(thr_process_peek(child.out, &available), 0);
+    EXPECT_EQ(available, 0);
+    EXPECT_EQ(thr_process_wait(child.process, nullptr, true), 0);
+
+    ASSERT_EQ(thr_process_write(child.in, "5\n", 2, nullptr), 0);
+    EXPECT_EQ(child.wait(), 3);
+    EXPECT_EQ(thr_process_wait(child.process, nullptr, true), -1);
+    EXPECT_EQ(thr_process_peek(child.out, &available), 0);
+    EXPECT_EQ(available, 1);
+    EXPECT_EQ(child.read_number(), 5);
+    EXPECT_EQ(thr_process_peek(child.out, &available), EPIPE);
+    EXPECT_EQ(available, 0);
+    EXPECT_EQ(thr_process_write(child.in, "x", 1, nullptr), EPIPE);
+}
+
+TEST(ThrProcess, RunAndSystemGiveExitCodes) {
+    EXPECT_EQ(thr_run(shell("head -c 1000000 /dev/zero && exit 4").c_str()), 4);
+    EXPECT_EQ(thr_run("no-such-program"), -1);
+    EXPECT_EQ(thr_system("exit 5"), 5);
+    EXPECT_EQ(thr_system("kill -9 $$"), 137);
+}
+
+TEST(ThrProcess, StartsLeaveNoZombieOrDescriptor) {
+    const WORDS descriptors = list_directory("/proc/self/fd");
+    {
+        const PIPED_CHILD abandoned("cat");
+        const int id = thr_process_get_id(abandoned.process);
+        thr_process_close_handle(abandoned.job);
+        thr_process_close_handle(abandoned.process);
+        kill(id, SIGKILL);
+        ASSERT_TRUE(all_end({id}));
+    }
+    for (int round = 0; round < 100; ++round) {
+        EXPECT_EQ(PIPED_CHILD("true").wait(), 0);
+        EXPECT_EQ(thr_process_terminate(PIPED_CHILD("cat").process, 1), 0);
+    }
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(list_directory("/proc/self/fd"), descriptors);
+    EXPECT_EQ(thr_process_terminate(0, 1), -1);
+}
+
+TEST(ThrProcess, LowerPriorityReachesEveryThread) {
+    std::jthread([] { EXPECT_EQ(thr_process_lower_priority(), 0); }).join();
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), 19);
+}
+
+TEST(ThrJob, EndingAJobKillsAllDescendants) {
+    const PIPED_CHILD child(FAMILY);
+    const std::vector<int> family = wait_for_family();
+    const THR_JOB_HANDLE job = thr_process_open_job(thr_process_get_id(child.process));
+    EXPECT_EQ(thr_process_terminate_job(job, 9), 0);
+    thr_process_close_handle(job);
+    EXPECT_EQ(child.wait(), 9);
+    EXPECT_TRUE(all_end(family));
+}
+
+TEST(ThrJob, AStarterInsideAJob) {
+    const struct {
+        std::string ended_job;
+        int exit_code;
+        bool bystander_survives;
+    } cases[] = {{"child", 17, true}, {"own", 7, false}, {"outer", 3, false}};
+
+    for (const auto& [ended_job, exit_code, bystander_survives] : cases) {
+        SCOPED_TRACE(ended_job);
+        const PIPED_CHILD starter("thr_job_probe " + ended_job + ' ' + thr_quote_argument(FAMILY));
+        const int bystander = starter.read_number();
+        const std::vector<int> family = wait_for_family();
+        EXPECT_EQ(ended_job == "outer" ? thr_process_terminate_job(starter.job, 3)
+                                       : thr_process_write(starter.in, "\n", 1, nullptr),
+                  0);
+        EXPECT_EQ(starter.wait(), exit_code);
+        EXPECT_TRUE(all_end(family));
+        EXPECT_TRUE(bystander_survives ? thr_is_pid_active(bystander) : all_end({bystander}));
+    }
+}
+
+TEST(ThrJob, LeadingAProcessGroupIsNotAJob) {
+    EXPECT_EQ(run_child({staged_file("thr_job_probe")}).out, "no job\n");
+}
+
+}  // namespace
