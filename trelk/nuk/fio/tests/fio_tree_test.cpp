@@ -1,0 +1,139 @@
+#include <linux/capability.h>
+#include <sys/syscall.h>
+
+#include "trelk/nuk/fio/fio_errc.h"
+#include "trelk/nuk/fio/tests/fio_test_support.h"
+
+namespace fio_testing {
+namespace {
+
+TEST(FioTree, CopiesAndRemovesAwkwardNamesWithoutLeavingTheTree) {
+    for (const char* name : {"é", "bad\xff", "a:b", "C:/f", "..\\..\\x", "real\uF05C", "Case", "case", "*", "d*/?/f"}) {
+        write_file(std::string("w/source/") + name, name);
+    }
+    write_file("outside/precious", "keep");
+    write_file("x", "keep");
+    shell("cd w/source; mkdir empty; ln -s ../../outside out; ln -s . loop; ln -s nowhere dangling; chmod 755 case");
+
+    ASSERT_TRUE(FS::copy_dir("w/source", "w/new/target", false, false));
+    EXPECT_EQ(output_of({"diff", "-r", "--no-dereference", "w/source", "w/new/target"}), "");
+    EXPECT_EQ(mode_of("w/new/target/case"), 0755U);
+
+    EXPECT_TRUE(FS::remove_recursively("w/source/out/"));
+    EXPECT_TRUE(FS::remove_recursively("w"));
+    EXPECT_EQ(tree_of("."), (NAMES{"outside", "outside/precious", "x"}));
+}
+
+TEST(FioTree, CopyDirMergesIntoAnExistingTree) {
+    shell("mkdir s t; echo new > s/f; echo new > s/g; echo old > t/f; ln -s one s/l; ln -s two t/l");
+    EXPECT_TRUE(FS::copy_dir("s", "t", false, false));
+    EXPECT_EQ(shell("cat t/f t/g; readlink t/l"), "old\nnew\ntwo\n");
+    EXPECT_TRUE(FS::copy_dir("s/", "t/", true, true));
+    EXPECT_EQ(shell("cat t/f t/g; readlink t/l"), "new\nnew\none\n");
+}
+
+TEST(FioTree, CopyDirRefusesDangerousRequests) {
+    shell("mkdir -p s/d t outside; touch s/d/f; ln -s s alias; ln -s ../outside t/d");
+    const NAMES before = tree_of(".");
+    const std::pair<const char*, const char*> cases[] = {{"missing", "new"}, {"s/d/f", "new"}, {"s", "s/d/new/deeper"},
+                                                         {"s", "alias/new"}, {"s", "t"},       {"s", ""}};
+    for (const auto& [source, target] : cases) {
+        EXPECT_FALSE(FS::copy_dir(source, target, true, false)) << source << " to " << target;
+    }
+    EXPECT_EQ(tree_of("."), before);
+    EXPECT_TRUE(FS::copy_dir("s", "s2", true, false));
+}
+
+TEST(FioTree, ALinkDoesNotReplaceTheFileItLeadsTo) {
+    shell("mkdir s t; echo only > t/f; ln -s ../t/f s/f");
+    EXPECT_TRUE(FS::copy_dir("s", "t", true, false));
+    EXPECT_EQ(read_file("t/f"), "only\n");
+}
+
+TEST(FioTree, CopiesAndRemovesByPattern) {
+    shell("mkdir -p s/sub; touch s/a:b.v s/B.V s/c.txt");
+    EXPECT_TRUE(FS::copy_files("s/*.v", "t", false, false));
+    EXPECT_EQ(tree_of("t"), (NAMES{"B.V", "a:b.v"}));
+    EXPECT_FALSE(FS::copy_files("s/s*", "t", false, false));
+
+    EXPECT_TRUE(FS::remove_files("s/*.v"));
+    EXPECT_TRUE(FS::remove_files("s/none*"));
+    EXPECT_TRUE(FS::remove_files("s/sub/.."));
+    EXPECT_FALSE(FS::remove_files(std::string(1024, '*').c_str()));
+    EXPECT_EQ(tree_of("s"), (NAMES{"B.V", "c.txt", "sub"}));
+    EXPECT_FALSE(FS::remove_files("s*"));
+}
+
+TEST(FioTree, RemovalMatchesWholeNames) {
+    const struct {
+        const char *name, *pattern;
+        bool removed;
+    } cases[] = {{"a.log.bak", "a.log", false}, {"x", "x*", true},       {"xa", "*a*", true},
+                 {"a.txt.txt", "*.txt", true},  {"axxbc", "a*b", false}, {"A.LOG", "*.log", false},
+                 {"abcabd", "*ab?", true},      {"a", "a?", false},      {"plain", "*.*", false}};
+    for (const auto& c : cases) {
+        const std::string path = std::string("d/sub/") + c.name;
+        write_file(path, "");
+        EXPECT_TRUE(FS::remove_recursively("d", c.pattern));
+        EXPECT_EQ(file_exists(path), !c.removed) << c.name << " against " << c.pattern;
+    }
+    EXPECT_TRUE(FS::remove_recursively("d", "*"));
+    EXPECT_EQ(tree_of("d"), NAMES{"sub"});
+}
+
+TEST(FioTree, RemovalSparesTheYoungAndTheReadOnly) {
+    shell("mkdir d; touch -d @999 d/old d/locked d/zzz; touch -d @1000 d/young; chmod 444 d/locked");
+    for (const char* refused : {".", "..", "missing", "", "d*"}) {
+        EXPECT_FALSE(FS::remove_recursively(refused)) << refused;
+    }
+    const int64_t limit = 1000;
+    EXPECT_FALSE(FS::remove_recursively("d", nullptr, &limit));
+    EXPECT_EQ(tree_of("d"), (NAMES{"locked", "young"}));
+}
+
+TEST(FioTree, RemovesOldTemporaryFiles) {
+    shell("mkdir -p p/d/sub; cd p/d; touch .brenvox.1.tmp; touch -d '2 hours ago' sub/.brenvox.2.tmp other.tmp");
+    shell("touch -d @1000 p");
+    EXPECT_TRUE(FS::remove_temp_files("p/d", 3600));
+    EXPECT_EQ(tree_of("p/d"), (NAMES{".brenvox.1.tmp", "other.tmp", "sub"}));
+    EXPECT_EQ(status_of("p").st_mtime, 1000) << "the probe was made in the parent";
+    EXPECT_FALSE(FS::remove_temp_files("missing", 0));
+}
+
+TEST(FioTree, RemovesEmptySubdirectories) {
+    shell("mkdir -p d/a/b/c d/full outside/empty; touch d/full/f; ln -s ../outside d/link");
+    EXPECT_FALSE(FS::remove_empty_subdirectories("d", true));
+    EXPECT_EQ(tree_of("."), (NAMES{"d", "d/full", "d/full/f", "d/link", "outside", "outside/empty"}));
+    EXPECT_FALSE(FS::remove_empty_subdirectories("outside", false));
+    EXPECT_TRUE(file_exists("outside"));
+    EXPECT_FALSE(FS::remove_empty_subdirectories("outside", true));
+    EXPECT_FALSE(file_exists("outside"));
+}
+
+TEST(FioTree, ReportsTheFirstDirectoryError) {
+    shell("mkdir -p d/a d/b d/c; chmod 555 d/a d/b; touch file");
+    const auto not_a_directory = FS::remove_empty_subdirectories("file", false);
+    EXPECT_NE(dynamic_cast<const FIO::ERRC::NOT_A_DIRECTORY_ERRC*>(not_a_directory.get()), nullptr);
+    EXPECT_EQ(not_a_directory.message().to_string(), "The given path \"file\" is not a valid directory.");
+    EXPECT_EQ(FS::remove_empty_subdirectories("d", true).message().to_string(), "Failed to remove directory \"d/a\".");
+    EXPECT_EQ(tree_of("d"), (NAMES{"a", "b"}));
+}
+
+TEST(FioTree, AnUnreadableDirectoryIsNotTakenForAnEmptyOne) {
+    shell("mkdir -m 300 d");
+    expect_in_fork([] {
+        // Without its capabilities even root is bound by the mode.
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3]{};
+        ASSERT_EQ(syscall(SYS_capset, &header, none), 0);
+        EXPECT_FALSE(FS::is_directory_empty("d"));
+        EXPECT_FALSE(FS::copy_dir("d", "t", false, false));
+        EXPECT_EQ(FS::remove_empty_subdirectories("d", true).message().to_string(),
+                  "Failed to open \"d\" as a directory.");
+    });
+    shell("chmod 700 d");
+    EXPECT_EQ(tree_of("."), NAMES{"d"});
+}
+
+}  // namespace
+}  // namespace fio_testing
