@@ -1,0 +1,160 @@
+// What needs the hooks of tcmalloc, on which this program and its probe run.
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "trelk/nuk/mem/mem_debug_aids.h"
+#include "trelk/nuk/mem/mem_malloc_extension.h"
+#include "trelk/nuk/mem/mem_manager.h"
+#include "trelk/nuk/mem/mem_string.h"
+#include "trelk/nuk/mem/tests/probe.h"
+#include "trelk/nuk/mem/tracking/mem_tracking.h"
+#include "trelk/nuk/mem/tracking/mem_tracking_records.h"
+
+namespace {
+
+using namespace brenvox_testing;
+using namespace testing;
+
+// The pattern of the report line for the statement of leaky_library.cpp that holds the text.
+std::string leak_line(const char* module, int bytes, int blocks, const char* statement, const char* function) {
+    const std::string source = read_file(source_file("trelk/nuk/mem/tests/programs/leaky_library.cpp"));
+    const std::string before = source.substr(0, source.find(statement));
+    std::string pattern;
+    MEM_DETAIL::stl_raw_sprintf(&pattern,
+                                "\n%s leaked %d bytes in %d object.s. allocated at [^\n]*/leaky_library.cpp:%td %s\n",
+                                module, bytes, blocks, std::ranges::count(before, '\n') + 1, function);
+    return pattern;
+}
+
+TEST(MemLeaks, TheReportNamesFilesAndLines) {
+    ASSERT_EQ(run_probe("heap_probe", "leak", {{"mem_profile_all", "on"}}).exit_code, 0);
+    const std::string leaks = read_file("mem_tbb_leak_warning.zeb.log");
+    const std::string modules = read_file("mem_tbb_subsystem.zeb.log");
+    for (const auto& [module, count] : {std::pair("leaky_one", 1), std::pair("leaky_two", 3)}) {
+        EXPECT_THAT(leaks, ContainsRegex(leak_line(module, 1024 * count, count, "std::malloc", "leak")));
+        EXPECT_THAT(leaks, ContainsRegex(leak_line(module, 512 * count, count, "std::calloc", "leak")));
+        EXPECT_THAT(leaks, ContainsRegex(leak_line(module, 2048 * count, count, "new char", "leak")));
+        EXPECT_THAT(leaks, ContainsRegex(leak_line(module, 4096 * count, count, "std::vector<int>(1024)", "leak")));
+        EXPECT_THAT(modules, HasSubstr('\n' + std::string(module) + '\t' + std::to_string(7680 * count) + '\t'));
+    }
+}
+
+TEST(MemLeaks, AUserFilterMovesTheBlameToTheCaller) {
+    for (const char* filter : {"filter_module leaky", "filter_file_basename leaky_l", "filter_function leak # why"}) {
+        write_file("filters", filter);
+        run_probe("heap_probe", "leak",
+                  {{"mem_check_leaks", "on"},
+                   {"MEM_LEAK_TRACKING_IN_RVN_MODE", "1"},
+                   {"mem_user_defined_filters_file", "filters"}});
+        EXPECT_THAT(read_file("brenvox_rvn_leak_warning.txt"),
+                    AllOf(HasSubstr("heap_probe leaked "), Not(HasSubstr("leaky_"))));
+        EXPECT_THAT(read_file("mem_tbb_filters.zeb.log"), ContainsRegex("\n\"[0-9A-F]{16}\",\"leaky_one\","));
+    }
+}
+
+TEST(MemRecording, SmallBlocksFreedByAnotherThreadAreMismatched) {
+    mem_enable_tracking(MEM_TRACKING_PER_FILELINE);
+    void* blocks[4];
+    for (int i = 0; i < 4; ++i) {
+        errno = EDOM;
+        blocks[i] = std::malloc(i == 0 ? 16384 : 60);
+        EXPECT_EQ(errno, EDOM);
+    }
+    MEM_ADDRESS_TRACKER before;
+    MEM_ADDRESS_TRACKER after;
+    ASSERT_TRUE(mem_get_address_tracker(blocks[3], before));
+    std::free(blocks[2]);
+    std::thread([&] { std::for_each_n(blocks, 2, std::free); }).join();
+    ASSERT_TRUE(mem_get_address_tracker(blocks[3], after));
+    // The state of the std::thread is freed by the new thread as well, and may be charged to the same record.
+    EXPECT_THAT(after.cumulative_mismatched_bytes - before.cumulative_mismatched_bytes,
+                AllOf(Ge(MEM_MANAGER::msize(blocks[3])), Lt(128)));
+}
+
+TEST(MemRecording, SurvivesThreadsLoadsResetsAndExit) {
+    const CHILD_RESULT result =
+        run_probe("heap_probe", "storm",
+                  {{"BRENVOX_MEM_PROFILE_ALL", "1"}, {"BRENVOX_MEM_PROFILE_LIBRARY_SNAPSHOT_PERIOD", "500"}});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_THAT(list_directory("."), Contains(MatchesRegex("mem_tbb_.*\\.zeb\\.log")).Times(15));
+}
+
+TEST(MemOutOfMemory, EveryRouteGivesOneReportAndExitCodeOne) {
+    for (const char* scenario : {"fail_malloc", "fail_new", "fail_on_threads", "fail_gradually"}) {
+        const CHILD_RESULT result = run_probe("heap_probe", scenario);
+        EXPECT_EQ(result.exit_code, 1) << scenario;
+        EXPECT_THAT(
+            result.err,
+            MatchesRegex(
+                "(tcmalloc[^\n]*\n|src/[^\n]*\n)*\nOut of memory \\([0-9]+ megabytes used\\)\n(tcmalloc[^\n]*\n)*"))
+            << scenario;
+    }
+    EXPECT_EQ(run_probe("plain_heap_probe", "fail_new").exit_code, 1);
+}
+
+TEST(MemOutOfMemory, AHandlerRunsOnceEvenIfItFailsItself) {
+    const CHILD_RESULT result = run_probe("heap_probe", "fail_in_handler");
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "handler\n");
+}
+
+TEST(MemDebugAids, PatternsSpareCallocAndRealloc) {
+    mem_set_alloc_pattern(1);
+    mem_set_alloc_pattern(0x1AB);
+    mem_set_free_pattern(0xCD);
+    auto* block = static_cast<char*>(std::malloc(100));
+    EXPECT_EQ(std::string(block, 100), std::string(100, '\xAB'));
+    std::fill_n(block, 100, 'k');
+    for (const std::size_t size : {101, 100000, 100}) {
+        block = static_cast<char*>(std::realloc(block, size));
+        EXPECT_EQ(std::string(block, 100), std::string(100, 'k'));
+    }
+    const volatile char* volatile dangling = block;
+    std::free(block);
+    EXPECT_EQ(+dangling[50], '\xCD');
+
+    block = static_cast<char*>(std::calloc(1, 100));
+    EXPECT_EQ(std::count(block, block + 100, 0), 100);
+    mem_disable_alloc_patterns();
+    std::free(block);
+    block = static_cast<char*>(std::malloc(100));
+    EXPECT_NE(block[50], '\xAB');
+    EXPECT_NE(block[50], '\xCD');
+    std::free(block);
+}
+
+TEST(MemDebugAids, TheLogGoesOnAfterAPause) {
+    std::string expected;
+    for (int round = 0; round < 2; ++round) {
+        mem_set_print_allocations_callback_enabled(true);
+        mem_set_print_allocations_callback_enabled(true);
+        void* volatile block = std::malloc(60);
+        std::string lines(200, ' ');
+        mem_set_print_allocations_callback_enabled(false);
+        MEM_DETAIL::stl_raw_sprintf(&lines, "ptr=%p, size=60, type=alloc\nptr=%p, size=201, type=alloc\n", block,
+                                    lines.data());
+        expected += lines;
+    }
+    mem_set_print_allocations_callback_enabled(true);
+    std::free(std::malloc(64));
+    mem_set_print_allocations_callback_enabled(false);
+    EXPECT_THAT(read_file("mem_allocations.log"), AllOf(StartsWith(expected), EndsWith(", size=64, type=free\n")));
+}
+
+TEST(MemMallocExtension, ReachesTcmalloc) {
+    using namespace MEM::MALLOC_EXTENSION;
+    set_memory_release_rate(2.5);
+    EXPECT_EQ(get_memory_release_rate(), 2.5);
+    std::make_unique<char[]>(8 << 20).reset();
+    release_free_memory();
+    std::uint64_t released = 0;
+    EXPECT_EQ(get_numeric_property("tcmalloc.pageheap_unmapped_bytes", &released), 1);
+    EXPECT_GE(released, 8 << 20);
+}
+
+}  // namespace
