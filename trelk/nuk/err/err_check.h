@@ -12,7 +12,8 @@
 [[noreturn]] ERR_EXPORT void err_report_internal_error(const char* message, const char* sub_system, const char* file,
                                                        int line);
 
-// The same with a printf format. The message is cut to 4095 characters and stays valid until the thread's next call.
+// The same with a printf format. The message is cut to 4095 characters; a thrown one lasts until the thread's next
+// call.
 [[noreturn]] ERR_EXPORT void err_report_internal_error_varg(const char* sub_system, const char* file, int line,
                                                             const char* format, ...)
     __attribute__((format(printf, 4, 5)));

@@ -45,12 +45,18 @@ void err_report_internal_error(const char* message, const char* sub_system, cons
 }
 
 void err_report_internal_error_varg(const char* sub_system, const char* file, int line, const char* format, ...) {
-    // Not on the stack: the ordered exit may throw a pointer to it.
-    thread_local char message[FORMATTED_MESSAGE_SIZE];
+    char message[FORMATTED_MESSAGE_SIZE] = "";
     va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(message, sizeof message, format, arguments);
     va_end(arguments);
+    if (exit_throws) {
+        // The thrown pointer must outlive this frame. A thread-local array would do, but the loader has too little
+        // static thread storage for a library that is loaded by name.
+        thread_local std::string thrown_message;
+        thrown_message = message;
+        err_report_internal_error(thrown_message.c_str(), sub_system, file, line);
+    }
     err_report_internal_error(message, sub_system, file, line);
 }
 

@@ -144,9 +144,12 @@ int ERR_UNWINDER_TESTER::get_stack_trace(const void** counters, int capacity, in
     const std::unique_ptr<const void*[]> pcs2(new (std::nothrow) const void*[std::max(capacity, 0)]);
     BRENVOX_CHECK(pcs2);
     CAPTURE captures[] = {{m_unwinder1, m_name1.c_str(), counters}, {m_unwinder2, m_name2.c_str(), pcs2.get()}};
-    // Both must be called from one instruction, or their counters for this frame would differ.
-#pragma GCC unroll 1
-    for (CAPTURE& capture : captures) {
+    // Both must be called from one instruction, or their counters for this frame would differ. The volatile
+    // index keeps the compiler from unrolling the loop.
+    volatile size_t index = 0;
+    while (index < std::size(captures)) {
+        CAPTURE& capture = captures[index];
+        index = index + 1;
         capture.count = capture.unwinder->get_stack_trace(capture.counters, capacity, skip + 1, context);
     }
     stats->record(captures[0], captures[1]);

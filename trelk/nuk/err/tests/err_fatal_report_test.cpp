@@ -1,0 +1,139 @@
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <filesystem>
+#include <regex>
+
+#include "testing/child_process.h"
+#include "testing/files.h"
+
+namespace {
+
+using namespace brenvox_testing;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+const std::string REPORT_FILE = "serv_req_info.txt";
+const std::string BANNER = "*** Below is the stack trace";
+
+CHILD_RESULT fail_with(const std::string& failure, int exit_code = 2) {
+    const CHILD_RESULT result = run_child({staged_file("err_fatal_probe"), failure});
+    EXPECT_EQ(result.exit_code, exit_code) << result.err;
+    return result;
+}
+
+std::string query_report(const std::string& expression) {
+    std::string answer = output_of({"xmllint", "--xpath", expression, REPORT_FILE});
+    answer.pop_back();  // xmllint's own newline
+    return answer;
+}
+
+TEST(FatalReport, FramesAgreeWithAddr2line) {
+    const std::string report = fail_with("module_fault").err;
+    EXPECT_THAT(report, ContainsRegex("^\n\\*{3} Fatal Error: Access Violation at 0X[0-9A-F]{16}\n"));
+    EXPECT_THAT(report, ContainsRegex("\n  System +0x[0-9a-f]+: __libc_start_main"));
+
+    const std::regex frame(R"(  Brenvox +(0x\w+): (\S+)(?: \+ 0x\w+)? \(err_failing_module\) at \S*/(\S+)\n)");
+    std::vector<std::string> functions;
+    for (std::sregex_iterator match(report.begin(), report.end(), frame), end; match != end; ++match) {
+        functions.push_back(match->str(2));
+        const std::string judged =
+            output_of({"addr2line", "-sfCe", staged_file("liberr_failing_module.so"), match->str(1)});
+        EXPECT_THAT(judged, HasSubstr(match->str(2)));
+        EXPECT_THAT(judged, ContainsRegex('\n' + match->str(3) + "[ \n]"));
+    }
+    EXPECT_THAT(functions, testing::ElementsAre("brenvox_testing::write_to_null", "sample::middle<int>",
+                                                "fault_three_calls_deep"));
+}
+
+TEST(FatalReport, LeavesAWellFormedFile) {
+    write_file(REPORT_FILE, std::string(100000, 'x'));
+    fail_with("divide");
+    EXPECT_EQ(query_report("concat(name(/*), count(/*/*), name(/*/*[1]), name(/*/*[2]), name(/*/*[3]), "
+                           "name(/*/*[4]), name(/*/*[5]))"),
+              "internal_error5sub_systemcallstackerrordateversion");
+    EXPECT_EQ(query_report("concat(//sub_system, ' ', //error)"), "ERR Int Divide By Zero");
+    EXPECT_THAT(query_report("string(//date)"), ContainsRegex(":[0-9]{2} [0-9]{4}\n$"));
+    EXPECT_THAT(
+        query_report("string(//callstack)"),
+        ContainsRegex(R"(^\*{3} Fatal Error: .0x\w+: err_fatal_probe \+ 0x\w+ \(_ZN\w+divide_by_zeroEv \+ 0x)"));
+}
+
+TEST(FatalReport, TellsEachKindOfFailure) {
+    const std::string termination = "\n*** Fatal Error: Program termination requested\n";
+    const std::string warning =
+        "Warning: An exception has been thrown but the Brenvox software was unable to report it.\n";
+    const struct {
+        std::string failure;
+        std::string start;
+        std::string pattern;
+    } cases[] = {
+        {"overflow", "\n*** Fatal Error: Stack Overflow\n", "brenvox_testing::overflow_the_stack"},
+        {"eight_threads", "\n*** Fatal Error: Access Violation", "brenvox_testing::write_to_null"},
+        {"while_capturing", "\n*** Fatal Error: Access Violation", "Brenvox frames.\n\n\n$"},
+        {"terminate", warning + termination, "  Err Handler +0x\\w+: err_report_fatal_exception"},
+        {"other_exception", warning + termination, " main "},
+        {"standard_exception", "Error: 100%s broken\n" + termination, "fatal_probe.cpp:"},
+    };
+    for (const auto& [failure, start, pattern] : cases) {
+        SCOPED_TRACE(failure);
+        const std::string report = fail_with(failure).err;
+        EXPECT_THAT(report, StartsWith(start));
+        EXPECT_THAT(report, ContainsRegex(pattern));
+        EXPECT_EQ(report.find(BANNER), report.rfind(BANNER)) << "more than one banner";
+        EXPECT_EQ(query_report("count(//version)"), "1");
+        std::filesystem::remove(REPORT_FILE);
+    }
+}
+
+TEST(FatalReport, AnOwnExceptionNeedsNoBanner) {
+    EXPECT_EQ(fail_with("own_exception").err, "Error: A\n\tB\n");
+    EXPECT_THAT(read_file(REPORT_FILE), HasSubstr("throw_nested_error"));
+}
+
+TEST(FatalReport, CanBeTakenOver) {
+    EXPECT_EQ(fail_with("taken_over").err, "posted 25 A\n\tB\nProgram termination requested 00");
+    EXPECT_EQ(fail_with("throwing_reporter").err, "\n*** Fatal Error: failed to complete SEH termination procedures\n");
+    EXPECT_FALSE(file_exists(REPORT_FILE));
+}
+
+TEST(FatalReport, AnUnwritableFileChangesTheExitCode) {
+    std::filesystem::create_directory(REPORT_FILE);
+    EXPECT_THAT(fail_with("divide", 255).err, HasSubstr(REPORT_FILE + ": cannot open file\n"));
+}
+
+TEST(FatalReport, DoesNotHangOnALockOfTheCrashedProgram) {
+    EXPECT_FALSE(fail_with("held_lock").timed_out);
+}
+
+TEST(FatalReport, FindsTheDebugFileOfAStrippedProgram) {
+    const std::string probe = staged_file("err_fatal_probe");
+    const CHILD_OPTIONS options{.environment = {{"LD_LIBRARY_PATH", staged_file("")}}};
+    output_of({"strip", "-o", "stripped", probe});
+
+    write_file("stripped.debug", read_file(staged_file("err_exit_probe")));  // of another build, so of no use
+    const CHILD_RESULT bare = run_child({"./stripped", "divide"}, options);
+    EXPECT_EQ(bare.exit_code, 2);
+    EXPECT_THAT(bare.err, ContainsRegex("  Brenvox +0x\\w+: \\(stripped\\)\n"));
+    EXPECT_THAT(bare.err, Not(HasSubstr("exit_probe")));
+
+    std::filesystem::create_directory("pdbmin");
+    output_of({"objcopy", "--only-keep-debug", probe, "pdbmin/stripped.debug"});
+    EXPECT_THAT(run_child({"./stripped", "divide"}, options).err, ContainsRegex("divide_by_zero .*faults.h:"));
+}
+
+TEST(ConsoleControl, CtrlCTakesTheOrderedExitUnlessIgnored) {
+    const std::string probe = staged_file("err_fatal_probe");
+    const CHILD_RESULT result = run_child({"env", "--default-signal=INT", probe, "interrupt"});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "buffered");
+    EXPECT_EQ(run_child({"env", "--ignore-signal=INT", probe, "ignored_interrupt"}).exit_code, 128 + SIGUSR1);
+}
+
+TEST(ConsoleControl, HandlersAreAskedNewestFirstThenTheProgramsOwn) {
+    EXPECT_EQ(fail_with("console_handlers", 9).err, "newer older");
+}
+
+}  // namespace
