@@ -63,25 +63,49 @@ int rank(char c) {
     return CASE == LETTER_CASE::IGNORED ? gen_fold_to_lower(gen_signed_byte(c)) : gen_signed_byte(c);
 }
 
+template <LETTER_CASE CASE>
+size_t common_prefix_length(string_view a, string_view b) {
+    const size_t shorter = std::min(a.size(), b.size());
+    size_t length = 0;
+    while (length < shorter && rank<CASE>(a[length]) == rank<CASE>(b[length])) {
+        ++length;
+    }
+    return length;
+}
+
+bool has_digit_at(string_view text, size_t position) {
+    return position < text.size() && gen_is_digit(text[position]);
+}
+
+// Compares the runs at `start`, which agree up to `differing` and not there.
+int compare_differing_runs(string_view a, string_view b, size_t start, size_t differing) {
+    if (a[start] == '0' || b[start] == '0') {
+        return compare_runs(digit_run(a, start), digit_run(b, start));
+    }
+    // The usual case, in one pass: the longer run is the larger, and else the first differing digit decides.
+    size_t end = differing;
+    while (has_digit_at(a, end) && has_digit_at(b, end)) {
+        ++end;
+    }
+    const int by_length = has_digit_at(a, end) - has_digit_at(b, end);
+    return by_length != 0 ? by_length : a[differing] - b[differing];
+}
+
 // Two digit runs tie only when they are the same bytes, so the first differing byte decides, or the run around it.
 template <LETTER_CASE CASE>
 int compare_naturally(string_view a, string_view b) {
-    const size_t shorter = std::min(a.size(), b.size());
-    size_t differing = 0;
-    while (differing < shorter && rank<CASE>(a[differing]) == rank<CASE>(b[differing])) {
-        ++differing;
+    const size_t differing = common_prefix_length<CASE>(a, b);
+    if (has_digit_at(a, differing) || has_digit_at(b, differing)) {
+        size_t start = differing;
+        while (start > 0 && gen_is_digit(a[start - 1])) {
+            --start;
+        }
+        if (has_digit_at(a, start) && has_digit_at(b, start)) {
+            return compare_differing_runs(a, b, start, differing);
+        }
     }
-
-    size_t run_start = differing;
-    while (run_start > 0 && gen_is_digit(a[run_start - 1])) {
-        --run_start;
-    }
-    const string_view a_run = digit_run(a, run_start);
-    const string_view b_run = digit_run(b, run_start);
-    if (const int order = a_run.empty() || b_run.empty() ? 0 : compare_runs(a_run, b_run); order != 0) {
-        return order;
-    }
-    return differing < shorter ? rank<CASE>(a[differing]) - rank<CASE>(b[differing]) : length_difference(a, b);
+    const bool one_has_ended = differing == a.size() || differing == b.size();
+    return one_has_ended ? length_difference(a, b) : rank<CASE>(a[differing]) - rank<CASE>(b[differing]);
 }
 
 }  // namespace

@@ -153,6 +153,8 @@ uint32_t gen_formatmessage(std::string& text, const char* format, va_list argume
     parse(
         format, [](std::string_view) {}, [&](const PLACEHOLDER& placeholder) { conversions.store(placeholder); });
 
+    // Most messages are no more than twice as long as their format, and so need one allocation.
+    text.reserve(text.size() + 2 * std::strlen(format));
     conversions.start_next_pass();
     ARGUMENT_CURSOR cursor(arguments);
     parse(
