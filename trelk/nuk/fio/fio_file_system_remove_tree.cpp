@@ -109,7 +109,11 @@ BRENVOX_ERROR<FIO_ERRC> FIO_FILE_SYSTEM::remove_empty_subdirectories(const std::
         if (entry.kind != FIO_ENTRY_KIND::DIRECTORY || FIO_PATH::is_dot_directory(entry.name)) {
             continue;
         }
-        auto error = remove_empty_subdirectories(directory + "/" + osi_text_from_native(entry.name), true);
+        const std::string child = directory + "/" + osi_text_from_native(entry.name);
+        if (osi_native_path(child) != matches.native_path(entry)) {
+            continue;  // the name holds the stand-in for a backslash, so its text leads to another entry
+        }
+        auto error = remove_empty_subdirectories(child, true);
         if (!first_error) {
             first_error = std::move(error);
         } else if (error) {

@@ -110,6 +110,12 @@ TEST(FioTree, RemovesEmptySubdirectories) {
     EXPECT_FALSE(file_exists("outside"));
 }
 
+TEST(FioTree, ANameThatReadsLikeALinkDoesNotLeadOutside) {
+    shell("mkdir -p 'd/a\uF05Cb' outside/empty; ln -s ../outside 'd/a\\b'");
+    EXPECT_FALSE(FS::remove_empty_subdirectories("d", false));
+    EXPECT_TRUE(file_exists("outside/empty"));
+}
+
 TEST(FioTree, ReportsTheFirstDirectoryError) {
     shell("mkdir -p d/a d/b d/c; chmod 555 d/a d/b; touch file");
     const auto not_a_directory = FS::remove_empty_subdirectories("file", false);
