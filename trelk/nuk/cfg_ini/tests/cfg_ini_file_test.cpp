@@ -1,0 +1,130 @@
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "testing/files.h"
+#include "testing/internal_error.h"
+#include "testing/scratch_directory.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_usage.h"
+
+namespace {
+
+using namespace brenvox_testing;
+using testing::EndsWith;
+using VARIABLES = std::map<std::string, std::string>;
+
+VARIABLES external_variables() {
+    VARIABLES variables;
+    cfg_get_external_variable_value_map(&variables);
+    return variables;
+}
+
+TEST(CfgFile, LineRules) {
+    const std::pair<std::string, VARIABLES> cases[] = {
+        {"a = 1 ; comment", {{"a", "1"}}},
+        {"a=1# comment", {{"a", "1"}}},
+        {"a=\"1;2\" ;3", {{"a", "\"1;2\""}}},
+        {"p=a//b=c", {{"p", "a//b=c"}}},
+        {" x\ty =1", {{"xy", "1"}}},
+        {"=12", {{"", "12"}}},
+        {"a=1", {{"a", "1"}}},
+        {"=1", {}},
+        {"//a=1", {}},
+        {"a // b=1", {}},
+        {";a=1", {}},
+        {"no equals sign", {}},
+    };
+    for (const char* ending : {"\n", "\r\n", ""}) {
+        for (const auto& [line, expected] : cases) {
+            write_file("lines.ini", line + ending);
+            cfg_read_ini_file("lines.ini");
+            EXPECT_EQ(external_variables(), expected) << line << ending;
+        }
+    }
+}
+
+TEST(CfgFile, InlineVariablesSplitAtTheFirstKindOfSeparator) {
+    const std::pair<const char*, VARIABLES> cases[] = {
+        {"a=1;b=c:d", {{"a", "1"}, {"b", "c:d"}}},
+        {" a = 1 ::b=2;3", {{"a", "1"}, {"b", "2;3"}}},
+        {"dir=C:/x;a=1", {{"dir", "C"}, {"/x;a", "1"}}},
+        {"a=;=1;b", {}},
+    };
+    for (const auto& [text, expected] : cases) {
+        cfg_close_ini_file();
+        cfg_process_ini_string(text, false);
+        EXPECT_EQ(external_variables(), expected) << text;
+    }
+}
+
+TEST(CfgFile, SurvivesNoiseAndHugeLines) {
+    std::string noise(100'000, '\0');
+    std::ranges::generate(noise, std::minstd_rand());
+    write_file("brenvox.ini", noise + "\nhuge=" + std::string(10'000'000, 'x') + "\nlast=1");
+    cfg_read_ini_file();
+    EXPECT_EQ(cfg_get_value("huge").size(), 10'000'000U);
+    EXPECT_TRUE(cfg_is_on("last"));
+}
+
+TEST(CfgFile, SearchOrder) {
+    const SCRATCH_DIRECTORY root;
+    setenv("BRENVOX_INI", (root / "chosen").c_str(), 1);
+    setenv("HOME", (root / "home").c_str(), 1);
+    unsetenv("USERPROFILE");
+    const std::string places[] = {"brenvox.ini", root / "chosen/brenvox.ini", root / "home/brenvox.ini",
+                                  root / "home/.vystra.brenvox/brenvox.ini"};
+    for (const std::string& path : places) {
+        write_file(path, "place=" + path);
+    }
+    for (const std::string& path : places) {
+        cfg_read_default_ini_file();
+        EXPECT_EQ(cfg_get_value("place"), path);
+        EXPECT_THAT(cfg_get_ini_file_path_name(), EndsWith(path));
+        std::remove(path.c_str());
+    }
+
+    write_file(places[2], "place=home");
+    setenv("USERPROFILE", std::string(1020, 'x').c_str(), 1);
+    cfg_read_default_ini_file();
+    EXPECT_EQ(cfg_get_value("place"), "");
+    EXPECT_EQ(cfg_get_ini_file_path_name(), places[3]);
+}
+
+TEST(CfgFile, OverridesApplyInOrder) {
+    write_file("brenvox.ini", "a=main\nb=main\nc=main\n");
+    write_file("more.ini", "b=more\nc=more\nd=more\n");
+    setenv("APPENDED_BRENVOX_INI", "more.ini", 1);
+    setenv("BRENVOX_INI_VARS", "c=inline", 1);
+    setenv("BRENVOX_INI_DISABLED", "true", 1);
+    cfg_read_ini_file();
+    EXPECT_EQ(external_variables(), (VARIABLES{{"a", "main"}, {"b", "more"}, {"c", "inline"}}));
+    EXPECT_EQ(cfg_get_value("d"), "more");
+    EXPECT_STREQ(cfg_get_appended_envrionment_ini_file_path_name(), "more.ini");
+
+    setenv("BRENVOX_INI_DISABLED", "1", 1);
+    cfg_read_ini_file();
+    EXPECT_EQ(cfg_get_value("a"), "");
+    EXPECT_FALSE(cfg_ini_is_external("b"));
+    EXPECT_TRUE(cfg_ini_is_external("c"));
+}
+
+TEST(CfgFile, ProjectFilesReplaceTheSearchedOnes) {
+    write_file("brenvox.ini", "a=default\nonly_default=1\n");
+    write_file("regtest.ini", "b=default\n");
+    write_file("project/brenvox.ini", "a=project\nb=project\n");
+    write_file("bare/regtest.ini", "b=bare\n");
+
+    cfg_read_project_ini_file("project/top.prj", false);
+    EXPECT_EQ(external_variables(), (VARIABLES{{"a", "project"}, {"b", "project"}}));
+    cfg_read_project_ini_file("project/", true);
+    EXPECT_EQ(cfg_get_value("b"), "default");
+    cfg_read_project_ini_file("bare/", true);
+    EXPECT_EQ(cfg_get_value("a") + " " + cfg_get_value("b"), "default bare");
+    EXPECT_THAT(cfg_get_regtest_ini_file_path_name(), EndsWith("bare/regtest.ini"));
+    EXPECT_INTERNAL_ERROR(cfg_read_project_ini_file(nullptr, false), "proj_dirpath != NULL");
+}
+
+}  // namespace
