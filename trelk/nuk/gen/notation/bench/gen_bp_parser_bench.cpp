@@ -1,0 +1,25 @@
+#include "trelk/nuk/gen/notation/gen_bp_parser.h"
+
+#include "testing/benchmark.h"
+
+namespace {
+
+// Translates "(a)&&((a)&&( ... ))".
+brenvox_testing::BENCHMARK_BODY nested_condition(int depth) {
+    return [depth](benchmark::State& state) {
+        std::string condition;
+        for (int level = 0; level < depth; ++level) {
+            condition += "(a)&&(";
+        }
+        condition.append("b").append(depth, ')');
+        for (auto _ : state) {
+            std::string text = condition;
+            benchmark::DoNotOptimize(GEN_BP_PARSER().parse_string(&text));
+        }
+    };
+}
+
+const brenvox_testing::RATIO_CASE parser_growth("condition parser, ten times the nesting", 15, nested_condition(10'000),
+                                                nested_condition(1000));
+
+}  // namespace
