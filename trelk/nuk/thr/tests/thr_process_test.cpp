@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -125,10 +126,14 @@ TEST(ThrProcess, AFailedStartNamesCommandDirectoryAndReason) {
 
 TEST(ThrProcess, APipeThatCannotBeMadeFailsTheStart) {
     const CHILD_RESULT result = run_forked([] {
-        const rlimit no_descriptors{3, 3};
-        setrlimit(RLIMIT_NOFILE, &no_descriptors);
+        closefrom(3);
+        const rlimit room_for_one_pipe{6, 6};
+        setrlimit(RLIMIT_NOFILE, &room_for_one_pipe);
         THR_PIPE_HANDLE out = 0;
-        _exit(thr_process_create("true", nullptr, &out, nullptr, nullptr, nullptr) == 0 && out == 0 ? 0 : 1);
+        THR_PIPE_HANDLE in = 0;
+        const bool failed = thr_process_create("true", nullptr, &out, nullptr, &in, nullptr) == 0;
+        const bool left_nothing = out == 0 && in == 0 && fcntl(3, F_GETFD) < 0 && fcntl(4, F_GETFD) < 0;
+        _exit(failed && left_nothing ? 0 : 1);
     });
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_THAT(result.err, HasSubstr("Too many open files"));
