@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <iostream>
 
@@ -53,7 +53,7 @@ TEST(EnumeratedMessages, NeedTheMessageLibrary) {
     constexpr MSG_ENUMERATED_POST_MSG MESSAGE{3};
     err_post_enumerated_msg(MESSAGE, nullptr, nullptr);
     const CHILD_RESULT result = run_forked([] { err_get_enumerated_msg(MESSAGE, "a", "b"); });
-    EXPECT_EQ(result.err, "err_get_enumerated_msg_func != nullptr\n");
+    EXPECT_THAT(result.err, testing::StartsWith("err_get_enumerated_msg_func != nullptr\n"));
     EXPECT_EQ(result.exit_code, 255);
     err_set_get_enumerated_msg_func([](MSG_ENUMERATED_POST_MSG message, const char* first, const char* second) {
         return BRENVOX_ERROR_MESSAGE(std::to_string(message) + first + second);

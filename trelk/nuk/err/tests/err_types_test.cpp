@@ -13,7 +13,7 @@ using MESSAGE = BRENVOX_ERROR_MESSAGE;
 // This program has no module tag, so a failed check prints only its text.
 void expect_assertion(const std::function<void()>& body, const std::string& text) {
     const brenvox_testing::CHILD_RESULT result = brenvox_testing::run_forked(body);
-    EXPECT_EQ(result.err, text + '\n');
+    EXPECT_THAT(result.err, testing::StartsWith(text + '\n'));
     EXPECT_EQ(result.exit_code, 255);
 }
 

@@ -32,6 +32,7 @@ void fault_on_eight_threads() {
     std::vector<std::jthread> threads(8);
     for (std::jthread& thread : threads) {
         thread = std::jthread([&] {
+            module_guard_thread_init();
             start.arrive_and_wait();
             write_to_null();
         });
