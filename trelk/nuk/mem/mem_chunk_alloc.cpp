@@ -22,14 +22,6 @@ bool chunking_is_wanted() {
     return wanted;
 }
 
-std::uint64_t padding_for(const char* position, std::uint64_t alignment) {
-    const auto address = reinterpret_cast<std::uintptr_t>(position);
-    if (std::has_single_bit(alignment)) {
-        return (0 - address) & (alignment - 1);
-    }
-    return (alignment - address % alignment) % alignment;
-}
-
 // Zero-filled and fit for free. Only an alignment that is a power of two is applied.
 char* allocate_block(std::uint64_t size, std::uint64_t alignment = HEAP_ALIGNMENT) {
     size = std::max(size, SMALLEST_BLOCK);
@@ -50,19 +42,6 @@ char* allocate_block(std::uint64_t size, std::uint64_t alignment = HEAP_ALIGNMEN
 MEM_UTILS_CHUNK_ALLOC::MEM_UTILS_CHUNK_ALLOC() : m_enabled(chunking_is_wanted()) {}
 
 MEM_UTILS_CHUNK_ALLOC::~MEM_UTILS_CHUNK_ALLOC() = default;
-
-void* MEM_UTILS_CHUNK_ALLOC::chunk_malloc(std::uint64_t size, std::uint64_t alignment) {
-    if (m_position != nullptr) {
-        const std::uint64_t padding = padding_for(m_position, alignment);
-        if (padding <= m_bytes_left && size <= m_bytes_left - padding) {
-            char* piece = m_position + padding;
-            m_position = piece + size;
-            m_bytes_left -= padding + size;
-            return piece;
-        }
-    }
-    return allocate_beyond_chunk(size, alignment);
-}
 
 void* MEM_UTILS_CHUNK_ALLOC::allocate_beyond_chunk(std::uint64_t size, std::uint64_t alignment) {
     if (!m_enabled) {

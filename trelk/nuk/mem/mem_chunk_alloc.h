@@ -17,7 +17,16 @@ public:
     MEM_UTILS_CHUNK_ALLOC& operator=(const MEM_UTILS_CHUNK_ALLOC&) = delete;
 
     // Never null: a failure goes to mem_out_of_memory. The alignment must not be 0.
-    [[nodiscard]] void* chunk_malloc(std::uint64_t size, std::uint64_t alignment);
+    [[nodiscard]] void* chunk_malloc(std::uint64_t size, std::uint64_t alignment) {
+        const std::uint64_t padding = padding_for(m_position, alignment);
+        if (m_position == nullptr || padding > m_bytes_left || size > m_bytes_left - padding) {
+            return allocate_beyond_chunk(size, alignment);
+        }
+        char* piece = m_position + padding;
+        m_position = piece + size;
+        m_bytes_left -= padding + size;
+        return piece;
+    }
 
     // Frees all that was handed out while chunking is on.
     void chunk_free_memory();
@@ -31,6 +40,11 @@ public:
     void set_fragment_threshold(std::uint32_t bytes) { m_fragment_threshold = bytes; }
 
 private:
+    static std::uint64_t padding_for(const char* position, std::uint64_t alignment) {
+        const std::uint64_t excess = reinterpret_cast<std::uintptr_t>(position) % alignment;
+        return excess != 0 ? alignment - excess : 0;
+    }
+
     void* allocate_beyond_chunk(std::uint64_t size, std::uint64_t alignment);
     void* allocate_own_block(std::uint64_t size, std::uint64_t alignment);
     void* start_chunk(std::uint64_t size, std::uint64_t alignment);

@@ -71,7 +71,7 @@ void stl_vsprintf(std::string* out, const char* format, va_list args) {
     if (out == nullptr || format == nullptr) {
         return;
     }
-    if (std::strstr(format, SIZE_64.data()) == nullptr) {
+    if (std::strchr(format, SIZE_64.front()) == nullptr) {
         assign_formatted(*out, format, args);
     } else {
         assign_formatted(*out, with_standard_sizes(format).c_str(), args);

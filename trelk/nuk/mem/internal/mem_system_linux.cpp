@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "trelk/nuk/mem/internal/mem_system.h"
+#include "trelk/nuk/osi/osi_descriptor.h"
 
 namespace {
 
@@ -23,18 +24,14 @@ constexpr std::uint64_t KIB = 1024;
 class COUNTER_FILE {
 public:
     explicit COUNTER_FILE(const char* path) {
-        const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0) {
-            return;
-        }
-        while (m_size < sizeof m_text) {
-            const ssize_t count = TEMP_FAILURE_RETRY(read(descriptor, m_text + m_size, sizeof m_text - m_size));
+        const OSI_DESCRIPTOR file(open(path, O_RDONLY | O_CLOEXEC));
+        while (file && m_size < sizeof m_text) {
+            const ssize_t count = TEMP_FAILURE_RETRY(read(file.get(), m_text + m_size, sizeof m_text - m_size));
             if (count <= 0) {
                 break;
             }
             m_size += static_cast<std::size_t>(count);
         }
-        close(descriptor);
     }
 
     bool is_read() const { return m_size != 0; }
@@ -113,13 +110,7 @@ std::size_t mem_heap_block_size(void* block) {
 }
 
 void mem_write_to_standard_output(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t count = TEMP_FAILURE_RETRY(write(STDOUT_FILENO, text.data(), text.size()));
-        if (count <= 0) {
-            return;
-        }
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
+    osi_write_all(STDOUT_FILENO, text);
 }
 
 void* mem_find_tcmalloc_entry(const char* name) {

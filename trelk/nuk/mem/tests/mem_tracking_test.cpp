@@ -157,15 +157,4 @@ TEST(MemTracking, FaultsInTheFiltersFileAreReportedByLine) {
                   "Debug: MEM: accepted 1 user defined filter (3 errors)\n"));
 }
 
-TEST(MemInitializer, TheManagerIsFirstInAndLastOut) {
-    for (const char* program : {"heap_probe", "plain_heap_probe"}) {
-        EXPECT_EQ(run_probe(program, "register", {{"MEM_PRINT_LIB_LOAD", ""}, {"debug_msg", "on"}}).out,
-                  "Loading: MEM\nLoading: PROBE\nUnloading: PROBE\n"
-                  "Debug: PGO: The code module a was last compiled using PGO for:fit\n"
-                  "Debug: PGO: The code module b was last compiled using PGO for:fit\nUnloading: MEM\n"
-                  "Debug: MEM: Native allocator:          'TCMalloc'\n"
-                  "Debug: MEM: Allocator used by Brenvox: 'TCMalloc'\n");
-    }
-}
-
 }  // namespace

@@ -218,7 +218,9 @@ __attribute__((always_inline)) inline void run_in_hook(RECORD record) noexcept {
     errno = saved_errno;
 }
 
-void note_allocation(const void* block, std::size_t requested, std::size_t usable, int missing_frames) {
+// Inlined, because every frame on the way to the unwinder has to be walked.
+__attribute__((always_inline)) inline void note_allocation(const void* block, std::size_t requested, std::size_t usable,
+                                                           int missing_frames) {
     if (!mem_this_thread.is_untracked()) {
         run_in_hook([&] { EVENT(block, usable).record_allocation(requested, missing_frames); });
         return;
