@@ -46,9 +46,7 @@ std::string_view read_literal(const char*& cursor) {
         ++cursor;
         return "\r\n";
     }
-    while (*cursor != '\0' && *cursor != '%' && *cursor != '\r' && *cursor != '\n') {
-        ++cursor;
-    }
+    cursor += std::strcspn(cursor, "%\r\n");
     return {start, cursor};
 }
 
