@@ -2,6 +2,7 @@
 #include <bitset>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "trelk/nuk/gen/text/gen_string.h"
 #include "trelk/nuk/gen/text/internal/gen_characters.h"
@@ -66,7 +67,7 @@ void parse(const char* cursor, ON_LITERAL on_literal, ON_PLACEHOLDER on_placehol
 // For each argument, the printf format of the placeholder that named it last.
 class CONVERSIONS {
 public:
-    // False when the placeholder no longer fits; then no later one of this pass does either.
+    // False when the placeholder no longer fits; then no later one does either.
     bool store(const PLACEHOLDER& placeholder) {
         const size_t start = m_used;
         m_used += placeholder.conversion.size() + sizeof "%";
@@ -79,9 +80,6 @@ public:
         m_is_named.set(placeholder.number);
         return true;
     }
-
-    // The next pass stores the same formats in the same places, so those of this one stay valid.
-    void start_next_pass() { m_used = 0; }
 
     // Null for an argument that no placeholder names.
     const char* format_of(int number) const { return m_is_named[number] ? m_formats[number] : nullptr; }
@@ -110,14 +108,16 @@ public:
     ARGUMENT_CURSOR(const ARGUMENT_CURSOR&) = delete;
     ARGUMENT_CURSOR& operator=(const ARGUMENT_CURSOR&) = delete;
 
-    void append(std::string& text, int number, const CONVERSIONS& conversions) {
+    // `format_of` gives the format of an argument by its number, or null.
+    template <class FORMAT_OF>
+    void append(std::string& text, int number, FORMAT_OF format_of) {
         if (number <= m_consumed) {
             rewind();
         }
         while (++m_consumed < number) {
-            pass_over(text, conversions.format_of(m_consumed));
+            pass_over(text, format_of(m_consumed));
         }
-        stl_output(&text, conversions.format_of(number), m_next);
+        stl_output(&text, format_of(number), m_next);
     }
 
 private:
@@ -146,20 +146,30 @@ private:
 }  // namespace
 
 uint32_t gen_formatmessage(std::string& text, const char* format, va_list arguments) {
+    CONVERSIONS so_far;
+    CONVERSIONS of_whole_text;
+    bool has_looked_ahead = false;
+
     // Reaching an argument needs the types of those before it, which the text may only name further on.
-    CONVERSIONS conversions;
-    parse(
-        format, [](std::string_view) {}, [&](const PLACEHOLDER& placeholder) { conversions.store(placeholder); });
+    const auto format_of = [&](int number) {
+        if (const char* known = so_far.format_of(number)) {
+            return known;
+        }
+        if (!std::exchange(has_looked_ahead, true)) {
+            parse(
+                format, [](std::string_view) {}, [&](const PLACEHOLDER& later) { of_whole_text.store(later); });
+        }
+        return of_whole_text.format_of(number);
+    };
 
     // Most messages are no more than twice as long as their format, and so need one allocation.
     text.reserve(text.size() + 2 * std::strlen(format));
-    conversions.start_next_pass();
     ARGUMENT_CURSOR cursor(arguments);
     parse(
         format, [&](std::string_view literal) { text += literal; },
         [&](const PLACEHOLDER& placeholder) {
-            if (conversions.store(placeholder)) {
-                cursor.append(text, placeholder.number, conversions);
+            if (so_far.store(placeholder)) {
+                cursor.append(text, placeholder.number, format_of);
             }
         });
     return static_cast<uint32_t>(text.size());
