@@ -42,7 +42,11 @@ TYPED_TEST(Math, AgreesWithWideArithmetic) {
         ASSERT_EQ(GEN_MATH::multiply_of(a, b, product), static_cast<T>(WIDE{a} * b));
         ASSERT_EQ(sum, !this->fits(WIDE{a} + b));
         ASSERT_EQ(difference, !this->fits(WIDE{a} - b));
-        ASSERT_TRUE(product ? !this->fits(WIDE{a} * b * 4) : this->fits(WIDE{a} * b)) << a << " * " << b;
+        if (!this->fits(WIDE{a} * b)) {
+            ASSERT_TRUE(product) << a << " * " << b;
+        } else if (this->fits(WIDE{a} * b * 4)) {  // nearer to the limit it may err on the safe side
+            ASSERT_FALSE(product) << a << " * " << b;
+        }
         ASSERT_EQ(std::abs(GEN_MATH::gcd(a, b)), std::gcd(a, b));
     }
 }
