@@ -15,6 +15,7 @@ KTL_EXPORT bool ktl_encrypt_and_compress_file(const char* in_path, const char* o
                                               bool compress, bool binary_input);
 
 // Accepts every form, plain included. Fails for a missing or wrong passphrase and for damaged or cut data.
+// Of a gzip file with several members it copies the first.
 KTL_EXPORT bool ktl_decrypt_and_decompress_file(const char* in_path, const char* out_path, const char* passphrase,
                                                 bool binary_output);
 
