@@ -1,0 +1,70 @@
+#include <memory>
+#include <sstream>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+
+#include "testing/benchmark.h"
+#include "testing/files.h"
+#include "trelk/nuk/xml/xml_default_root_handler.h"
+#include "trelk/nuk/xml/xml_parse.h"
+#include "trelk/nuk/xml/xml_writer.h"
+
+namespace {
+
+using namespace brenvox_testing;
+
+const char* large_document() {
+    const char* path = "large.xml";
+    if (!file_exists(path)) {
+        std::string document = "<list>\n";
+        for (int i = 0; document.size() < 50'000'000; ++i) {
+            document += "  <item id=\"" + std::to_string(i) + "\">The text of one item, of a usual length.</item>\n";
+        }
+        write_file(path, document + "</list>\n");
+    }
+    return path;
+}
+
+void parse_with_handler(benchmark::State& state) {
+    const char* path = large_document();
+    const XML_ELEMENT_TO_HANDLER_FACTORY no_rows{};
+    XML_DEFAULT_ROOT_HANDLER handler(nullptr, &no_rows);
+    for (auto _ : state) {
+        if (xml_parse(&handler, path, nullptr, false) != 0) {
+            state.SkipWithError("the parse failed");
+        }
+    }
+}
+
+void parse_with_xerces(benchmark::State& state) {
+    const char* path = large_document();
+    xercesc::XMLPlatformUtils::Initialize();
+    xercesc::DefaultHandler handler;
+    for (auto _ : state) {
+        const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
+        reader->setContentHandler(&handler);
+        reader->parse(path);
+    }
+}
+
+BENCHMARK_BODY writing(void (*write)(std::ostream&, const std::string&)) {
+    return [write](benchmark::State& state) {
+        const std::string text(200, 'x');
+        for (auto _ : state) {
+            std::ostringstream out;
+            for (int i = 0; i < 1000; ++i) {
+                write(out, text);
+            }
+            benchmark::DoNotOptimize(out);
+        }
+    };
+}
+
+void write_plain(std::ostream& out, const std::string& text) {
+    out.write(text.data(), std::ssize(text));
+}
+
+const RATIO_CASE sax("SAX parse of 50 MB / bare Xerces-C", 1.3, parse_with_handler, parse_with_xerces);
+const RATIO_CASE escape("xml_escape / ostream::write", 3, writing(xml_escape), writing(write_plain));
+
+}  // namespace

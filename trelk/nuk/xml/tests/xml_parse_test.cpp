@@ -1,0 +1,192 @@
+#include "trelk/nuk/xml/xml_parse.h"
+
+#include <gmock/gmock.h>
+
+#include <latch>
+#include <thread>
+#include <xercesc/dom/DOMElement.hpp>
+
+#include "testing/child_process.h"
+#include "testing/files.h"
+#include "testing/scratch_directory.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/ktl/ktl_zfile.h"
+#include "trelk/nuk/xml/tests/xml_recorder.h"
+#include "trelk/nuk/xml/xml_debug.h"
+#include "trelk/nuk/xml/xml_default_root_handler.h"
+#include "trelk/nuk/xml/xml_dom_parser.h"
+#include "trelk/nuk/xml/xml_error_handler.h"
+
+namespace {
+
+using namespace brenvox_testing;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr std::string_view SCHEMA = R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:element name="list"><xs:complexType mixed="true"><xs:sequence>
+    <xs:element name="n" type="xs:integer" minOccurs="0" maxOccurs="unbounded"/>
+  </xs:sequence></xs:complexType></xs:element></xs:schema>)";
+
+struct OUTCOME {
+    int errors;
+    std::string text;
+};
+
+class XmlParse : public testing::Test {
+protected:
+    XmlParse() { write_file(m_schema, SCHEMA); }
+
+    static OUTCOME by_sax(const char* path, const char* schema, bool encrypted = false) {
+        XML_RECORDER recorder;
+        const int errors = xml_parse(&recorder, path, schema, encrypted);
+        return {errors, recorder.events};
+    }
+
+    OUTCOME by_dom(const char* path, const char* schema, bool encrypted = false) {
+        XML_ERROR_HANDLER errors;
+        const xercesc::DOMDocument* document = m_dom.xml_parse_dom(path, encrypted, schema, &errors);
+        const xercesc::DOMElement* root = document != nullptr ? document->getDocumentElement() : nullptr;
+        return {static_cast<int>(errors.get_error_count() + errors.get_fatal_error_count()),
+                root != nullptr ? XML_BUFFER(root->getTextContent()).c_str() : ""};
+    }
+
+    SCRATCH_DIRECTORY m_scratch;
+    const std::string m_schema = m_scratch / "with blank é %41/list.xsd";
+    XML_DOM_PARSER m_dom;  // shared by the parses of a test, so that a setting left behind shows
+};
+
+TEST_F(XmlParse, GivesTheVerdictsOfXmllint) {
+    write_file("list.xsd", SCHEMA);
+    for (const char* document : {"<list><n>1</n></list>", "<list><n>x</n></list>", "<other/>", "<list><n>", ""}) {
+        SCOPED_TRACE(document);
+        write_file("in.xml", document);
+        const bool valid = run_child({"xmllint", "--noout", "--schema", "list.xsd", "in.xml"}).exit_code == 0;
+        const bool well_formed = run_child({"xmllint", "--noout", "in.xml"}).exit_code == 0;
+        EXPECT_EQ(by_sax("in.xml", m_schema.c_str()).errors == 0, valid);
+        EXPECT_EQ(by_dom("in.xml", m_schema.c_str()).errors == 0, valid);
+        EXPECT_EQ(by_sax("in.xml", nullptr).errors == 0, well_formed);
+        EXPECT_EQ(by_dom("in.xml", nullptr).errors == 0, well_formed);
+    }
+    EXPECT_GT(by_sax("missing.xml", nullptr).errors, 0);
+}
+
+TEST_F(XmlParse, ReadsCompressedAndEncryptedFilesAndNoticesDamage) {
+    write_file("plain.xml", "<list a='ä'>tëxt</list>" + std::string(100000, ' '));
+    write_file("gzip.xml", output_of({"gzip", "-c", "plain.xml"}));
+    const unsigned char key[16] = {0x01, 0xab};
+    ASSERT_TRUE(ktl_encrypt_and_compress_file("plain.xml", "secret.xml", key, true, true));
+
+    cfg_set_value("xml_input_key", "01aB" + std::string(28, '0'));
+    for (const char* path : {"plain.xml", "gzip.xml", "secret.xml"}) {
+        const OUTCOME outcome = by_sax(path, nullptr, true);
+        EXPECT_EQ(outcome.errors, 0) << path;
+        EXPECT_EQ(outcome.text, "<list ä>tëxt</list>");
+    }
+    for (const std::string& wrong : {std::string(32, '1'), std::string(32, 'x'), std::string()}) {
+        cfg_set_value("xml_input_key", wrong);
+        EXPECT_NE(by_sax("secret.xml", nullptr, true).errors, 0) << wrong;
+    }
+
+    // The cut falls into the blanks after the root element, where the parser misses nothing.
+    const std::string whole = read_file("gzip.xml");
+    write_file("cut.xml", whole.substr(0, whole.size() - 30));
+    EXPECT_EQ(by_sax("cut.xml", nullptr).errors, 1);
+    EXPECT_EQ(by_dom("cut.xml", nullptr).errors, 1);
+}
+
+TEST_F(XmlParse, LoadsNothingThatADocumentPointsTo) {
+    const std::string text = m_scratch / "marker.txt";
+    const std::string dtd = m_scratch / "marker.dtd";
+    write_file(text, "MARKER");
+    write_file(dtd, "<!ENTITY e 'MARKER'>");
+    for (const std::string& declaration : {"[<!ENTITY e SYSTEM '" + text + "'>]", "SYSTEM '" + dtd + "'",
+                                           "[<!ENTITY % p SYSTEM 'file://" + dtd + "'> %p;]"}) {
+        SCOPED_TRACE(declaration);
+        write_file("in.xml", "<!DOCTYPE list " + declaration + "><list>&e;</list>");
+        for (const char* schema : {m_schema.c_str(), static_cast<const char*>(nullptr)}) {
+            EXPECT_GT(by_sax("in.xml", schema).errors, 0);
+            EXPECT_THAT(by_sax("in.xml", schema).text, Not(HasSubstr("MARKER")));
+            EXPECT_THAT(by_dom("in.xml", schema).text, Not(HasSubstr("MARKER")));
+        }
+    }
+}
+
+TEST_F(XmlParse, StopsAnEntityBomb) {
+    std::string document = "<!DOCTYPE list [<!ENTITY e0 'x'>";
+    for (int level = 1; level <= 40; ++level) {
+        const std::string lower = "&e" + std::to_string(level - 1) + ';';
+        document += "<!ENTITY e" + std::to_string(level) + " '" + lower + lower + "'>";
+    }
+    write_file("in.xml", document + "]><list>&e40;</list>");
+    EXPECT_GT(by_sax("in.xml", nullptr).errors, 0);
+    EXPECT_GT(by_dom("in.xml", nullptr).errors, 0);
+}
+
+TEST_F(XmlParse, ReportsThroughTheDebugCallback) {
+    static std::string log;
+    xml_set_msg_local_vdebug_callback([](const char* name, MSG_D_LEVEL level, const char* format, va_list arguments) {
+        char text[2000];
+        std::vsnprintf(text, sizeof text, format, arguments);
+        log += name + std::to_string(level) + ' ' + text + '\n';
+        return true;
+    });
+    write_file("in.xml", "\n<list>");
+    by_sax("in.xml", "relative.txt");
+    EXPECT_THAT(log, HasSubstr("XML2 Processing file: in.xml\nXML3 Schema file: " + staged_file("relative.xsd")));
+
+    log.clear();
+    by_sax("in.xml", nullptr);
+    EXPECT_THAT(log, HasSubstr(" at line: 2\nXML3 Parsing resulted in 1 error, 0 warnings\n"));
+
+    m_dom.xml_parse_dom("in.xml", false, "/missing.txt");
+    EXPECT_THAT(log, HasSubstr("XML0 XML schema file, /missing.txt, does not exist.\n"));
+    EXPECT_THAT(log, HasSubstr(" errors.  Enable level 3 XML debug messages for details.\n"));
+}
+
+class ITEM_HANDLER : public XML_RECORDER {
+public:
+    using XML_RECORDER::XML_RECORDER;
+
+    void end_element(const char16_t* name) override {
+        XML_RECORDER::end_element(name);
+        m_parent->increment_error_count();
+        get_parser()->setContentHandler(m_parent);
+    }
+};
+
+TEST(XmlRootHandler, DispatchesByNameInAnyCase) {
+    static std::unique_ptr<ITEM_HANDLER> item;
+    const XML_ELEMENT_TO_HANDLER_FACTORY table[] = {
+        {u"ignored", [](XML_CONTENT_HANDLER*) -> XML_CONTENT_HANDLER* { return nullptr; }},
+        {u"item",
+         [](XML_CONTENT_HANDLER* parent) -> XML_CONTENT_HANDLER* {
+             item = std::make_unique<ITEM_HANDLER>(parent);
+             return item.get();
+         }},
+        {nullptr, nullptr}};
+    XML_DEFAULT_ROOT_HANDLER root(nullptr, table);
+    const std::string document = "<top><ignored>no</ignored><ITEM a='1'>yes</ITEM>no</top>";
+
+    EXPECT_EQ(xml_parse(&root, document, nullptr), 1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->events, "<ITEM 1>yes</ITEM>");
+    EXPECT_EQ(root.get_parser(), nullptr);
+}
+
+TEST(XmlThreads, MakeTheirFirstParseAtOnce) {
+    constexpr int THREADS = 8;
+    write_file("in.xml", "<list/>");
+    std::latch ready(THREADS);
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < THREADS; ++i) {
+        threads.emplace_back([&] {
+            ready.arrive_and_wait();
+            EXPECT_NE(XML_DOM_PARSER().xml_parse_dom("in.xml", false), nullptr);
+            XML_RECORDER recorder;
+            EXPECT_EQ(xml_parse(&recorder, "in.xml", nullptr, false), 0);
+        });
+    }
+}
+
+}  // namespace
