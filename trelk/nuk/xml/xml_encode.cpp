@@ -36,7 +36,8 @@ bool xml_encode_to_utf8(const char* input, size_t input_length, char* output, si
 
     const int32_t length = icu_size(input_length);
     boost::container::small_vector<UChar, UNITS_ON_THE_STACK> units(length + size_t{1});
-    const int32_t unit_count = ucnv_toUChars(converter.getAlias(), units.data(), icu_size(units.size()), input, length, &status);
+    const int32_t unit_count =
+        ucnv_toUChars(converter.getAlias(), units.data(), icu_size(units.size()), input, length, &status);
     if (status != U_ZERO_ERROR || std::cmp_not_equal(length, input_length)) {
         xml_debug(XML_LEVEL_PROGRESS, "Failed converting %.*s to UTF-16. source len = %llu, utf16 len = %d", length,
                   input, static_cast<unsigned long long>(input_length), unit_count);

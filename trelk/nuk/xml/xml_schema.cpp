@@ -18,8 +18,7 @@ FixedXMLEntityResolver::FixedXMLEntityResolver(FIO_PATH schema)
     : m_schema(std::move(schema)), m_location(xml_to_utf16(m_schema.fullpath())) {}
 
 xercesc::InputSource* FixedXMLEntityResolver::resolveEntity(const XMLCh*, const XMLCh* system_id) {
-    if (m_location.empty() || system_id == nullptr || m_location != system_id ||
-        !FIO_FILE_SYSTEM::exists(m_schema)) {
+    if (m_location.empty() || system_id == nullptr || m_location != system_id || !FIO_FILE_SYSTEM::exists(m_schema)) {
         return nullptr;
     }
     // Xerces-C's own file source would convert the name by the user's locale.

@@ -28,7 +28,8 @@ template <typename TRAIT, typename ENUM>
 std::vector<long> rows_per_trait(const std::vector<ENUM>& values, int trait_count) {
     std::vector<long> counts;
     for (int trait = 1; trait <= trait_count; ++trait) {
-        counts.push_back(std::ranges::count_if(values, [&](ENUM row) { return fstr_test_trait_of(row, TRAIT(trait)); }));
+        counts.push_back(
+            std::ranges::count_if(values, [&](ENUM row) { return fstr_test_trait_of(row, TRAIT(trait)); }));
     }
     return counts;
 }
@@ -68,8 +69,16 @@ TEST(FixedNames, UniqueNamesLeadBackToTheirRows) {
 
 TEST(FixedNames, LookupTriesThreeSpellingsAndPrefersTheFirstRow) {
     const std::pair<const char*, int> cases[] = {
-        {"Bvx_App_07", 7}, {"app_07", 7}, {"A07", 7}, {"Design Application 07", 7}, {"design application 07", 0},
-        {"Tool 89", 89},   {fstr_get_app_name(FSTR_EXECUTABLE_APP_52), 50}, {"unknown", 0}, {"", 0}, {nullptr, 0},
+        {"Bvx_App_07", 7},
+        {"app_07", 7},
+        {"A07", 7},
+        {"Design Application 07", 7},
+        {"design application 07", 0},
+        {"Tool 89", 89},
+        {fstr_get_app_name(FSTR_EXECUTABLE_APP_52), 50},
+        {"unknown", 0},
+        {"", 0},
+        {nullptr, 0},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(fstr_get_executable_enum_by_string(text), value) << testing::PrintToString(text);

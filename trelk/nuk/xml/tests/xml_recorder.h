@@ -12,7 +12,8 @@ public:
 
     void start_element(const char16_t* name, const xercesc::Attributes& attributes) override {
         XML_BUFFER value;
-        events += std::string("<") + XML_BUFFER(name).c_str() + ' ' + get_attribute_value(attributes, u"a", value) + '>';
+        events +=
+            std::string("<") + XML_BUFFER(name).c_str() + ' ' + get_attribute_value(attributes, u"a", value) + '>';
     }
     void end_element(const char16_t* name) override { events += std::string("</") + XML_BUFFER(name).c_str() + '>'; }
     void characters(const char* text, unsigned int length) override { events.append(text, length); }

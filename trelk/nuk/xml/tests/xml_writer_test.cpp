@@ -45,7 +45,8 @@ TEST(XmlWriter, ALongNonAsciiAttributeIsReadBackWhole) {
     XML_RECORDER recorder;
     EXPECT_EQ(xml_parse(&recorder, document, nullptr), 0);
     EXPECT_EQ(recorder.events, "<e " + value + "></e>");
-    EXPECT_EQ(brenvox_testing::output_of({"xmllint", "--xpath", "string(/e/@a)", "-"}, {.input = document}), value + '\n');
+    EXPECT_EQ(brenvox_testing::output_of({"xmllint", "--xpath", "string(/e/@a)", "-"}, {.input = document}),
+              value + '\n');
 }
 
 TEST(XmlEncode, ReplacesInvalidBytesAndNeedsRoomForTheNul) {

@@ -1,0 +1,11 @@
+#include <cstdarg>
+
+#include "trelk/nuk/big/internal/big_check.h"
+#include "trelk/nuk/mem/mem_messages.h"
+
+void big_debug(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    mem_msg_local_vdebug("BIG", format, arguments);
+    va_end(arguments);
+}

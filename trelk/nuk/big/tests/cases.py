@@ -1,0 +1,46 @@
+"""Prints random cases with the answers of Python's own arithmetic, a case a line: cases.py wide|times|radix|fractions"""
+import decimal
+import fractions
+import math
+import random
+import sys
+
+
+def wide():
+    edges = [1, 2**32 - 1, 2**32, 2**64 - 1, 2**64, 2**96, 10**38, 2**128 - 1]
+    numbers = edges + [random.getrandbits(random.randint(1, 128)) | 1 for _ in range(30)]
+    for a in numbers:
+        for b in numbers:
+            results = [a + b, a - b, a * b, a // b, a % b, math.gcd(a, b)]
+            yield a, b, *(r if 0 <= r < 2**128 else "none" for r in results)
+
+
+def times():
+    units = dict(fs=-3, ps=0, ns=3, us=6, ms=9, s=12, Hz=0, kHz=3, MHz=6, GHz=9, ten_th_ns=2, bps=0, Mbps=6, Gbps=9)
+    decimal.getcontext().prec = 60
+    for unit, digits in [("", 0), *units.items()] * 100:
+        whole, decimals = (random.randrange(10 ** random.randint(0, 20)) for _ in range(2))
+        number = random.choice(["", "+", "-", "00"]) + random.choice([f"{whole}", f"{whole}.{decimals}", f".0{decimals}"])
+        stored = int(decimal.Decimal(number).scaleb(digits))
+        legal = abs(stored) < 2**63 and (stored >= 0 or not unit.endswith(("Hz", "bps")))
+        yield number + unit, stored if legal else "none"
+
+
+def radix():
+    for width in [1, 2, 3, 31, 32, 33, 64, 65, 4096] * 10:
+        value = random.getrandbits(width)
+        signed = value - (value >> (width - 1) << width)
+        yield width, f"{value:0{width}b}", f"{value:0{(width + 2) // 3}o}", f"{value:0{(width + 3) // 4}X}", signed, value
+
+
+def sums():
+    total = fractions.Fraction(0)
+    for _ in range(60):
+        numerator, denominator = random.randint(1, 1000), random.randint(1, 1000)
+        total += fractions.Fraction(numerator, denominator)
+        yield numerator, denominator, f"{total.numerator}/{total.denominator}", float(total)
+
+
+random.seed(1)
+for case in dict(wide=wide, times=times, radix=radix, fractions=sums)[sys.argv[1]]():
+    print(*case)
