@@ -77,8 +77,11 @@ struct RANGE {
 // Writes a token list in prefix form. Its work waits on a stack of its own, so that nesting costs no call stack.
 class PREFIX_WRITER {
 public:
-    PREFIX_WRITER(std::vector<BP_TOKEN> tokens, std::string& errors)
-        : m_tokens(std::move(tokens)), m_ahead(look_ahead(m_tokens)), m_errors(errors) {}
+    PREFIX_WRITER(BP_TOKEN_LIST list, std::string& errors)
+        : m_tokens(std::move(list.m_tokens)),
+          m_terms(std::move(list.m_terms)),
+          m_ahead(look_ahead(m_tokens)),
+          m_errors(errors) {}
 
     std::string parse_token_list() {
         m_pending.push_back(RANGE{0, m_tokens.size()});
@@ -180,9 +183,9 @@ private:
         if (term.m_type == BP_TOKEN_TIME) {
             m_errors += ILLEGAL_TIME;
         } else if (term.m_type == BP_TOKEN_VALUE) {
-            m_output += term.m_text;
+            m_output += m_terms[term.m_text];
         } else {
-            m_output.append(term.m_type == BP_TOKEN_HPATH ? "HPATH(" : "BUS(").append(term.m_text).append(")");
+            m_output.append(term.m_type == BP_TOKEN_HPATH ? "HPATH(" : "BUS(").append(m_terms[term.m_text]).append(")");
         }
     }
 
@@ -193,6 +196,7 @@ private:
     }
 
     const std::vector<BP_TOKEN> m_tokens;
+    const std::vector<std::string> m_terms;
     const std::vector<LOOKAHEAD> m_ahead;
     std::vector<STEP> m_pending;  // the next step is at the back
     std::string m_output;

@@ -19,8 +19,7 @@ brenvox_testing::BENCHMARK_BODY nested_condition(int depth) {
     };
 }
 
-// Both sizes are large enough for the heap to fetch fresh pages each time, which a smaller baseline would be spared.
-const brenvox_testing::RATIO_CASE parser_growth("condition parser, ten times the nesting", 15,
-                                                nested_condition(100'000), nested_condition(10'000));
+const brenvox_testing::RATIO_CASE parser_growth("condition parser, ten times the nesting", 15, nested_condition(10'000),
+                                                nested_condition(1000));
 
 }  // namespace

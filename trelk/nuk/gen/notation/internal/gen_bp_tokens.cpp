@@ -22,46 +22,51 @@ std::optional<BP_TOKEN_TYPE> symbol_type(char character) {
     return std::nullopt;
 }
 
-BP_TOKEN process_token_contents(const std::string& term) {
+BP_TOKEN_TYPE process_token_contents(const std::string& term) {
     if (term == "&&") {
-        return {BP_TOKEN_AND, ""};
+        return BP_TOKEN_AND;
     }
     if (term == "||") {
-        return {BP_TOKEN_OR, ""};
+        return BP_TOKEN_OR;
     }
     if (gen_stricmp(term.c_str(), "time") == 0) {
-        return {BP_TOKEN_TIME, ""};
+        return BP_TOKEN_TIME;
     }
     if (gen_ascii_isalpha(term.front()) || term.front() == '|') {
-        return {BP_TOKEN_HPATH, term};
+        return BP_TOKEN_HPATH;
     }
-    return {gen_ascii_isalpha(term.back()) ? BP_TOKEN_VALUE : BP_TOKEN_BUS, term};
+    return gen_ascii_isalpha(term.back()) ? BP_TOKEN_VALUE : BP_TOKEN_BUS;
 }
 
 // Ends the pending term, if there is one.
-void add_token_to_list(std::vector<BP_TOKEN>& tokens, std::string& term) {
-    if (!term.empty()) {
-        tokens.push_back(process_token_contents(term));
-        term.clear();
+void add_token_to_list(BP_TOKEN_LIST& list, std::string& term) {
+    if (term.empty()) {
+        return;
     }
+    const BP_TOKEN_TYPE type = process_token_contents(term);
+    list.m_tokens.push_back({type, static_cast<uint32_t>(list.m_terms.size())});
+    if (type == BP_TOKEN_VALUE || type == BP_TOKEN_HPATH || type == BP_TOKEN_BUS) {
+        list.m_terms.push_back(term);
+    }
+    term.clear();
 }
 
 }  // namespace
 
-std::vector<BP_TOKEN> tokenize_string(std::string_view text) {
-    std::vector<BP_TOKEN> tokens;
+BP_TOKEN_LIST tokenize_string(std::string_view text) {
+    BP_TOKEN_LIST list;
     std::string term;
     for (const char character : text) {
         if (const std::optional<BP_TOKEN_TYPE> type = symbol_type(character)) {
-            add_token_to_list(tokens, term);
-            tokens.push_back({*type, ""});
+            add_token_to_list(list, term);
+            list.m_tokens.push_back({*type});
         } else if (gen_ascii_isgraph(character)) {
             term += character;
             if (term == "&&" || term == "||") {
-                add_token_to_list(tokens, term);
+                add_token_to_list(list, term);
             }
         }
     }
-    add_token_to_list(tokens, term);
-    return tokens;
+    add_token_to_list(list, term);
+    return list;
 }
