@@ -1,0 +1,47 @@
+// The record of a regression test; docs/nuk_tst.md has its file formats.
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "trelk/nuk/tst/tst_export.h"
+
+struct TST_ENTRY {
+    std::string key;
+    std::string value;
+    bool modified = false;  // not yet in the result file
+};
+
+struct TST_SESSION {
+    std::string name;
+    std::list<TST_ENTRY> entries;
+};
+
+// The sessions that the template declares, and the values set during the run. Files that cannot be opened are passed
+// over silently. A copy has sessions of its own. Not thread-safe.
+class TST_EXPORT TST_TEMPLATE {
+public:
+    // Appends the sessions of "./reg.rin".
+    void read_template_file();
+
+    // Sets every value of a result file.
+    void read_rout_file(const char* name);
+
+    // Appends the new values to the file of tst_get_rout_filename, in one write. When that fails they stay new.
+    void flush_tst_file();
+
+    // Looks only into the first template session of that name. Empties `value` when the key is not there.
+    bool get_tst_value(const std::string& session, const std::string& key, std::string& value) const;
+
+    // Adds a value; it never replaces one.
+    void set_tst_value(const std::string& session, const std::string& key, const std::string& value);
+
+    // Sets the text as a value of "Message Section" if the template has the key there.
+    void post_message(const std::string& key, const std::string& text);
+
+private:
+    bool is_variable_modified() const;
+
+    std::list<TST_SESSION> m_template_sessions;
+    std::list<TST_SESSION> m_result_sessions;
+};

@@ -1,0 +1,27 @@
+// The queue through which any thread hands Tcl text to the process interpreter. Everything here is thread-safe.
+// Commands run at global level, in the order in which they were posted, and may themselves post or flush.
+#pragma once
+
+#include <string>
+
+#include "trelk/nuk/ytcl/ytcl_export.h"
+
+// Queue a copy of the command; on the main thread the queue is then flushed at once.
+//
+// Without `wait` the answer is TCL_OK, whatever becomes of the command. With it the call blocks until the command has
+// run, returns its code and stores its result. TCL_ERROR with an empty result tells that it could not run: the library
+// has been shut down, a thread without the interpreter flushed it, or the main thread posted while flushing was off.
+YTCL_EXPORT int ytcl_post(const char* command, bool wait = false, std::string* result = nullptr);
+YTCL_EXPORT int ytcl_post_tcl_eval(const char* command, bool wait = false, std::string* result = nullptr);
+
+// Runs the queued commands; on a thread that may not use the interpreter it drops them. `wait_for_work` first waits up
+// to 100 ms for a post (10 ms with the INI switch "ytcl_frequent_queue_flush") and then, with `pump_messages`, runs the
+// thread library's message pump.
+YTCL_EXPORT void ytcl_flush_queue(bool wait_for_work, bool pump_messages);
+
+// 1 or 0. A command that is running has left the queue.
+YTCL_EXPORT int ytcl_is_ytcl_queue_empty();
+
+// While flushing is off, ytcl_flush_queue does nothing and commands stay queued.
+YTCL_EXPORT void ytcl_set_is_flush_queue_enabled(bool enabled);
+YTCL_EXPORT bool ytcl_get_is_flush_queue_enabled();
