@@ -1,0 +1,167 @@
+// The message database: an SQLite file that holds every message tree of a report.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "trelk/nuk/msg/database/msg_sqlite_statement.h"
+#include "trelk/nuk/msg/display/msg_display.h"
+#include "trelk/nuk/msg/location/generic/msg_gen_loc_obj.h"
+#include "trelk/nuk/msg/message/msg_post.h"
+#include "trelk/nuk/msg/msg_export.h"
+#include "trelk/nuk/thr/thr_event.h"
+#include "trelk/nuk/thr/thr_mutex.h"
+#include "trelk/nuk/thr/thr_thread.h"
+
+class MSG_GEN_LOCATION_SCHEMA;
+class MSG_REPORT;
+class MSG_SQLITE_INSERTER;
+
+// Only a report can make one, and so only a report can pause a database writer.
+class MSG_SQLITE_ACQUIRE_DB_WRITE_LOCK_KEY {
+    friend class MSG_REPORT;
+    explicit MSG_SQLITE_ACQUIRE_DB_WRITE_LOCK_KEY() = default;
+};
+
+// A message tree that waits to be written.
+struct MSG_SQLITE_QUEUE_ENTRY {
+    std::unique_ptr<MSG_POST> message;
+    int64_t parent_sequence_id;  // -1 for a top-level message
+};
+
+// A display that stores messages instead of showing them. Posting queues a copy and never waits for the disk; a thread
+// writes the queue every 250 ms, in one transaction. The first write replaces any older file of the same name.
+//
+// What cannot be written, because the file is locked or the disk full, stays queued for the next pass. Failures show
+// only as debug output, under the INI switch msg_enable_sql_debug_messages.
+//
+// Any thread may post and flush. A derived class calls stop_and_flush in its own destructor.
+class MSG_EXPORT MSG_SQLITE_DISPLAY : public MSG_DISPLAY {
+public:
+    // Names a database without a file, whose connection is never closed.
+    static const char* const MSG_IN_MEMORY_DATABASE_FILE_NAME;
+    // The file name that message views use.
+    static const char* const MSG_BRENVOX_GUI_DATABASE_FILE_NAME;
+
+    // Opens nothing yet.
+    MSG_SQLITE_DISPLAY();
+    // Ends the writer thread, writes what is left and closes the database.
+    ~MSG_SQLITE_DISPLAY() override;
+    MSG_SQLITE_DISPLAY(const MSG_SQLITE_DISPLAY&) = delete;
+    MSG_SQLITE_DISPLAY& operator=(const MSG_SQLITE_DISPLAY&) = delete;
+
+    // ---- The file ----
+
+    // A connection that is already open stays in use.
+    virtual void set_database_file(const char* file_name);
+    virtual std::string get_database_file_name();
+    // Creates the database now instead of at the first write.
+    virtual bool initialize_database_and_tables();
+    // Opens an existing file for the two readers below. Returns SQLite's result code, 0 for success.
+    virtual int set_up_read_only_database_connection();
+
+    // ---- Writing ----
+
+    // Queues a copy of the whole tree; the depth is ignored.
+    void post_display(MSG_POST* msg, unsigned depth) override;
+    virtual void enqueue_message_tree_for_writing(const MSG_POST* msg);
+    // Queues a bare message below the row with the given sequence id, or at the top level for -1.
+    virtual void enqueue_message_for_writing(int64_t message_id, int64_t parent_sequence_id,
+                                             const std::string& type_name, const std::string& text);
+    // Writes the queue on the calling thread.
+    virtual void flush_message_queue();
+    // Stops the writer thread for good, waiting for it at most 20 seconds, and flushes. Later messages wait for the
+    // next flush or the destructor.
+    void stop_and_flush();
+    // Nothing is written while another thread holds this lock; posting goes on.
+    [[nodiscard]] std::unique_lock<THR_MUTEX_OBJ> lock_db_writer(MSG_SQLITE_ACQUIRE_DB_WRITE_LOCK_KEY key);
+    // The writer thread's function.
+    static void* queue_flush_loop(void* display);
+
+    // ---- Reading. A reader that fails leaves the rows as they were ----
+
+    // These two need an open connection.
+    // Sequence id, parent's sequence id, message id, type and text of the messages whose sequence id lies between the
+    // bounds, both included. An upper bound of -1 means none.
+    virtual void poll_messages(MSG_SQLITE_ROWS& rows, int lower, int upper);
+    // For each top-level message one cell: the Tcl form of its tree.
+    virtual void all_messages_in_tcl(MSG_SQLITE_ROWS& rows);
+
+    // The same cells from any file: all of them, or those of errors and critical warnings. A locked file is waited
+    // for up to five seconds. Both return SQLite's result code, 0 for success.
+    static int get_all_messages_from_db_file(const std::string& file, MSG_SQLITE_ROWS& rows);
+    static int get_cw_and_error_messages_from_db_file(const std::string& file, MSG_SQLITE_ROWS& rows);
+
+    // The type behind a name of the type column, or MSG_TYPE_INVALID. Letter case counts.
+    MSG_POST_TYPE get_type_from_string(const std::string& type_name);
+
+    // Shows the text as an ordinary display would, in debug mode only.
+    virtual void print_debug_output(const char* text);
+
+protected:
+    // The writing operations expect the writer lock to be held.
+    static constexpr int64_t NO_SEQUENCE_ID = -1;
+
+    virtual bool create_database();
+    virtual bool create_tables();
+    int open_database_connection();
+    int close_database_connection();
+
+    virtual bool start_transaction();
+    // Commits; rolls back and returns false when that fails or a row was lost to a passing failure.
+    virtual bool end_transaction();
+
+    virtual void write_message_tree_to_sql(const MSG_POST* msg, int64_t parent_sequence_id);
+    virtual void write_message_tree_to_sql(const MSG_POST* msg);
+    // Returns NO_SEQUENCE_ID when the row was not written.
+    virtual int64_t write_message_and_get_sequence_id(const std::string& message_id, const std::string& time,
+                                                      const std::string& source, const std::string& type,
+                                                      const std::string& text, const std::string& flag,
+                                                      const std::string& suppressible, const std::string& file,
+                                                      const std::string& line, const std::string& location);
+    virtual void register_parent_child_relationship(int64_t parent, int64_t child);
+    virtual void register_message_tag(int64_t sequence_id, const std::string& tag, const std::string& value);
+    virtual void register_tag_type(const std::string& tag_type);
+    // Always 0: the display keeps no count of its rows.
+    virtual int get_last_sequence_id();
+
+    virtual void start_queue_flush_thread_if_necessary();
+    void tell_queue_flush_thread_to_stop();
+    void wait_for_queue_flush_thread_to_stop();
+
+    virtual bool debug_mode_is_on();
+    virtual void print_debug_output_with_argument(const char* format, const char* argument);
+    void pretty_print_table(MSG_SQLITE_ROWS& rows);
+
+    bool has_gen_loc_obj_type(MSG_GEN_LOCATION_SCHEMA* schema, MSG_GEN_LOC_OBJ::OBJ_TYPES type);
+
+private:
+    using QUEUE = std::deque<MSG_SQLITE_QUEUE_ENTRY>;
+
+    void enqueue(MSG_SQLITE_QUEUE_ENTRY entry);
+    bool write_batch(const QUEUE& batch);
+    bool execute(const char* sql);
+    MSG_SQLITE_INSERTER& inserter();
+    bool is_in_memory();
+
+    const int32_t m_flush_period_ms = 250;
+    const int32_t m_last_sequence_id = 0;
+    const bool m_debug_mode;
+
+    THR_MUTEX_OBJ m_queue_mutex;  // guards the next three; taken after m_writer_mutex
+    std::string m_database_file;
+    QUEUE m_write_queue;
+    THR_THREAD_ID m_flush_thread = nullptr;
+
+    THR_EVENT_OBJ m_flush_thread_started;
+    THR_EVENT_OBJ m_stop_flush_thread;
+    THR_EVENT_OBJ m_flush_thread_stopped;
+
+    THR_MUTEX_OBJ m_writer_mutex;  // held for a whole flush
+    sqlite3* m_database = nullptr;
+    std::unique_ptr<MSG_SQLITE_ADAPTER_INTERFACE> m_adapter;
+    std::unique_ptr<MSG_SQLITE_INSERTER> m_inserter;  // lasts until the end of a transaction
+};
