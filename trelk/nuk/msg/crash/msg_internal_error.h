@@ -27,7 +27,7 @@ public:
 
     // Reports a fatal signal or termination request. The context is the signal's ucontext_t, or null for the caller's
     // own stack; without `show` the report is a quiet one. The process ends even if the report blocks on a lock that
-    // the crashed code holds.
+    // the crashed code holds; only the dialog of a GUI program is given all the time it takes.
     [[noreturn]] static void report_fatal(const char* text, void* context, bool show);
 
     // Prints the caller's stack on standard output, and returns.
@@ -52,8 +52,7 @@ public:
     static bool get_internal_error();
 };
 
-// Captures up to 100 frames of a ucontext_t, or of the caller for null, into the calling thread's report buffer.
-// Returns their number.
+// The number of frames, at most 100, that a report would show for a ucontext_t, or for the caller when that is null.
 MSG_EXPORT int msg_ie_get_call_stack(void* context);
 
 // Replaces & < > " and ' by their XML entities. The pointer must not be null.

@@ -1,0 +1,82 @@
+#include "trelk/nuk/msg/database/internal/msg_sqlite_connection.h"
+
+#include <sqlite3.h>
+
+#include <mutex>
+#include <utility>
+
+namespace {
+
+constexpr int BUSY_TIMEOUT_MS = 5000;
+
+constinit std::mutex g_connections_mutex;
+constinit int g_open_connections = 0;
+
+void count_connections(int change) {
+    const std::lock_guard lock(g_connections_mutex);
+    g_open_connections += change;
+}
+
+int open_and_configure(const char* file_name, int flags, const char* pragma, sqlite3** database) {
+    const int status = sqlite3_open_v2(file_name, database, flags, nullptr);
+    if (status != SQLITE_OK) {
+        return status;
+    }
+    sqlite3_busy_timeout(*database, BUSY_TIMEOUT_MS);
+    return sqlite3_exec(*database, pragma, nullptr, nullptr, nullptr);
+}
+
+int open_database(const char* file_name, MSG_SQLITE_ACCESS access, sqlite3** database) {
+    if (access == MSG_SQLITE_ACCESS::READ) {
+        return SQLITE3_VYSTRA_WRAPPER::sqlite3_open_read_only(file_name, database);
+    }
+    const int create = access == MSG_SQLITE_ACCESS::CREATE ? SQLITE_OPEN_CREATE : 0;
+    // Spilling a large transaction would wait for readers at every row, not just once at the commit.
+    return open_and_configure(file_name, SQLITE_OPEN_READWRITE | create, "PRAGMA cache_spill=OFF", database);
+}
+
+}  // namespace
+
+// A connection that is strictly read-only could not roll back the journal of a writer that was killed.
+int SQLITE3_VYSTRA_WRAPPER::sqlite3_open_read_only(const char* file_name, sqlite3** database) {
+    return open_and_configure(file_name, SQLITE_OPEN_READWRITE, "PRAGMA query_only=1", database);
+}
+
+int SQLITE3_VYSTRA_WRAPPER::sqlite3_close_even_busy(sqlite3* database) {
+    return sqlite3_close_v2(database);
+}
+
+int msg_sqlite_connect(const char* file_name, MSG_SQLITE_ACCESS access, sqlite3** database) {
+    count_connections(+1);
+    sqlite3* opened = nullptr;
+    const int status = open_database(file_name, access, &opened);
+    if (status != SQLITE_OK) {
+        sqlite3_close(std::exchange(opened, nullptr));
+        count_connections(-1);
+    }
+    *database = opened;
+    return status;
+}
+
+int msg_sqlite_disconnect(sqlite3** database, int (*close)(sqlite3*)) {
+    if (*database == nullptr) {
+        return SQLITE_OK;
+    }
+    const int status = close(*database);
+    if (status == SQLITE_OK) {
+        *database = nullptr;
+        count_connections(-1);
+    }
+    return status;
+}
+
+void msg_sqlite_initialize() {
+    sqlite3_initialize();
+}
+
+void msg_sqlite_shutdown() {
+    const std::lock_guard lock(g_connections_mutex);
+    if (g_open_connections == 0) {
+        sqlite3_shutdown();
+    }
+}

@@ -1,0 +1,187 @@
+// The display's life, its connection and its debug output.
+#include "trelk/nuk/msg/database/msg_sqlite_display.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "trelk/h/gen_format_guard.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/fio/fio_file_system.h"
+#include "trelk/nuk/msg/database/internal/msg_sqlite_connection.h"
+#include "trelk/nuk/msg/database/internal/msg_sqlite_inserter.h"
+#include "trelk/nuk/msg/database/internal/msg_sqlite_schema.h"
+#include "trelk/nuk/msg/debug/msg_d.h"
+#include "trelk/nuk/msg/internal/msg_check.h"
+#include "trelk/nuk/msg/location/generic/msg_gen_loc_schema.h"
+
+namespace {
+
+constexpr char DEFAULT_DATABASE_FILE[] = "d:/tmp/my_test_message_set.db";
+constexpr char ALREADY_LOADED[] = "Database is already loaded.";
+constexpr char CREATION_FAILED[] = "Database creation failed! Status: %s";
+
+}  // namespace
+
+const char* const MSG_SQLITE_DISPLAY::MSG_IN_MEMORY_DATABASE_FILE_NAME = ":memory:";
+const char* const MSG_SQLITE_DISPLAY::MSG_BRENVOX_GUI_DATABASE_FILE_NAME = "messages.sdb";
+
+MSG_SQLITE_DISPLAY::MSG_SQLITE_DISPLAY()
+    : m_debug_mode(cfg_is_on("msg_enable_sql_debug_messages")),
+      m_database_file(DEFAULT_DATABASE_FILE),
+      m_adapter(std::make_unique<MSG_SQLITE_ADAPTER_IMPLEMENTATION>()) {
+    m_adapter->set_display(this);
+}
+
+MSG_SQLITE_DISPLAY::~MSG_SQLITE_DISPLAY() {
+    tell_queue_flush_thread_to_stop();
+    if (m_flush_thread != nullptr) {
+        thr_thread_wait(m_flush_thread);
+    }
+    MSG_SQLITE_DISPLAY::flush_message_queue();
+    close_database_connection();
+}
+
+void MSG_SQLITE_DISPLAY::set_database_file(const char* file_name) {
+    MSG_CHECK(file_name != NULL);
+    const std::lock_guard lock(m_queue_mutex);
+    m_database_file = file_name;
+}
+
+std::string MSG_SQLITE_DISPLAY::get_database_file_name() {
+    const std::lock_guard lock(m_queue_mutex);
+    return m_database_file;
+}
+
+bool MSG_SQLITE_DISPLAY::is_in_memory() {
+    return get_database_file_name() == MSG_IN_MEMORY_DATABASE_FILE_NAME;
+}
+
+// One transaction: readers find all the tables or none, and a failure leaves the next flush a fresh start.
+bool MSG_SQLITE_DISPLAY::initialize_database_and_tables() {
+    const std::lock_guard lock(m_writer_mutex);
+    const bool was_open = m_database != nullptr;
+    if (!create_database()) {
+        return false;
+    }
+    if (start_transaction()) {
+        const bool created = create_tables();
+        if (end_transaction() && created) {
+            return true;
+        }
+    }
+    if (!was_open) {
+        close_database_connection();
+    }
+    return false;
+}
+
+bool MSG_SQLITE_DISPLAY::create_database() {
+    if (m_database != nullptr) {
+        print_debug_output(ALREADY_LOADED);
+        return true;
+    }
+    const std::string file = get_database_file_name();
+    if (!is_in_memory()) {
+        FIO_FILE_SYSTEM::remove_if_exists(file);
+    }
+    const int status = msg_sqlite_connect(file.c_str(), MSG_SQLITE_ACCESS::CREATE, &m_database);
+    if (status != SQLITE_OK) {
+        print_debug_output_with_argument(CREATION_FAILED, msg_sqlite_status_string(status));
+        print_debug_output_with_argument("Database file was : %s", file.c_str());
+    }
+    return status == SQLITE_OK;
+}
+
+bool MSG_SQLITE_DISPLAY::create_tables() {
+    for (const MSG_SQLITE_SCHEMA::TABLE& table : MSG_SQLITE_SCHEMA::TABLES) {
+        MSG_SQLITE_STATEMENT statement(m_database, table.definition, this, m_adapter.get());
+        if (!statement.prepare()) {
+            print_debug_output_with_argument("MSG_SQLITE_DISPLAY::create_tables prepare failed %s",
+                                             table.failure_suffix);
+        }
+        if (!statement.step()) {
+            print_debug_output_with_argument("MSG_SQLITE_DISPLAY::create_tables step failed %s", table.failure_suffix);
+        }
+    }
+    for (const char* name : MSG_SQLITE_SCHEMA::TAG_NAMES) {
+        register_tag_type(name);
+    }
+    return true;
+}
+
+int MSG_SQLITE_DISPLAY::open_database_connection() {
+    if (is_in_memory()) {
+        return SQLITE_OK;
+    }
+    close_database_connection();
+    const int status = msg_sqlite_connect(get_database_file_name().c_str(), MSG_SQLITE_ACCESS::UPDATE, &m_database);
+    if (status != SQLITE_OK) {
+        print_debug_output_with_argument(CREATION_FAILED, msg_sqlite_status_string(status));
+    }
+    return status;
+}
+
+int MSG_SQLITE_DISPLAY::set_up_read_only_database_connection() {
+    if (m_database != nullptr) {
+        print_debug_output(ALREADY_LOADED);
+        return SQLITE_OK;
+    }
+    const int status = msg_sqlite_connect(get_database_file_name().c_str(), MSG_SQLITE_ACCESS::READ, &m_database);
+    if (status != SQLITE_OK) {
+        print_debug_output_with_argument("Opening database failed! Status: %s", msg_sqlite_status_string(status));
+    }
+    return status;
+}
+
+int MSG_SQLITE_DISPLAY::close_database_connection() {
+    m_inserter.reset();
+    return is_in_memory() ? SQLITE_OK : msg_sqlite_disconnect(&m_database, sqlite3_close);
+}
+
+MSG_POST_TYPE MSG_SQLITE_DISPLAY::get_type_from_string(const std::string& type_name) {
+    int type = MSG_TYPE_ERROR;
+    while (type != MSG_TYPE_INVALID && type_name != msg_get_type_string(static_cast<MSG_POST_TYPE>(type))) {
+        ++type;
+    }
+    return static_cast<MSG_POST_TYPE>(type);
+}
+
+bool MSG_SQLITE_DISPLAY::has_gen_loc_obj_type(MSG_GEN_LOCATION_SCHEMA* schema, MSG_GEN_LOC_OBJ::OBJ_TYPES type) {
+    MSG_CHECK_TEXT(schema != nullptr, "no gen parameter");
+    return std::any_of(schema->get_objects_begin(), schema->get_objects_end(),
+                       [type](const auto& object) { return object != nullptr && object->get_type() == type; });
+}
+
+int MSG_SQLITE_DISPLAY::get_last_sequence_id() {
+    return m_last_sequence_id;
+}
+
+bool MSG_SQLITE_DISPLAY::debug_mode_is_on() {
+    return m_debug_mode;
+}
+
+void MSG_SQLITE_DISPLAY::print_debug_output(const char* text) {
+    if (debug_mode_is_on()) {
+        MSG_D message;
+        message.set_msg_text(gen_format_guard("MSG (SQLite): %s", text).c_str());
+        MSG_DISPLAY::post_display(&message, 0);
+    }
+}
+
+void MSG_SQLITE_DISPLAY::print_debug_output_with_argument(const char* format, const char* argument) {
+    print_debug_output(gen_format_guard(format, argument).c_str());
+}
+
+void MSG_SQLITE_DISPLAY::pretty_print_table(MSG_SQLITE_ROWS& rows) {
+    if (!debug_mode_is_on()) {
+        return;
+    }
+    for (const MSG_SQLITE_ROW& row : rows) {
+        std::string line = "|";
+        for (const std::string& cell : row) {
+            line += cell + '|';
+        }
+        print_debug_output(line.c_str());
+    }
+}

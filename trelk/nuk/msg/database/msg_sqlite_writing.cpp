@@ -1,0 +1,134 @@
+// How the display turns message trees into rows.
+#include <sqlite3.h>
+
+#include <iterator>
+
+#include "trelk/nuk/gen/time/gen_time_text.h"
+#include "trelk/nuk/msg/database/internal/msg_sqlite_inserter.h"
+#include "trelk/nuk/msg/database/internal/msg_sqlite_schema.h"
+#include "trelk/nuk/msg/database/msg_sqlite_display.h"
+#include "trelk/nuk/msg/internal/msg_check.h"
+#include "trelk/nuk/msg/message/internal/msg_text_location.h"
+
+namespace {
+
+constexpr int64_t MILLISECONDS_PER_SECOND = 1000;
+
+struct PLACE_CELLS {
+    std::string file;
+    std::string line;
+};
+
+std::string id_cell(const MSG_POST& message) {
+    return message.has_id() ? std::to_string(message.get_id()) : "NULL";
+}
+
+std::string time_cell(const MSG_POST& message) {
+    const int64_t seconds = message.get_timestamp() / MILLISECONDS_PER_SECOND;
+    return seconds != 0 ? gen_get_iso_style_date_and_time(seconds) : std::string();
+}
+
+const char* suppressible_cell(const MSG_POST& message, bool is_top_level) {
+    if (!message.suppressible()) {
+        return "0";
+    }
+    return is_top_level && message.get_suppress() && message.get_suppress_type() != MSG_SUPPRESS_NEWLY ? "2" : "1";
+}
+
+PLACE_CELLS place_cells(const MSG_POST& message) {
+    for (const MSG_LOCATION* location : message.locations()) {
+        if (const MSG_TEXT_LOCATION_SCHEMA* place = msg_text_schema_of(*location)) {
+            return {place->get_source().get_string(), std::to_string(place->get_line())};
+        }
+    }
+    return {};
+}
+
+const char* tag_name(MSG_TAG_TYPE tag) {
+    using MSG_SQLITE_SCHEMA::TAG_NAMES;
+    return static_cast<size_t>(tag) < std::size(TAG_NAMES) ? TAG_NAMES[tag] : "";
+}
+
+}  // namespace
+
+bool MSG_SQLITE_DISPLAY::execute(const char* sql) {
+    MSG_SQLITE_STATEMENT statement(m_database, sql, this, m_adapter.get());
+    return statement.prepare() && statement.step();
+}
+
+bool MSG_SQLITE_DISPLAY::start_transaction() {
+    m_inserter.reset();
+    return execute("BEGIN TRANSACTION;");
+}
+
+bool MSG_SQLITE_DISPLAY::end_transaction() {
+    const bool is_spoiled = inserter().is_spoiled();
+    m_inserter.reset();
+    if (!is_spoiled && execute("COMMIT;")) {
+        return true;
+    }
+    if (sqlite3_get_autocommit(m_database) == 0) {
+        execute("ROLLBACK;");
+    }
+    return false;
+}
+
+MSG_SQLITE_INSERTER& MSG_SQLITE_DISPLAY::inserter() {
+    if (m_inserter == nullptr) {
+        m_inserter = std::make_unique<MSG_SQLITE_INSERTER>(m_database, this, m_adapter.get());
+    }
+    return *m_inserter;
+}
+
+void MSG_SQLITE_DISPLAY::write_message_tree_to_sql(const MSG_POST* msg) {
+    write_message_tree_to_sql(msg, NO_SEQUENCE_ID);
+}
+
+void MSG_SQLITE_DISPLAY::write_message_tree_to_sql(const MSG_POST* msg, int64_t parent_sequence_id) {
+    MSG_CHECK(msg != NULL);
+    const bool is_top_level = parent_sequence_id == NO_SEQUENCE_ID;
+    const PLACE_CELLS place = place_cells(*msg);
+    std::string tcl_form;
+    msg->to_tcl_string(tcl_form);
+    const int64_t sequence_id = write_message_and_get_sequence_id(
+        id_cell(*msg), time_cell(*msg), msg->get_source(), msg->get_type_string(), msg->get_msg_text(),
+        msg->get_flag() ? "1" : "0", suppressible_cell(*msg, is_top_level), place.file, place.line, tcl_form);
+    if (sequence_id == NO_SEQUENCE_ID) {
+        return;
+    }
+
+    if (!is_top_level) {
+        register_parent_child_relationship(parent_sequence_id, sequence_id);
+    }
+    for (const auto& [tag, value] : msg->get_tags()) {
+        register_message_tag(sequence_id, tag_name(tag), value);
+    }
+    for (const MSG_POST* sub_message : msg->sub_messages()) {
+        MSG_CHECK(sub_message != NULL);
+        write_message_tree_to_sql(sub_message, sequence_id);
+    }
+}
+
+int64_t MSG_SQLITE_DISPLAY::write_message_and_get_sequence_id(const std::string& message_id, const std::string& time,
+                                                              const std::string& source, const std::string& type,
+                                                              const std::string& text, const std::string& flag,
+                                                              const std::string& suppressible, const std::string& file,
+                                                              const std::string& line, const std::string& location) {
+    const bool written =
+        inserter().insert(MSG_SQLITE_INSERTER::MESSAGES,
+                          {message_id.c_str(), time.c_str(), source.c_str(), type.c_str(), text.c_str(), flag.c_str(),
+                           suppressible.c_str(), file.c_str(), line.c_str(), location.c_str()});
+    return written ? m_adapter->last_insert_rowid(m_database) : NO_SEQUENCE_ID;
+}
+
+void MSG_SQLITE_DISPLAY::register_parent_child_relationship(int64_t parent, int64_t child) {
+    inserter().insert(MSG_SQLITE_INSERTER::HIERARCHY, {parent, child});
+}
+
+void MSG_SQLITE_DISPLAY::register_message_tag(int64_t sequence_id, const std::string& tag, const std::string& value) {
+    inserter().insert(MSG_SQLITE_INSERTER::TAGS, {sequence_id, tag.c_str(), value.c_str()});
+}
+
+void MSG_SQLITE_DISPLAY::register_tag_type(const std::string& tag_type) {
+    inserter().insert(MSG_SQLITE_INSERTER::TAG_TYPES, {tag_type.c_str()});
+}
