@@ -57,6 +57,8 @@ protected:
     void set_report_type_from_source();
 
 private:
+    void copy_own_fields(const MSG_RPW_LOCATION_SCHEMA& other);
+
     REPORT_TYPE m_report_type = REPORT_NONE;
     std::string m_action_point;
     std::string m_user_name;

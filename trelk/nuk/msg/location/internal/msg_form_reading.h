@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ void msg_set_address_result(Tcl_Interp* interp, void* address);
 // Null when the text is no address.
 void* msg_read_address(const char* text);
 
+// Reads the words `first` to `last` into the same places of `numbers`. After false the result tells which is no
+// integer.
+bool msg_read_numbers(Tcl_Interp* interp, const char* const words[], int first, int last, int numbers[]);
+
 // Appends "wrong number of args to <class name>::from_tcl_string" to the result. Returns TCL_ERROR.
 int msg_fail_word_count(Tcl_Interp* interp, const char* class_name);
 
@@ -60,4 +65,26 @@ std::unique_ptr<OBJECT> msg_read_form(Tcl_Interp* interp, std::string_view form)
         return nullptr;
     }
     return std::unique_ptr<OBJECT>(static_cast<OBJECT*>(msg_read_address(Tcl_GetStringResult(interp))));
+}
+
+// Appends the item of each form in the list to the container. When any is unreadable, returns false and leaves the
+// text of the last failure as the result.
+template <class ITEMS>
+bool msg_read_items(Tcl_Interp* interp, const char* list, ITEMS& items) {
+    const MSG_SPLIT_LIST forms(interp, list);
+    if (!forms) {
+        return false;
+    }
+    std::optional<std::string> failure;
+    for (const char* form : forms.elements()) {
+        if (const auto item = msg_read_form<typename ITEMS::value_type>(interp, form)) {
+            items.push_back(std::move(*item));
+        } else {
+            failure = Tcl_GetStringResult(interp);
+        }
+    }
+    if (failure) {
+        msg_set_result(interp, *failure);
+    }
+    return !failure;
 }

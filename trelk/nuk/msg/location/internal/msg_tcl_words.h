@@ -31,6 +31,18 @@ std::string msg_name_list(const NAMES& names) {
     return list + '}';
 }
 
+// "{ ", each item's own Tcl form followed by a blank, "}".
+template <class ITEMS>
+std::string msg_item_list(const ITEMS& items) {
+    std::string list = "{ ";
+    std::string form;
+    for (const auto& item : items) {
+        item.to_tcl_string(form);
+        list += form + ' ';
+    }
+    return list + '}';
+}
+
 // How deep the braces of the text nest, not counting those behind a backslash. No value when they are unbalanced.
 std::optional<size_t> msg_brace_depth(std::string_view text);
 
