@@ -65,7 +65,7 @@ public:
     static bool buffer_stdout() { return m_buffer_stdout; }
 
 private:
-    void show_on_console(MSG_POST* msg, unsigned depth);
+    void show_on_console(MSG_POST* msg, unsigned depth, uint16_t color);
 
     static std::atomic<bool> m_ipc_mode;
     static std::atomic<bool> m_ipc_json_mode;
