@@ -1,0 +1,104 @@
+#include <curl/curl.h>
+
+#include <atomic>
+#include <list>
+#include <thread>
+
+#include "testing/benchmark.h"
+#include "testing/files.h"
+#include "trelk/nuk/curl/curl_downloader.h"
+#include "trelk/nuk/curl/tests/servers_fixture.h"
+
+namespace {
+
+using namespace brenvox_testing;
+
+constexpr int SMALL_FILES = 1000;
+constexpr int WORKERS = 4;
+constexpr int LOG_LINES = 100'000;
+
+std::string url_of(const std::string& name) {
+    static const NGINX server;
+    if (!file_exists(server.root() / name)) {
+        write_file(server.root() / name, random_bytes(name == "large" ? 1 << 30 : 4096));
+    }
+    return server.url() + name;
+}
+
+// Each iteration gets the file's URL and an empty directory, which is removed outside the timing.
+BENCHMARK_BODY fetching(const std::string& name, bool (*fetch)(const std::string&, const SCRATCH_DIRECTORY&)) {
+    return [=](benchmark::State& state) {
+        const std::string url = url_of(name);
+        std::list<SCRATCH_DIRECTORY> directories;
+        for (auto _ : state) {
+            if (!fetch(url, directories.emplace_back())) {
+                state.SkipWithError("a download failed");
+            }
+        }
+    };
+}
+
+template <int COUNT>
+bool with_downloader(const std::string& url, const SCRATCH_DIRECTORY& directory) {
+    CURL_DOWNLOADER downloader("", false, 10);
+    for (int i = 0; i < COUNT; ++i) {
+        downloader.add_file(url, directory / std::to_string(i), nullptr);
+    }
+    downloader.download_files(WORKERS, true);
+    return downloader.downloads_status();
+}
+
+bool with_curl_program(const std::string& url, const SCRATCH_DIRECTORY& directory) {
+    return run_child({"curl", "-sf", "-o", directory / "file", url}).exit_code == 0;
+}
+
+bool with_bare_libcurl(const std::string& url, const SCRATCH_DIRECTORY& directory) {
+    std::atomic<int> next = 0;
+    std::atomic<int> succeeded = 0;
+    const auto work = [&] {
+        for (int i = 0; (i = next++) < SMALL_FILES;) {
+            std::FILE* file = std::fopen((directory / std::to_string(i)).c_str(), "wb");
+            CURL* curl = curl_easy_init();
+            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+            succeeded += curl_easy_perform(curl) == CURLE_OK ? 1 : 0;
+            curl_easy_cleanup(curl);
+            std::fclose(file);
+        }
+    };
+    std::list<std::jthread> workers;
+    for (int i = 0; i < WORKERS; ++i) {
+        workers.emplace_back(work);
+    }
+    workers.clear();
+    return succeeded == SMALL_FILES;
+}
+
+void log_lines(benchmark::State& state) {
+    const SCRATCH_DIRECTORY directory;
+    CURL_LOGGER log(directory / "log", CURL_LOGGER::LEVEL_INFO);
+    log.open();
+    for (auto _ : state) {
+        for (int i = 0; i < LOG_LINES; ++i) {
+            log.info("Downloaded %s, %d bytes", "file.bin", i);
+        }
+    }
+}
+
+void print_lines(benchmark::State& state) {
+    const SCRATCH_DIRECTORY directory;
+    std::FILE* log = std::fopen((directory / "log").c_str(), "a");
+    for (auto _ : state) {
+        for (int i = 0; i < LOG_LINES; ++i) {
+            std::fprintf(log, "Wed Jan 02 02:03:55 1980 INFO: Downloaded %s, %d bytes\n", "file.bin", i);
+            std::fflush(log);
+        }
+    }
+    std::fclose(log);
+}
+
+const RATIO_CASE large("one file of 1 GiB / curl -o", 1.15, fetching("large", with_downloader<1>), fetching("large", with_curl_program));
+const RATIO_CASE small("1000 small files on 4 workers / bare libcurl", 1.3, fetching("small", with_downloader<SMALL_FILES>), fetching("small", with_bare_libcurl));
+const RATIO_CASE lines("100,000 log lines / fprintf and fflush", 2.5, log_lines, print_lines);
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdarg>
+#include <mutex>
+#include <string>
+
+#include "trelk/nuk/curl/curl_export.h"
+#include "trelk/nuk/osi/osi_descriptor.h"
+
+// A log file of time-stamped lines, such as "Wed Jan 02 02:03:55 1980 INFO: GET a.bin". It is only ever appended to.
+//
+// Passwords in URLs, JSON and forms are masked, and a message is then cut to 4095 characters.
+// Any number of threads may write; each line arrives whole. Moving is not thread-safe.
+class CURL_EXPORT CURL_LOGGER {
+public:
+    // A level lets its own lines and the more serious ones through.
+    enum LOG_LEVEL { LEVEL_NONE, LEVEL_ERROR, LEVEL_CRITICAL, LEVEL_WARNING, LEVEL_INFO, LEVEL_DEBUG };
+
+    // Does not open the file.
+    explicit CURL_LOGGER(std::string path, LOG_LEVEL level = LEVEL_NONE);
+    CURL_LOGGER(CURL_LOGGER&& other) noexcept;
+    CURL_LOGGER& operator=(CURL_LOGGER&& other) noexcept;
+
+    // False when the path is empty or the file can be neither opened nor created.
+    bool open();
+    void close();
+    void set_log_level(LOG_LEVEL level);
+
+    // False when the line was not written: the log is closed, the level too low, or the write failed.
+    [[gnu::format(printf, 2, 3)]] bool error(const char* format, ...);
+    [[gnu::format(printf, 2, 3)]] bool critical(const char* format, ...);
+    [[gnu::format(printf, 2, 3)]] bool warning(const char* format, ...);
+    [[gnu::format(printf, 2, 3)]] bool info(const char* format, ...);
+    [[gnu::format(printf, 2, 3)]] bool debug(const char* format, ...);
+
+protected:
+    // Writes a line whatever the level.
+    [[gnu::format(printf, 2, 0)]] bool log(const char* format, const char* tag, va_list arguments);
+
+private:
+    bool wants(LOG_LEVEL level);
+
+    std::mutex m_mutex;
+    std::string m_path;
+    OSI_DESCRIPTOR m_file;
+    LOG_LEVEL m_level;
+};

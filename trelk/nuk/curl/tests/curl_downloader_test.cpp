@@ -1,0 +1,154 @@
+#include "trelk/nuk/curl/curl_downloader.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "testing/files.h"
+#include "testing/wait_until.h"
+#include "trelk/nuk/curl/tests/servers_fixture.h"
+
+namespace {
+
+using namespace brenvox_testing;
+using testing::HasSubstr;
+
+TEST(CurlDownloader, ReportsEveryBadAnswerAndWritesOnlyTrueBytes) {
+    const struct {
+        const char* before;
+        const char* answer;  // the true file is "abcdef"
+        long result;
+        int curl_code;
+        const char* after;
+    } cases[] = {
+        {"", "body=abcdef", 200, 0, "abcdef"},
+        {"abc", "status=206&body=def&Content-Range=bytes+3-5/6", 206, 0, "abcdef"},
+        {"abcdef", "status=416&body=page&Content-Range=bytes+*/6", 416, 0, "abcdef"},
+        {"abcdef", "body=abcdef", 200, 0, "abcdef"},
+        {"", "status=302&body=moved&Location=/answer?body=abcdef", 200, 0, "abcdef"},
+        {"", "status=404&body=page", 404, 0, ""},
+        {"abc", "status=500", 500, 0, "abc"},
+        {"", "body=abc&length=6", -1, 18, "abc"},
+        {"ab", "body=abcdef", -1, 33, "ab"},
+        {"ab", "status=200", -1, 33, "ab"},
+        {"ab", "status=206&body=ef&Content-Range=bytes+4-5/6", -1, 33, "ab"},
+        {"", "status=206&body=def&Content-Range=bytes+3-5/6", -1, 33, ""},
+        {"ab", "status=206&body=c&Content-Range=bytes+2-2/6", -1, 18, "abc"},
+        {"abcdefg", "status=416&Content-Range=bytes+*/6", -1, 36, "abcdefg"},
+        {"", "status=416", -1, 36, ""},
+    };
+    const SCRIPTED_SERVER server;
+    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    for (const auto& [before, answer, result, curl_code, after] : cases) {
+        SCOPED_TRACE(answer);
+        write_file("file", before);
+        CURL_PROGRESS_DATA record;
+        EXPECT_EQ(downloader.download_one_file(std::string("answer?") + answer, "file", "", &record), result);
+        EXPECT_EQ(record.curl_code, curl_code);
+        EXPECT_EQ(record.error_text[0] != '\0', curl_code != 0);
+        EXPECT_EQ(read_file("file"), after);
+    }
+}
+
+TEST(CurlDownloader, AFullDiskOrAnAbortIsAFailure) {
+    const NGINX server;
+    write_file(server.root() / "small", "fails only at the last flush");
+    write_file(server.root() / "large", random_bytes(3'000'000));
+    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    CURL_PROGRESS_DATA record;
+    EXPECT_EQ(downloader.download_one_file("small", "no/such/directory", "", &record), -1);
+    for (const char* name : {"small", "large"}) {
+        EXPECT_EQ(downloader.download_one_file(name, "/dev/full", "", &record), -1);
+        EXPECT_EQ(record.curl_code, 23);
+        EXPECT_STREQ(record.error_text, "No space left on device");
+    }
+
+    downloader.set_progress_callback([](void*, int64_t, int64_t done, int64_t, int64_t) { return done > 0 ? -1 : 0; });
+    EXPECT_EQ(downloader.download_one_file("large", "large", "", &record), -1);
+    EXPECT_EQ(record.curl_code, 42);
+    EXPECT_EQ(record.http_code, 200);
+    EXPECT_TRUE(random_bytes(3'000'000).starts_with(read_file("large")));
+}
+
+TEST(CurlDownloader, WorkersShareOneLogAndFillEachFilesOwnRecord) {
+    const NGINX server;
+    CURL_LOGGER log("log", CURL_LOGGER::LEVEL_INFO);
+    ASSERT_TRUE(log.open());
+    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    downloader.set_logger(&log);
+    downloader.set_progress_callback([](void* record, int64_t, int64_t done, int64_t, int64_t) {
+        static_cast<CURL_PROGRESS_DATA*>(record)->downloaded_bytes = done;
+        return 0;
+    });
+    std::vector<CURL_PROGRESS_DATA> records(50);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const std::string name = std::to_string(i) + "/same.bin";
+        write_file(server.root() / name, random_bytes(1000 + i, i));
+        write_file("out/" + name, random_bytes(i % 2 * 400, i));
+        downloader.add_file(name, "out/" + name, &records[i]);
+    }
+    downloader.download_files(6, false);
+    ASSERT_TRUE(wait_until([&] { return downloader.downloads_complete(); }));
+
+    EXPECT_TRUE(downloader.downloads_status());
+    EXPECT_EQ(run_child({"diff", "-r", "out", server.root().path()}).out, "");
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].http_code, i % 2 == 0 ? 200 : 206);
+        EXPECT_EQ(records[i].downloaded_bytes, int64_t(1000 + i - i % 2 * 400));
+    }
+    EXPECT_EQ(output_of({"grep", "-c", "-E", "^.{24} INFO: File: same.bin resume position: 400$", "log"}), "25\n");
+
+    downloader.add_file("missing", "missing", &records[0]);
+    downloader.download_files(1, true);
+    EXPECT_FALSE(downloader.downloads_status());
+    EXPECT_THAT(read_file("log"), HasSubstr("missing : download failed, errorCode: 404"));
+}
+
+TEST(CurlDownloader, ResumesBeyondFourGibibytes) {
+    const NGINX server;
+    constexpr uintmax_t POSITION = (uintmax_t{4} << 30) + 5;
+    for (const std::string& path : {server.root() / "sparse", std::string("sparse")}) {
+        write_file(path, "");
+        std::filesystem::resize_file(path, POSITION);
+    }
+    std::ofstream(server.root() / "sparse", std::ios::app) << "the end";
+
+    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    EXPECT_EQ(downloader.download_one_file("sparse", "sparse", "", nullptr), 206);
+    EXPECT_EQ(downloader.download_one_file("sparse", "sparse", "", nullptr), 416);
+    EXPECT_EQ(output_of({"tail", "-c", "+" + std::to_string(POSITION + 1), "sparse"}), "the end");
+}
+
+TEST(CurlDownloader, TrustsOnlyTheRightCertificateForTheRightHost) {
+    const NGINX server;
+    write_file(server.root() / "a", "content");
+    CURL_DOWNLOADER downloader("", false, 10);
+    const auto code_for = [&](const std::string& host, const std::string& bundle) {
+        CURL_PROGRESS_DATA record;
+        downloader.download_one_file(server.tls_url(host) + "a", "a", bundle, &record);
+        return record.curl_code;
+    };
+    EXPECT_EQ(code_for("127.0.0.1", ""), 60);
+    EXPECT_EQ(code_for("127.0.0.1", "missing.pem"), 60);
+    EXPECT_EQ(code_for("localhost", server.certificate()), 60);
+    EXPECT_EQ(read_file("a"), "");
+    EXPECT_EQ(code_for("127.0.0.1", server.certificate()), 0);
+    EXPECT_EQ(read_file("a"), "content");
+}
+
+TEST(CurlDownloader, TunnelsThroughAProxyThatAsksForAPassword) {
+    const NGINX server;
+    const PROXY_SERVER proxy("me", "right");
+    write_file(server.root() / "a", "content");
+    for (const std::string password : {"wrong", "right"}) {
+        CURL_DOWNLOADER downloader("", CURL_PROXY_INFO::from_string("me:" + password + '@' + proxy.address()), false, 10);
+        CURL_PROGRESS_DATA record;
+        downloader.download_one_file(server.tls_url() + "a", "a", server.certificate(), &record);
+        // tinyproxy answers a missing password with 407, but a wrong one with 401.
+        EXPECT_EQ(record.proxy_connect_code, password == "right" ? 200 : 401);
+        EXPECT_EQ(read_file("a"), password == "right" ? "content" : "");
+    }
+}
+
+}  // namespace
