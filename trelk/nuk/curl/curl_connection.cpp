@@ -66,7 +66,11 @@ CURL_BASE_CONNECTION::CURL_BASE_CONNECTION(const char* url, bool verbose, int re
 
 CURL_BASE_CONNECTION::CURL_BASE_CONNECTION(const char* url, const CURL_PROXY_INFO& proxy, bool verbose, int retry_count,
                                            bool no_cleanup)
-    : m_url(url != nullptr ? url : ""), m_proxy(proxy), m_verbose(verbose), m_retry_count(retry_count), m_no_cleanup(no_cleanup) {
+    : m_url(url != nullptr ? url : ""),
+      m_proxy(proxy),
+      m_verbose(verbose),
+      m_retry_count(retry_count),
+      m_no_cleanup(no_cleanup) {
     initialize();
 }
 

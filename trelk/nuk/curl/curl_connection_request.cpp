@@ -71,7 +71,9 @@ private:
 class CURL_BASE_CONNECTION::REQUEST_SCOPE {
 public:
     REQUEST_SCOPE(CURL_BASE_CONNECTION& connection, HTTP_METHOD method, const std::string& data, const EXTRAS& extras)
-        : m_binding(connection.m_binding), m_easy(m_binding, connection.m_handle), m_headers(connection.set_curl_headers(nullptr)) {
+        : m_binding(connection.m_binding),
+          m_easy(m_binding, connection.m_handle),
+          m_headers(connection.set_curl_headers(nullptr)) {
         m_easy.set_number(CURLOPT_CONNECTTIMEOUT, seconds_setting("curl_connection_timeout", 30));
         m_easy.set_number(CURLOPT_TIMEOUT, extras.fast_timeout ? seconds_setting("curl_timeout", 10) : 0);
         if (method == UPLOAD) {
@@ -89,7 +91,8 @@ public:
     }
 
     ~REQUEST_SCOPE() {
-        for (const CURLoption option : {CURLOPT_HTTPHEADER, CURLOPT_CUSTOMREQUEST, CURLOPT_POSTFIELDS, CURLOPT_HTTPPOST}) {
+        for (const CURLoption option :
+             {CURLOPT_HTTPHEADER, CURLOPT_CUSTOMREQUEST, CURLOPT_POSTFIELDS, CURLOPT_HTTPPOST}) {
             m_easy.set_pointer(option, nullptr);
         }
         m_easy.set_size(CURLOPT_POSTFIELDSIZE_LARGE, -1);

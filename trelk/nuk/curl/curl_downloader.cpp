@@ -25,7 +25,8 @@ long long number_of(THR_THREAD_ID thread) {
 void fill_record(CURL_PROGRESS_DATA& record, const CURL_EASY& easy, const CURL_FILE_SINK::VERDICT& verdict) {
     record.curl_code = verdict.code;
     record.http_code = static_cast<int32_t>(easy.status());
-    record.proxy_connect_code = static_cast<int32_t>(easy.ask(CURLINFO_HTTP_CONNECTCODE).value_or(record.proxy_connect_code));
+    record.proxy_connect_code =
+        static_cast<int32_t>(easy.ask(CURLINFO_HTTP_CONNECTCODE).value_or(record.proxy_connect_code));
     record.proxy_error = static_cast<int32_t>(easy.ask(CURLINFO_PROXY_ERROR).value_or(record.proxy_error));
     record.error_text[verdict.reason.copy(record.error_text, sizeof record.error_text - 1)] = '\0';
 }

@@ -32,7 +32,8 @@ public:
     CURL_DOWNLOADER(const char* url, bool verbose, long connect_timeout)
         : CURL_DOWNLOADER(url, CURL_PROXY_INFO(), verbose, connect_timeout) {}
     CURL_DOWNLOADER(const char* url, const CURL_PROXY_INFO& proxy, bool verbose, long connect_timeout)
-        : CURL_BASE_CONNECTION(url, proxy, verbose, CURL_DEFAULT_RETRY_COUNT, true), m_connect_timeout(connect_timeout) {}
+        : CURL_BASE_CONNECTION(url, proxy, verbose, CURL_DEFAULT_RETRY_COUNT, true),
+          m_connect_timeout(connect_timeout) {}
 
     // Waits for the workers.
     ~CURL_DOWNLOADER() override;

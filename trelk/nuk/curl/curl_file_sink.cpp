@@ -98,7 +98,8 @@ CURL_FILE_SINK::VERDICT CURL_FILE_SINK::judge_completed_answer() const {
     if (status == CURL_STATUS_BEYOND_THE_END && (m_position == 0 || m_range.total.value_or(m_position) != m_position)) {
         return {CURLE_BAD_DOWNLOAD_RESUME, "The local file does not match the length of the file on the server"};
     }
-    const bool was_whole_already = status == CURL_STATUS_OK && m_easy.ask(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T) == m_position;
+    const bool was_whole_already =
+        status == CURL_STATUS_OK && m_easy.ask(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T) == m_position;
     if ((status == CURL_STATUS_OK || status == CURL_STATUS_PARTIAL) && !continues_the_file() && !was_whole_already) {
         return {CURLE_RANGE_ERROR, "The server sent another range than the one asked for"};
     }

@@ -28,7 +28,8 @@ std::span<unsigned char> body_of(std::vector<unsigned char>& message) {
 // Transforms the body in place, and writes or verifies the tag.
 bool apply_cipher(std::vector<unsigned char>& message, DIRECTION direction) {
     const std::optional<CURL_USER_KEY> user = curl_user_key(direction == ENCRYPT);
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> owned(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> owned(EVP_CIPHER_CTX_new(),
+                                                                                EVP_CIPHER_CTX_free);
     EVP_CIPHER_CTX* cipher = owned.get();
     const std::span<unsigned char> body = body_of(message);
     unsigned char* tag = body.data() + body.size();

@@ -17,7 +17,8 @@ using KEY = decltype(CURL_USER_KEY::key);
 
 std::string data_home() {
     const char* configured = std::getenv("XDG_DATA_HOME");
-    return configured != nullptr && configured[0] == '/' ? configured : gen_get_user_profile_directory() + "/.local/share";
+    return configured != nullptr && configured[0] == '/' ? configured
+                                                         : gen_get_user_profile_directory() + "/.local/share";
 }
 
 // The key is written aside and linked into place, so of two processes that race, both go on with the winner's.

@@ -97,8 +97,10 @@ void print_lines(benchmark::State& state) {
     std::fclose(log);
 }
 
-const RATIO_CASE large("one file of 1 GiB / curl -o", 1.15, fetching("large", with_downloader<1>), fetching("large", with_curl_program));
-const RATIO_CASE small("1000 small files on 4 workers / bare libcurl", 1.3, fetching("small", with_downloader<SMALL_FILES>), fetching("small", with_bare_libcurl));
+const RATIO_CASE large("one file of 1 GiB / curl -o", 1.15, fetching("large", with_downloader<1>),
+                       fetching("large", with_curl_program));
+const RATIO_CASE small("1000 small files on 4 workers / bare libcurl", 1.3,
+                       fetching("small", with_downloader<SMALL_FILES>), fetching("small", with_bare_libcurl));
 const RATIO_CASE lines("100,000 log lines / fprintf and fflush", 2.5, log_lines, print_lines);
 
 }  // namespace

@@ -43,7 +43,8 @@ void expect_every_method(CURL_BASE_CONNECTION& connection, const std::function<R
     write_file("a.txt", "content");
     const CURL_BASE_CONNECTION::FIELDS fields{{"a b", "x&y"}, {"c", ""}};
     EXPECT_EQ(finish(connection.request_post("echo", "a\0b"s)), RESULT(200, "POST a\0b"s));
-    EXPECT_EQ(finish(connection.request_upload("echo", "a.txt", "f")).second, "POST [('f', 'content'), ('f', 'a.txt')]");
+    EXPECT_EQ(finish(connection.request_upload("echo", "a.txt", "f")).second,
+              "POST [('f', 'content'), ('f', 'a.txt')]");
     EXPECT_EQ(finish(connection.request_delete("echo")).second, "DELETE ");
     EXPECT_EQ(finish(connection.request_put("echo", fields)).second, "PUT a%20b=x%26y&c=");
     EXPECT_EQ(finish(connection.request_get("httpd.tar")).second, "GET ");
@@ -108,7 +109,8 @@ TEST_F(CurlConnection, SendsHeadersAndCollectsCookies) {
     m_connection.request_get("answer?set-cookie=csrftoken%3Dnew1&X-Set-Cookie=csrftoken%3Dother");
     EXPECT_EQ(m_connection.get_csrf_token(), "new1");
     EXPECT_THAT(m_connection.request_get("headers").second,
-                AllOf(HasSubstr("X-Job: 7"), HasSubstr("User-Agent: Brenvox "), HasSubstr("Cookie: csrftoken=new1"), Not(HasSubstr("Set-Cookie"))));
+                AllOf(HasSubstr("X-Job: 7"), HasSubstr("User-Agent: Brenvox "), HasSubstr("Cookie: csrftoken=new1"),
+                      Not(HasSubstr("Set-Cookie"))));
 
     m_connection.clear_headers();
     EXPECT_EQ(m_connection.get_csrf_token(), "");
@@ -125,7 +127,8 @@ TEST_F(CurlConnection, ShowsNoSecretInItsLogOrTrace) {
     const std::string proxy = "me:p@ss:%41@" + m_server.url().substr("http://"s.size());
     const std::string encoded = output_of({"base64", "-w0"}, {.input = "me:p@ss:%41"});
     const CHILD_RESULT child = run_forked([&] {
-        CURL_BASE_CONNECTION connection("http://user:hidden@far.invalid", CURL_PROXY_INFO::from_string(proxy), true, 1, false);
+        CURL_BASE_CONNECTION connection("http://user:hidden@far.invalid", CURL_PROXY_INFO::from_string(proxy), true, 1,
+                                        false);
         connection.start_logging("log");
         connection.request_get("answer?Set-Cookie=id%3D%68idden");
         std::puts(connection.request_post("headers?password=hidden", R"({"password":"hidden"})").second.c_str());
@@ -134,7 +137,8 @@ TEST_F(CurlConnection, ShowsNoSecretInItsLogOrTrace) {
                                  HasSubstr("Referer: http://far.invalid\n")));
     EXPECT_THAT(child.err, HasSubstr("> Proxy-Authorization: *****"));
     EXPECT_THAT(read_file("log"), HasSubstr("POST http://user:*****@far.invalid/headers?password=*****\n"));
-    EXPECT_THAT(child.err + read_file("log"), AllOf(Not(HasSubstr("hidden")), Not(HasSubstr("p@ss")), Not(HasSubstr(encoded))));
+    EXPECT_THAT(child.err + read_file("log"),
+                AllOf(Not(HasSubstr("hidden")), Not(HasSubstr("p@ss")), Not(HasSubstr(encoded))));
 }
 
 TEST(CurlWithoutLibcurl, TheLibraryStillLoads) {

@@ -142,7 +142,8 @@ TEST(CurlDownloader, TunnelsThroughAProxyThatAsksForAPassword) {
     const PROXY_SERVER proxy("me", "right");
     write_file(server.root() / "a", "content");
     for (const std::string password : {"wrong", "right"}) {
-        CURL_DOWNLOADER downloader("", CURL_PROXY_INFO::from_string("me:" + password + '@' + proxy.address()), false, 10);
+        CURL_DOWNLOADER downloader("", CURL_PROXY_INFO::from_string("me:" + password + '@' + proxy.address()), false,
+                                   10);
         CURL_PROGRESS_DATA record;
         downloader.download_one_file(server.tls_url() + "a", "a", server.certificate(), &record);
         // tinyproxy answers a missing password with 407, but a wrong one with 401.

@@ -34,7 +34,8 @@ TEST(CurlLogger, TellsWhenLinesGoNowhere) {
 
 TEST(CurlLogger, MasksEveryPasswordBeforeCuttingAndKeepsTheRest) {
     const std::pair<std::string, std::string> cases[] = {
-        {R"({"password" : "a\"b", "user" : "me", "password":"c"})", R"({"password" : "*****", "user" : "me", "password":"*****"})"},
+        {R"({"password" : "a\"b", "user" : "me", "password":"c"})",
+         R"({"password" : "*****", "user" : "me", "password":"*****"})"},
         {R"("password": "never closed\)", R"("password": "*****)"},
         {"a=1&password=x%20y&b=2 password=", "a=1&password=*****&b=2 password=*****"},
         {"https://me:p@ss@host:8/a@b http://host:80/a@b", "https://me:*****@host:8/a@b http://host:80/a@b"},

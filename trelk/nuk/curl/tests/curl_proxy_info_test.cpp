@@ -9,12 +9,17 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CurlProxyInfo, SplitsATextIntoItsFourParts) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"me:p@s:s@host:8080", "me|p@s:s|host|8080"}, {"me@host:1", "me||host|1"}, {"host", "||host|80"},
-        {"host:", "||host:|80"}, {"me:@host@", "me:||host@|80"}, {"", "|||80"}};
+    const std::pair<const char*, const char*> cases[] = {{"me:p@s:s@host:8080", "me|p@s:s|host|8080"},
+                                                         {"me@host:1", "me||host|1"},
+                                                         {"host", "||host|80"},
+                                                         {"host:", "||host:|80"},
+                                                         {"me:@host@", "me:||host@|80"},
+                                                         {"", "|||80"}};
     for (const auto& [text, parts] : cases) {
         const CURL_PROXY_INFO proxy = CURL_PROXY_INFO::from_string(text);
-        EXPECT_EQ(proxy.get_proxy_username() + '|' + proxy.get_proxy_password() + '|' + proxy.get_proxy_host() + '|' + proxy.get_proxy_port(), parts);
+        EXPECT_EQ(proxy.get_proxy_username() + '|' + proxy.get_proxy_password() + '|' + proxy.get_proxy_host() + '|' +
+                      proxy.get_proxy_port(),
+                  parts);
     }
 }
 

@@ -47,19 +47,21 @@ std::string random_bytes(size_t size, unsigned seed) {
 
 NGINX::NGINX(const std::string& server_directives) {
     output_of({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-subj",
-               "/CN=test", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", m_work / "key.pem", "-out", certificate()});
+               "/CN=test", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", m_work / "key.pem", "-out",
+               certificate()});
     const std::string user = geteuid() == 0 ? "user root;\n" : "";  // or the workers could not enter the directories
 
     for (int attempts_left = 5; attempts_left > 0; --attempts_left) {
         m_port = free_port();
         m_tls_port = free_port();
         write_file(m_work / "nginx.conf", user + NGINX_PREAMBLE + "server { listen 127.0.0.1:" + m_port +
-                                              "; listen 127.0.0.1:" + m_tls_port + " ssl; root " + m_root.path() + "; " +
-                                              server_directives + " } }");
+                                              "; listen 127.0.0.1:" + m_tls_port + " ssl; root " + m_root.path() +
+                                              "; " + server_directives + " } }");
         m_process = std::make_unique<CHILD_PROCESS>(
             std::vector<std::string>{"nginx", "-e", "stderr", "-p", m_work.path(), "-c", m_work / "nginx.conf"});
         // It writes the file once it listens.
-        if (wait_until([&] { return file_exists(m_work / "nginx.pid") || !m_process->is_running(); }) && m_process->is_running()) {
+        if (wait_until([&] { return file_exists(m_work / "nginx.pid") || !m_process->is_running(); }) &&
+            m_process->is_running()) {
             return;
         }
     }
@@ -76,8 +78,10 @@ SCRIPTED_SERVER::SCRIPTED_SERVER() : m_process({"python3", source_file("trelk/nu
 PROXY_SERVER::PROXY_SERVER(const std::string& user, const std::string& password) {
     for (int attempts_left = 5; attempts_left > 0; --attempts_left) {
         m_port = free_port();
-        write_file(m_work / "proxy.conf", "Listen 127.0.0.1\nPort " + m_port + "\nBasicAuth " + user + ' ' + password + '\n');
-        m_process = std::make_unique<CHILD_PROCESS>(std::vector<std::string>{"tinyproxy", "-d", "-c", m_work / "proxy.conf"});
+        write_file(m_work / "proxy.conf",
+                   "Listen 127.0.0.1\nPort " + m_port + "\nBasicAuth " + user + ' ' + password + '\n');
+        m_process =
+            std::make_unique<CHILD_PROCESS>(std::vector<std::string>{"tinyproxy", "-d", "-c", m_work / "proxy.conf"});
         if (m_process->wait_for_output("Accepting connections")) {
             return;
         }

@@ -19,7 +19,9 @@ public:
     const SCRATCH_DIRECTORY& root() const { return m_root; }
     std::string certificate() const { return m_work / "certificate.pem"; }
     std::string url() const { return "http://127.0.0.1:" + m_port + '/'; }
-    std::string tls_url(const std::string& host = "127.0.0.1") const { return "https://" + host + ':' + m_tls_port + '/'; }
+    std::string tls_url(const std::string& host = "127.0.0.1") const {
+        return "https://" + host + ':' + m_tls_port + '/';
+    }
 
 private:
     SCRATCH_DIRECTORY m_root;

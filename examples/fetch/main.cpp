@@ -1,0 +1,150 @@
+// Downloads files in parallel, resumes them and checks their digests: a sample of CURL_DOWNLOADER.
+#include <fmt/core.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+
+#include "examples/fetch/fetch_options.h"
+#include "trelk/h/vystra_fstream.h"
+#include "trelk/nuk/curl/curl_downloader.h"
+#include "trelk/nuk/fio/fio_file_system.h"
+#include "trelk/nuk/ktl/ktl_md5.h"
+
+namespace {
+
+constexpr long CONNECT_TIMEOUT_SECONDS = 30;
+constexpr int REDRAW_MILLISECONDS = 100;
+constexpr int BAR_WIDTH = 30;
+
+struct DOWNLOAD {
+    std::string url;
+    std::string name;
+    std::string path;
+    int64_t bytes_before = 0;
+    CURL_PROGRESS_DATA progress{};
+};
+
+std::vector<DOWNLOAD> plan_downloads(const FETCH_OPTIONS& options) {
+    std::vector<DOWNLOAD> downloads;
+    for (const std::string& url : options.urls) {
+        const std::string name = file_name_of(url);
+        if (std::ranges::count(downloads, name, &DOWNLOAD::name) != 0) {
+            throw std::invalid_argument("two URLs would both be saved as " + name);
+        }
+        const std::string path = options.directory + '/' + name;
+        struct stat status {};
+        downloads.push_back({url, name, path, FIO_FILE_SYSTEM::status(path, &status) ? status.st_size : 0});
+    }
+    if (!FIO_FILE_SYSTEM::create(options.directory)) {
+        throw std::invalid_argument("cannot create the directory " + options.directory);
+    }
+    return downloads;
+}
+
+// Runs on a worker thread while the main thread draws.
+int note_progress(void* record, int64_t total, int64_t downloaded, int64_t /*upload_total*/, int64_t /*uploaded*/) {
+    CURL_PROGRESS_DATA& progress = *static_cast<CURL_PROGRESS_DATA*>(record);
+    std::atomic_ref(progress.total_bytes) = total;
+    std::atomic_ref(progress.downloaded_bytes) = downloaded;
+    return 0;
+}
+
+void draw_bar(DOWNLOAD& download) {
+    const int64_t expected = std::atomic_ref(download.progress.total_bytes);
+    const auto done = static_cast<double>(download.bytes_before + std::atomic_ref(download.progress.downloaded_bytes));
+    const double share = expected > 0 ? std::min(done / static_cast<double>(download.bytes_before + expected), 1.0) : 0;
+    const std::string bar(static_cast<size_t>(share * BAR_WIDTH), '#');
+    fmt::print("{:24.24} [{:{}}] {:3.0f}% {:8.1f} MB\n", download.name, bar, BAR_WIDTH, share * 100, done / 1e6);
+}
+
+void draw_until_complete(const CURL_DOWNLOADER& downloader, std::vector<DOWNLOAD>& downloads) {
+    while (!downloader.downloads_complete()) {
+        std::ranges::for_each(downloads, draw_bar);
+        thr_msleep(REDRAW_MILLISECONDS);
+        fmt::print("\033[{}A\033[J", downloads.size());  // back up, and erase the bars
+    }
+}
+
+// Empty for a file that is whole.
+std::string transfer_fault(const DOWNLOAD& download) {
+    const CURL_PROGRESS_DATA& progress = download.progress;
+    if (progress.curl_code == -1) {
+        return "cannot write " + download.path;
+    }
+    if (progress.curl_code != 0) {
+        return fmt::format("{} (code {})", progress.error_text, progress.curl_code);
+    }
+    return curl_status_means_whole(progress.http_code) ? "" : fmt::format("the server answered {}", progress.http_code);
+}
+
+std::string digest_fault(const DOWNLOAD& download, const std::map<std::string, std::string>& digests) {
+    const auto expected = digests.find(download.name);
+    if (expected == digests.end()) {
+        return "no digest is listed for it";
+    }
+    std::vystra_ifstream file(download.path, std::ios::binary);
+    std::string actual;
+    KTL_MD5(file).hex_digest(&actual);
+    return actual == expected->second ? "" : "its MD5 digest is wrong; delete the file to fetch it afresh";
+}
+
+bool fetch(const FETCH_OPTIONS& options) {
+    const bool check_digests = !options.digest_file.empty();
+    const auto digests = check_digests ? read_digests(options.digest_file) : std::map<std::string, std::string>();
+    std::vector<DOWNLOAD> downloads = plan_downloads(options);
+
+    CURL_DOWNLOADER downloader("", CURL_PROXY_INFO::from_string(options.proxy), false, CONNECT_TIMEOUT_SECONDS);
+    if (!downloader.loaded()) {
+        const std::string& reason = downloader.get_load_error();
+        fmt::print(stderr, "fetch_example: {}\n", reason.empty() ? "common/misc/cacert.pem is missing" : reason);
+        return false;
+    }
+    downloader.set_progress_callback(note_progress);
+    for (DOWNLOAD& download : downloads) {
+        downloader.add_file(download.url, download.path, &download.progress);
+        fmt::print("{}: {}\n", download.name,
+                   download.bytes_before > 0 ? fmt::format("resuming at byte {}", download.bytes_before) : "starting");
+    }
+    std::fflush(stdout);
+    const bool on_terminal = isatty(STDOUT_FILENO) == 1;
+    downloader.download_files(options.jobs, !on_terminal);
+    draw_until_complete(downloader, downloads);
+
+    bool all_whole = true;
+    for (const DOWNLOAD& download : downloads) {
+        std::string fault = transfer_fault(download);
+        if (fault.empty() && check_digests) {
+            fault = digest_fault(download, digests);
+        }
+        if (fault.empty()) {
+            fmt::print("{}: complete{}\n", download.name, check_digests ? ", digest verified" : "");
+        } else {
+            fmt::print(stderr, "{}: failed: {}\n", download.name, fault);
+            all_whole = false;
+        }
+    }
+    return all_whole;
+}
+
+int run(int argc, const char** argv) {
+    try {
+        const FETCH_OPTIONS options = parse_options(argc, argv);
+        if (options.help) {
+            fmt::print("{}", FETCH_USAGE);
+            return 0;
+        }
+        return fetch(options) ? 0 : 1;
+    } catch (const std::invalid_argument& complaint) {
+        fmt::print(stderr, "fetch_example: {}\nTry 'fetch_example --help'.\n", complaint.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, const char** argv) {
+    return run(argc, argv);
+}

@@ -1,0 +1,79 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "testing/files.h"
+#include "testing/wait_until.h"
+#include "trelk/nuk/curl/tests/servers_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace brenvox_testing;
+using testing::HasSubstr;
+
+TEST(FetchExample, KilledAgainAndAgainItStillEndsWithTheRightFiles) {
+    NGINX server("limit_rate 4m;");
+    // An installation of its own, which trusts the server: the libraries find their data from where nuk_gen lies.
+    write_file("installation/common/misc/cacert.pem", read_file(server.certificate()));
+    fs::create_directory("installation/bin64");
+    for (const std::string name : {"libnuk_gen.so", "fetch_example"}) {
+        fs::copy_file(staged_file(name), "installation/bin64/" + name);
+    }
+    const CHILD_OPTIONS options{
+        .environment = {{"LD_LIBRARY_PATH", fs::absolute("installation/bin64:").string() + staged_file("")}}};
+
+    std::vector<std::string> command{
+        "installation/bin64/fetch_example", "--dir", "out", "--jobs", "6", "--md5", "sums"};
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = std::to_string(i);
+        write_file(server.root() / name, random_bytes(i % 10 == 0 ? 6'000'000 : 50'000 * i, i));
+        command.push_back(server.tls_url() + name);
+    }
+    write_file("sums", output_of({"sh", "-c", "md5sum *"}, {.directory = server.root().path()}));
+
+    for (const uintmax_t size : {1, 1'000'000, 2'500'000}) {
+        CHILD_PROCESS interrupted(command, options);
+        ASSERT_TRUE(wait_until([&] { return file_exists("out/0") && fs::file_size("out/0") >= size; }))
+            << interrupted.err();
+    }
+    EXPECT_THAT(output_of(command, options), HasSubstr("0: resuming at byte "));
+    EXPECT_EQ(run_child({"diff", "-r", "out", server.root().path()}).out, "");
+    EXPECT_THAT(output_of(command, options), HasSubstr("29: complete, digest verified"));
+}
+
+TEST(FetchExample, SaysWhyItFails) {
+    NGINX server;
+    write_file(server.root() / "a", "content");
+    write_file("sums", std::string(32, '0') + "  a\n");
+    write_file("blocked/a/file", "");
+    const std::string a = server.url() + "a";
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{a, server.url() + "missing"}, "missing: failed: the server answered 404"},
+        {{"--md5", "sums", a}, "a: failed: its MD5 digest is wrong"},
+        {{"--dir", "blocked", a}, "a: failed: cannot write blocked/a"},
+        {{server.tls_url() + "untrusted"}, "certificate"},
+        {{a + "/.."}, "must end in a file name"},
+        {{server.url() + "..\\escape"}, "must end in a file name"},
+        {{"http://host.invalid"}, "must end in a file name"},
+        {{a, a + "?again"}, "both be saved as a"},
+        {{"--jobs", "0", a}, "--jobs needs a positive number"},
+        {{a, "--dir"}, "--dir needs a value"},
+    };
+    for (auto [command, complaint] : cases) {
+        command.insert(command.begin(), staged_file("fetch_example"));
+        const CHILD_RESULT result = run_child(command);
+        EXPECT_EQ(result.exit_code, 1) << complaint;
+        EXPECT_THAT(result.err, HasSubstr(complaint));
+    }
+}
+
+TEST(FetchExample, DrawsBarsOnATerminal) {
+    NGINX server("limit_rate 1m;");
+    write_file(server.root() / "a", random_bytes(2'000'000));
+    const std::string screen =
+        output_of({"script", "-qec", staged_file("fetch_example") + ' ' + server.url() + "a", "/dev/null"});
+    EXPECT_THAT(screen, testing::AllOf(HasSubstr("[#"), HasSubstr("a: complete")));
+}
+
+}  // namespace
