@@ -21,7 +21,7 @@ public:
 
     MSG_LOCATION_SCHEMA* clone_location_schema() const override { return new MSG_GEN_LOCATION_SCHEMA(*this); }
     std::string get_source_position() const override { return "Generic"; }
-    MSG_LOCATION_TYPE get_location_type() const override { return MSG_GEN_LOCATION; }
+    MSG_LOCATION_TYPE get_location_type() const override { return MSG_LOCATION_GEN; }
     MSG_GEN_LOCATION_SCHEMA* cast_to_gen() override { return this; }
     const MSG_GEN_LOCATION_SCHEMA* cast_to_gen() const override { return this; }
 
