@@ -3,8 +3,10 @@
 #include "trelk/h/msg_gen_location_schema_sys.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
 
-#define MSG_VISITED_BY(CLASS, operation) \
-    void CLASS::accept_visitor(MSG_GEN_LOC_OBJ_VISITOR& visitor) { visitor.operation(*this); }
+#define MSG_VISITED_BY(CLASS, operation)                           \
+    void CLASS::accept_visitor(MSG_GEN_LOC_OBJ_VISITOR& visitor) { \
+        visitor.operation(*this);                                  \
+    }
 
 MSG_VISITED_BY(MSG_GEN_LOC_NODE, visit_node)
 MSG_VISITED_BY(MSG_GEN_LOC_NODE_LIST, visit_node_list)
