@@ -38,6 +38,7 @@ struct MSG_DEFINITION : MSG_ID_ENTRY {
 // A new message of the definition's type, filled and given its id; never null. A warning or info whose id is suppressed
 // everywhere comes back as a null message (msg_null.h). The arguments are those of MSG_BASE::fill_args.
 MSG_EXPORT std::unique_ptr<MSG_POST> msg_create_from_definition(const MSG_DEFINITION* definition, ...);
+MSG_EXPORT std::unique_ptr<MSG_POST> msg_vcreate_from_definition(const MSG_DEFINITION& definition, va_list args);
 
 // Called like a function, from any thread, it builds its message and posts nothing.
 template <class... ARGUMENTS>

@@ -170,6 +170,7 @@ protected:
     int get_severity_level_by_type() const;
 
 private:
+    void copy_fields(const MSG_POST& other);  // all but the two lists
     void check_severity_of(const MSG_POST& sub_msg) const;
     void change_type(MSG_POST_TYPE type, const char* verb);
 

@@ -1,0 +1,138 @@
+#include "trelk/nuk/msg/debug/msg_d.h"
+
+#include <tbb/concurrent_hash_map.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/gen/text/gen_ascii.h"
+#include "trelk/nuk/msg/debug/internal/msg_debug_text.h"
+#include "trelk/nuk/msg/debug/msg_debug.h"
+#include "trelk/nuk/msg/display/msg_display.h"
+
+namespace {
+
+constexpr size_t TEXT_BUFFER_SIZE = 4096;
+
+using COLOR_TABLE = tbb::concurrent_hash_map<std::string, uint16_t>;
+
+constinit std::atomic<bool> colors_are_inserted = true;
+
+// Never destroyed: threads may still write debug lines while the process exits.
+COLOR_TABLE& color_table() {
+    static auto* const table = new COLOR_TABLE();
+    return *table;
+}
+
+// The general settings as they are now.
+struct DEBUG_SETTINGS {
+    DEBUG_SETTINGS() { cfg_check_debug_ini_values(&global, &per_subsystem, &level); }
+
+    bool global = false;
+    bool per_subsystem = false;
+    MSG_D_LEVEL level = MSG_D_NEVER;
+};
+
+bool is_disabled_by_environment() {
+    static const bool is_disabled = [] {
+        const char* value = std::getenv("MSG_DISABLE_DEBUG_MSG");
+        return value != nullptr && value[0] == '1';
+    }();
+    return is_disabled;
+}
+
+std::string module_with(const char* module, const char* suffix) {
+    return std::string(module != nullptr ? module : "") + suffix;
+}
+
+bool admits(const char* module, MSG_D_LEVEL level) {
+    const DEBUG_SETTINGS settings;
+    if (level == MSG_D_NEVER) {
+        return false;
+    }
+    if (!settings.per_subsystem) {
+        return settings.global && level <= settings.level;
+    }
+    return cfg_is_on(module_with(module, "_debug_msg"), settings.global) &&
+           level <= cfg_get_int_value(module_with(module, "_debug_msg_level"), settings.level);
+}
+
+}  // namespace
+
+std::string msg_format_debug_text(const char* format, va_list args) {
+    std::array<char, TEXT_BUFFER_SIZE> buffer;
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(buffer.data(), buffer.size(), format, copy);
+    va_end(copy);
+    return length > 0 ? buffer.data() : "";
+}
+
+MSG_D::MSG_D(MSG_REPORT* report) : MSG_POST(report, MSG_TYPE_DEBUG), m_enabled(DEBUG_SETTINGS().global) {
+    m_severity_level = MSG_D_DEFAULT_LEVEL;
+}
+
+MSG_POST* MSG_D::clone() const {
+    return new MSG_D(*this);
+}
+
+bool MSG_D::post() {
+    return is_enabled() && MSG_POST::post();
+}
+
+bool MSG_D::set_enabled(const char* module, MSG_D_LEVEL level) {
+    lookup_command_line_color(module);
+    set_severity_level(level);
+    m_enabled = admits(module, level);
+    return m_enabled;
+}
+
+void MSG_D::lookup_command_line_color(const char* module) {
+    std::string key = module_with(module, "_DEBUG_MSG_COLOR");
+    gen_toupper(key);
+    if (COLOR_TABLE::const_accessor entry; color_table().find(entry, key)) {
+        m_color = entry->second;
+        return;
+    }
+    if (colors_are_inserted) {
+        if (const uint16_t color = MSG_DISPLAY::convert_color_string_to_word(cfg_get_value(key)); color != NO_COLOR) {
+            m_color = color;
+        }
+        color_table().emplace(key, m_color);
+    }
+}
+
+void MSG_D::fill_args_simple(const char* module, const char* format, va_list args) {
+    fill_args_simple(module, msg_format_debug_text(format, args).c_str());
+}
+
+void MSG_D::fill_args_simple(const char* module, const char* text) {
+    m_full_text = module_with(module, ": ") + text;
+}
+
+bool MSG_D::debug_messages_enabled(const char* module) {
+    if (is_disabled_by_environment()) {
+        return false;
+    }
+    const DEBUG_SETTINGS settings;
+    return settings.global ||
+           (settings.per_subsystem && (module == nullptr || cfg_is_on(module_with(module, "_debug_msg"))));
+}
+
+void MSG_D::enable_color_table_insertion() {
+    colors_are_inserted = true;
+}
+
+void MSG_D::disable_color_table_insertion() {
+    colors_are_inserted = false;
+}
+
+void MSG_D::set_timestamp_on_tree() {
+    static const bool is_stamped = cfg_is_on("msg_get_timestamp_for_debug_messages");
+    if (is_stamped) {
+        MSG_POST::set_timestamp_on_tree();
+    }
+}
