@@ -91,8 +91,6 @@ protected:
     static void tcl_updateStringProc(Tcl_Obj* tcl_obj, const char* text);
 
 private:
-    friend class YTCL_OBJ_NAME_MAPPER;
-
     void attach(Tcl_Obj* value);
 
     boost::container::small_vector<Tcl_Obj*, 2> m_tcl_objs;  // in the order attached

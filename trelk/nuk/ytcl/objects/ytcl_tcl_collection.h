@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "trelk/nuk/ytcl/ytcl_export.h"
@@ -62,7 +63,7 @@ public:
 
 private:
     std::map<std::string, YTCL_TCL_COLLECTION_ITER*> m_collections;
-    std::map<std::string, bool> m_in_use;
+    std::set<std::string> m_in_use;
     int m_next_id = 0;
 };
 
