@@ -1,5 +1,6 @@
 // The queries and setters of cfg_ini_reader.h and cfg_ini_dyn.h.
 #include <algorithm>
+#include <atomic>
 #include <type_traits>
 
 #include "trelk/nuk/cfg_ini/cfg_ini_dyn.h"
@@ -113,13 +114,15 @@ std::string cfg_get_value(const std::string& name) {
 }
 
 void cfg_check_debug_ini_values(bool* debug_msg, bool* per_subsystem, int* level) {
-    static constinit DEBUG_ANSWERS cached;
-    const CFG_INI_LOCK lock;
-    cfg_store_load();
-    if (cfg_store_take_debug_recheck()) {
-        cached = {cfg_is_on("debug_msg"), cfg_is_on("msg_debug_per_subsystem"),
-                  cfg_get_int_value("debug_msg_level", DEFAULT_DEBUG_LEVEL)};
+    // Every debug call of every library comes here, so the usual case takes no lock.
+    static constinit std::atomic<DEBUG_ANSWERS> answers;
+    if (cfg_store_needs_debug_recheck()) {
+        const CFG_INI_LOCK lock;
+        answers = {cfg_is_on("debug_msg"), cfg_is_on("msg_debug_per_subsystem"),
+                   cfg_get_int_value("debug_msg_level", DEFAULT_DEBUG_LEVEL)};
+        cfg_store_clear_debug_recheck();
     }
+    const DEBUG_ANSWERS cached = answers;
     store_if_wanted(debug_msg, cached.debug_msg);
     store_if_wanted(per_subsystem, cached.per_subsystem);
     store_if_wanted(level, cached.level);

@@ -1,5 +1,6 @@
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_store.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -12,7 +13,7 @@
 namespace {
 
 constinit CFG_INI_STORE* cfg_ini_file = nullptr;  // owned; a smart pointer would have a destructor to outlive
-constinit bool debug_recheck = true;
+constinit std::atomic<bool> debug_recheck = true;
 
 // Upper and lower case differ in one bit, so setting it in every byte hashes them alike, eight at a time.
 constexpr uint64_t CASE_BITS = 0x2020202020202020;
@@ -105,6 +106,10 @@ void cfg_store_set(const std::string& name, const std::string& value, CFG_INI_OR
     cfg_registry_refresh(name);
 }
 
-bool cfg_store_take_debug_recheck() {
-    return std::exchange(debug_recheck, false);
+bool cfg_store_needs_debug_recheck() {
+    return debug_recheck;
+}
+
+void cfg_store_clear_debug_recheck() {
+    debug_recheck = false;
 }

@@ -55,5 +55,6 @@ CFG_INI_ENTRY& cfg_store_look_up(const char* name);
 
 void cfg_store_set(const std::string& name, const std::string& value, CFG_INI_ORIGIN origin);
 
-// Whether there was a set or a close since the last call. True at the first.
-bool cfg_store_take_debug_recheck();
+// Whether there was a set or a close since the mark was last cleared; true at first. Asking needs no lock.
+bool cfg_store_needs_debug_recheck();
+void cfg_store_clear_debug_recheck();
