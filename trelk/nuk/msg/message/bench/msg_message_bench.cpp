@@ -1,0 +1,36 @@
+#include <cstdio>
+#include <string>
+
+#include "testing/benchmark.h"
+#include "trelk/nuk/msg/message/msg_base.h"
+
+namespace {
+
+constexpr char PATH[] = "/home/user/project/db/top.map.odb";
+constexpr char REASON[] = "Permission denied";
+
+void fill_message(benchmark::State& state) {
+    for (auto _ : state) {
+        MSG_BASE message;
+        message.fill_args("Unable to read %2!d! bytes of \"%1!s!\". Database error: %3!s!./EMSG_READ", PATH, 4096,
+                          REASON);
+        benchmark::DoNotOptimize(message);
+    }
+}
+
+void print_both_texts(benchmark::State& state) {
+    for (auto _ : state) {
+        char buffer[256];
+        std::snprintf(buffer, sizeof buffer, "Unable to read %d bytes of \"%s\". Database error: %s.", 4096, PATH,
+                      REASON);
+        std::string text = buffer;
+        std::snprintf(buffer, sizeof buffer, "%s %d %s ", PATH, 4096, REASON);
+        std::string arguments = buffer;
+        benchmark::DoNotOptimize(text);
+        benchmark::DoNotOptimize(arguments);
+    }
+}
+
+const brenvox_testing::RATIO_CASE fill_args("fill_args with three arguments", 4, fill_message, print_both_texts);
+
+}  // namespace
