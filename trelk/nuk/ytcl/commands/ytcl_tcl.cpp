@@ -5,6 +5,7 @@
 #include "trelk/nuk/ytcl/internal/ytcl_check.h"
 #include "trelk/nuk/ytcl/internal/ytcl_global_commands.h"
 #include "trelk/nuk/ytcl/output/ytcl_output.h"
+#include "trelk/nuk/ytcl/packages/ytcl_package_loading.h"
 #include "trelk/nuk/ytcl/packages/ytcl_registry.h"
 
 namespace {
@@ -56,6 +57,11 @@ int issue_internal_error(const YTCL_CALL& call) {
     YTCL_FAIL(call.positional(YTCL_ARG_ERROR_TEXT));
 }
 
+int set_dll_loading(const YTCL_CALL& call) {
+    ytcl_set_dynamically_loading(call.has(YTCL_ARG_DYNAMIC));
+    return TCL_OK;
+}
+
 constinit YTCL_CALLBACK g_misc_commands[] = {
     string_command<YTCL_CMD_CFG_IS_ON, ytcl_run_cfg_is_on>("cfg_is_on"),
     string_command<YTCL_CMD_SET_PROCESS_LOG_SUFFIX, ytcl_run_set_process_log_suffix>("set_process_log_suffix"),
@@ -105,7 +111,23 @@ constinit YTCL_CALLBACK g_help_commands[] = {
     {},
 };
 
+// Lets "load {} Misc" find the packages without a file.
+struct STATIC_PACKAGES {
+    STATIC_PACKAGES() {
+        if (!ytcl_is_dynamically_loading()) {
+            Tcl_StaticPackage(nullptr, "Help", Help_Init, nullptr);
+            Tcl_StaticPackage(nullptr, "Misc", Misc_Init, nullptr);
+        }
+    }
+};
+
+const STATIC_PACKAGES g_static_packages;
+
 }  // namespace
+
+int ytcl_set_dll_loading_cmd(ClientData client_data, Tcl_Interp* interp, int argc, const char* argv[]) {
+    return procedure<YTCL_CMD_SET_DLL_LOADING, set_dll_loading>(client_data, interp, argc, argv);
+}
 
 int YTCL_CALL::answer(const char* text) const {
     ytcl_tcl_output(interp, text, false);
