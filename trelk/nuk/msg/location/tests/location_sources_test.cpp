@@ -34,7 +34,7 @@ class LocationSources : public testing::TestWithParam<const char*> {
 };
 
 INSTANTIATE_TEST_SUITE_P(, LocationSources, testing::Values("no_switch", "msg_loc_old", "msg_loc_both"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& setting) { return setting.param; });
 
 TEST_P(LocationSources, ThreadsShareOneIdentifierForEachText) {
     using SOURCES = std::vector<const MSG_IDENTIFIER*>;
@@ -83,16 +83,16 @@ TEST_P(LocationSources, ResettingHandsAForeignSourceToTheCaller) {
 
 TEST(LocationFiles, ASchemaSearchesOnceAndALocationEachTime) {
     const std::string directory = std::filesystem::current_path() / "lib";
-    const std::string path = directory + "/a.v";
+    const std::string path = directory + "/found.v";
     brenvox_testing::write_file(path, "");
     gen_set_user_library_paths(directory);
-    const MSG_LOCATION location("a.v", new MSG_LOCATION_SCHEMA("a.v"));
+    const MSG_LOCATION location("found.v", new MSG_LOCATION_SCHEMA("found.v"));
     EXPECT_EQ(location.get_source_name(), path);
     EXPECT_TRUE(*location.get_location() == MSG_LOCATION_SCHEMA(path));
 
     std::filesystem::remove(path);
-    EXPECT_EQ(location.get_source_name(), "a.v");
-    EXPECT_EQ(MSG_LOCATION_SCHEMA("a.v").get_source().c_str(), path);
+    EXPECT_EQ(location.get_source_name(), "found.v");
+    EXPECT_EQ(MSG_LOCATION_SCHEMA("found.v").get_source().c_str(), path);
 }
 
 TEST(LocationFiles, NamesAroundThePathLimitStayAsTheyAre) {
