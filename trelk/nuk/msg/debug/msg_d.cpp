@@ -3,7 +3,6 @@
 #include <tbb/concurrent_hash_map.h>
 
 #include <array>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,22 +18,24 @@ constexpr size_t TEXT_BUFFER_SIZE = 4096;
 
 using COLOR_TABLE = tbb::concurrent_hash_map<std::string, uint16_t>;
 
-constinit std::atomic<bool> colors_are_inserted = true;
-
 // Never destroyed: threads may still write debug lines while the process exits.
 COLOR_TABLE& color_table() {
     static auto* const table = new COLOR_TABLE();
     return *table;
 }
 
-// The general settings as they are now.
 struct DEBUG_SETTINGS {
-    DEBUG_SETTINGS() { cfg_check_debug_ini_values(&global, &per_subsystem, &level); }
-
-    bool global = false;
-    bool per_subsystem = false;
-    MSG_D_LEVEL level = MSG_D_NEVER;
+    bool m_global_ini = false;
+    bool m_per_subsystem_ini = false;
+    MSG_D_LEVEL m_global_level = MSG_D_NEVER;
 };
+
+// The general settings as they are now. Each caller gets a copy, so threads share nothing.
+DEBUG_SETTINGS check_ini() {
+    DEBUG_SETTINGS settings;
+    cfg_check_debug_ini_values(&settings.m_global_ini, &settings.m_per_subsystem_ini, &settings.m_global_level);
+    return settings;
+}
 
 bool is_disabled_by_environment() {
     static const bool is_disabled = [] {
@@ -49,15 +50,15 @@ std::string module_with(const char* module, const char* suffix) {
 }
 
 bool admits(const char* module, MSG_D_LEVEL level) {
-    const DEBUG_SETTINGS settings;
+    const DEBUG_SETTINGS settings = check_ini();
     if (level == MSG_D_NEVER) {
         return false;
     }
-    if (!settings.per_subsystem) {
-        return settings.global && level <= settings.level;
+    if (!settings.m_per_subsystem_ini) {
+        return settings.m_global_ini && level <= settings.m_global_level;
     }
-    return cfg_is_on(module_with(module, "_debug_msg"), settings.global) &&
-           level <= cfg_get_int_value(module_with(module, "_debug_msg_level"), settings.level);
+    return cfg_is_on(module_with(module, "_debug_msg"), settings.m_global_ini) &&
+           level <= cfg_get_int_value(module_with(module, "_debug_msg_level"), settings.m_global_level);
 }
 
 }  // namespace
@@ -71,7 +72,9 @@ std::string msg_format_debug_text(const char* format, va_list args) {
     return length > 0 ? buffer.data() : "";
 }
 
-MSG_D::MSG_D(MSG_REPORT* report) : MSG_POST(report, MSG_TYPE_DEBUG), m_enabled(DEBUG_SETTINGS().global) {
+constinit std::atomic<bool> MSG_D::m_insert = true;
+
+MSG_D::MSG_D(MSG_REPORT* report) : MSG_POST(report, MSG_TYPE_DEBUG), m_enabled(check_ini().m_global_ini) {
     m_severity_level = MSG_D_DEFAULT_LEVEL;
 }
 
@@ -97,7 +100,7 @@ void MSG_D::lookup_command_line_color(const char* module) {
         m_color = entry->second;
         return;
     }
-    if (colors_are_inserted) {
+    if (m_insert) {
         if (const uint16_t color = MSG_DISPLAY::convert_color_string_to_word(cfg_get_value(key)); color != NO_COLOR) {
             m_color = color;
         }
@@ -117,17 +120,17 @@ bool MSG_D::debug_messages_enabled(const char* module) {
     if (is_disabled_by_environment()) {
         return false;
     }
-    const DEBUG_SETTINGS settings;
-    return settings.global ||
-           (settings.per_subsystem && (module == nullptr || cfg_is_on(module_with(module, "_debug_msg"))));
+    const DEBUG_SETTINGS settings = check_ini();
+    return settings.m_global_ini ||
+           (settings.m_per_subsystem_ini && (module == nullptr || cfg_is_on(module_with(module, "_debug_msg"))));
 }
 
 void MSG_D::enable_color_table_insertion() {
-    colors_are_inserted = true;
+    m_insert = true;
 }
 
 void MSG_D::disable_color_table_insertion() {
-    colors_are_inserted = false;
+    m_insert = false;
 }
 
 void MSG_D::set_timestamp_on_tree() {

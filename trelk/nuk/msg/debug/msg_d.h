@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 
@@ -51,6 +52,8 @@ protected:
     void set_timestamp_on_tree() override;
 
 private:
+    static std::atomic<bool> m_insert;
+
     uint16_t m_color = NO_COLOR;
     bool m_enabled;
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <span>
+#include <unordered_map>
 
 #include "trelk/nuk/msg/message/msg_types.h"
 #include "trelk/nuk/msg/msg_export.h"
@@ -28,4 +29,13 @@ public:
     // MSG_TYPE_DEBUG for an id that nobody registered.
     static MSG_POST_TYPE get_type(unsigned int id);
     static bool is_valid_id(unsigned int id);
+
+private:
+    using TYPE_MAP = std::unordered_map<unsigned int, MSG_POST_TYPE>;
+
+    MSG_ID_REGISTRAR();
+
+    // Registrars are static objects themselves, so their state must need no constructor or destructor of its own.
+    static TYPE_MAP* m_type_map;  // owned; null while no registrar lives
+    static size_t m_count;
 };
