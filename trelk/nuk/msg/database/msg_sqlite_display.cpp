@@ -10,6 +10,7 @@
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/msg/database/internal/msg_sqlite_connection.h"
 #include "trelk/nuk/msg/database/internal/msg_sqlite_inserter.h"
+#include "trelk/nuk/msg/database/internal/msg_sqlite_registry.h"
 #include "trelk/nuk/msg/database/internal/msg_sqlite_schema.h"
 #include "trelk/nuk/msg/debug/msg_d.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
@@ -31,9 +32,11 @@ MSG_SQLITE_DISPLAY::MSG_SQLITE_DISPLAY()
       m_database_file(DEFAULT_DATABASE_FILE),
       m_adapter(std::make_unique<MSG_SQLITE_ADAPTER_IMPLEMENTATION>()) {
     m_adapter->set_display(this);
+    msg_sqlite_register_display(this);
 }
 
 MSG_SQLITE_DISPLAY::~MSG_SQLITE_DISPLAY() {
+    msg_sqlite_unregister_display(this);
     tell_queue_flush_thread_to_stop();
     if (m_flush_thread != nullptr) {
         thr_thread_wait(m_flush_thread);

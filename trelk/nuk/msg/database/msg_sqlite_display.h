@@ -38,7 +38,8 @@ struct MSG_SQLITE_QUEUE_ENTRY {
 // What cannot be written, because the file is locked or the disk full, stays queued for the next pass. Failures show
 // only as debug output, under the INI switch msg_enable_sql_debug_messages.
 //
-// Any thread may post and flush. A derived class calls stop_and_flush in its own destructor.
+// A normal exit writes what is left. Any thread may post and flush. A derived class calls stop_and_flush in its own
+// destructor.
 class MSG_EXPORT MSG_SQLITE_DISPLAY : public MSG_DISPLAY {
 public:
     // Names a database without a file, whose connection is never closed.

@@ -7,6 +7,7 @@
 #include "trelk/nuk/mem/mem_messages.h"
 #include "trelk/nuk/msg/crash/internal/msg_ie_context.h"
 #include "trelk/nuk/msg/crash/msg_internal_error.h"
+#include "trelk/nuk/msg/database/internal/msg_sqlite_registry.h"
 #include "trelk/nuk/msg/debug/msg_debug.h"
 #include "trelk/nuk/msg/display/msg_display.h"
 #include "trelk/nuk/msg/forms/internal/msg_tcl_command_table.h"
@@ -44,6 +45,11 @@ struct LOAD_STEP {
     explicit LOAD_STEP(void (*step)()) { step(); }
 };
 
+// Saves what was posted by the static destructors of the program and of higher libraries.
+struct LAST_FLUSH {
+    ~LAST_FLUSH() { msg_sqlite_flush_all_displays(); }
+};
+
 void set_msg_interface(MSG_INTERFACE* interface) {
     msg_interface = interface;
 }
@@ -74,5 +80,6 @@ const CALLBACK_SLOT g_xml_debug(xml_set_msg_local_vdebug_callback, msg_local_vde
 const CALLBACK_SLOT g_mem_debug(mem_set_msg_local_vdebug_callback, msg_local_vdebug);
 const CALLBACK_SLOT g_mem_info(mem_set_msg_local_vinfo_callback, msg_local_vinfo);
 const LOAD_STEP g_out_of_memory(msg_initialize_out_of_memory_handler);
+const LAST_FLUSH g_last_flush;
 
 }  // namespace

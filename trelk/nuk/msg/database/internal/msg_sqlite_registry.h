@@ -1,0 +1,11 @@
+// The live database displays. Some are never destroyed, and a program may exit without msg_exe_fini, so the exit
+// itself has to stop their threads and write their queues. Thread-safe.
+#pragma once
+
+class MSG_SQLITE_DISPLAY;
+
+void msg_sqlite_register_display(MSG_SQLITE_DISPLAY* display);
+void msg_sqlite_unregister_display(MSG_SQLITE_DISPLAY* display);
+
+// Calls stop_and_flush on each. The first registration makes this an exit handler.
+void msg_sqlite_flush_all_displays();

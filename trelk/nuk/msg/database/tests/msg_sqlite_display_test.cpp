@@ -1,0 +1,341 @@
+#include "trelk/nuk/msg/database/msg_sqlite_display.h"
+
+#include <gmock/gmock.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "testing/child_process.h"
+#include "testing/files.h"
+#include "testing/internal_error.h"
+#include "testing/wait_until.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/msg/location/msg_location.h"
+#include "trelk/nuk/msg/location/msg_text_loc_schema.h"
+
+namespace {
+
+using namespace brenvox_testing;
+using testing::ElementsAre;
+
+constexpr char DATABASE[] = "test.zmsgdb";
+
+// Asks the SQLite shell.
+std::string query(const std::string& sql) {
+    return output_of({"sqlite3", "-cmd", ".timeout 60000", DATABASE, sql});
+}
+
+template <class MESSAGE = MSG_I>
+std::unique_ptr<MSG_POST> make(const std::string& text, std::initializer_list<MSG_POST*> sub_messages = {}) {
+    auto message = std::make_unique<MESSAGE>();
+    message->set_msg_text(text.c_str());
+    for (MSG_POST* sub_message : sub_messages) {
+        message->add_msg(sub_message);
+    }
+    return message;
+}
+
+std::unique_ptr<MSG_POST> make_family() {
+    return make("parent", {make("first", {make("grandchild").release()}).release(), make("second").release()});
+}
+
+std::string tcl_form(const MSG_POST& message) {
+    std::string form;
+    message.to_tcl_string(form);
+    return form;
+}
+
+struct DISPLAY : MSG_SQLITE_DISPLAY {
+    explicit DISPLAY(const char* file = DATABASE) { set_database_file(file); }
+    ~DISPLAY() override { stop_and_flush(); }
+
+    void post(const std::unique_ptr<MSG_POST>& message) { post_display(message.get(), 0); }
+};
+
+// Writes only when the test says so.
+struct MANUAL_DISPLAY : DISPLAY {
+    explicit MANUAL_DISPLAY(const char* file = DATABASE) : DISPLAY(file) { stop_and_flush(); }
+};
+
+// Another program's connection, which has run the given statements.
+class OTHER_CONNECTION {
+public:
+    explicit OTHER_CONNECTION(const char* sql) {
+        sqlite3_open(DATABASE, &m_database);
+        EXPECT_EQ(sqlite3_exec(m_database, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~OTHER_CONNECTION() { sqlite3_close(m_database); }
+
+private:
+    sqlite3* m_database = nullptr;
+};
+
+TEST(SqliteDisplay, FirstWriteReplacesTheOldFileWithTheSchema) {
+    write_file(DATABASE, "an earlier run");
+    MANUAL_DISPLAY display;
+    EXPECT_EQ(read_file(DATABASE), "an earlier run");
+
+    display.post(make("text"));
+    display.flush_message_queue();
+    EXPECT_EQ(query(".schema"),
+              "CREATE TABLE messages (sequence_id INTEGER PRIMARY KEY,message_id INTEGER,time TEXT NOT NULL,source "
+              "TEXT NOT NULL,type TEXT NOT NULL,text TEXT NOT NULL,flag INTEGER,suppressible INTEGER,file TEXT,line "
+              "INTEGER,location TEXT);\n"
+              "CREATE TABLE hierarchy (parent_id INTEGER,child_id INTEGER PRIMARY KEY);\n"
+              "CREATE TABLE tags (message_id INTEGER,tag TEXT NOT NULL,value TEXT NOT NULL);\n"
+              "CREATE TABLE tag_types (tag_type TEXT);\n");
+    EXPECT_EQ(query("SELECT * FROM tag_types"), "HPATH\nLIBRARY\nENTITY\nLINE\nFILE\n");
+}
+
+TEST(SqliteDisplay, FillsEveryColumn) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const auto warning = make<MSG_W>("it's \"bad\"';DROP TABLE messages;--");
+    warning->set_id(4'000'000'000);
+    warning->set_severity_level(1);
+    warning->set_timestamp(86'400'999);
+    warning->set_source("tool");
+    warning->set_flag(true);
+    warning->add_location(new MSG_LOCATION("no schema", nullptr));
+    warning->add_location(new MSG_LOCATION("a", new MSG_TEXT_LOCATION_SCHEMA("a.v", 12, 1)));
+    warning->add_location(new MSG_LOCATION("b", new MSG_TEXT_LOCATION_SCHEMA("b.v", 34, 1)));
+    warning->add_tag(MSG_TAG_HPATH, "top|u1");
+    const auto bare = make<MSG_E>("bare");
+    bare->set_source("");
+    {
+        DISPLAY display;
+        display.post(warning);
+        display.post(bare);
+    }
+    EXPECT_EQ(query("SELECT quote(message_id), time, source, type, text, flag, suppressible, file, quote(line) "
+                    "FROM messages"),
+              "4000000000|1970-01-02 00:00:00|tool|Critical Warning|it's \"bad\"';DROP TABLE messages;--|1|1|a.v|12\n"
+              "'NULL'|||Error|bare|0|0||''\n");
+    EXPECT_EQ(query("SELECT * FROM tags"), "1|HPATH|top|u1\n1|LINE|34\n1|FILE|b.v\n");
+}
+
+TEST(SqliteDisplay, MarksOnlyTopLevelMessagesThatArrivedSuppressed) {
+    const auto message = make("top", {make("below").release()});
+    message->set_suppress(true);
+    message->sub_messages().front()->set_suppress(true);
+    {
+        DISPLAY display;
+        display.post(message);
+        message->set_suppress_type(MSG_SUPPRESS_NEWLY);
+        display.post(message);
+    }
+    EXPECT_EQ(query("SELECT suppressible FROM messages"), "2\n1\n1\n1\n");
+}
+
+TEST(SqliteDisplay, WritesTreesParentFirstAndPollsThemByRange) {
+    {
+        DISPLAY display;
+        display.post(make_family());
+        display.enqueue_message_for_writing(7, 4, "Critical Warning", "late");
+        display.enqueue_message_for_writing(8, -1, "critical warning", "untyped");
+        EXPECT_INTERNAL_ERROR(display.enqueue_message_for_writing(-1, -1, "", ""), "message_id >= 0");
+    }
+    DISPLAY reader;
+    ASSERT_EQ(reader.set_up_read_only_database_connection(), SQLITE_OK);
+    MSG_SQLITE_ROWS rows;
+    reader.poll_messages(rows, 1, -1);
+    EXPECT_EQ(rows, (MSG_SQLITE_ROWS{{"1", "", "NULL", "Info", "parent"},
+                                     {"2", "1", "NULL", "Info", "first"},
+                                     {"3", "2", "NULL", "Info", "grandchild"},
+                                     {"4", "1", "NULL", "Info", "second"},
+                                     {"5", "4", "7", "Critical Warning", "late"},
+                                     {"6", "", "8", "", "untyped"}}));
+    reader.poll_messages(rows, 3, 3);
+    EXPECT_THAT(rows, ElementsAre(ElementsAre("3", "2", "NULL", "Info", "grandchild")));
+}
+
+TEST(SqliteDisplay, ReadersReturnTheFormsOfTopLevelMessages) {
+    const auto error = make<MSG_E>("error", {make<MSG_E>("cause").release()});
+    const auto warning = make<MSG_W>("warning");
+    const auto critical = make<MSG_W>("critical");
+    critical->set_severity_level(1);
+    DISPLAY display;
+    display.post(error);
+    display.post(warning);
+    display.post(critical);
+    display.stop_and_flush();
+
+    const MSG_SQLITE_ROWS all = {{tcl_form(*error)}, {tcl_form(*warning)}, {tcl_form(*critical)}};
+    MSG_SQLITE_ROWS rows;
+    display.all_messages_in_tcl(rows);
+    EXPECT_EQ(rows, all);
+    EXPECT_EQ(MSG_SQLITE_DISPLAY::get_cw_and_error_messages_from_db_file(DATABASE, rows), SQLITE_OK);
+    EXPECT_THAT(rows, ElementsAre(all[0], all[2]));
+    EXPECT_EQ(MSG_SQLITE_DISPLAY::get_all_messages_from_db_file(DATABASE, rows), SQLITE_OK);
+    EXPECT_EQ(rows, all);
+}
+
+TEST(SqliteDisplay, UnreadableFilesGiveAStatusAndNoRows) {
+    DISPLAY("cut.db").post(make(std::string(100'000, 'x')));
+    std::filesystem::resize_file("cut.db", 30'000);
+    write_file("text.db", std::string(200, 't'));
+    query("CREATE TABLE other (a)");
+
+    const std::pair<const char*, int> cases[] = {{"missing.db", SQLITE_CANTOPEN},
+                                                 {"cut.db", SQLITE_CORRUPT},
+                                                 {"text.db", SQLITE_NOTADB},
+                                                 {DATABASE, SQLITE_ERROR}};
+    for (const auto& [file, status] : cases) {
+        MSG_SQLITE_ROWS rows = {{"old"}};
+        EXPECT_EQ(MSG_SQLITE_DISPLAY::get_all_messages_from_db_file(file, rows), status) << file;
+        EXPECT_THAT(rows, ElementsAre(ElementsAre("old"))) << file;
+    }
+    EXPECT_EQ(DISPLAY("missing.db").set_up_read_only_database_connection(), SQLITE_CANTOPEN);
+}
+
+TEST(SqliteDisplay, InMemoryDatabaseTouchesNoFile) {
+    write_file(":memory:", "kept");
+    static auto* const display = new DISPLAY(MSG_SQLITE_DISPLAY::MSG_IN_MEMORY_DATABASE_FILE_NAME);
+    display->post(make_family());
+    display->stop_and_flush();
+    MSG_SQLITE_ROWS rows;
+    display->poll_messages(rows, 0, -1);
+    EXPECT_EQ(rows.size(), 4);
+    EXPECT_EQ(read_file(":memory:"), "kept");
+}
+
+TEST(SqliteDisplay, KeepsMessagesUntilTheFileCanBeCreated) {
+    MANUAL_DISPLAY display("later/test.zmsgdb");
+    display.post(make("waiting"));
+    display.flush_message_queue();
+    const int64_t memory_after_one_failure = sqlite3_memory_used();
+    display.flush_message_queue();
+    EXPECT_EQ(sqlite3_memory_used(), memory_after_one_failure);
+
+    display.set_database_file(DATABASE);
+    display.flush_message_queue();
+    EXPECT_EQ(query("SELECT text FROM messages"), "waiting\n");
+}
+
+// A reader makes the commit fail, and a writer the first insertion.
+class SqliteDisplayLock : public testing::TestWithParam<const char*> {};
+
+TEST_P(SqliteDisplayLock, LosesNothingAndKeepsTheOrder) {
+    MANUAL_DISPLAY display;
+    ASSERT_TRUE(display.initialize_database_and_tables());
+    display.post(make("a", {make("b").release()}));
+    {
+        const OTHER_CONNECTION other(GetParam());
+        std::jthread flusher([&] { display.flush_message_queue(); });
+        display.post(make("c"));
+    }
+    EXPECT_EQ(query("SELECT count(*) FROM messages"), "0\n");
+    display.post(make("d"));
+    display.flush_message_queue();
+    EXPECT_EQ(query("SELECT sequence_id, text FROM messages"), "1|a\n2|b\n3|c\n4|d\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, SqliteDisplayLock,
+                         testing::Values("BEGIN; SELECT * FROM tag_types", "BEGIN IMMEDIATE"));
+
+TEST(SqliteDisplay, FullDiskNeitherLosesNorRepeatsMessages) {
+    MANUAL_DISPLAY display;
+    ASSERT_TRUE(display.initialize_database_and_tables());
+    for (int count = 0; count < 100; ++count) {
+        display.post(make(std::string(5000, 'x')));
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit original = {};
+    getrlimit(RLIMIT_FSIZE, &original);
+    const rlimit small = {100'000, original.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    display.flush_message_queue();
+    setrlimit(RLIMIT_FSIZE, &original);
+    EXPECT_EQ(query("SELECT count(*) FROM messages"), "0\n");
+
+    display.flush_message_queue();
+    EXPECT_EQ(query("SELECT count(*) FROM messages; PRAGMA integrity_check"), "100\nok\n");
+}
+
+TEST(SqliteDisplay, RefusedMessageTakesOnlyItsOwnSubtreeWithIt) {
+    MANUAL_DISPLAY display;
+    ASSERT_TRUE(display.initialize_database_and_tables());
+    query(
+        "CREATE TRIGGER refuse BEFORE INSERT ON messages WHEN NEW.text = 'first' "
+        "BEGIN SELECT RAISE(ABORT, 'no'); END");
+    const auto family = make_family();
+    family->sub_messages().front()->add_tag(MSG_TAG_ENTITY, "lost");
+    display.post(family);
+    display.flush_message_queue();
+    EXPECT_EQ(query("SELECT text FROM messages; SELECT * FROM hierarchy; SELECT * FROM tags"), "parent\nsecond\n1|2\n");
+}
+
+TEST(SqliteDisplay, ManyThreadsPostWhileTheWriterRuns) {
+    constexpr int THREADS = 8;
+    constexpr int TREES_PER_THREAD = 1000;
+    DISPLAY display;
+    {
+        std::vector<std::jthread> posters;
+        for (int thread = 0; thread < THREADS; ++thread) {
+            posters.emplace_back([&display, thread] {
+                for (int tree = 0; tree < TREES_PER_THREAD; ++tree) {
+                    const std::string name = std::to_string(thread) + "\n'é\"" + std::to_string(tree);
+                    display.post(make(name, {make("below " + name).release()}));
+                }
+            });
+        }
+    }
+    EXPECT_TRUE(wait_until([] {
+        MSG_SQLITE_ROWS rows;
+        MSG_SQLITE_DISPLAY::get_all_messages_from_db_file(DATABASE, rows);
+        return rows.size() == THREADS * TREES_PER_THREAD;
+    }));
+    EXPECT_EQ(query("SELECT count(DISTINCT p.text) FROM hierarchy JOIN messages p ON p.sequence_id = parent_id "
+                    "JOIN messages c ON c.sequence_id = child_id WHERE c.text = 'below ' || p.text; "
+                    "PRAGMA integrity_check"),
+              "8000\nok\n");
+}
+
+TEST(SqliteDisplay, KilledWriterLeavesWholeTrees) {
+    CHILD_PROCESS writer([] {
+        MANUAL_DISPLAY display;
+        for (;;) {
+            for (int count = 0; count < 200; ++count) {
+                display.post(make_family());
+            }
+            display.flush_message_queue();
+            std::puts("flushed");
+            std::fflush(stdout);
+        }
+    });
+    ASSERT_TRUE(writer.wait_for_output("flushed"));
+    ASSERT_TRUE(wait_until([] { return file_exists(std::string(DATABASE) + "-journal"); }));
+    writer.send_signal(SIGKILL);
+    writer.wait();
+
+    MSG_SQLITE_ROWS rows;
+    ASSERT_EQ(MSG_SQLITE_DISPLAY::get_all_messages_from_db_file(DATABASE, rows), SQLITE_OK);
+    EXPECT_GE(rows.size(), 200);
+    EXPECT_EQ(query("SELECT count(*) FROM messages"), std::to_string(4 * rows.size()) + "\n");
+}
+
+TEST(SqliteDisplay, SpeaksOnlyInDebugMode) {
+    const auto fail_and_read = [] {
+        MANUAL_DISPLAY display("later/test.zmsgdb");
+        display.post(make("100%1"));
+        display.flush_message_queue();
+        display.set_database_file(DATABASE);
+        display.flush_message_queue();
+        MSG_SQLITE_ROWS rows;
+        display.poll_messages(rows, 1, 1);
+        std::fflush(stdout);
+    };
+    EXPECT_EQ(run_forked(fail_and_read).out, "");
+
+    cfg_set_on("msg_enable_sql_debug_messages");
+    EXPECT_EQ(run_forked(fail_and_read).out,
+              "Debug: MSG (SQLite): Database creation failed! Status: CANTOPEN\n"
+              "Debug: MSG (SQLite): Database file was : later/test.zmsgdb\n"
+              "Debug: MSG (SQLite):  Database file was not initialized\n"
+              "Debug: MSG (SQLite): |1||NULL|Info|100%1|\n");
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "trelk/nuk/msg/process/msg_exe_init.h"
+
+#include <gmock/gmock.h>
+
+#include "testing/child_process.h"
+#include "testing/files.h"
+#include "trelk/nuk/fio/fio_path.h"
+#include "trelk/nuk/gen/gen_process.h"
+#include "trelk/nuk/msg/crash/msg_crash_report_manager.h"
+#include "trelk/nuk/msg/database/msg_sqlite_display.h"
+#include "trelk/nuk/msg/report/msg_report.h"
+
+namespace {
+
+using namespace brenvox_testing;
+using testing::HasSubstr;
+using testing::Not;
+
+const char* g_arguments[] = {"test", nullptr};
+
+CHILD_RESULT probe(std::vector<std::string> arguments, const std::string& settings = "") {
+    arguments.insert(arguments.begin(), staged_file("msg_process_probe"));
+    return run_child(arguments, {.environment = {{"BRENVOX_INI_VARS", settings}}});
+}
+
+std::string stored_texts(const char* database) {
+    return output_of({"sqlite3", database, "SELECT text FROM messages"});
+}
+
+MSG_W warning(const char* text) {
+    MSG_W message;
+    message.set_msg_text(text);
+    return message;
+}
+
+TEST(ExeMain, ReturnsTheResultOrPostsTheException) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ask-ui", "console\nresult -7\n"},
+        {"throw", "Error: the queue is full\nresult 2\n"},
+        {"throw-design", "Error: no such net\nresult 2\n"},
+        {"throw-on-worker", "Error: the queue is full\nworker gave 2\nresult -7\n"},
+        {"throw-mute", "result 2\n"},
+    };
+    for (const auto& [action, output] : cases) {
+        const CHILD_RESULT result = probe({action});
+        EXPECT_EQ(result.out, output);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+    }
+    EXPECT_THAT(probe({"throw-mute"}).err, HasSubstr("was unable to report it."));
+}
+
+TEST(ExeMain, OtherExceptionsAndBreakModeEndInAFatalReport) {
+    for (const CHILD_RESULT& result :
+         {probe({"throw-other"}), probe({"throw"}, "err_break_on_unhandled_exceptions=on")}) {
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_THAT(result.out, HasSubstr("*** Fatal Error: "));
+        EXPECT_THAT(result.out, Not(HasSubstr("result 2")));
+    }
+}
+
+TEST(ExeMain, LastMessageReachesTheDatabase) {
+    for (const char* ending : {"ask-ui", "exit"}) {
+        EXPECT_EQ(probe({"post", ending}).exit_code, 0);
+        EXPECT_EQ(stored_texts("run.zmsgdb"), "last words\n") << ending;
+    }
+}
+
+TEST(ExeInit, IsCountedAndRepeatable) {
+    EXPECT_FALSE(msg_initialized);
+    msg_exe_init(1, g_arguments);
+    EXPECT_TRUE(gen_get_is_ui_process());
+    EXPECT_STREQ(MSG_CRASH_REPORT_MANAGER::get_crash_report_manager()->get_brenvox_bits(), "64");
+    msg_get_default_report()->set_report_file(FIO_PATH("run.zmsg"));
+    msg_get_default_report()->flush_all();  // from here on only a shutdown writes
+
+    gen_set_is_ui_process(false);
+    msg_exe_init(1, g_arguments);
+    EXPECT_FALSE(gen_get_is_ui_process());
+    warning("one").post();
+    msg_exe_fini();
+    EXPECT_FALSE(file_exists("run.zmsgdb"));
+    msg_exe_fini();
+    EXPECT_EQ(stored_texts("run.zmsgdb"), "one\n");
+    EXPECT_TRUE(msg_initialized);
+
+    msg_exe_init(1, g_arguments);
+    EXPECT_TRUE(gen_get_is_ui_process());
+    warning("two").post();
+    msg_exe_fini();
+    EXPECT_EQ(stored_texts("run.zmsgdb"), "one\ntwo\n");
+}
+
+TEST(ExeInit, OpenDatabaseOutlivesTheFramework) {
+    MSG_W message = warning("text");
+    msg_exe_init(1, g_arguments);
+    {
+        MSG_SQLITE_DISPLAY display;
+        display.set_database_file("own.db");
+        display.post_display(&message, 0);
+        display.flush_message_queue();
+        msg_exe_fini();
+        display.post_display(&message, 0);
+    }
+    EXPECT_EQ(stored_texts("own.db"), "text\ntext\n");
+}
+
+}  // namespace
