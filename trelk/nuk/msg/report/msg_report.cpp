@@ -23,6 +23,17 @@ constexpr size_t DESTRUCTION_EVENT = 0;
 
 // Null stands for the basic report.
 std::atomic<MSG_REPORT*> s_default_report = nullptr;
+std::atomic<MSG_REPORT*> s_basic_report = nullptr;
+
+// The basic report has no destructor to write what it still holds when a program ends without msg_exe_fini.
+const struct FLUSH_AT_UNLOAD {
+    ~FLUSH_AT_UNLOAD() {
+        if (MSG_REPORT* report = s_basic_report) {
+            report->set_display(nullptr);  // one that the program gave it may be gone
+            report->flush_all();
+        }
+    }
+} s_flush_at_unload;
 
 bool use_new_suppression_manager() {
     static const bool on = cfg_is_on("dalvek_use_new_suppression_manager", true);
@@ -235,8 +246,8 @@ std::unique_ptr<MSG_REPORT_DB_WRITE_PAUSE> MSG_REPORT::flush_writes_and_pause() 
 // ---- The process's reports ----
 
 MSG_REPORT* msg_get_basic_report() {
-    static MSG_REPORT* const s_basic_report = new MSG_REPORT();
-    return s_basic_report;
+    static MSG_REPORT* const report = s_basic_report = new MSG_REPORT();
+    return report;
 }
 
 MSG_REPORT* msg_get_default_report() {

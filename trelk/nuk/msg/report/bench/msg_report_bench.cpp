@@ -1,0 +1,128 @@
+#include <fcntl.h>
+#include <tcl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "testing/benchmark.h"
+#include "testing/scratch_directory.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/gen/paths/gen_project.h"
+#include "trelk/nuk/msg/report/tests/sample_messages.h"
+
+namespace {
+
+using namespace brenvox_testing;
+
+constexpr int MESSAGES_IN_FILE = 100000;
+
+sample::MESSAGE one_line_warning(unsigned id = 12345) {
+    return sample::warning(id, "Net \"clock_enable\" has no driver and is tied to ground");
+}
+
+// Sends standard output, which also carries the benchmark's results, to /dev/null for a while.
+class SILENCE {
+public:
+    SILENCE() {
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        switch_to(nowhere);
+    }
+    ~SILENCE() { switch_to(m_original); }
+
+private:
+    static void switch_to(int descriptor) {
+        std::fflush(stdout);
+        dup2(descriptor, STDOUT_FILENO);
+        close(descriptor);
+    }
+
+    int m_original = dup(STDOUT_FILENO);
+};
+
+void post(benchmark::State& state, unsigned other_rules) {
+    const SCRATCH_DIRECTORY project;
+    gen_set_project_dir_path(project / "");
+    MSG_REPORT_FILE rules(project / "top.srf");
+    for (unsigned id = 1; id <= other_rules; ++id) {
+        rules.write_message(one_line_warning(id).get());
+    }
+    rules.flush();
+
+    const SILENCE silence;
+    cfg_set_off("msg_sqlite");
+    MSG_REPORT report;
+    cfg_set_on("msg_sqlite");
+    MSG_DISPLAY::set_buffer_stdout(true);
+    report.set_report_file(FIO_PATH(project / "top.zmsg"));
+    const sample::MESSAGE msg = one_line_warning();
+    msg->post(&report);  // reads the rules
+    for (auto _ : state) {
+        msg->post();
+    }
+}
+
+void post_without_rules(benchmark::State& state) {
+    post(state, 0);
+}
+void post_with_rules(benchmark::State& state) {
+    post(state, 1000);
+}
+
+void print_both_lines(benchmark::State& state) {
+    const SCRATCH_DIRECTORY project;
+    const SILENCE silence;
+    const sample::MESSAGE msg = one_line_warning();
+    const char* text = msg->get_msg_text_c_str();
+    const std::string source = msg->get_source();
+    std::FILE* file = std::fopen((project / "top.zmsg").c_str(), "a");
+    for (auto _ : state) {
+        std::fprintf(stdout, "%s (%u): %s\n", "Warning", msg->get_id(), text);
+        std::fprintf(file, "{ \"%s\" \"%s\" \"%s\" \"%s\" {  } {  } %d %u \"%s\" %d %d \"%s\" %d %d %lld \"%s\"}\n",
+                     "Warning", msg->get_help_id().c_str(), text, text, 0, msg->get_id(), "%1!s!", 0, 0, source.c_str(),
+                     0, -1, 1700000000000LL, "");
+    }
+    std::fclose(file);
+}
+
+const std::string& long_file() {
+    static const SCRATCH_DIRECTORY directory;
+    static const std::string name = [] {
+        MSG_REPORT_FILE file(directory / "long.log");
+        const sample::MESSAGE msg = one_line_warning();
+        for (int i = 0; i < MESSAGES_IN_FILE; ++i) {
+            file.write_message(msg.get());
+        }
+        return file.get_file_name();
+    }();
+    return name;
+}
+
+void read_messages(benchmark::State& state) {
+    MSG_REPORT_FILE file(long_file());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(file.read_messages());
+    }
+}
+
+void split_lines_and_fields(benchmark::State& state) {
+    const std::string& name = long_file();
+    for (auto _ : state) {
+        std::ifstream file(name);
+        for (std::string line; std::getline(file, line);) {
+            int count = 0;
+            const char** form = nullptr;
+            const char** fields = nullptr;
+            Tcl_SplitList(nullptr, line.c_str(), &count, &form);
+            Tcl_SplitList(nullptr, form[0], &count, &fields);
+            Tcl_Free(reinterpret_cast<char*>(fields));
+            Tcl_Free(reinterpret_cast<char*>(form));
+        }
+    }
+}
+
+const RATIO_CASE posting("post a warning to the console and a text file", 5, post_without_rules, print_both_lines);
+const RATIO_CASE ruled("post with 1000 rules for other ids", 1.2, post_with_rules, post_without_rules);
+const RATIO_CASE reading("read 100000 messages", 5, read_messages, split_lines_and_fields);
+
+}  // namespace
