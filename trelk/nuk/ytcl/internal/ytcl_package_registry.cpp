@@ -48,8 +48,8 @@ std::string ytcl_get_package_version(const char* package) {
     if (!records()) {
         return {};
     }
-    const auto found = records()->package_versions.find(ytcl_get_short_package_name(package));
-    return found == records()->package_versions.end() ? std::string() : found->second;
+    const auto found = records()->ytcl_package_versions.find(ytcl_get_short_package_name(package));
+    return found == records()->ytcl_package_versions.end() ? std::string() : found->second;
 }
 
 void ytcl_set_package_version(const char* package, const char* version, bool default_to_1_0) {
@@ -57,13 +57,13 @@ void ytcl_set_package_version(const char* package, const char* version, bool def
         version = default_to_1_0 ? DEFAULT_VERSION : "";
     }
     if (records()) {
-        records()->package_versions[ytcl_get_short_package_name(package)] = version;
+        records()->ytcl_package_versions[ytcl_get_short_package_name(package)] = version;
     }
 }
 
 void ytcl_forget_package_version(const char* package) {
     if (records()) {
-        records()->package_versions.erase(ytcl_get_short_package_name(package));
+        records()->ytcl_package_versions.erase(ytcl_get_short_package_name(package));
     }
 }
 
@@ -71,13 +71,13 @@ const char* ytcl_get_command_package(const char* command) {
     if (!records() || command == nullptr) {
         return "";
     }
-    const auto found = records()->command_packages.find(command);
-    return found == records()->command_packages.end() ? "" : found->second.c_str();
+    const auto found = records()->ytcl_command_packages.find(command);
+    return found == records()->ytcl_command_packages.end() ? "" : found->second.c_str();
 }
 
 void ytcl_set_command_package(const char* package, const char* command) {
     if (records()) {
-        records()->command_packages[command] = ytcl_get_short_package_name(package);
+        records()->ytcl_command_packages[command] = ytcl_get_short_package_name(package);
     }
 }
 
@@ -85,27 +85,28 @@ YTCL_CALLBACK* ytcl_find_command_table(const char* package, const char* version)
     if (!records() || gen_is_empty_string(package)) {
         return nullptr;
     }
-    const auto found = records()->package_command_tables.find(table_key(package, version));
-    return found == records()->package_command_tables.end() ? nullptr : found->second;
+    const auto found = records()->ytcl_package_command_tables.find(table_key(package, version));
+    return found == records()->ytcl_package_command_tables.end() ? nullptr : found->second;
 }
 
 YTCL_CALLBACK* ytcl_take_command_table(const char* package, const char* version) {
     YTCL_CALLBACK* const table = ytcl_find_command_table(package, version);
     if (table != nullptr) {
-        records()->package_command_tables.erase(table_key(package, version));
+        records()->ytcl_package_command_tables.erase(table_key(package, version));
     }
     return table;
 }
 
 bool ytcl_record_command_table(YTCL_CALLBACK* table, const char* package, const char* version) {
     return records() && table != nullptr && !gen_is_empty_string(package) &&
-           records()->package_command_tables.try_emplace(table_key(package, version), table).second;
+           records()->ytcl_package_command_tables.try_emplace(table_key(package, version), table).second;
 }
 
 void ytcl_record_package_library(const char* package, const char* library, const char* function_prefix,
                                  bool record_library) {
     if (record_library && records() && !gen_is_empty_string(library) && !gen_is_empty_string(function_prefix)) {
-        records()->package_libraries[package].push_back({ytcl_get_package_version(package), library, function_prefix});
+        records()->ytcl_package_libraries[package].push_back(
+            {ytcl_get_package_version(package), library, function_prefix});
     }
 }
 

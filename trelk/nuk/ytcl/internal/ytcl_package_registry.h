@@ -13,10 +13,10 @@
 
 // What is kept only while the library is in use.
 struct YTCL_PACKAGE_RECORDS {
-    std::map<std::string, std::string> package_versions;                  // by short name
-    std::map<std::string, YTCL_CALLBACK*> package_command_tables;         // by "<version>|<short name>"
-    std::map<std::string, std::string> command_packages;                  // short names, by command
-    std::map<std::string, std::vector<YTCL_PKG_INFO>> package_libraries;  // by the name that the set-up was given
+    std::map<std::string, std::string> ytcl_package_versions;                  // by short name
+    std::map<std::string, YTCL_CALLBACK*> ytcl_package_command_tables;         // by "<version>|<short name>"
+    std::map<std::string, std::string> ytcl_command_packages;                  // short names, by command
+    std::map<std::string, std::vector<YTCL_PKG_INFO>> ytcl_package_libraries;  // by the name that the set-up was given
 };
 
 struct YTCL_PACKAGE_REGISTRY {

@@ -19,7 +19,7 @@
 
 namespace {
 
-constinit std::atomic<bool> g_dynamically_loading = false;
+constinit std::atomic<bool> ytcl_dynamically_loading = false;
 
 int evaluate_require(Tcl_Interp* interp, const std::string& name, const std::string& version) {
     std::vector<std::string> words{"package", "require", name};
@@ -149,8 +149,8 @@ bool ytcl_find_package_library(const char* package, const char* version, YTCL_PK
     if (!records) {
         return false;
     }
-    const auto libraries = records->package_libraries.find(ytcl_get_long_package_name(package));
-    if (libraries == records->package_libraries.end()) {
+    const auto libraries = records->ytcl_package_libraries.find(ytcl_get_long_package_name(package));
+    if (libraries == records->ytcl_package_libraries.end()) {
         return false;
     }
 
@@ -170,9 +170,9 @@ bool ytcl_find_package_library(const char* package, const char* version, YTCL_PK
 }
 
 bool ytcl_is_dynamically_loading() {
-    return g_dynamically_loading;
+    return ytcl_dynamically_loading;
 }
 
 void ytcl_set_dynamically_loading(bool dynamic) {
-    g_dynamically_loading = dynamic;
+    ytcl_dynamically_loading = dynamic;
 }

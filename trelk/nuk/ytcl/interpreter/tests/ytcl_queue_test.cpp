@@ -1,0 +1,88 @@
+#include "trelk/nuk/ytcl/interpreter/ytcl_queue.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "testing/wait_until.h"
+#include "trelk/nuk/ytcl/packages/ytcl_registry.h"
+#include "trelk/nuk/ytcl/tests/ytcl_testing.h"
+
+namespace {
+
+using namespace ytcl_testing;
+
+int post_cmd(ClientData, Tcl_Interp*, int, const char* argv[]) {
+    return ytcl_post(argv[1], true);
+}
+
+YTCL_CALLBACK g_commands[] = {{post_cmd, "post"}, {}};
+
+TEST(Queue, APostOnTheMainThreadRunsAtOnceAndGlobally) {
+    ytcl_register_callbacks(g_commands);
+    std::string text;
+    EXPECT_EQ(ytcl_post("error broken", true, &text), TCL_ERROR);
+    EXPECT_EQ(text, "broken");
+    EXPECT_EQ(ytcl_post_tcl_eval("error unheard", false), TCL_OK);
+    EXPECT_EQ(eval("apply {{} {post {set where global}}}; set where"), "global");
+}
+
+TEST(Queue, CommandsWaitWhileFlushingIsOff) {
+    ytcl_set_is_flush_queue_enabled(false);
+    ytcl_post("lappend order 1");
+    EXPECT_EQ(ytcl_post("lappend order never", true), TCL_ERROR);
+    ytcl_post("lappend order 2");
+    ytcl_flush_queue(false, false);
+    EXPECT_FALSE(ytcl_is_ytcl_queue_empty());
+
+    ytcl_set_is_flush_queue_enabled(true);
+    ytcl_flush_queue(true, true);
+    EXPECT_EQ(eval("set order"), "1 2");
+}
+
+TEST(Queue, AFlushOnAnotherThreadDropsTheCommands) {
+    std::jthread poster([] { EXPECT_EQ(ytcl_post("set dropped 1", true), TCL_ERROR); });
+    ASSERT_TRUE(brenvox_testing::wait_until([] { return !ytcl_is_ytcl_queue_empty(); }));
+    std::thread([] { ytcl_flush_queue(false, false); }).join();
+    EXPECT_EQ(eval("info exists dropped"), "0");
+}
+
+// Every third post waits for its number to come back, and every seventh command posts another.
+void post_numbered_commands(int thread, int count) {
+    for (int number = 1; number <= count; ++number) {
+        std::string command = "step " + std::to_string(thread) + ' ' + std::to_string(number);
+        if (number % 7 == 0) {
+            command = "set own [" + command + "]; apply {own {post {incr nested}; set own}} $own";
+        }
+        const bool wait = number % 3 == 0;
+        std::string text;
+        ASSERT_EQ(ytcl_post(command.c_str(), wait, &text), TCL_OK) << text;
+        ASSERT_EQ(text, wait ? std::to_string(number) : "");
+    }
+}
+
+TEST(Queue, ManyThreadsGetTheirCommandsRunOnceAndInOrder) {
+    constexpr int THREADS = 8;
+    constexpr int POSTS = 10'000;
+    ytcl_register_callbacks(g_commands);
+    eval("proc step {thread number} {if {[incr ::steps($thread)] != $number} {incr ::disorder}; set number}");
+
+    std::atomic<int> finished = 0;
+    std::vector<std::jthread> posters;
+    for (int thread = 0; thread < THREADS; ++thread) {
+        posters.emplace_back([thread, &finished] {
+            post_numbered_commands(thread, POSTS);
+            ++finished;
+        });
+    }
+    while (finished < THREADS || !ytcl_is_ytcl_queue_empty()) {
+        ytcl_flush_queue(true, false);
+    }
+    EXPECT_EQ(eval("info exists disorder"), "0");
+    EXPECT_EQ(eval("set nested"), std::to_string(THREADS * (POSTS / 7)));
+    for (int thread = 0; thread < THREADS; ++thread) {
+        EXPECT_EQ(eval("set steps(" + std::to_string(thread) + ")"), std::to_string(POSTS));
+    }
+}
+
+}  // namespace
