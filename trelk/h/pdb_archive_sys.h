@@ -159,6 +159,7 @@ protected:
     // A segment keeps the set of registered classes from changing for as long as it lives.
     PDB_BASE_SEGMENT();
     explicit PDB_BASE_SEGMENT(PDB_ARCHIVE& /*archive*/) : PDB_BASE_SEGMENT() {}
+    PDB_BASE_SEGMENT(bool writing, std::string file_name);
 
     // The archive's name, `name` and `extension` in a row. The last two may be null.
     static std::string filename(PDB_ARCHIVE& archive, const char* name, const char* extension);

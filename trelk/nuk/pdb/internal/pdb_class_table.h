@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "trelk/nuk/pdb/pdb_object.h"
+#include "trelk/nuk/pdb/pdb_thunk_info.h"
+
+struct PDB_CLASS_ENTRY;
+
+struct PDB_SHARED_OBJECT {
+    void* address;  // of the complete object
+    PDB_CLASS_ENTRY* dynamic_class;
+};
+
+// What one segment knows about one class.
+struct PDB_CLASS_ENTRY {
+    const PDB_THUNK_INFO* record = nullptr;
+    PDB_CLASS_ENTRY* root = nullptr;
+    uint16_t index = 0;  // the class's number in the file
+    uint32_t number_of_instances = 0;
+    std::unique_ptr<PDB_USER_CLASS_INFO_BASE> user_info;
+
+    // For a root class: the shared objects of its hierarchy. An object's id is its place here, counted from 1.
+    std::deque<PDB_SHARED_OBJECT> objects;
+    uint32_t object_count = 0;
+    uint32_t transferred_count = 0;
+    uint32_t last_repeated_id = 0;
+    bool is_pending = false;
+
+    // For a reader: the bound on ids that the file states, and the last class found to be a base at offset 0.
+    uint32_t ptr_table_size = 0;
+    const PDB_THUNK_INFO* known_first_base = nullptr;
+};
+
+// The classes that a segment has met, and the queues that put its shared objects in the same order for the writer and
+// the reader.
+class PDB_CLASS_TABLE {
+public:
+    PDB_CLASS_TABLE() : m_by_class_id(PDB_THUNK_INFO::s_number_of_classes + 1) {}
+
+    uint16_t size() const { return static_cast<uint16_t>(m_entries.size()); }
+    // The index counts from 1.
+    PDB_CLASS_ENTRY& at(uint16_t index) { return *m_entries[index - 1]; }
+    PDB_CLASS_ENTRY* find(const PDB_THUNK_INFO& record) { return m_by_class_id[record.m_class_id]; }
+
+    // A class that is new takes the next index, and then its root does.
+    PDB_CLASS_ENTRY& meet(const PDB_THUNK_INFO& record) {
+        PDB_CLASS_ENTRY* const entry = find(record);
+        return entry != nullptr ? *entry : add(record);
+    }
+
+    // Queues an object in its hierarchy and returns its id.
+    uint32_t enqueue(void* address, PDB_CLASS_ENTRY& dynamic_class) {
+        PDB_CLASS_ENTRY& root = *dynamic_class.root;
+        if (!root.is_pending) {
+            root.is_pending = true;
+            m_pending.push_back(&root);
+        }
+        root.objects.push_back({address, &dynamic_class});
+        return ++root.object_count;
+    }
+
+    // Hands over every queued object, those queued meanwhile included. The hierarchy that became pending last goes
+    // first, and is emptied before the next.
+    template <class TRANSFER>
+    void drain(TRANSFER transfer) {
+        while (!m_pending.empty()) {
+            PDB_CLASS_ENTRY& root = *m_pending.back();
+            m_pending.pop_back();
+            root.is_pending = false;
+            while (root.transferred_count < root.object_count) {
+                transfer(root.objects[root.transferred_count++]);
+            }
+        }
+    }
+
+private:
+    PDB_CLASS_ENTRY& add(const PDB_THUNK_INFO& record);
+
+    std::vector<std::unique_ptr<PDB_CLASS_ENTRY>> m_entries;
+    std::vector<PDB_CLASS_ENTRY*> m_by_class_id;
+    std::vector<PDB_CLASS_ENTRY*> m_pending;
+};

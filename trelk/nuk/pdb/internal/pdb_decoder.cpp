@@ -1,0 +1,127 @@
+#include "trelk/nuk/pdb/internal/pdb_decoder.h"
+
+#include <algorithm>
+
+#include "trelk/h/clw_chunked_decoders_sys.h"
+#include "trelk/nuk/clw/clw_compression_stream.h"
+#include "trelk/nuk/pdb/internal/pdb_check.h"
+
+namespace {
+
+template <class DECOMPRESSOR>
+class BLOCK_DECODER final : public PDB_DECODER {
+public:
+    BLOCK_DECODER(uint32_t chunk_size, PDB_DECODER_SOURCE& source) : m_blocks(chunk_size, &source), m_source(source) {
+        if (!m_blocks.has_buffers()) {
+            source.throw_corrupt("Chunk size too large");
+        }
+    }
+
+    void start_section(uint64_t /*size*/) override { m_blocks.reset(); }
+
+    size_t decode(std::span<std::byte> output) override {
+        const CLW_DECODE_RESULT result = m_blocks.decode(output);
+        if (result.stop && result.stop != CLW_DECODE_STOP::END_OF_DATA) {
+            m_source.throw_corrupt(PDB_INFLATE_ERROR);
+        }
+        return result.count;
+    }
+
+private:
+    CLW_CHUNKED_DECODER<DECOMPRESSOR, PDB_DECODER_SOURCE> m_blocks;
+    PDB_DECODER_SOURCE& m_source;
+};
+
+class STREAM_DECODER final : public PDB_DECODER {
+public:
+    STREAM_DECODER(CLW_COMPRESSION_TYPE type, PDB_DECODER_SOURCE& source)
+        : m_stream(CLW_COMPRESSION_STREAM_FACTORY::create_stream(type)), m_source(source) {
+        check_started(m_stream->init_decoder());
+    }
+
+    void start_section(uint64_t size) override {
+        m_stream->set_avail_in(0);
+        check_started(m_stream->reset_decoder());
+        m_stream->set_size_hint(static_cast<uint32_t>(size));
+    }
+
+    size_t decode(std::span<std::byte> output) override {
+        m_stream->set_next_out(reinterpret_cast<uint8_t*>(output.data()));
+        m_stream->set_avail_out(static_cast<uint32_t>(output.size()));
+        do {
+            supply_input();
+            step();
+        } while (m_stream->get_avail_out() != 0 && has_input());
+        return output.size() - m_stream->get_avail_out();
+    }
+
+private:
+    static void check_started(int status) { PDB_CHECK_TEXT(status == CLW_OK, "CLW decoder failed to initialize!"); }
+
+    bool has_input() const { return m_stream->get_avail_in() != 0 || !m_source.at_end(); }
+
+    void supply_input() {
+        if (m_stream->get_avail_in() == 0 && !m_source.at_end()) {
+            m_stream->set_avail_in(static_cast<uint32_t>(m_source.read_fully({m_input.get(), PDB_BUFFER_SIZE})));
+            m_stream->set_next_in(reinterpret_cast<const uint8_t*>(m_input.get()));
+        }
+        m_stream->set_end_of_input(m_source.at_end());
+    }
+
+    void step() {
+        const uint32_t input = m_stream->get_avail_in();
+        const uint32_t room = m_stream->get_avail_out();
+        const int status = m_stream->decode(false);
+        const bool is_stuck = input != 0 && m_stream->get_avail_in() == input && m_stream->get_avail_out() == room;
+        if (status == CLW_FAILURE || is_stuck) {
+            m_source.throw_corrupt(PDB_INFLATE_ERROR);
+        }
+    }
+
+    const std::unique_ptr<CLW_COMPRESSION_STREAM> m_stream;
+    const std::unique_ptr<std::byte[]> m_input = std::make_unique_for_overwrite<std::byte[]>(PDB_BUFFER_SIZE);
+    PDB_DECODER_SOURCE& m_source;
+};
+
+}  // namespace
+
+size_t PDB_DECODER_SOURCE::read(std::span<std::byte> buffer) {
+    if (at_end()) {
+        return 0;
+    }
+    pdb_profile(profiler, PDB_PROFILER::IO_READ);
+    const size_t count = device.read(buffer.first(std::min<uint64_t>(buffer.size(), section_end - position)));
+    pdb_profile(profiler, event_after_reading);
+    position += count;
+    bytes_read += count;
+    return count;
+}
+
+size_t PDB_DECODER_SOURCE::read_fully(std::span<std::byte> buffer) {
+    const size_t count = read(buffer);
+    if (count < buffer.size() && !at_end()) {
+        throw_corrupt(PDB_UNEXPECTED_EOF);
+    }
+    return count;
+}
+
+void PDB_DECODER_SOURCE::throw_corrupt(const char* reason) const {
+    pdb_throw<PDB_CORRUPT_DATABASE_ERRC>(file_name, reason);
+}
+
+std::unique_ptr<PDB_DECODER> PDB_DECODER::create(const PDB_HEADER& header, PDB_DECODER_SOURCE& source) {
+    const PDB_COMPRESSION_INFO& compression = header.m_compression_info;
+    if (!compression.uses_blocks()) {
+        return std::make_unique<STREAM_DECODER>(compression.type, source);
+    }
+    if (compression.chunk_size == 0) {
+        source.throw_corrupt("chunk_size > 0");
+    }
+    // No chunk is larger than its section, so a small file needs no large buffers.
+    const uint64_t largest_section = std::max({header.m_size_of_body, header.m_size_of_footer, uint64_t{1}});
+    const auto chunk_size = static_cast<uint32_t>(std::min<uint64_t>(compression.chunk_size, largest_section));
+    if (compression.type == CLW_ZSTD_COMPRESSION) {
+        return std::make_unique<BLOCK_DECODER<CLW_ZSTD_DECOMPRESSOR>>(chunk_size, source);
+    }
+    return std::make_unique<BLOCK_DECODER<CLW_LZ4_DECOMPRESSOR>>(chunk_size, source);
+}

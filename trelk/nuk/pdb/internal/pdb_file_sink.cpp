@@ -1,0 +1,126 @@
+#include "trelk/nuk/pdb/internal/pdb_file_sink.h"
+
+#include <cerrno>
+
+#include "trelk/nuk/fio/fio_file_system.h"
+#include "trelk/nuk/osi/osi_sys.h"
+#include "trelk/nuk/pdb/internal/pdb_device_errors.h"
+#include "trelk/nuk/pdb/internal/pdb_library.h"
+#include "trelk/nuk/pdb/internal/pdb_system.h"
+#include "trelk/nuk/thr/thr_thread.h"
+
+namespace {
+
+constexpr int MOST_ATTEMPTS = 10;
+constexpr uint32_t NO_PAUSE = 0;
+constexpr uint32_t ONE_SECOND = 1;
+
+template <class ATTEMPT>
+bool retry(uint32_t pause_seconds, ATTEMPT attempt) {
+    for (int attempts = 1; !attempt(); ++attempts) {
+        if (attempts == MOST_ATTEMPTS) {
+            return false;
+        }
+        thr_sleep(pause_seconds);
+    }
+    return true;
+}
+
+}  // namespace
+
+PDB_FILE_SINK::PDB_FILE_SINK(std::string target)
+    : m_target(std::move(target)), m_directory(pdb_directory_of(m_target)) {
+    prepare_directory();
+    open_work_file();
+}
+
+PDB_FILE_SINK::~PDB_FILE_SINK() {
+    if (m_file && !pdb_close(m_file)) {
+        pdb_debug("Error %d while closing %s, opened for write", errno, m_work_path.c_str());
+    } else if (!m_keep_work_file) {
+        remove_work_file();
+    }
+}
+
+void PDB_FILE_SINK::write(std::span<const std::byte> bytes) {
+    if (!osi_write_all(file().get(), {reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
+        throw_errno();
+    }
+}
+
+void PDB_FILE_SINK::seek(uint64_t position) {
+    if (!pdb_seek(file(), position)) {
+        throw_errno();
+    }
+}
+
+void PDB_FILE_SINK::finalise() {
+    if (!pdb_sync(file())) {
+        m_file.reset();
+        throw_errno();
+    }
+    if (!pdb_close(m_file)) {
+        throw_errno();
+    }
+    if (pdb_is_write_protected(m_target)) {
+        pdb_throw<PDB_WRITE_PERMISSION_DENIED_ERRC>(m_target);
+    }
+    m_keep_work_file = true;
+    if (!retry(ONE_SECOND, [this] { return FIO_FILE_SYSTEM::rename(m_work_path, m_target); })) {
+        pdb_throw<PDB_WRITE_FAILED_ERRC>(m_target, "Unable to rename temporary workfile");
+    }
+    pdb_sync_directory(m_directory);
+}
+
+void PDB_FILE_SINK::prepare_directory() const {
+    if (pdb_is_write_protected(m_directory)) {
+        pdb_throw<PDB_DIRECTORY_WRITE_PERMISSION_DENIED_ERRC>(m_directory);
+    }
+    if (!retry(NO_PAUSE, [this] { return FIO_FILE_SYSTEM::create(m_directory); })) {
+        pdb_throw<PDB_CREATE_DIRECTORY_MAX_ATTEMPTS_EXCEEDED_ERRC>(m_directory);
+    }
+}
+
+void PDB_FILE_SINK::choose_work_path() {
+    const bool found = retry(NO_PAUSE, [this] {
+        m_work_path = FIO_FILE_SYSTEM::get_tmp_path(m_target.c_str());
+        if (!FIO_PATH::is_path_length_within_operating_system_limits(m_work_path)) {
+            pdb_throw<PDB_FILENAME_TOO_LONG_ERRC>(m_target);
+        }
+        return osi_exists(m_work_path.c_str()) == 0;
+    });
+    if (!found) {
+        pdb_throw<PDB_WRITE_UNABLE_TO_GET_WORKFILE_ERRC>(m_directory);
+    }
+}
+
+void PDB_FILE_SINK::open_work_file() {
+    constexpr int FLAGS =
+        OSI_O_WRONLY | OSI_O_CREAT | OSI_O_TRUNC | OSI_O_EXCL | OSI_O_BINARY | OSI_O_NOINHERIT | OSI_O_SEQUENTIAL;
+    const bool opened = retry(NO_PAUSE, [this] {
+        choose_work_path();
+        m_file.reset(FIO_FILE_SYSTEM::open(m_work_path.c_str(), FLAGS, S_IRUSR | S_IWUSR));
+        if (!m_file && errno != EEXIST && errno != EACCES && errno != EPERM) {
+            pdb_throw_write_failure(m_work_path, {errno, true});
+        }
+        return static_cast<bool>(m_file);
+    });
+    if (!opened) {
+        pdb_throw<PDB_WRITE_WORKFILE_OPEN_MAX_ATTEMPTS_EXCEEDED_ERRC>(m_directory);
+    }
+}
+
+void PDB_FILE_SINK::remove_work_file() const {
+    if (!retry(ONE_SECOND, [this] { return FIO_FILE_SYSTEM::native_remove(m_work_path.c_str()); })) {
+        pdb_debug("Failed to remove write workfile \"%s\"", m_work_path.c_str());
+    }
+}
+
+const OSI_DESCRIPTOR& PDB_FILE_SINK::file() const {
+    PDB_CHECK_TEXT(m_file, "Attempting to do work on finalised file descriptor!");
+    return m_file;
+}
+
+void PDB_FILE_SINK::throw_errno() const {
+    pdb_throw_write_failure(m_work_path, {errno, false});
+}

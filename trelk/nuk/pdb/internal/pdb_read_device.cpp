@@ -1,0 +1,146 @@
+#include "trelk/nuk/pdb/internal/pdb_read_device.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <istream>
+
+#include "trelk/nuk/fio/fio_file_system.h"
+#include "trelk/nuk/osi/osi_open_flags.h"
+#include "trelk/nuk/pdb/internal/pdb_device_errors.h"
+#include "trelk/nuk/pdb/internal/pdb_library.h"
+#include "trelk/nuk/pdb/internal/pdb_system.h"
+
+class PDB_READ_DEVICE::SOURCE {
+public:
+    virtual ~SOURCE() = default;
+    virtual size_t read(std::span<std::byte> buffer) = 0;
+    virtual void seek(uint64_t position) = 0;
+    virtual void finalise() = 0;
+};
+
+namespace {
+
+class STREAM_SOURCE final : public PDB_READ_DEVICE::SOURCE {
+public:
+    explicit STREAM_SOURCE(std::istream& stream) : m_stream(stream) {
+        const std::streamoff start = tell();
+        attempt([this] { m_stream.seekg(0, std::ios::end); });
+        m_length = tell();
+        seek(static_cast<uint64_t>(start));
+    }
+
+    size_t read(std::span<std::byte> buffer) override {
+        const auto count = std::clamp<std::streamoff>(m_length - tell(), 0, std::ssize(buffer));
+        attempt([&] { m_stream.read(reinterpret_cast<char*>(buffer.data()), count); });
+        const std::streamsize read_count = m_stream.gcount();
+        PDB_CHECK(read_count == static_cast<std::streamsize>(count));
+        return static_cast<size_t>(count);
+    }
+
+    void seek(uint64_t position) override {
+        attempt([&] { m_stream.seekg(static_cast<std::streamoff>(position)); });
+    }
+
+    void finalise() override {
+        attempt([] {});
+    }
+
+private:
+    template <class OPERATION>
+    void attempt(OPERATION operation) {
+        pdb_attempt_on_stream<PDB_STREAM_READ_FAILED_ERRC>(m_stream, operation);
+    }
+
+    std::streamoff tell() {
+        std::streamoff position = -1;
+        attempt([&] { position = m_stream.tellg(); });
+        if (position < 0) {
+            pdb_throw<PDB_STREAM_READ_FAILED_ERRC>();
+        }
+        return position;
+    }
+
+    std::istream& m_stream;
+    std::streamoff m_length = 0;
+};
+
+class FILE_SOURCE final : public PDB_READ_DEVICE::SOURCE {
+public:
+    explicit FILE_SOURCE(std::string path) : m_path(std::move(path)) {
+        constexpr int FLAGS = OSI_O_RDONLY | OSI_O_BINARY | OSI_O_NOINHERIT | OSI_O_SEQUENTIAL;
+        pdb_report_read(m_path);
+        if (const std::string directory = pdb_directory_of(m_path); pdb_is_unsearchable(directory)) {
+            pdb_throw<PDB_DIRECTORY_READ_PERMISSION_DENIED_ERRC>(directory);
+        }
+        m_file.reset(FIO_FILE_SYSTEM::open(m_path.c_str(), FLAGS, 0));
+        if (!m_file) {
+            pdb_throw_read_failure(m_path, {errno, true});
+        }
+    }
+
+    ~FILE_SOURCE() override {
+        if (m_file && !pdb_close(m_file)) {
+            pdb_debug("Error %d while closing %s, opened for read", errno, m_path.c_str());
+        }
+    }
+
+    size_t read(std::span<std::byte> buffer) override {
+        const std::optional<size_t> count = pdb_read_at(m_file, m_position, buffer);
+        if (!count) {
+            pdb_throw_read_failure(m_path, {errno, false});
+        }
+        if (*count < buffer.size()) {
+            pdb_throw<PDB_READ_FAILED_ERRC>(m_path, "file truncated");
+        }
+        m_position += *count;
+        return *count;
+    }
+
+    void seek(uint64_t position) override { m_position = position; }
+
+    void finalise() override {
+        if (!pdb_close(m_file)) {
+            pdb_throw_read_failure(m_path, {errno, false});
+        }
+    }
+
+private:
+    const std::string m_path;
+    OSI_DESCRIPTOR m_file;
+    uint64_t m_position = 0;
+};
+
+}  // namespace
+
+PDB_READ_DEVICE::PDB_READ_DEVICE(std::istream* stream, const std::string& path) {
+    if (stream != nullptr) {
+        m_source = std::make_unique<STREAM_SOURCE>(*stream);
+    } else {
+        m_source = std::make_unique<FILE_SOURCE>(path);
+    }
+}
+
+PDB_READ_DEVICE::~PDB_READ_DEVICE() {
+    const bool finalised = m_source == nullptr;
+    m_source.reset();
+    pdb_check_device_exit(finalised);
+}
+
+size_t PDB_READ_DEVICE::read(std::span<std::byte> buffer) {
+    return source().read(buffer);
+}
+
+void PDB_READ_DEVICE::seek(uint64_t position) {
+    source().seek(position);
+}
+
+void PDB_READ_DEVICE::finalise() {
+    if (const std::unique_ptr<SOURCE> last_use = std::move(m_source)) {
+        last_use->finalise();
+    }
+}
+
+PDB_READ_DEVICE::SOURCE& PDB_READ_DEVICE::source() {
+    PDB_CHECK_TEXT(m_source != nullptr, "Trying to do work on finalised source!");
+    return *m_source;
+}

@@ -1,0 +1,185 @@
+#include "trelk/nuk/pdb/internal/pdb_segment_writer.h"
+
+#include <utility>
+
+#include "trelk/nuk/pdb/internal/pdb_check.h"
+#include "trelk/nuk/pdb/internal/pdb_library.h"
+#include "trelk/nuk/pdb/pdb_error.h"
+#include "trelk/nuk/ver/ver_build.h"
+
+PDB_SEGMENT_WRITER::PDB_SEGMENT_WRITER(PDB_ARCHIVE& archive, const char* name, const char* extension,
+                                       const PDB_COMPRESSION_INFO& compression, const lzma_mt* threads)
+    : PDB_VALUE_TRANSFERS(archive, name, extension) {
+    m_header.m_version_string = ver_get_full_version(true);
+    m_header.m_compression_info = compression;
+    m_header.m_core_signature = pdb_bad_core_signature_is_forced() ? "test_signature" : PDB_CORE_SIGNATURE;
+    write_header(PDB_HEADER_UNFINISHED);
+    m_header.m_size_of_header = m_header.m_end_of_header_pos = static_cast<uint16_t>(m_sections.position());
+    if (compression.is_enabled) {
+        m_sections.start_compression(compression, threads);
+    }
+}
+
+PDB_SEGMENT_WRITER::~PDB_SEGMENT_WRITER() {
+    report_statistics("Writing ", m_sections.plain_bytes(), m_sections.stored_bytes());
+}
+
+void PDB_SEGMENT_WRITER::finish() {
+    profile(PDB_PROFILER::SERIALISATION);
+    xfr_queued_objects();
+    write_user_sections();
+    m_header.m_size_of_body = m_sections.end_section();
+    m_header.m_end_of_body_pos = m_sections.position();
+
+    write_footer();
+    m_header.m_size_of_footer = m_sections.end_section();
+    m_header.m_end_of_footer = m_sections.position();
+
+    m_sections.rewind();
+    write_header(PDB_HEADER_COMPLETE);
+    profile(PDB_PROFILER::FINALISATION);
+    m_sections.finalise();
+}
+
+void PDB_SEGMENT_WRITER::write_header(int16_t header_id) {
+    const uint32_t unused_word = 0;
+    const uint16_t unused_half_word = 0;
+    xfr_named("HEADER: version_number", PDB_FORMAT_VERSION);
+    xfr_named("HEADER: header_id", header_id);
+    xfr_named("HEADER: (UNUSED)", unused_word);
+    xfr_named("HEADER: (UNUSED)", unused_half_word);
+    xfr_named("HEADER: m_size_of_header", m_header.m_size_of_header);
+    xfr_named("HEADER: m_end_of_header_pos", m_header.m_end_of_header_pos);
+    xfr_text(header_id == PDB_HEADER_COMPLETE ? "HEADER: version_string" : "HEADER: m_version_string",
+             m_header.m_version_string);
+    xfr_rest_of_header();
+    m_sections.end_section();
+    m_field_name = nullptr;
+}
+
+void PDB_SEGMENT_WRITER::write_user_sections() {
+    for (uint32_t index = 1; index <= m_classes.size(); ++index) {
+        if (const PDB_CLASS_ENTRY& entry = m_classes.at(index); entry.user_info) {
+            ++m_header.m_num_user_sections;
+            xfr(entry.index);
+            entry.user_info->finalise();
+        }
+    }
+}
+
+void PDB_SEGMENT_WRITER::write_footer() {
+    const uint16_t number_of_classes = m_classes.size();
+    xfr_named("FOOTER: number_of_classes", number_of_classes);
+    xfr_text("FOOTER: m_root_type_name", m_root_type_name);
+    for (uint32_t index = 1; index <= number_of_classes; ++index) {
+        const PDB_CLASS_ENTRY& entry = m_classes.at(index);
+        PDB_STORED_CLASS stored{.class_id = entry.index,
+                                .class_size = static_cast<uint32_t>(entry.record->m_size),
+                                .hash_value = entry.record->m_signature,
+                                .number_of_instances = entry.number_of_instances,
+                                .ptr_table_size = entry.object_count + 1,
+                                .class_name = entry.record->m_name};
+        xfr_stored_class(stored);
+    }
+}
+
+void PDB_SEGMENT_WRITER::xfr_owned_ptr(void*& pointer, const PDB_THUNK_INFO& record) {
+    char present = pointer != nullptr;
+    xfr(present);
+    if (present) {
+        record.serialize(*this, pointer);
+    }
+}
+
+void PDB_SEGMENT_WRITER::xfr_polymorphic_owned_ptr(void*& pointer, const PDB_THUNK_INFO& record) {
+    if (pointer == nullptr) {
+        xfr(uint16_t{0});
+        return;
+    }
+    PDB_CLASS_ENTRY& entry = m_classes.meet(*record.virtual_thunk(pointer));
+    xfr(entry.index);
+    ++entry.number_of_instances;
+    entry.record->serialize(*this, record.this_ptr(pointer));
+}
+
+void PDB_SEGMENT_WRITER::xfr_object_array(void*& first, const PDB_THUNK_INFO& record, uint32_t count,
+                                          bool /*use_chunk_allocator*/, bool bitwise) {
+    if (count == 0) {
+        return;
+    }
+    m_classes.meet(record).number_of_instances += count;
+    if (bitwise) {
+        xfr_bytes({static_cast<std::byte*>(first), count * record.m_size});
+    } else {
+        xfr_elements(first, record, count);
+    }
+}
+
+void PDB_SEGMENT_WRITER::xfr_ptr(void*& pointer, const PDB_THUNK_INFO& record) {
+    int32_t word = 0;
+    if (pointer == nullptr) {
+        m_sections.transfer(word);
+    } else {
+        word = write_reference(pointer, record);
+    }
+    if (m_dump) [[unlikely]] {
+        m_dump->print_reference(pointer, word);
+    }
+}
+
+int32_t PDB_SEGMENT_WRITER::write_reference(void* pointer, const PDB_THUNK_INFO& record) {
+    void* const start = record.this_ptr(pointer);
+    const PDB_THUNK_INFO& dynamic_class = *record.virtual_thunk(pointer);
+    PDB_CLASS_ENTRY& root = m_classes.meet(*dynamic_class.m_root);
+
+    uint32_t word = 0;
+    if (uint32_t& id = m_identities.id_of(start, root.index); id == 0) {
+        PDB_CLASS_ENTRY& entry = m_classes.meet(dynamic_class);
+        id = m_classes.enqueue(start, entry);
+        word = uint32_t{entry.index} << PDB_REFERENCE_FLAG_BITS;
+    } else {
+        word = (id - std::exchange(root.last_repeated_id, id)) << PDB_REFERENCE_FLAG_BITS | PDB_REFERENCE_REPEATED;
+    }
+
+    const ptrdiff_t offset = static_cast<std::byte*>(pointer) - static_cast<std::byte*>(start);
+    if (offset == 0 && root.record->m_class_id == record.m_root->m_class_id) {
+        m_sections.transfer(word);
+    } else {
+        PDB_CHECK(offset >= 0 && offset <= INT16_MAX);
+        word |= PDB_REFERENCE_EXTENDED;
+        m_sections.transfer(word);
+        m_sections.transfer(static_cast<int16_t>(offset));
+        m_sections.transfer(root.index);
+    }
+    return static_cast<int32_t>(word);
+}
+
+void PDB_SEGMENT_WRITER::check_unique_ptr(void*& pointer, const PDB_THUNK_INFO& record) {
+    const PDB_CLASS_ENTRY* const entry = pointer != nullptr ? m_classes.find(*record.virtual_thunk(pointer)) : nullptr;
+    if (entry != nullptr && m_identities.id_of(record.this_ptr(pointer), entry->root->index) == 0) {
+        pdb_internal_error("Uniqueness contract violated for class %s!", entry->record->m_name);
+    }
+}
+
+void PDB_SEGMENT_WRITER::xfr_string_chars(uint32_t length, const std::string& text) {
+    PDB_CHECK(length <= text.size());
+    write_characters({text.data(), length});
+}
+
+void PDB_SEGMENT_WRITER::xfr_c_str(char*& text) {
+    if (text == nullptr) {
+        xfr_word_value(0);
+        return;
+    }
+    const std::string_view characters = text;
+    PDB_CHECK(characters.size() < UINT32_MAX);
+    xfr_word_value(static_cast<uint32_t>(characters.size() + 1));
+    write_characters(characters);
+}
+
+void PDB_SEGMENT_WRITER::write_characters(std::string_view text) {
+    m_sections.transfer_bytes(std::as_bytes(std::span(text)));
+    if (m_dump) {
+        m_dump->print_text(text);
+    }
+}

@@ -1,0 +1,32 @@
+#include "trelk/nuk/pdb/pdb_segment.h"
+
+#include "trelk/nuk/fio/fio_file_system.h"
+#include "trelk/nuk/pdb/internal/pdb_check.h"
+#include "trelk/nuk/pdb/internal/pdb_registry.h"
+
+PDB_BASE_SEGMENT::PDB_BASE_SEGMENT() {
+    pdb_hold_registry();
+}
+
+PDB_BASE_SEGMENT::PDB_BASE_SEGMENT(bool writing, std::string file_name)
+    : m_is_writing(writing), m_is_reading(!writing), m_file_name(std::move(file_name)) {
+    pdb_hold_registry();
+}
+
+PDB_BASE_SEGMENT::~PDB_BASE_SEGMENT() {
+    pdb_release_registry();
+}
+
+void PDB_BASE_SEGMENT::throw_corrupt(const char* reason) const {
+    pdb_throw<PDB_CORRUPT_DATABASE_ERRC>(m_file_name, reason);
+}
+
+std::string PDB_BASE_SEGMENT::filename(PDB_ARCHIVE& db, const char* name, const char* extension) {
+    PDB_CHECK(db.get_stream() == nullptr);
+    PDB_CHECK(db.name() != nullptr);
+    return std::string(db.name()) + (name != nullptr ? name : "") + (extension != nullptr ? extension : "");
+}
+
+void PDB_BASE_SEGMENT::delete_file(PDB_ARCHIVE& archive, const char* name, const char* extension) {
+    FIO_FILE_SYSTEM::posix_remove(filename(archive, name, extension).c_str());
+}
