@@ -135,6 +135,7 @@ void write_report_file(const std::string& plain_text) {
         }
     } catch (const std::exception& exception) {
         if (!directory.empty()) {
+            MSG_INTERNAL_ERROR::set_suppress_ie_stack_trace(true);  // there is no memory for symbol tables
             MSG_FAIL(exception.what());
         }
     } catch (...) {

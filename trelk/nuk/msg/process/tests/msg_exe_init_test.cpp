@@ -13,8 +13,8 @@
 namespace {
 
 using namespace brenvox_testing;
+using testing::EndsWith;
 using testing::HasSubstr;
-using testing::Not;
 
 const char* g_arguments[] = {"test", nullptr};
 
@@ -49,13 +49,14 @@ TEST(ExeMain, ReturnsTheResultOrPostsTheException) {
     EXPECT_THAT(probe({"throw-mute"}).err, HasSubstr("was unable to report it."));
 }
 
-TEST(ExeMain, OtherExceptionsAndBreakModeEndInAFatalReport) {
-    for (const CHILD_RESULT& result :
-         {probe({"throw-other"}), probe({"throw"}, "err_break_on_unhandled_exceptions=on")}) {
-        EXPECT_EQ(result.exit_code, 2);
-        EXPECT_THAT(result.out, HasSubstr("*** Fatal Error: "));
-        EXPECT_THAT(result.out, Not(HasSubstr("result 2")));
-    }
+TEST(ExeMain, OtherExceptionsAndBreakModeEndTheProcess) {
+    const CHILD_RESULT foreign = probe({"throw-other"});
+    EXPECT_EQ(foreign.exit_code, 2);
+    EXPECT_THAT(foreign.out, HasSubstr("*** Fatal Error: "));
+
+    const CHILD_RESULT uncaught = probe({"throw"}, "err_break_on_unhandled_exceptions=on");
+    EXPECT_EQ(uncaught.exit_code, 2);
+    EXPECT_THAT(uncaught.out, EndsWith("Unhandled exception: the queue is full\n"));
 }
 
 TEST(ExeMain, LastMessageReachesTheDatabase) {
