@@ -1,0 +1,185 @@
+#include <gmock/gmock.h>
+
+#include <list>
+#include <map>
+#include <optional>
+
+#include "testing/child_process.h"
+#include "testing/files.h"
+#include "testing/internal_error.h"
+#include "trelk/h/pdb_classid_sys.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/pdb/tests/shapes.h"
+
+namespace {
+
+using namespace brenvox_testing;
+using namespace std::string_literals;
+
+TEST(PdbFormat, AnIndependentReaderFindsTheSameGraphUnderEveryCodec) {
+    const std::string expected =
+        "08000000"  // the circle
+        "0c000000"
+        "0900"
+        "10000000"
+        "0700000010000100"  // square, size, layer, and itself as a label
+        "02000000"
+        "0300"
+        "000000000000"  // the square: circle, and the inner square in place
+        "07000000"
+        "06000000\n"  // the layer: number, square
+        "1 16 3 0 3 SHAPE\n2 48 4 1 1 CIRCLE\n3 24 4026531845 2 1 SQUARE\n4 16 1 1 2 LAYER\n";
+    // The layer's hierarchy waits until that of the shapes is empty.
+    for (const CODEC& codec : CODECS) {
+        const std::string file = DRAWING().write(codec);
+        EXPECT_EQ(output_of({"python3", source_file("trelk/nuk/pdb/tests/read_segment.py")}, {.input = file}),
+                  expected);
+        EXPECT_EQ(DRAWING().write(codec), file);
+
+        CHUNKS chunks;
+        auto& circle = dynamic_cast<CIRCLE&>(*read_drawing(file, chunks));
+        EXPECT_EQ(circle.next->next, &circle);
+        EXPECT_EQ(circle.label, static_cast<LABEL*>(&circle));
+        EXPECT_EQ(circle.label->size, 9);
+        EXPECT_EQ(circle.layer->top, circle.next);
+        EXPECT_NE(dynamic_cast<SQUARE*>(dynamic_cast<SQUARE&>(*circle.next).inner), nullptr);
+    }
+}
+
+TEST(PdbFormat, BodiesAroundTheBufferSizeComeBack) {
+    for (CODEC codec : CODECS) {
+        codec.chunk_size = 1 << 16;
+        for (const size_t size : {0, (1 << 20) - 1, 1 << 20, (1 << 20) + 1, 3 << 20}) {
+            std::vector<std::byte> written(size);
+            for (size_t place = 0; place < size; place += 1001) {
+                written[place] = static_cast<std::byte>(place);
+            }
+            std::vector<std::byte> read(size);
+            write_to(
+                PDB_ARCHIVE("a.odb"), [&](PDB_BASE_SEGMENT& segment) { segment.xfr_bytes(written); }, codec);
+            const auto read_one_more = [&](PDB_BASE_SEGMENT& segment) {
+                segment.xfr_bytes(read);
+                segment.xfr_byte_value(0);
+            };
+            EXPECT_THAT(failure_of([&] { read_from(PDB_ARCHIVE("a.odb"), read_one_more); }),
+                        testing::EndsWith("Unexpected EOF"));
+            EXPECT_TRUE(read == written) << codec.type << " " << size;
+        }
+    }
+}
+
+struct MEMBERS {
+    enum COLOUR { RED, BLUE };
+
+    bool flag = false;
+    int narrow : 31 = 0;
+    std::optional<COLOUR> colour{};
+    std::list<std::string> names{};
+    std::map<COLOUR, int16_t> sizes{};
+    std::unique_ptr<std::string> note{};
+
+    void operator()(ODB_SEGMENT& segment) {
+        PDB_FIELD(segment, flag);
+        PDB_BYTE_FIELD(segment, flag);
+        PDB_BIT_FIELD(segment, narrow, 31);
+        PDB_FIELD(segment, colour);
+        PDB_FIELD(segment, names);
+        PDB_FIELD(segment, sizes);
+        PDB_OWNED_FIELD(segment, note);
+    }
+};
+
+TEST(PdbFormat, MembersTakeTheFormOfTheirType) {
+    MEMBERS written{
+        true, -1, MEMBERS::BLUE, {"ab"}, {{MEMBERS::RED, 5}, {MEMBERS::BLUE, 6}}, std::make_unique<std::string>("c")};
+    const std::string file = write_segment(std::ref(written));
+    EXPECT_EQ(body_of(file),
+              "\1\0\0\0\1\xff\xff\xff\xff\1\0\0\0\1\0\0\0\1\0\0\0\2\0\0\0ab"
+              "\2\0\0\0\0\0\0\0\5\0\1\0\0\0\6\0\1\1\0\0\0c"s);
+    MEMBERS read{.names = {"x", "y"}, .note = std::make_unique<std::string>()};
+    read_segment(file, std::ref(read));
+    EXPECT_EQ(write_segment(std::ref(read)), file);
+
+    const auto damage = [&](size_t place, uint32_t value) {
+        return failure_of([&] { read_segment(patched(file, body_start(file) + place, value), std::ref(read)); });
+    };
+    EXPECT_EQ(damage(17, PDB_MAX_COLLECTION_SIZE), "5||size < PDB_MAX_COLLECTION_SIZE");
+    EXPECT_EQ(damage(17, PDB_MAX_COLLECTION_SIZE - 1), "5||Unexpected EOF");
+    EXPECT_EQ(damage(21, UINT32_MAX), "5||Unexpected EOF");
+    EXPECT_EQ(damage(37, 0), "5||size == (UINT)_map.size()");
+}
+
+TEST(PdbFormat, BitFieldsTextsAndArrays) {
+    LAYER layers[2];
+    layers[1].number = 3;
+    const std::string file = write_segment([&](PDB_BASE_SEGMENT& segment) {
+        segment.xfr_field(0x1234, 8);
+        segment.xfr_field((uint64_t{1} << 32) + 1, 40);
+        segment.xfr_field(int64_t{-2}, 33);
+        segment.xfr_c_str(static_cast<const char*>(nullptr));
+        segment.xfr_c_str("abc");
+        segment.xfr(1.5F);
+        void* first = layers;
+        segment.xfr_object_array(first, LAYER::s_thunk, 2, false, false);
+        segment.xfr_object_array(first, LAYER::s_thunk, 2, false, true);
+    });
+    EXPECT_EQ(body_of(file).size(), 1 + 4 + 8 + 4 + 7 + 4 + 16 + sizeof layers);
+    read_segment(file, [](PDB_BASE_SEGMENT& segment) {
+        EXPECT_EQ(segment.xfr_field(0x5600, 8), 0x5634);
+        EXPECT_EQ(segment.xfr_field(uint64_t{0}, 40), 1U);
+        EXPECT_EQ(segment.xfr_field(int64_t{0}, 33), -2);
+        for (const char* expected : {static_cast<const char*>(nullptr), "abc"}) {
+            char* text = nullptr;
+            segment.xfr_c_str(text);
+            EXPECT_STREQ(std::unique_ptr<char[]>(text).get(), expected);
+        }
+        EXPECT_EQ(static_cast<float>(segment), 1.5F);
+        void* first = nullptr;
+        EXPECT_EQ(failure_of([&] { segment.xfr_object_array(first, LAYER::s_thunk, UINT32_MAX, false, true); }),
+                  "5||Unexpected EOF");
+        for (const bool bitwise : {false, true}) {
+            segment.xfr_object_array(first, LAYER::s_thunk, 2, false, bitwise);
+            EXPECT_EQ(std::unique_ptr<LAYER[]>(static_cast<LAYER*>(first))[1].number, 3);
+        }
+    });
+}
+
+TEST(PdbFormat, AUserSectionFollowsTheObjects) {
+    struct TALLY : PDB_USER_CLASS_INFO_BASE {
+        TALLY(PDB_BASE_SEGMENT& segment, int& count) : m_segment(segment), m_count(count) {}
+        void finalise() override { m_segment.xfr(m_count); }
+        PDB_BASE_SEGMENT& m_segment;
+        int& m_count;
+    };
+    int count = 5;
+    const auto attach = [&](PDB_BASE_SEGMENT& segment) {
+        segment.set_user_class_info(LAYER::s_thunk, new TALLY(segment, count));
+    };
+    const std::string file = write_segment(attach);
+    EXPECT_EQ(body_of(file), "\1\0\5\0\0\0"s);
+    count = 0;
+    read_segment(file, attach);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(failure_of([&] { read_segment(file, [](ODB_SEGMENT&) {}); }), "5||user_class_info != nullptr");
+}
+
+TEST(PdbFormat, TheHeaderRecordsTheLevelInForce) {
+    const auto level_of = [](const std::string& file) { return value_at<int32_t>(file, header_field(file, 56)); };
+    EXPECT_EQ(level_of(DRAWING().write({CLW_ZLIB_COMPRESSION, -1})), 1);
+    EXPECT_EQ(level_of(DRAWING().write({CLW_LZ4_HC_COMPRESSION, -1})), 3);
+    EXPECT_INTERNAL_ERROR(DRAWING().write({CLW_LZ4_HC_COMPRESSION, 2}), "compression_level >= LZ4HC_CLEVEL_MIN");
+
+    PDB_ARCHIVE archive("a");
+    void* root = nullptr;
+    lzma_mt options{};
+    options.threads = 2;
+    pdb_write_ptr_liblzma(
+        archive, "", "", [](PDB_BASE_SEGMENT& segment, void*&) { segment.xfr(42); }, root, options);
+    EXPECT_EQ(level_of(read_file("a")), -1);
+    read_from(std::move(archive), [](PDB_BASE_SEGMENT& segment) { EXPECT_EQ(segment.xfr_word_value(0), 42U); });
+
+    cfg_set_int_value("PDB_COMPRESSION_LEVEL", 0);
+    EXPECT_EQ(body_of(DRAWING().write({CLW_LZ4_HC_COMPRESSION, -1})), body_of(DRAWING().write()));
+}
+
+}  // namespace
