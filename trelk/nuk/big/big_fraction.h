@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "trelk/nuk/big/big_export.h"
+#include "trelk/nuk/pdb/pdb_object.h"
 
 // A number that is an exact fraction of 64-bit integers for as long as that is possible, and always a double too.
 // An overflow, or an operand that is no fraction, silently leaves only the double. A denominator may be negative.
@@ -31,6 +32,8 @@ public:
 
     // Exact for fractions where 64 bits allow, else within EQUALITY_PRECISION.
     friend BIG_EXPORT bool operator==(const BIG_FRACTION& a, const BIG_FRACTION& b);
+
+    PDB_CLASS(BIG_FRACTION, PDB_ANY_SEG_BASE);
 
 private:
     static constexpr double EQUALITY_PRECISION = 1e-10;  // relative

@@ -4,6 +4,7 @@
 
 #include "trelk/nuk/big/big_export.h"
 #include "trelk/nuk/big/big_time.h"
+#include "trelk/nuk/pdb/pdb_object.h"
 
 // A frequency in hertz, as a double, and its conversion from and to a period in picoseconds. Zero is invalid.
 class BIG_EXPORT BIG_FREQUENCY {
@@ -31,6 +32,8 @@ public:
 
     BIG_FREQUENCY& operator*=(int64_t factor);
     BIG_FREQUENCY& operator/=(int64_t divisor);
+
+    PDB_CLASS(BIG_FREQUENCY, PDB_ANY_SEG_BASE);
 
 private:
     double m_value = 0.0;

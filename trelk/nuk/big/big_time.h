@@ -4,6 +4,7 @@
 #include <string>
 
 #include "trelk/nuk/big/big_export.h"
+#include "trelk/nuk/pdb/pdb_object.h"
 
 // What a conversion to a 32-bit delay or period gives when it is not possible.
 inline constexpr int32_t BIG_INVALID_DELAY = -2147483647;
@@ -152,6 +153,8 @@ public:
 
     // 10 to the power of 0 to 18.
     static uint64_t get_power_table(uint64_t index);
+
+    PDB_CLASS(BIG_TIME, PDB_ANY_SEG_BASE);
 
 private:
     static constexpr int MAX_DIGITS_IN_SMALLEST_TIME_UNIT = 19;
