@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#include "trelk/nuk/gen/gen_process.h"
+#include "trelk/nuk/msg/process/msg_exe_init.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_eval.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_shell_state.h"
@@ -60,19 +61,17 @@ bool run_standard_input(Tcl_Interp* interp) {
     return (command.empty() || run_command(interp, command)) && succeeded;
 }
 
-}  // namespace
-
-int main(int argc, const char* argv[]) {
-    gen_exe_init(argc, argv);
-    ytcl_exe_init();
-
+int run_shell(int argc, const char** argv) {
     Tcl_Interp* const interp = ytcl_get_interpreter();
     const bool succeeded = argc > 1 ? run_script(interp, argv[1], {argv + 2, argv + argc}) : run_standard_input(interp);
-
-    ytcl_exe_fini();
-    gen_exe_fini();
     if (ytcl_is_using_a_custom_exit_code()) {
         return ytcl_get_exit_code();
     }
     return succeeded ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+}  // namespace
+
+int main(int argc, const char** argv) {
+    return msg_exe_main(argc, argv, run_shell);
 }

@@ -37,6 +37,10 @@ TEST_F(Shell, ReadsWholeCommandsFromItsInput) {
     EXPECT_EQ(result.err, "broken\nmissing close-brace\n");
 }
 
+TEST_F(Shell, PostsMessages) {
+    EXPECT_THAT(output("post_message -type warning {mind the gap}"), HasSubstr("Warning: mind the gap"));
+}
+
 TEST_F(Shell, KnowsItsInstallation) {
     EXPECT_EQ(output("foreach key {nameofexecutable brenvox_rootpath tclpath ip_rootpath} {puts $brenvox($key)}\n"
                      "lsort $brenvox(available_packages)\n"
@@ -57,8 +61,8 @@ TEST_F(Shell, SourcesPackageInformationByNameAndThenItsOwnScript) {
     install("tcl/internal/init/b.pkg_info", "error broken");
     const CHILD_RESULT result = run("");
     EXPECT_EQ(result.exit_code, 2);
-    EXPECT_EQ(result.out.find("z\n"), std::string::npos);
-    EXPECT_THAT(result.err, HasSubstr("Error found while sourcing: " + m_root + "common/tcl/internal/init/b.pkg_info"));
+    EXPECT_EQ(result.out.find("\nz\n"), std::string::npos);
+    EXPECT_THAT(result.out, HasSubstr("Error found while sourcing: " + m_root + "common/tcl/internal/init/b.pkg_info"));
 }
 
 TEST_F(Shell, AChildsOutputIsEchoedByItsParent) {
