@@ -16,7 +16,9 @@ namespace {
 
 constexpr size_t TEXT_BUFFER_SIZE = 4096;
 
-using COLOR_TABLE = tbb::concurrent_hash_map<std::string, uint16_t>;
+// On the ordinary heap, where leak checkers can follow the pointers to the keys.
+using COLOR_TABLE = tbb::concurrent_hash_map<std::string, uint16_t, tbb::tbb_hash_compare<std::string>,
+                                             std::allocator<std::pair<const std::string, uint16_t>>>;
 
 // Never destroyed: threads may still write debug lines while the process exits.
 COLOR_TABLE& color_table() {
