@@ -80,6 +80,9 @@ THR_EXPORT int thr_process_read(THR_PIPE_HANDLE pipe, void* buffer, uint32_t siz
 THR_EXPORT int thr_process_write(THR_PIPE_HANDLE pipe, const void* buffer, uint32_t size, uint32_t* bytes_written);
 THR_EXPORT int thr_process_close_pipe(THR_PIPE_HANDLE pipe);
 
+// Waits at most that long. Returns 1 when a read will not block, because of data or the pipe's end, and else 0.
+THR_EXPORT int thr_process_wait_readable(THR_PIPE_HANDLE pipe, int timeout_ms);
+
 // The calling process's standard input, for the pipe calls. It need not be closed.
 THR_EXPORT THR_PIPE_HANDLE thr_process_get_stdin();
 

@@ -75,6 +75,11 @@ int thr_process_peek(THR_PIPE_HANDLE pipe, int32_t* available) {
     return byte_count == 0 && request.revents != 0 ? EPIPE : 0;
 }
 
+int thr_process_wait_readable(THR_PIPE_HANDLE pipe, int timeout_ms) {
+    pollfd request{.fd = descriptor_of(pipe), .events = POLLIN, .revents = 0};
+    return poll(&request, 1, timeout_ms) > 0 ? 1 : 0;
+}
+
 int thr_process_read(THR_PIPE_HANDLE pipe, void* buffer, uint32_t size, uint32_t* bytes_read) {
     const ssize_t count = TEMP_FAILURE_RETRY(read(descriptor_of(pipe), buffer, size));
     store(bytes_read, count);
