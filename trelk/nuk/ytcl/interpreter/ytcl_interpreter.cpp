@@ -39,6 +39,17 @@ void start_tcl() {
     });
 }
 
+// Tcl keeps data for each thread that has had an interpreter, and frees it only when told to.
+void finalize_tcl_when_thread_ends() {
+    struct FINALIZER {
+        ~FINALIZER() { Tcl_FinalizeThread(); }
+    };
+    // The process interpreter outlives the thread that created it.
+    if (!ytcl_is_main_thread() && !other_threads_are_allowed()) {
+        thread_local const FINALIZER finalizer;
+    }
+}
+
 // Once Tcl has wound itself up, as its "exit" command makes it do, no interpreter may be touched.
 void abandon_interpreter(ClientData) {
     g_interpreter = nullptr;
@@ -125,6 +136,7 @@ bool ytcl_is_interpreter_initialized() {
 
 Tcl_Interp* ytcl_create_interpreter() {
     start_tcl();
+    finalize_tcl_when_thread_ends();
     Tcl_Interp* const interp = Tcl_CreateInterp();
     YTCL_CHECK(interp != NULL);
     if (Tcl_Init(interp) != TCL_OK) {
