@@ -30,15 +30,6 @@ bool other_threads_are_allowed() {
     return allowed;
 }
 
-void start_tcl() {
-    static std::once_flag started;
-    std::call_once(started, [] {
-        Tcl_FindExecutable(gen_get_executable_fullpath().c_str());
-        // Tcl goes by the locale, but the framework's texts and file names are UTF-8 under any.
-        Tcl_SetSystemEncoding(nullptr, "utf-8");
-    });
-}
-
 // Tcl keeps data for each thread that has had an interpreter, and frees it only when told to.
 void finalize_tcl_when_thread_ends() {
     struct FINALIZER {
@@ -102,6 +93,15 @@ const LIBRARY_USE g_library_use;
 
 }  // namespace
 
+void ytcl_start_tcl() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        Tcl_FindExecutable(gen_get_executable_fullpath().c_str());
+        // Tcl goes by the locale, but the framework's texts and file names are UTF-8 under any.
+        Tcl_SetSystemEncoding(nullptr, "utf-8");
+    });
+}
+
 void ytcl_exe_init() {
     ++g_use_count;
     if (auto& records = ytcl_package_registry().records; !records) {
@@ -135,7 +135,7 @@ bool ytcl_is_interpreter_initialized() {
 }
 
 Tcl_Interp* ytcl_create_interpreter() {
-    start_tcl();
+    ytcl_start_tcl();
     finalize_tcl_when_thread_ends();
     Tcl_Interp* const interp = Tcl_CreateInterp();
     YTCL_CHECK(interp != NULL);

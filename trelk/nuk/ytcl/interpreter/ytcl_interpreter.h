@@ -29,3 +29,7 @@ YTCL_EXPORT Tcl_Interp* ytcl_create_interpreter();
 // Deletes an interpreter unless it is null or deleted already. The process interpreter stays addressable afterwards,
 // but evaluates nothing more.
 YTCL_EXPORT void ytcl_destroy_interpreter(Tcl_Interp* interp);
+
+// Starts Tcl itself, once, as making an interpreter does. Code that has no interpreter calls this before it parses
+// numbers with Tcl. Any thread may call it.
+YTCL_EXPORT void ytcl_start_tcl();
