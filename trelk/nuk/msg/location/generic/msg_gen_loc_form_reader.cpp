@@ -8,6 +8,7 @@
 #include "trelk/nuk/msg/location/generic/internal/msg_gen_loc_kinds.h"
 #include "trelk/nuk/msg/location/generic/msg_gen_loc_schema.h"
 #include "trelk/nuk/msg/location/internal/msg_form_reading.h"
+#include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
 
 namespace {
 
@@ -17,7 +18,11 @@ using OBJECT = std::unique_ptr<MSG_GEN_LOC_OBJ>;
 // Reads one tree. Every operation returns whether it succeeded.
 class TREE_READER {
 public:
-    explicit TREE_READER(Tcl_Interp* interp) : m_interp(interp) {}
+    explicit TREE_READER(Tcl_Interp* interp) : m_interp(interp) {
+        if (interp == nullptr) {
+            ytcl_start_tcl();
+        }
+    }
 
     // An empty form reads as no object.
     bool read_object(const char* form, OBJECT& object);
@@ -200,8 +205,9 @@ int MSG_GEN_LOC_OBJ::create_from_tcl_string(Tcl_Interp* interp, const char* text
 }
 
 int MSG_GEN_LOC_OBJ::init_from_tcl_string(Tcl_Interp* interp, const char* text) {
+    TREE_READER reader(interp);
     const MSG_SPLIT_LIST list(interp, text);
-    return TREE_READER(interp).fill(*this, list.elements()) ? TCL_OK : TCL_ERROR;
+    return reader.fill(*this, list.elements()) ? TCL_OK : TCL_ERROR;
 }
 
 int MSG_GEN_LOCATION_SCHEMA::from_tcl_string(void* /*client_data*/, Tcl_Interp* interp, int argc, const char* argv[]) {
