@@ -8,6 +8,7 @@
 
 #include "trelk/nuk/ytcl/args/internal/ytcl_args_impl.h"
 #include "trelk/nuk/ytcl/internal/ytcl_check.h"
+#include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ YTCL_COMPLAINT ytcl_check_integer(YTCL_ARGS::ARG_TYPE type, const char* text, bo
     if ((!is_signed && type != YTCL_ARGS::UINT_ARG) || is_empty(text)) {
         return {};
     }
-    if (int value = 0; Tcl_GetInt(nullptr, text, &value) == TCL_OK && (is_signed || value >= 0)) {
+    if (int value = 0; Tcl_GetInt(ytcl_get_interpreter(), text, &value) == TCL_OK && (is_signed || value >= 0)) {
         return {};
     }
     const char* range = is_signed ? "an integer ranging from -999999999 to 999999999"

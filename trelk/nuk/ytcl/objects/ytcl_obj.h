@@ -19,7 +19,7 @@ class EXT_B_OBJ;
 //
 // The Tcl values own the object: it is deleted when the last of them is freed or takes another type. The text of a
 // collection is also its name, by which a plain string finds the object again.
-// Use it on the interpreter's thread.
+// Use it on the interpreter's thread, once that exists.
 class YTCL_EXPORT YTCL_OBJ {
 public:
     // Tcl values stay with the object that they point at: a copy has none, and an assignment changes none.
