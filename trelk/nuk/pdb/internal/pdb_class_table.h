@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -24,7 +23,7 @@ struct PDB_CLASS_ENTRY {
     std::unique_ptr<PDB_USER_CLASS_INFO_BASE> user_info;
 
     // For a root class: the shared objects of its hierarchy. An object's id is its place here, counted from 1.
-    std::deque<PDB_SHARED_OBJECT> objects;
+    std::vector<PDB_SHARED_OBJECT> objects;
     uint32_t object_count = 0;
     uint32_t transferred_count = 0;
     uint32_t last_repeated_id = 0;
@@ -72,7 +71,7 @@ public:
             m_pending.pop_back();
             root.is_pending = false;
             while (root.transferred_count < root.object_count) {
-                transfer(root.objects[root.transferred_count++]);
+                transfer(PDB_SHARED_OBJECT(root.objects[root.transferred_count++]));  // the queue may move
             }
         }
     }

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/pdb/pdb_test_hooks.h"
 #include "trelk/nuk/pdb/tests/shapes.h"
 
@@ -54,6 +55,16 @@ TEST(PdbDamage, SaysWhatIsWrong) {
     }
     pdb_force_bad_core_signature_for_testing(true);
     EXPECT_THAT(failure_reading(DRAWING().write()), StartsWith("23|da39a3ee"));
+}
+
+TEST(PdbDamage, SettingsWaiveTheSignaturesWithinOneVersion) {
+    cfg_set_on("pdb_disable_core_signature_check");
+    cfg_set_on("pdb_disable_class_signature_check");
+    pdb_force_bad_core_signature_for_testing(true);
+    const std::string file = DRAWING().write();
+    const std::string resigned = patched(file, file.find("SQUARE") - 16, 0);
+    EXPECT_EQ(failure_reading(resigned), "");
+    EXPECT_THAT(failure_reading(patched(resigned, 20, 'X')), StartsWith("6|"));
 }
 
 TEST(PdbDamage, AReferenceCannotChangeAnObjectsClass) {

@@ -46,6 +46,14 @@ TEST(PdbFiles, AFailedWriteLeavesTheOldFileAndNoOther) {
     EXPECT_THAT(list_directory("d/e"), ElementsAre("a.odb"));
 }
 
+TEST(PdbFiles, AFailingRenameKeepsTheTargetAndTheWorkFile) {
+    ASSERT_EQ(mkdir("d", S_IRWXU) + mkdir("d/a.odb", S_IRWXU), 0);
+    EXPECT_THAT(failure_of([] { write_text("d/a.odb", "new"); }), EndsWith("Unable to rename temporary workfile"));
+    const std::vector<std::string> names = list_directory("d");
+    ASSERT_THAT(names, ElementsAre(StartsWith(".brenvox."), "a.odb"));
+    EXPECT_EQ(read_text(("d/" + names[0]).c_str()), "new");
+}
+
 TEST(PdbFiles, NamesTheFailure) {
     write_text("a.odb", "text");
     write_file("cut.odb", read_file("a.odb").substr(0, 50));
