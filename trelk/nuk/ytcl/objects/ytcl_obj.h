@@ -65,6 +65,7 @@ public:
     static void remove_from_map(YTCL_OBJ* obj);
 
     // Deletes the object ahead of its values, which then read "_deleted_object_". Null is ignored.
+    // A loop over the object ends with an error, and cannot hand its iterator back.
     static void delete_obj(YTCL_OBJ* obj);
 
 protected:

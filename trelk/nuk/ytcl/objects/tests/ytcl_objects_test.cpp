@@ -101,6 +101,15 @@ TEST_F(YtclObjects, LoopsObeyTheirBodies) {
 }
 
 TEST_F(YtclObjects, LoopsSurviveTheLossOfTheirCollection) {
+    // Nobody is left to take back the iterator of a deleted object, so this one keeps its own.
+    struct DOOMED : SAMPLE_OBJECT {
+        using SAMPLE_OBJECT::SAMPLE_OBJECT;
+        YTCL_OBJ_COLLECTION_ITER* create_collection_iter() override { return &iter; }
+        int size = 3;
+        COUNTING_ITER iter{nullptr, size};
+    };
+    YTCL_OBJ* doomed = new DOOMED("c");
+    Tcl_SetVar2Ex(m_interp, "c", nullptr, doomed->get_tcl_obj(), 0);
     define("a");
     define("b");
     Tcl_CreateCommand(
@@ -109,7 +118,7 @@ TEST_F(YtclObjects, LoopsSurviveTheLossOfTheirCollection) {
             YTCL_OBJ::delete_obj(static_cast<YTCL_OBJ*>(object));
             return TCL_OK;
         },
-        static_cast<YTCL_OBJ*>(define("c")), nullptr);
+        doomed, nullptr);
     Tcl_CreateCommand(
         m_interp, "delete_texts",
         [](ClientData, Tcl_Interp*, int, const char** argv) {
