@@ -104,6 +104,11 @@ void MSG_SQLITE_DISPLAY::wait_for_queue_flush_thread_to_stop() {
     if (m_flush_thread_started.is_posted()) {
         m_flush_thread_stopped.wait(STOP_TIMEOUT_MS);
     }
+    // Not left to the destructor, which never runs for the basic report's display.
+    const std::lock_guard lock(m_queue_mutex);
+    if (m_flush_thread != nullptr && m_flush_thread_stopped.is_posted()) {
+        thr_thread_wait(std::exchange(m_flush_thread, nullptr));
+    }
 }
 
 void MSG_SQLITE_DISPLAY::stop_and_flush() {
