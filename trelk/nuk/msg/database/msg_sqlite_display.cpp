@@ -38,9 +38,7 @@ MSG_SQLITE_DISPLAY::MSG_SQLITE_DISPLAY()
 MSG_SQLITE_DISPLAY::~MSG_SQLITE_DISPLAY() {
     msg_sqlite_unregister_display(this);
     tell_queue_flush_thread_to_stop();
-    if (m_flush_thread != nullptr) {
-        thr_thread_wait(m_flush_thread);
-    }
+    join_queue_flush_thread();
     MSG_SQLITE_DISPLAY::flush_message_queue();
     close_database_connection();
 }

@@ -143,9 +143,11 @@ private:
     using QUEUE = std::deque<MSG_SQLITE_QUEUE_ENTRY>;
 
     void enqueue(MSG_SQLITE_QUEUE_ENTRY entry);
+    void join_queue_flush_thread();
     bool write_batch(const QUEUE& batch);
     bool execute(const char* sql);
     MSG_SQLITE_INSERTER& inserter();
+    const std::string& time_cell(const MSG_POST& message);
     bool is_in_memory();
 
     const int32_t m_flush_period_ms = 250;
@@ -165,4 +167,6 @@ private:
     sqlite3* m_database = nullptr;
     std::unique_ptr<MSG_SQLITE_ADAPTER_INTERFACE> m_adapter;
     std::unique_ptr<MSG_SQLITE_INSERTER> m_inserter;  // lasts until the end of a transaction
+    int64_t m_last_seconds = 0;
+    std::string m_last_time_cell;
 };

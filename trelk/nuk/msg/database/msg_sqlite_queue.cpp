@@ -105,9 +105,17 @@ void MSG_SQLITE_DISPLAY::wait_for_queue_flush_thread_to_stop() {
         m_flush_thread_stopped.wait(STOP_TIMEOUT_MS);
     }
     // Not left to the destructor, which never runs for the basic report's display.
-    const std::lock_guard lock(m_queue_mutex);
-    if (m_flush_thread != nullptr && m_flush_thread_stopped.is_posted()) {
-        thr_thread_wait(std::exchange(m_flush_thread, nullptr));
+    if (m_flush_thread_stopped.is_posted()) {
+        join_queue_flush_thread();
+    }
+}
+
+void MSG_SQLITE_DISPLAY::join_queue_flush_thread() {
+    std::unique_lock lock(m_queue_mutex);
+    const THR_THREAD_ID thread = std::exchange(m_flush_thread, nullptr);
+    lock.unlock();
+    if (thread != nullptr) {
+        thr_thread_wait(thread);
     }
 }
 

@@ -23,11 +23,6 @@ std::string id_cell(const MSG_POST& message) {
     return message.has_id() ? std::to_string(message.get_id()) : "NULL";
 }
 
-std::string time_cell(const MSG_POST& message) {
-    const int64_t seconds = message.get_timestamp() / MILLISECONDS_PER_SECOND;
-    return seconds != 0 ? gen_get_iso_style_date_and_time(seconds) : std::string();
-}
-
 const char* suppressible_cell(const MSG_POST& message, bool is_top_level) {
     if (!message.suppressible()) {
         return "0";
@@ -78,6 +73,16 @@ MSG_SQLITE_INSERTER& MSG_SQLITE_DISPLAY::inserter() {
         m_inserter = std::make_unique<MSG_SQLITE_INSERTER>(m_database, this, m_adapter.get());
     }
     return *m_inserter;
+}
+
+// Most messages share their second with the one before.
+const std::string& MSG_SQLITE_DISPLAY::time_cell(const MSG_POST& message) {
+    const int64_t seconds = message.get_timestamp() / MILLISECONDS_PER_SECOND;
+    if (seconds != m_last_seconds) {
+        m_last_seconds = seconds;
+        m_last_time_cell = seconds != 0 ? gen_get_iso_style_date_and_time(seconds) : std::string();
+    }
+    return m_last_time_cell;
 }
 
 void MSG_SQLITE_DISPLAY::write_message_tree_to_sql(const MSG_POST* msg) {
