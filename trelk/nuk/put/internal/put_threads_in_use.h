@@ -1,0 +1,4 @@
+#pragma once
+
+// The main thread and all claimed ones.
+int put_threads_in_use();
