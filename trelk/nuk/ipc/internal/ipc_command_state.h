@@ -1,0 +1,46 @@
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "trelk/nuk/ipc/internal/ipc_tcl_reader.h"
+#include "trelk/nuk/ipc/ipc_command.h"
+
+// Owns one end of a pipe.
+class IPC_PIPE {
+public:
+    explicit IPC_PIPE(THR_PIPE_HANDLE handle) : m_handle(handle) {}
+    ~IPC_PIPE() { thr_process_close_pipe(m_handle); }
+    IPC_PIPE(const IPC_PIPE&) = delete;
+    IPC_PIPE& operator=(const IPC_PIPE&) = delete;
+
+    THR_PIPE_HANDLE handle() const { return m_handle; }
+
+private:
+    THR_PIPE_HANDLE m_handle;
+};
+
+struct IPC_COMMAND::STATE {
+    // Notifies under the lock, because whoever sees a final status may delete the runner at once.
+    void publish(STATUS new_status) {
+        const std::scoped_lock lock(mutex);
+        status = new_status;
+        status_changed.notify_all();
+    }
+
+    // The running thread's alone.
+    bool gui_update = true;
+    bool capture_stderr = true;
+    bool tcl_mode = true;
+    bool used = false;
+    std::string line_buffer;
+    IPC_TCL_READER tcl_reader;
+
+    std::mutex mutex;  // guards the rest
+    std::condition_variable status_changed;
+    STATUS status = STARTING;
+    THR_JOB_HANDLE job = 0;
+    std::shared_ptr<const IPC_PIPE> child_input;  // shared, so that it stays open under a write that blocks
+};

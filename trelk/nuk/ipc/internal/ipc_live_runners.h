@@ -1,0 +1,7 @@
+#pragma once
+
+class IPC_COMMAND;
+
+// The runners whose children an interrupt ends. The first addition installs the signal handlers, for good.
+void ipc_add_live_runner(IPC_COMMAND* runner);
+void ipc_remove_live_runner(IPC_COMMAND* runner);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "trelk/nuk/ipc/internal/ipc_tcl_nesting.h"
+
+class MSG_REPORT;
+
+// Gathers a child's lines into Tcl commands and queues those that this process knows for the main thread.
+class IPC_TCL_READER {
+public:
+    // Messages and internal errors for the child's default report go to this one; null undoes it.
+    void bind_report(MSG_REPORT* report);
+
+    void take_line(const std::string& line);
+
+private:
+    void begin_command(const std::string& line);
+    bool is_complete() const;
+    void post_command();
+    void reset();
+
+    std::string m_report_text;
+    std::string m_command;
+    IPC_TCL_NESTING m_nesting;
+    bool m_dropping = false;  // inside a command that was too long to keep
+    std::map<std::string, bool> m_known_words;
+};

@@ -1,0 +1,124 @@
+#include "trelk/nuk/ipc/internal/ipc_tcl_reader.h"
+
+#include <tcl.h>
+
+#include "trelk/nuk/ipc/internal/ipc_messages.h"
+#include "trelk/nuk/msg/forms/msg_tcl_commands.h"
+#include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
+#include "trelk/nuk/ytcl/interpreter/ytcl_queue.h"
+#include "trelk/nuk/ytcl/text/ytcl_text.h"
+
+namespace {
+
+constexpr size_t MAX_COMMAND_SIZE = 1'000'000;
+constexpr size_t CHEAP_TO_RESCAN = 1024;
+constexpr const char* PROMPT = "tcl> ";
+constexpr std::string_view DEBUG_WORD = "Debug:";
+constexpr size_t NOWHERE = std::string::npos;
+
+// Where the "0" for the default report stands in a line that posts a message or an internal error; else NOWHERE.
+size_t find_report_argument(std::string_view line) {
+    for (const std::string_view command : {msg_tcl_post_cmd, msg_tcl_ie_cmd}) {
+        if (line.starts_with(command) && line.substr(command.size()).starts_with(" 0 ")) {
+            return command.size() + 1;
+        }
+    }
+    return NOWHERE;
+}
+
+// Debug output is plain text, whatever brackets and quotes it holds.
+void post_debug_line(const std::string& line) {
+    const size_t text = DEBUG_WORD.size() + (line[DEBUG_WORD.size()] == ' ' ? 1 : 0);
+    ytcl_post(ytcl_make_list({std::string(DEBUG_WORD), line.substr(text)}).c_str());
+}
+
+// For a thread that cannot ask the interpreter: the main thread asks when the command's turn comes.
+std::string only_if_known(const std::string& word, const std::string& command) {
+    return ytcl_make_list({"if", '[' + ytcl_make_list({"namespace", "which", "-command", "::" + word}) + "] ne {}", command});
+}
+
+void complain_of_stray_output(const std::string& word, const std::string& command) {
+    ipc_debug("Tcl command {%s} not found, NOT posting tcl buffer = %s", word.c_str(), command.c_str());
+    ipc_debug("Ooops! Someone is probably incorrectly writing directly to cout/stdout. "
+              "Run the offending executable directly with --ipc_mode and debug_msg=on and look for suspect output. "
+              "Never write directly to cout. Use msg to post a message instead. "
+              "Here is the last bit of output: %s", command.c_str());
+}
+
+}  // namespace
+
+void IPC_TCL_READER::bind_report(MSG_REPORT* report) {
+    char text[YTCL_POINTER_TEXT_SIZE];
+    m_report_text = report != nullptr && ytcl_ptr_to_string(text, report) == 0 ? text : "";
+}
+
+void IPC_TCL_READER::take_line(const std::string& line) {
+    if (m_dropping && find_report_argument(line) != NOWHERE) {
+        reset();
+    }
+    if (m_command.empty() && !m_dropping) {
+        begin_command(line);
+    } else {
+        m_nesting.feed("\n");
+        m_nesting.feed(line);
+        if (!m_dropping) {
+            (m_command += '\n') += line;
+        }
+    }
+
+    if (is_complete()) {
+        post_command();
+        reset();
+    } else if (m_command.size() > MAX_COMMAND_SIZE) {
+        ipc_debug("Warning: IPC_COMMAND line buffer exceeded 1MB and will now reset");
+        m_command.clear();
+        m_dropping = true;
+    }
+}
+
+void IPC_TCL_READER::begin_command(const std::string& line) {
+    if (line == PROMPT) {
+        ytcl_post(("msg_tcl_puts " + line).c_str());
+    } else if (line.starts_with(DEBUG_WORD)) {
+        post_debug_line(line);
+    } else {
+        m_command = line;
+        m_nesting.feed(line);
+        if (const size_t at = find_report_argument(line); at != NOWHERE && !m_report_text.empty()) {
+            m_command.replace(at, 1, m_report_text);
+        }
+    }
+}
+
+bool IPC_TCL_READER::is_complete() const {
+    // Tcl scans from the start each time, which would be quadratic over the lines of a long message.
+    const bool may_be = m_nesting.is_closed() || (!m_dropping && m_command.size() < CHEAP_TO_RESCAN);
+    return may_be && Tcl_CommandComplete(m_command.c_str()) == 1;
+}
+
+void IPC_TCL_READER::post_command() {
+    if (m_command.empty()) {
+        return;
+    }
+    const std::string word = m_command.substr(0, m_command.find(' '));
+    Tcl_Interp* interp = ytcl_get_interpreter();
+    if (interp == nullptr) {
+        ytcl_post(only_if_known(word, m_command).c_str());
+        return;
+    }
+    const auto [entry, is_new] = m_known_words.try_emplace(word);
+    if (is_new) {
+        entry->second = Tcl_FindCommand(interp, word.c_str(), nullptr, TCL_GLOBAL_ONLY) != nullptr;
+    }
+    if (entry->second) {
+        ytcl_post(m_command.c_str());
+    } else {
+        complain_of_stray_output(word, m_command);
+    }
+}
+
+void IPC_TCL_READER::reset() {
+    m_command.clear();
+    m_nesting = {};
+    m_dropping = false;
+}

@@ -1,0 +1,202 @@
+#include "trelk/nuk/ipc/ipc_command.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <future>
+#include <list>
+#include <sstream>
+
+#include "testing/child_process.h"
+#include "testing/files.h"
+#include "testing/internal_error.h"
+#include "testing/wait_until.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/msg/display/msg_display_spy.h"
+#include "trelk/nuk/msg/report/msg_scoped_report.h"
+#include "trelk/nuk/thr/thr_command_line.h"
+#include "trelk/nuk/thr/thr_named_pipe.h"
+
+namespace {
+
+using namespace brenvox_testing;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class RECORDER : public IPC_COMMAND {
+public:
+    std::vector<std::string> lines;
+    bool stop_after_a_line = false;
+
+private:
+    void process_line(const std::string& line) override { lines.push_back(line); }
+    bool is_stopped() override { return stop_after_a_line && !lines.empty(); }
+};
+
+// Three shells deep; each level notes its process id.
+constexpr const char* TREE = "echo $$ >>ids; sh -c 'echo $$ >>ids; sleep 100 & echo $! >>ids; touch ready; wait' & wait";
+
+bool tree_is_gone() {
+    std::istringstream ids(read_file("ids"));
+    for (std::string id; ids >> id;) {
+        // Whether an orphan is reaped is up to the machine's first process.
+        if (const std::string state = run_child({"ps", "-o", "state=", id}).out; !state.empty() && state[0] != 'Z') {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(IpcCommand, ReportsHowEachKindOfChildEnds) {
+    const struct {
+        const char* command;
+        const char* directory;
+        bool named_pipe;
+        int exit_code;
+        IPC_COMMAND::STATUS status;
+        const char* error;
+    } cases[] = {
+        {"sh -c \"exit 3\"", "", false, 3, IPC_COMMAND::FINISHED, ""},
+        {"sh -c \"kill -KILL $$\"", "", false, 128 + SIGKILL, IPC_COMMAND::FINISHED, ""},
+        {"no-such-program", "", false, -1, IPC_COMMAND::FAILED, "no-such-program"},
+        {"true", "no/such/directory", false, -1, IPC_COMMAND::FAILED, "true"},
+        {"sh -c \"exec sleep 100 >&- 2>&-\"", "", false, 1, IPC_COMMAND::FINISHED, "Cannot connect with sh ("},
+        {"sh -c \"echo; exec sleep 100 >&- 2>&-\"", "", false, 1, IPC_COMMAND::FINISHED, "broken but process still running"},
+        {"true", "", true, 0, IPC_COMMAND::FAILED, "Failed to open pipe"},
+    };
+    for (const auto& [command, directory, named_pipe, exit_code, status, error] : cases) {
+        SCOPED_TRACE(command);
+        MSG_DISPLAY_SPY spy;
+        const MSG_SCOPED_REPORT report(&spy);
+        RECORDER runner;
+        THR_PROCESS_EXIT_CODE exit;
+        EXPECT_EQ(runner.run(command, directory, false, &exit, "", named_pipe), *error == '\0');
+        EXPECT_EQ(std::pair(exit.status, exit.exit_code), std::pair(exit_code, exit_code));
+        EXPECT_EQ(runner.get_process_status(0), status);
+        std::string posted;
+        while (spy.size() != 0) {
+            posted += spy.pop_last_msg();
+        }
+        EXPECT_THAT(posted, HasSubstr(error));
+        EXPECT_FALSE(runner.terminate(0));
+        EXPECT_EQ(runner.write_to_stdin("x", 1), 0U);
+    }
+}
+
+TEST(IpcCommand, CutsLinesAlikeWhateverTheChunks) {
+    for (const int size : {0, 1, 4}) {
+        cfg_set_int_value("ipc_buffer_size", size);
+        RECORDER runner;
+        ASSERT_TRUE(runner.run(R"(printf 'abc\r\n\na\rb\n' >&2; printf "$PWD")", "/", true));
+        EXPECT_THAT(runner.lines, ElementsAre("abc", "", "a\rb", "/"));
+        EXPECT_INTERNAL_ERROR(runner.run("true"), "strictly single-use");
+    }
+}
+
+TEST(IpcCommand, LeaksNoDescriptor) {
+    RECORDER().run("true");
+    const size_t before = list_directory("/proc/self/fd").size();
+    for (int i = 0; i < 100; ++i) {
+        RECORDER().run("echo");
+    }
+    EXPECT_EQ(list_directory("/proc/self/fd").size(), before);
+}
+
+TEST(IpcCommand, TheSystemSwitchRunsAShellAndReadsNothing) {
+    cfg_set_on("ipc_use_system");
+    RECORDER runner;
+    THR_PROCESS_EXIT_CODE exit;
+    EXPECT_TRUE(runner.run("echo; code=4; exit $code", "", true, &exit));
+    EXPECT_EQ(exit.exit_code, 4);
+    EXPECT_THAT(runner.lines, ElementsAre());
+}
+
+TEST(IpcCommand, AStopRequestEndsTheChildAndSucceeds) {
+    RECORDER runner;
+    runner.stop_after_a_line = true;
+    EXPECT_TRUE(runner.run("echo $$ >ids; echo; exec sleep 1000", "", true));
+    EXPECT_TRUE(tree_is_gone());
+}
+
+TEST(IpcCommand, OtherThreadsWriteToTheChild) {
+    RECORDER echo;
+    auto echoed = std::async(std::launch::async, [&] { return echo.run("head -n 1"); });
+    ASSERT_EQ(echo.get_process_status(0), IPC_COMMAND::RUNNING);
+    EXPECT_EQ(echo.write_to_stdin("hello\n", 6), 6U);
+    EXPECT_TRUE(echoed.get());
+    EXPECT_THAT(echo.lines, ElementsAre("hello", ""));
+
+    for (const bool use_shell : {false, true}) {
+        RECORDER piped;
+        output_of({"ln", "-sf", staged_file("ipc_child"), "with blank"});
+        auto ran = std::async(std::launch::async, [&] { return piped.run("\"./with blank\" last", "", use_shell, nullptr, "", true); });
+        ASSERT_EQ(piped.get_process_status(0), IPC_COMMAND::RUNNING);
+        EXPECT_TRUE(piped.send_through_pipe("first"));
+        EXPECT_TRUE(ran.get());
+        EXPECT_EQ(piped.lines.back(), "first last");
+    }
+}
+
+TEST(IpcCommand, TerminateEndsTheWholeTreeWithTheGivenCode) {
+    RECORDER runner;
+    EXPECT_FALSE(runner.terminate(7));
+    THR_PROCESS_EXIT_CODE exit;
+    auto ran = std::async(std::launch::async, [&] { return runner.run(TREE, "", true, &exit); });
+    ASSERT_TRUE(wait_until([] { return file_exists("ready"); }));
+    ASSERT_EQ(runner.get_process_status(0), IPC_COMMAND::RUNNING);
+    EXPECT_TRUE(runner.terminate(7));
+    EXPECT_TRUE(ran.get());
+    EXPECT_EQ(exit.exit_code, 7);
+    EXPECT_TRUE(wait_until(tree_is_gone));
+}
+
+TEST(IpcCommand, ANestedRunnerEndsItsOwnTreeAndLives) {
+    RECORDER outer;
+    THR_PROCESS_EXIT_CODE exit;
+    auto ran = std::async(std::launch::async, [&] { return outer.run("ipc_child end " + thr_quote_argument(TREE), "", false, &exit); });
+    ASSERT_TRUE(wait_until([] { return file_exists("ready"); }));
+    ASSERT_EQ(outer.get_process_status(0), IPC_COMMAND::RUNNING);
+    outer.write_to_stdin("\n", 1);
+    EXPECT_TRUE(ran.get());
+    EXPECT_EQ(exit.exit_code, 0);
+    EXPECT_TRUE(wait_until(tree_is_gone));
+}
+
+TEST(IpcCommand, AnInterruptEndsTheChildrenAndThenTheProcess) {
+    for (const int signal_number : {SIGINT, SIGTERM}) {
+        std::remove("ready");
+        CHILD_PROCESS parent({"env", "--default-signal", staged_file("ipc_child"), "run", TREE});
+        ASSERT_TRUE(wait_until([] { return file_exists("ready"); }));
+        const std::string id = std::to_string(parent.id());
+        parent.send_signal(signal_number);
+        const CHILD_RESULT result = parent.wait();
+        EXPECT_EQ(result.out, "Terminating backend processes...\nExiting (pid==" + id + ")...\n");
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_TRUE(wait_until(tree_is_gone));
+    }
+}
+
+// The orders that the workers got, sorted.
+std::vector<std::string> deal(int workers, int partitions) {
+    std::list<THR_NAMED_PIPE> pipes;
+    std::vector<THR_NAMED_PIPE*> outgoing;
+    std::vector<THR_NAMED_PIPE*> incoming;
+    std::string script;
+    for (int i = 0; i < workers; ++i) {
+        outgoing.emplace_back(&pipes.emplace_back())->create();
+        incoming.emplace_back(&pipes.emplace_back())->create_r();
+        script += staged_file("ipc_child") + " work " + std::to_string(i) + ' ' + outgoing[i]->get_name() + ' ' + incoming[i]->get_name() + " & ";
+    }
+    RECORDER runner;
+    EXPECT_TRUE(runner.run_with_named_pipe(script + "wait", "", true, nullptr, "", false, true, outgoing.data(), incoming.data(), workers, partitions));
+    runner.lines.pop_back();
+    std::ranges::sort(runner.lines);
+    return runner.lines;
+}
+
+TEST(IpcCommand, DealsEachPartitionOnce) {
+    EXPECT_THAT(deal(2, 4), ElementsAre("Partition 0 is ready", "Partition 1 is ready", "Partition 2 is ready", "Partition 3 is ready"));
+    EXPECT_THAT(deal(3, 1), ElementsAre("Partition 0 is ready"));
+}
+
+}  // namespace

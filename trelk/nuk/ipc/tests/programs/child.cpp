@@ -1,0 +1,66 @@
+// The other side of the runner's tests; the first argument says which.
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "trelk/nuk/ipc/ipc_command.h"
+#include "trelk/nuk/ipc/tests/sample_texts.h"
+#include "trelk/nuk/msg/display/msg_display.h"
+#include "trelk/nuk/msg/message/msg_post.h"
+#include "trelk/nuk/thr/thr_named_pipe.h"
+
+namespace {
+
+std::string receive(THR_NAMED_PIPE& pipe) {
+    char text[100] = {};
+    pipe.read(text, sizeof text - 1);
+    return text;
+}
+
+void post_samples() {
+    MSG_DISPLAY::set_ipc_mode();
+    for (const char* text : SAMPLE_TEXTS) {
+        MSG_I message;
+        message.set_msg_text(text);
+        message.add_msg(message.clone());
+        message.post();
+    }
+}
+
+void work_on_partitions(const std::string& number, const char* from_parent, const char* to_parent) {
+    THR_NAMED_PIPE orders(from_parent);
+    THR_NAMED_PIPE reports(to_parent);
+    orders.open();
+    reports.open_w();
+    const std::string done = "Helper " + number + " is done";
+    for (std::string order; (order = receive(orders)).starts_with("Partition");) {
+        std::puts(order.c_str());
+        reports.write("nonsense", 8);
+        reports.write(done.data(), done.size());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (words[0] == "post") {
+        post_samples();
+    } else if (words[0] == "work") {
+        work_on_partitions(words[1], argv[3], argv[4]);
+    } else if (words[0] == "run") {
+        IPC_COMMAND().run(words[1], "", true);
+    } else if (words[0] == "end") {
+        IPC_COMMAND runner;
+        const std::jthread running([&] { runner.run(words[1], "", true); });
+        std::getchar();
+        return runner.get_process_status(0) == IPC_COMMAND::RUNNING && runner.terminate(0) ? 0 : 1;
+    } else {
+        // More output than a pipe holds, before connecting.
+        std::printf("%0200000d\n", 0);
+        THR_NAMED_PIPE pipe(words[0].substr(words[0].find('=') + 1).c_str());
+        pipe.open();
+        std::printf("%s %s", receive(pipe).c_str(), argv[2]);
+    }
+}
