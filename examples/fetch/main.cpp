@@ -12,6 +12,7 @@
 #include "trelk/nuk/curl/curl_downloader.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/ktl/ktl_md5.h"
+#include "trelk/nuk/msg/process/msg_exe_init.h"
 
 namespace {
 
@@ -146,5 +147,5 @@ int run(int argc, const char** argv) {
 }  // namespace
 
 int main(int argc, const char** argv) {
-    return run(argc, argv);
+    return msg_exe_main(argc, argv, run);
 }

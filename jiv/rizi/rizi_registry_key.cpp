@@ -14,7 +14,8 @@ namespace {
 
 void discourage_blanks(const QString& name) {
     if (name.contains(' ')) {
-        rizi_debug("Using whitespace in RIZI_REGISTRY_KEY value_name \"%s\" is not recommended; use underscore instead", qUtf8Printable(name));
+        rizi_debug("Using whitespace in RIZI_REGISTRY_KEY value_name \"%s\" is not recommended; use underscore instead",
+                   qUtf8Printable(name));
     }
 }
 
@@ -33,14 +34,17 @@ RIZI_REGISTRY_KEY::RIZI_REGISTRY_KEY(const char* group, const char* version) : R
     enter(QString::fromUtf8(group));
 }
 
-RIZI_REGISTRY_KEY::RIZI_REGISTRY_KEY(const RIZI_REGISTRY_KEY& parent, const QString& group) : RIZI_REGISTRY_KEY(NO_MAIN_KEY) {
+RIZI_REGISTRY_KEY::RIZI_REGISTRY_KEY(const RIZI_REGISTRY_KEY& parent, const QString& group)
+    : RIZI_REGISTRY_KEY(NO_MAIN_KEY) {
     enter(parent.group());
     enter(group);
 }
 
-RIZI_REGISTRY_KEY::RIZI_REGISTRY_KEY(const RIZI_REGISTRY_KEY& parent, const std::string& group) : RIZI_REGISTRY_KEY(parent, QString::fromStdString(group)) {}
+RIZI_REGISTRY_KEY::RIZI_REGISTRY_KEY(const RIZI_REGISTRY_KEY& parent, const std::string& group)
+    : RIZI_REGISTRY_KEY(parent, QString::fromStdString(group)) {}
 
-RIZI_REGISTRY_KEY::RIZI_REGISTRY_KEY(const RIZI_REGISTRY_KEY& parent, const char* group) : RIZI_REGISTRY_KEY(parent, QString::fromUtf8(group)) {}
+RIZI_REGISTRY_KEY::RIZI_REGISTRY_KEY(const RIZI_REGISTRY_KEY& parent, const char* group)
+    : RIZI_REGISTRY_KEY(parent, QString::fromUtf8(group)) {}
 
 RIZI_REGISTRY_KEY::~RIZI_REGISTRY_KEY() = default;
 
@@ -73,16 +77,25 @@ void RIZI_REGISTRY_KEY::set_value(const QString& name, const QVariant& value) {
 
 bool RIZI_REGISTRY_KEY::is_equal(const QString& name, const QString& text, Qt::CaseSensitivity sensitivity) {
     QVariant stored;
-    return get_value(name, &stored) && stored.canConvert<QString>() && stored.toString().compare(text, sensitivity) == 0;
+    return get_value(name, &stored) && stored.canConvert<QString>() &&
+           stored.toString().compare(text, sensitivity) == 0;
 }
 
-bool RIZI_REGISTRY_KEY::is_yes(const QString& name) { return is_equal(name, RIZI_YES_STR, Qt::CaseInsensitive); }
+bool RIZI_REGISTRY_KEY::is_yes(const QString& name) {
+    return is_equal(name, RIZI_YES_STR, Qt::CaseInsensitive);
+}
 
-bool RIZI_REGISTRY_KEY::is_no(const QString& name) { return is_equal(name, RIZI_NO_STR, Qt::CaseInsensitive); }
+bool RIZI_REGISTRY_KEY::is_no(const QString& name) {
+    return is_equal(name, RIZI_NO_STR, Qt::CaseInsensitive);
+}
 
-void RIZI_REGISTRY_KEY::set_yes(const QString& name) { set_value(name, RIZI_YES_STR); }
+void RIZI_REGISTRY_KEY::set_yes(const QString& name) {
+    set_value(name, RIZI_YES_STR);
+}
 
-void RIZI_REGISTRY_KEY::set_no(const QString& name) { set_value(name, RIZI_NO_STR); }
+void RIZI_REGISTRY_KEY::set_no(const QString& name) {
+    set_value(name, RIZI_NO_STR);
+}
 
 int RIZI_REGISTRY_KEY::copy(const QString& source_group, const QString& target_group) {
     // Everything is read before anything is written, since one group may lie inside the other.
@@ -108,49 +121,49 @@ void RIZI_REGISTRY_KEY::clear_registry_key() {
 }
 
 void RIZI_REGISTRY_KEY::clear() {
-m_settings->clear();
+    m_settings->clear();
 }
 
 QVariant RIZI_REGISTRY_KEY::value(const QString& name, const QVariant& default_value) const {
-return m_settings->value(name, default_value);
+    return m_settings->value(name, default_value);
 }
 
 void RIZI_REGISTRY_KEY::setValue(const QString& name, const QVariant& value) {
-m_settings->setValue(name, value);
+    m_settings->setValue(name, value);
 }
 
 bool RIZI_REGISTRY_KEY::contains(const QString& name) const {
-return m_settings->contains(name);
+    return m_settings->contains(name);
 }
 
 void RIZI_REGISTRY_KEY::remove(const QString& name) {
-m_settings->remove(name);
+    m_settings->remove(name);
 }
 
 QStringList RIZI_REGISTRY_KEY::allKeys() const {
-return m_settings->allKeys();
+    return m_settings->allKeys();
 }
 
 QStringList RIZI_REGISTRY_KEY::childGroups() const {
-return m_settings->childGroups();
+    return m_settings->childGroups();
 }
 
 QStringList RIZI_REGISTRY_KEY::childKeys() const {
-return m_settings->childKeys();
+    return m_settings->childKeys();
 }
 
 void RIZI_REGISTRY_KEY::beginGroup(const QString& group) {
-m_settings->beginGroup(group);
+    m_settings->beginGroup(group);
 }
 
 void RIZI_REGISTRY_KEY::endGroup() {
-m_settings->endGroup();
+    m_settings->endGroup();
 }
 
 QString RIZI_REGISTRY_KEY::group() const {
-return m_settings->group();
+    return m_settings->group();
 }
 
 QString RIZI_REGISTRY_KEY::fileName() const {
-return m_settings->fileName();
+    return m_settings->fileName();
 }

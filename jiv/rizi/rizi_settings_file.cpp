@@ -69,5 +69,6 @@ std::unique_ptr<QSettings> rizi_open_settings() {
 
 QString rizi_version_group(const char* version) {
     static const bool separate_64_bit = cfg_is_on("separate_settings_for_64_bit");
-    return QString::fromStdString(version != nullptr ? version : ver_get_version()) + (separate_64_bit ? "_64-Bit" : "") + "_veldan";
+    return QString::fromStdString(version != nullptr ? version : ver_get_version()) +
+           (separate_64_bit ? "_64-Bit" : "") + "_veldan";
 }

@@ -20,7 +20,8 @@ std::optional<QString> stored_text(RIZI_REGISTRY_KEY& group, const QString& name
     return group.get_value(name, &value) ? std::optional(value.toString()) : std::nullopt;
 }
 
-// Turns the widget library's "<can change> <colour> <colour> <size> <bold> <italic> ..., <family>" into a style-sheet font.
+// Turns the widget library's "<can change> <colour> <colour> <size> <bold> <italic> ..., <family>" into a style-sheet
+// font.
 std::optional<QString> describe_font(const QString& stored) {
     enum FIELD { SIZE = 3, BOLD, ITALIC, LEAST_COUNT = 7 };
     const QStringList fields = stored.split(' ');
@@ -28,7 +29,10 @@ std::optional<QString> describe_font(const QString& stored) {
     if (fields.size() < LEAST_COUNT || halves.size() != 2) {
         return std::nullopt;
     }
-    return QString("%1%2%3pt \"%4\"").arg(fields[ITALIC] == "1" ? "italic " : "", fields[BOLD] == "1" ? "bold " : "", fields[SIZE], halves[1].trimmed()).trimmed();
+    return QString("%1%2%3pt \"%4\"")
+        .arg(fields[ITALIC] == "1" ? "italic " : "", fields[BOLD] == "1" ? "bold " : "", fields[SIZE],
+             halves[1].trimmed())
+        .trimmed();
 }
 
 int get_appearance(Tcl_Interp* interp, const YTCL_ARGS& args) {
@@ -56,7 +60,8 @@ void create_value(Tcl_Interp* /*interp*/, const YTCL_ARGS& args, RIZI_REGISTRY_K
 }
 
 void read_value(Tcl_Interp* interp, const YTCL_ARGS& args, RIZI_REGISTRY_KEY& group) {
-    ytcl_tcl_output(interp, qUtf8Printable(stored_text(group, args.get_one_arg_option(RIZI_ARG_KEY)).value_or("")), false);
+    ytcl_tcl_output(interp, qUtf8Printable(stored_text(group, args.get_one_arg_option(RIZI_ARG_KEY)).value_or("")),
+                    false);
 }
 
 void list_names(Tcl_Interp* interp, const YTCL_ARGS& /*args*/, RIZI_REGISTRY_KEY& group) {
@@ -120,7 +125,8 @@ const STATIC_PACKAGE g_static_package;
 }  // namespace
 
 int rizi_gui_settings_register_tcl() {
-    RIZI_CHECK_TEXT(ytcl_get_interpreter() != nullptr, "A Tcl interpreter must exist before registering ::brenvox::gui_settings!");
+    RIZI_CHECK_TEXT(ytcl_get_interpreter() != nullptr,
+                    "A Tcl interpreter must exist before registering ::brenvox::gui_settings!");
     return rizi_provide_gui_settings_package(g_commands);
 }
 

@@ -28,6 +28,7 @@ void read_through_qsettings(benchmark::State& state) {
     }
 }
 
-const brenvox_testing::RATIO_CASE one_value("open and read 1 of 5000 values / bare QSettings", 1.5, read_through_a_key, read_through_qsettings);
+const brenvox_testing::RATIO_CASE one_value("open and read 1 of 5000 values / bare QSettings", 1.5, read_through_a_key,
+                                            read_through_qsettings);
 
 }  // namespace

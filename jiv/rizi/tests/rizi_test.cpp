@@ -39,7 +39,8 @@ TEST(RiziKey, EachConstructorFindsItsGroup) {
     KEY(KEY::NO_SUB_KEY, "22.1").set_value("b", 2);
     KEY(KEY(KEY::LIST_CONTROLS), "Inner").set_yes("c");
     KEY("Own").set_no("d");
-    EXPECT_EQ(entries(), R"(22.1_veldan\b=2 23.4_veldan\List_Control_Widths\Inner\c=Yes 23.4_veldan\Own\d=No root\a=1)");
+    EXPECT_EQ(entries(),
+              R"(22.1_veldan\b=2 23.4_veldan\List_Control_Widths\Inner\c=Yes 23.4_veldan\Own\d=No root\a=1)");
     EXPECT_INTERNAL_ERROR(KEY(KEY::SUB_KEY(69)), "key >= SUB_KEY_BEGIN() && key < SUB_KEY_END()");
 
     int count = 0;
@@ -104,7 +105,8 @@ TEST(RiziMigration, BringsEveryKindOfFileToTheCurrentFormatOnce) {
         {"[23.4_veldan]\nRegistry_version=26\na=1\n", marked},
         {"[23.4_veldan]\nRegistry_version=28\na=1\n", marked + R"( 23.4_veldan\a=1)"},
         {"[23.3_veldan]\n[23.2_veldan]\na=2\nGeneral\\Show_welcome_screen=No\n[23.1_veldan]\nb=1\n",
-         R"(23.1_veldan\b=1 23.2_veldan\General\Show_welcome_screen=No 23.2_veldan\a=2 )" + marked + R"( 23.4_veldan\a=2)"},
+         R"(23.1_veldan\b=1 23.2_veldan\General\Show_welcome_screen=No 23.2_veldan\a=2 )" + marked +
+             R"( 23.4_veldan\a=2)"},
     };
     for (const auto& [before, after] : cases) {
         write_file(settings_file(), before);
@@ -141,7 +143,8 @@ TEST(RiziTcl, TellsTheStoredAppearance) {
     rizi_gui_settings_register_tcl();
     EXPECT_EQ(error_of("gui_settings::get_value colour"), "ERROR: The specified key colour is unknown.\n");
     KEY(KEY::VEXQ).set_value("VEXQ_GUI_FONT", "1 A B 9, F");
-    EXPECT_EQ(error_of("gui_settings::get_value system_font"), "ERROR: The specified key system_font does not exist.\n");
+    EXPECT_EQ(error_of("gui_settings::get_value system_font"),
+              "ERROR: The specified key system_font does not exist.\n");
 
     KEY(KEY::VEXQ).set_value("VEXQ_GUI_FONT", "1 A B 9 1 0 0 0 0 5, Some Family ");
     KEY(KEY::VEXQ).set_value("VEXQ_GENERAL_BACKGROUND_COLOR", "1 2 3");

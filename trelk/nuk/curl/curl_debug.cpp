@@ -2,25 +2,23 @@
 
 #include "trelk/nuk/curl/internal/curl_check.h"
 #include "trelk/nuk/curl/internal/curl_secrets.h"
-#include "trelk/nuk/mem/mem_messages.h"
 #include "trelk/nuk/mem/mem_string.h"
+#include "trelk/nuk/msg/debug/msg_debug.h"
 
 namespace {
 
-[[gnu::format(printf, 1, 2)]] void post(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    mem_msg_local_vdebug("CURL", format, arguments);
-    va_end(arguments);
-}
+constexpr MSG_DEBUG_CHANNEL CHANNEL("CURL");
 
 }  // namespace
 
 void curl_debug(const char* format, ...) {
+    if (!CHANNEL.is_enabled()) {
+        return;
+    }
     std::string text;
     va_list arguments;
     va_start(arguments, format);
     stl_vsprintf(&text, format, arguments);
     va_end(arguments);
-    post("%s", curl_mask_passwords(std::move(text)).c_str());
+    CHANNEL("%s", curl_mask_passwords(std::move(text)).c_str());
 }

@@ -12,7 +12,8 @@
 
 namespace {
 
-const MSG_ID_REGISTRAR g_registrar{msg_create_IIPC_COMMAND_INFO, {112001, MSG_TYPE_WARNING}, msg_create_EIPC_COMMAND_ERROR};
+const MSG_ID_REGISTRAR g_registrar{
+    msg_create_IIPC_COMMAND_INFO, {112001, MSG_TYPE_WARNING}, msg_create_EIPC_COMMAND_ERROR};
 
 }  // namespace
 

@@ -100,7 +100,8 @@ public:
                 post_error("Failed to create pipe for subprocess");
                 return {false, NOT_STARTED_EXIT_CODE, FAILED};
             }
-            command_line.insert(end_of_program(command_line, use_shell), std::string(" --pipe_name=") + m_named_pipe->get_name());
+            command_line.insert(end_of_program(command_line, use_shell),
+                                std::string(" --pipe_name=") + m_named_pipe->get_name());
         }
         const std::string full_line = use_shell ? "/bin/sh -c " + thr_quote_argument(command_line) : command_line;
         ipc_debug("Launching: %s", full_line.c_str());
@@ -119,9 +120,9 @@ private:
         THR_PIPE_HANDLE input = 0;
         THR_JOB_HANDLE job = 0;
         THR_SYS_FUNC_STAT_STRUCT quiet;
-        const THR_PROCESS_CREATE_RESULT created = thr_process_create_and_save_job2(
-            command_line.c_str(), directory.empty() ? nullptr : directory.c_str(), &output,
-            m_state.capture_stderr ? &output : nullptr, &input, &quiet, &job);
+        const THR_PROCESS_CREATE_RESULT created =
+            thr_process_create_and_save_job2(command_line.c_str(), directory.empty() ? nullptr : directory.c_str(),
+                                             &output, m_state.capture_stderr ? &output : nullptr, &input, &quiet, &job);
         if (!created) {
             msg_post(created.error().message());
             return false;
@@ -141,7 +142,8 @@ private:
         const bool connected = connect_pipes();
         if (connected) {
             m_state.publish(RUNNING);
-            while (!is_stopped() && m_dealer.step() && pass_on_output(m_dealer.is_finished() ? IDLE_STEP : DEALING_STEP)) {
+            while (!is_stopped() && m_dealer.step() &&
+                   pass_on_output(m_dealer.is_finished() ? IDLE_STEP : DEALING_STEP)) {
             }
         }
         if (m_stopped) {
@@ -233,10 +235,12 @@ private:
     OUTCOME await_exit(bool is_patient) {
         const CLOCK::time_point end_of_grace = CLOCK::now() + EXIT_GRACE;
         const CLOCK::time_point limit = end_of_grace + EXTRA_GRACE_STEP * (is_patient ? EXTRA_GRACE_STEPS : 0);
-        for (CLOCK::duration pause = 50us; poll_exit() == 0 && CLOCK::now() < limit; pause *= pause < IDLE_STEP ? 2 : 1) {
+        for (CLOCK::duration pause = 50us; poll_exit() == 0 && CLOCK::now() < limit;
+             pause *= pause < IDLE_STEP ? 2 : 1) {
             std::this_thread::sleep_for(pause);
         }
-        const auto steps = static_cast<int>(std::max(CLOCK::now() - end_of_grace, CLOCK::duration()) / EXTRA_GRACE_STEP);
+        const auto steps =
+            static_cast<int>(std::max(CLOCK::now() - end_of_grace, CLOCK::duration()) / EXTRA_GRACE_STEP);
         const OUTCOME outcome = judge_exit(is_patient);
         ipc_debug("Waiting for %s to exit after pipe broken, counted to %d", m_name.c_str(), steps);
         return outcome;
@@ -313,7 +317,8 @@ bool IPC_COMMAND::run_with_named_pipe(const std::string& command_line, const std
         dealer = IPC_PARTITION_DEALER({outgoing_pipes, workers}, {incoming_pipes, workers}, partition_count);
     }
     const std::string name = display_name.empty() ? command_line.substr(0, command_line.find(' ')) : display_name;
-    const OUTCOME outcome = RUN(*this, name, dealer).execute(command_line, working_directory, use_shell, create_named_pipe);
+    const OUTCOME outcome =
+        RUN(*this, name, dealer).execute(command_line, working_directory, use_shell, create_named_pipe);
 
     if (exit_code != nullptr) {
         *exit_code = {outcome.exit_code, outcome.exit_code};

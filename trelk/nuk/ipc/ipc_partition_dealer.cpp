@@ -17,7 +17,8 @@ bool send(THR_NAMED_PIPE* pipe, const std::string& text) {
 
 bool IPC_PARTITION_DEALER::connect(const std::function<bool(THR_NAMED_PIPE&)>& await_client) {
     for (size_t worker = 0; worker < m_outgoing.size(); ++worker) {
-        if (!await_client(*m_outgoing[worker]) || !await_client(*m_incoming[worker]) || (has_partitions_left() && !deal_to(worker))) {
+        if (!await_client(*m_outgoing[worker]) || !await_client(*m_incoming[worker]) ||
+            (has_partitions_left() && !deal_to(worker))) {
             return false;
         }
     }

@@ -34,15 +34,18 @@ void post_debug_line(const std::string& line) {
 
 // For a thread that cannot ask the interpreter: the main thread asks when the command's turn comes.
 std::string only_if_known(const std::string& word, const std::string& command) {
-    return ytcl_make_list({"if", '[' + ytcl_make_list({"namespace", "which", "-command", "::" + word}) + "] ne {}", command});
+    return ytcl_make_list(
+        {"if", '[' + ytcl_make_list({"namespace", "which", "-command", "::" + word}) + "] ne {}", command});
 }
 
 void complain_of_stray_output(const std::string& word, const std::string& command) {
     ipc_debug("Tcl command {%s} not found, NOT posting tcl buffer = %s", word.c_str(), command.c_str());
-    ipc_debug("Ooops! Someone is probably incorrectly writing directly to cout/stdout. "
-              "Run the offending executable directly with --ipc_mode and debug_msg=on and look for suspect output. "
-              "Never write directly to cout. Use msg to post a message instead. "
-              "Here is the last bit of output: %s", command.c_str());
+    ipc_debug(
+        "Ooops! Someone is probably incorrectly writing directly to cout/stdout. "
+        "Run the offending executable directly with --ipc_mode and debug_msg=on and look for suspect output. "
+        "Never write directly to cout. Use msg to post a message instead. "
+        "Here is the last bit of output: %s",
+        command.c_str());
 }
 
 }  // namespace

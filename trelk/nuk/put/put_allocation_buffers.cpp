@@ -19,8 +19,9 @@ double gibibytes(uint64_t bytes) {
 
 void report_memory(const char* label) {
     put_debug("%s%-8.4f Peak: %-8.4f   Allocated: %-8.4f Peak: %-8.4f", label,
-              gibibytes(mem_info_get_process_current_virtual_used()), gibibytes(mem_info_get_process_peak_virtual_used()),
-              gibibytes(mem_get_current_bytes()), gibibytes(MEM_MANAGER::peak_total_memory()));
+              gibibytes(mem_info_get_process_current_virtual_used()),
+              gibibytes(mem_info_get_process_peak_virtual_used()), gibibytes(mem_get_current_bytes()),
+              gibibytes(MEM_MANAGER::peak_total_memory()));
 }
 
 }  // namespace

@@ -114,7 +114,8 @@ void fill_shares(const std::vector<double>& times, PUT_PROCESSOR_USAGE_STATS& st
         PUT_CHECK(max_procs_significantly_used >= processor_idx);
         const double used = time_used / times[0];
         const double exclusive = (time_used - time_above) / times[0];
-        put_debug("Processor %d: %f total time, %f used, %f exclusively used", processor_idx, time_used, used, exclusive);
+        put_debug("Processor %d: %f total time, %f used, %f exclusively used", processor_idx, time_used, used,
+                  exclusive);
         stats.percent_used[processor_idx] = static_cast<float>(100 * used);
         stats.percent_exclusively_used[processor_idx] = static_cast<float>(100 * exclusive);
         average_processors += static_cast<float>(used);

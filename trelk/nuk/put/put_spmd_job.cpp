@@ -80,7 +80,8 @@ private:
     static void* run_worker(void* self) {
         auto& job = *static_cast<PUT_SPMD_JOB_VOID_PTR_IMPL*>(self);
         std::string name;
-        MEM_DETAIL::stl_raw_sprintf(&name, "PUT_SPMD_JOB slave 0x%016" PRIXPTR, reinterpret_cast<uintptr_t>(thr_thread_self()));
+        MEM_DETAIL::stl_raw_sprintf(&name, "PUT_SPMD_JOB slave 0x%016" PRIXPTR,
+                                    reinterpret_cast<uintptr_t>(thr_thread_self()));
         thr_rename_thread(name.c_str());
 
         if (job.m_thread_begin != nullptr) {
@@ -165,9 +166,11 @@ PUT_SPMD_JOB_VOID_PTR* PUT_SPMD_JOB_VOID_PTR::create_job(TASK_FUNCTION function,
     return new PUT_SPMD_JOB_VOID_PTR_IMPL(function, group_size, policy, claim_all_at_start, thread_begin, thread_end);
 }
 
-PUT_SPMD_JOB_VOID_PTR* PUT_SPMD_JOB_VOID_PTR::create_job(TASK_FUNCTION function, int num_threads, bool claim_all_at_start,
-                                                         THREAD_FUNCTION thread_begin, THREAD_FUNCTION thread_end) {
-    return create_job(function, num_threads, PUT_PROCESSOR_MANAGER::DEFAULT_POLICY, claim_all_at_start, thread_begin, thread_end);
+PUT_SPMD_JOB_VOID_PTR* PUT_SPMD_JOB_VOID_PTR::create_job(TASK_FUNCTION function, int num_threads,
+                                                         bool claim_all_at_start, THREAD_FUNCTION thread_begin,
+                                                         THREAD_FUNCTION thread_end) {
+    return create_job(function, num_threads, PUT_PROCESSOR_MANAGER::DEFAULT_POLICY, claim_all_at_start, thread_begin,
+                      thread_end);
 }
 
 PUT_SPMD_JOB_VOID_PTR* PUT_SPMD_JOB_VOID_PTR::create_job(TASK_FUNCTION function, THREAD_FUNCTION thread_begin,

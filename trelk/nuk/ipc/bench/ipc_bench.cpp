@@ -12,7 +12,8 @@ namespace {
 
 using namespace brenvox_testing;
 
-constexpr const char* MANY_LINES = "yes 'A line of output, about as long as a tool would write it.' | head -c 200000000";
+constexpr const char* MANY_LINES =
+    "yes 'A line of output, about as long as a tool would write it.' | head -c 200000000";
 
 class IGNORING_RUNNER : public IPC_COMMAND {
     void process_line(const std::string& /*line*/) override {}
@@ -58,7 +59,8 @@ double percent_of_a_processor_while_idle() {
 }
 
 const RATIO_CASE lines("200 MB of lines / bare 1024-byte reads", 1.5, running(MANY_LINES, true), read_bare);
-const RATIO_CASE start("running /bin/true / (3 x posix_spawn + 2 ms)", 1, running("/bin/true", false), spawn_thrice_and_pause);
+const RATIO_CASE start("running /bin/true / (3 x posix_spawn + 2 ms)", 1, running("/bin/true", false),
+                       spawn_thrice_and_pause);
 const LIMIT_CASE idle("processor time beside an idle child", 2, "%", percent_of_a_processor_while_idle);
 
 }  // namespace

@@ -34,7 +34,8 @@ private:
 };
 
 // Three shells deep; each level notes its process id.
-constexpr const char* TREE = "echo $$ >>ids; sh -c 'echo $$ >>ids; sleep 100 & echo $! >>ids; touch ready; wait' & wait";
+constexpr const char* TREE =
+    "echo $$ >>ids; sh -c 'echo $$ >>ids; sleep 100 & echo $! >>ids; touch ready; wait' & wait";
 
 bool tree_is_gone() {
     std::istringstream ids(read_file("ids"));
@@ -61,7 +62,8 @@ TEST(IpcCommand, ReportsHowEachKindOfChildEnds) {
         {"no-such-program", "", false, -1, IPC_COMMAND::FAILED, "no-such-program"},
         {"true", "no/such/directory", false, -1, IPC_COMMAND::FAILED, "true"},
         {"sh -c \"exec sleep 100 >&- 2>&-\"", "", false, 1, IPC_COMMAND::FINISHED, "Cannot connect with sh ("},
-        {"sh -c \"echo; exec sleep 100 >&- 2>&-\"", "", false, 1, IPC_COMMAND::FINISHED, "broken but process still running"},
+        {"sh -c \"echo; exec sleep 100 >&- 2>&-\"", "", false, 1, IPC_COMMAND::FINISHED,
+         "broken but process still running"},
         {"true", "", true, 0, IPC_COMMAND::FAILED, "Failed to open pipe"},
     };
     for (const auto& [command, directory, named_pipe, exit_code, status, error] : cases) {
@@ -129,7 +131,8 @@ TEST(IpcCommand, OtherThreadsWriteToTheChild) {
     for (const bool use_shell : {false, true}) {
         RECORDER piped;
         output_of({"ln", "-sf", staged_file("ipc_child"), "with blank"});
-        auto ran = std::async(std::launch::async, [&] { return piped.run("\"./with blank\" last", "", use_shell, nullptr, "", true); });
+        auto ran = std::async(std::launch::async,
+                              [&] { return piped.run("\"./with blank\" last", "", use_shell, nullptr, "", true); });
         ASSERT_EQ(piped.get_process_status(0), IPC_COMMAND::RUNNING);
         EXPECT_TRUE(piped.send_through_pipe("first"));
         EXPECT_TRUE(ran.get());
@@ -153,7 +156,8 @@ TEST(IpcCommand, TerminateEndsTheWholeTreeWithTheGivenCode) {
 TEST(IpcCommand, ANestedRunnerEndsItsOwnTreeAndLives) {
     RECORDER outer;
     THR_PROCESS_EXIT_CODE exit;
-    auto ran = std::async(std::launch::async, [&] { return outer.run("ipc_child end " + thr_quote_argument(TREE), "", false, &exit); });
+    auto ran = std::async(std::launch::async,
+                          [&] { return outer.run("ipc_child end " + thr_quote_argument(TREE), "", false, &exit); });
     ASSERT_TRUE(wait_until([] { return file_exists("ready"); }));
     ASSERT_EQ(outer.get_process_status(0), IPC_COMMAND::RUNNING);
     outer.write_to_stdin("\n", 1);
@@ -185,17 +189,20 @@ std::vector<std::string> deal(int workers, int partitions) {
     for (int i = 0; i < workers; ++i) {
         outgoing.emplace_back(&pipes.emplace_back())->create();
         incoming.emplace_back(&pipes.emplace_back())->create_r();
-        script += staged_file("ipc_child") + " work " + std::to_string(i) + ' ' + outgoing[i]->get_name() + ' ' + incoming[i]->get_name() + " & ";
+        script += staged_file("ipc_child") + " work " + std::to_string(i) + ' ' + outgoing[i]->get_name() + ' ' +
+                  incoming[i]->get_name() + " & ";
     }
     RECORDER runner;
-    EXPECT_TRUE(runner.run_with_named_pipe(script + "wait", "", true, nullptr, "", false, true, outgoing.data(), incoming.data(), workers, partitions));
+    EXPECT_TRUE(runner.run_with_named_pipe(script + "wait", "", true, nullptr, "", false, true, outgoing.data(),
+                                           incoming.data(), workers, partitions));
     runner.lines.pop_back();
     std::ranges::sort(runner.lines);
     return runner.lines;
 }
 
 TEST(IpcCommand, DealsEachPartitionOnce) {
-    EXPECT_THAT(deal(2, 4), ElementsAre("Partition 0 is ready", "Partition 1 is ready", "Partition 2 is ready", "Partition 3 is ready"));
+    EXPECT_THAT(deal(2, 4), ElementsAre("Partition 0 is ready", "Partition 1 is ready", "Partition 2 is ready",
+                                        "Partition 3 is ready"));
     EXPECT_THAT(deal(3, 1), ElementsAre("Partition 0 is ready"));
 }
 

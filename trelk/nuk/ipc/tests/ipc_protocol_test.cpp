@@ -55,14 +55,18 @@ TEST_P(IpcProtocol, AChildsMessageTreesReachTheBoundReport) {
 }
 
 TEST_P(IpcProtocol, RunsKnownCommandsAndNothingElse) {
-    EXPECT_EQ(notes_after("note {a\nb} \"{\"\n\nstray [exec touch x]\n[exec touch x]\nDebug: \"[exec touch x] {\nnote c\nnote {cut"),
-              "a\nb|{|\"[exec touch x] {|c");
+    EXPECT_EQ(
+        notes_after(
+            "note {a\nb} \"{\"\n\nstray [exec touch x]\n[exec touch x]\nDebug: \"[exec touch x] {\nnote c\nnote {cut"),
+        "a\nb|{|\"[exec touch x] {|c");
     EXPECT_FALSE(file_exists("x"));
 }
 
 TEST_P(IpcProtocol, DropsAnOversizedCommandWhole) {
     const std::string lines = std::string(1'100'000, '\n') + "exec touch x\n";
-    EXPECT_EQ(notes_after("note {" + lines + "}\nnote a\nnote \"" + lines + "\"\nnote b\nnote {" + lines + "msg_tcl_post_message 0 {}\nnote c"), "a|b|c");
+    EXPECT_EQ(notes_after("note {" + lines + "}\nnote a\nnote \"" + lines + "\"\nnote b\nnote {" + lines +
+                          "msg_tcl_post_message 0 {}\nnote c"),
+              "a|b|c");
     EXPECT_FALSE(file_exists("x"));
 }
 

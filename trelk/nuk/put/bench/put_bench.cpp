@@ -74,7 +74,9 @@ void with_plain_pool(benchmark::State& state) {
     }
 }
 
-const RATIO_CASE long_tasks("tasks of 1 ms on 4 threads / tbb::parallel_for", 1.15, with_job(spin_a_millisecond, LONG_TASKS), with_tbb);
-const RATIO_CASE empty_tasks("1,000,000 empty tasks / a plain pool", 2, with_job(do_nothing, EMPTY_TASKS), with_plain_pool);
+const RATIO_CASE long_tasks("tasks of 1 ms on 4 threads / tbb::parallel_for", 1.15,
+                            with_job(spin_a_millisecond, LONG_TASKS), with_tbb);
+const RATIO_CASE empty_tasks("1,000,000 empty tasks / a plain pool", 2, with_job(do_nothing, EMPTY_TASKS),
+                             with_plain_pool);
 
 }  // namespace

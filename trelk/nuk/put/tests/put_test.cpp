@@ -109,7 +109,8 @@ TEST(PutJob, RunsEveryTaskOnceAlsoThoseThatTasksAdd) {
     MANAGER::initialize(4);
     std::mt19937 random;
     for (const bool claim_all : {false, true}) {
-        const JOB job(PUT_SPMD_JOB_VOID_PTR::create_job(TASK::run, 0, claim_all, [] { ++begun; }, [] { ++ended; }));
+        const JOB job(PUT_SPMD_JOB_VOID_PTR::create_job(
+            TASK::run, 0, claim_all, [] { ++begun; }, [] { ++ended; }));
         for (int batch = 0; batch < 2000; ++batch) {
             std::vector<TASK> tasks(random() % 12);
             for (TASK& task : tasks) {
