@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+#include "jiv/vexq/vexq_export.h"
+
+// Sorts a table by its display texts, ignoring case and ordering numbers by value, and numbers the rows from 1 as
+// they stand.
+class VEXQ_EXPORT VEXQ_GRID_TABLE_PROXY_MODEL : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    explicit VEXQ_GRID_TABLE_PROXY_MODEL(QObject* parent = nullptr);
+    ~VEXQ_GRID_TABLE_PROXY_MODEL() override;
+
+protected:
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+};
