@@ -83,7 +83,8 @@ def require_ascending(keys, table):
 def make_icon(row):
     form = next((form for form, values in OTHER_PATHS.items() if row["value"] in values), DEFAULT_PATH)
     paths = [form.format(stem) for stem in row["stems"].split() or [row["name"].lower()]]
-    return Icon(row["value"], row["name"], row["is_spare"], paths, row["pictures"].split(), int(row["toggle_size"] or 0))
+    return Icon(row["value"], row["name"], row["is_spare"], paths, row["pictures"].split(),
+                int(row["toggle_size"] or 0))
 
 
 def read_icons(table):

@@ -16,7 +16,8 @@ import cursors
 import movies
 
 ARTWORK = pathlib.Path(__file__).resolve().parent.parent / "artwork"
-PALETTE = {"": "#39434d", "gray": "#8a939c", "blue": "#1f6fb5", "green": "#24883f", "amber": "#d08700", "red": "#cf3a30"}
+PALETTE = {"": "#39434d", "gray": "#8a939c", "blue": "#1f6fb5", "green": "#24883f", "amber": "#d08700",
+           "red": "#cf3a30"}
 PNG_ICON_SIZE = 32
 SPLASH_CORNER = 24
 TRUETYPE_FACES = ["Bold", "BoldItalic", "Italic", "Regular"]
@@ -62,6 +63,8 @@ def as_png(image):
 
 
 def as_url(svg):
+    # An embedded drawing is rasterised at its own size before it is scaled, so make that size ample.
+    svg = svg.replace(b'width="16" height="16"', b'width="128" height="128"', 1)
     return "data:image/svg+xml;base64," + base64.b64encode(svg).decode()
 
 
