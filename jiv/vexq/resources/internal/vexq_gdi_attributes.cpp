@@ -5,11 +5,8 @@ VEXQ_PEN_ATTRIBUTES VEXQ_PEN_ATTRIBUTES::of(const QPen& pen) {
 }
 
 QPen VEXQ_PEN_ATTRIBUTES::make_pen() const {
-    QPen pen(style);
-    pen.setCapStyle(cap);
-    pen.setJoinStyle(join);
-    pen.setWidth(width);
-    pen.setColor(color);
+    QPen pen(color, 1, style, cap, join);
+    pen.setWidth(width);  // unlike the constructor, this refuses a negative width
     return pen;
 }
 
