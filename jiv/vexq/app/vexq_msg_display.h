@@ -15,7 +15,7 @@ class QTextStream;
 // errors open the crash reporter. Posted messages are shown nowhere: that is left to the program's own views.
 //
 // Any thread may call it. Windows open on the main thread only; another thread hands its request over through the Tcl
-// queue and waits. Without a widget application, prompts and internal errors go to the console.
+// queue and waits. Without a widget application an internal error goes to the console, and a prompt is one.
 class VEXQ_EXPORT VEXQ_MSG_DISPLAY : public MSG_DISPLAY {
 public:
     VEXQ_MSG_DISPLAY();
@@ -41,6 +41,5 @@ private:
 
     std::recursive_mutex m_regtest_mutex;  // recursive: writing may cause a Qt message, which is written too
     std::unique_ptr<QFile> m_regtest_file;
-    std::unique_ptr<QTextStream> m_regtest_stream;
-    bool m_in_regtest_mode = false;
+    std::unique_ptr<QTextStream> m_regtest_stream;  // null outside regression-test mode
 };

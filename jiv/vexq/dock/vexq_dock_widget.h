@@ -2,6 +2,7 @@
 
 #include <QDockWidget>
 #include <QPointer>
+#include <memory>
 #include <string>
 
 #include "jiv/vexq/dock/vexq_dock_enums.h"
@@ -10,7 +11,6 @@
 class QMenu;
 class QTimer;
 class VEXQ_DOCK_WIDGET_BUTTON;
-class VEXQ_DOCK_WIDGET_BUTTON_BAR;
 class VEXQ_DOCK_WIDGET_TITLEBAR_WIDGET;
 class VEXQ_MAIN_WINDOW;
 class VEXQ_TREE_VIEW;
@@ -53,7 +53,7 @@ public:
     void set_is_pinned(bool pinned);
 
     // The side button, which the dock owns; null until it is first needed.
-    VEXQ_DOCK_WIDGET_BUTTON* get_button() const;
+    VEXQ_DOCK_WIDGET_BUTTON* get_button() const { return m_button.get(); }
 
     // Takes the side button, if there is one, off its bar.
     void remove_button();
@@ -134,8 +134,9 @@ protected:
     bool is_within_widget(int margin) const;
 
 private:
-    VEXQ_DOCK_WIDGET_BUTTON_BAR* button_bar() const;
-    void place_button(Qt::DockWidgetArea area);
+    VEXQ_DOCK_WIDGET_TITLEBAR_WIDGET& titlebar() const;
+    void copy_title();
+    void place_button(const VEXQ_MAIN_WINDOW& window, Qt::DockWidgetArea area);
     void record_pinned(bool pinned);
     void follow_drag();
     void adapt_title_bar();
@@ -144,7 +145,7 @@ private:
     QPointer<VEXQ_DOCK_WIDGET_TITLEBAR_WIDGET> m_titlebar;  // a derived dock may replace and delete it
     Qt::DockWidgetArea m_area = Qt::BottomDockWidgetArea;
     QPointer<QObject> m_main_window;
-    QPointer<VEXQ_DOCK_WIDGET_BUTTON> m_button;  // dies with its bar if that goes first
+    std::unique_ptr<VEXQ_DOCK_WIDGET_BUTTON> m_button;
     bool m_is_pinned = true;
     VEXQ_DOCK_WIDGET_VISIBILITY_ENUM m_visibility = VEXQ_DOCK_WIDGET_OPEN;
     bool m_pin_visible = true;   // what the title bar returns to after floating

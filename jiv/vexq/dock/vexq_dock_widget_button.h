@@ -17,10 +17,14 @@ class VEXQ_EXPORT VEXQ_DOCK_WIDGET_BUTTON : public QToolButton {
 public:
     // Takes the icon of the main menu's entry that reads like the dock's title.
     explicit VEXQ_DOCK_WIDGET_BUTTON(VEXQ_DOCK_WIDGET* dock, QWidget* parent = nullptr);
+    ~VEXQ_DOCK_WIDGET_BUTTON() override;
 
     Qt::ToolBarArea get_area() const { return m_area; }
     void set_area(Qt::ToolBarArea area);
     VEXQ_DOCK_WIDGET* get_dock_widget() const { return m_dock; }
+
+    // Takes the button off the bar in which it stands, if any.
+    void leave_bar();
 
     QSize sizeHint() const override;
 
@@ -37,7 +41,7 @@ private:
     VEXQ_DOCK_WIDGET* m_dock;
 };
 
-// The buttons of one edge. It is visible while it has any.
+// The buttons of one edge. It is visible while it has any, and does not own them.
 class VEXQ_EXPORT VEXQ_DOCK_WIDGET_BUTTON_BAR : public QToolBar {
     Q_OBJECT
 
@@ -51,6 +55,7 @@ public:
     void remove_button(VEXQ_DOCK_WIDGET_BUTTON* button);
 
     QMap<QWidget*, QAction*> get_button_action_map() const { return m_actions; }
+    QList<VEXQ_DOCK_WIDGET_BUTTON*> get_buttons() const;
 
 private:
     QMap<QWidget*, QAction*> m_actions;

@@ -81,7 +81,9 @@ protected:
     BUTTON icon_hit_test(QPoint point, QRect bar) const;
 
 private:
+    VEXQ_DOCK_WIDGET& dock() const;
     void connect_buttons();
+    void show_current_frame();
     bool is_vertical() const;
     bool has_cell(BUTTON button) const;
 

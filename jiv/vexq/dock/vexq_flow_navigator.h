@@ -19,6 +19,7 @@ class VEXQ_EXPORT VEXQ_FLOW_NAVIGATOR : public VEXQ_TREE_VIEW {
 
 public:
     explicit VEXQ_FLOW_NAVIGATOR(QWidget* parent = nullptr, unsigned int style = 0);
+    ~VEXQ_FLOW_NAVIGATOR() override;
 
     // These make an item that the caller must put into the model, and keep there while its action lives.
     [[nodiscard]] QStandardItem* register_section(const QString& title);

@@ -31,8 +31,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void collapse();
-    void expand();
+    void label_button(bool collapsed);
     bool is_popped_out() const;
     bool ends_pop_out(const QEvent& event) const;
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QFrame>
+#include <memory>
 
 #include "jiv/vexq/vexq_export.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class VEXQ_WAIT_CURSOR;
 
 // A panel with a text, an endless progress bar and an optional Stop button. It centres itself in its parent and can be
 // dragged aside. While it is shown the application has the wait cursor.
@@ -49,5 +51,5 @@ private:
     bool m_show_at_once;
     QPushButton* m_stop_button;
     QPoint m_last_mouse_position;
-    bool m_has_wait_cursor = false;
+    std::unique_ptr<VEXQ_WAIT_CURSOR> m_wait_cursor;  // while shown
 };

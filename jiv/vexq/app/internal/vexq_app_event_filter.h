@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFile>
+#include <QObject>
+
+// The application's own event filter. It keeps the mouse wheel from changing combo boxes and, when the environment
+// variable BRENVOX_EVENT_LOGGING is set, records the user's input as a JSON array in the current directory.
+// A log that cannot be written is silently lost.
+class VEXQ_APP_EVENT_FILTER : public QObject {
+    Q_OBJECT
+
+public:
+    explicit VEXQ_APP_EVENT_FILTER(QObject* parent);
+    ~VEXQ_APP_EVENT_FILTER() override;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void log_event(const QObject& receiver, const QEvent& event);
+    bool append(const QByteArray& text);
+
+    const bool m_is_enabled;
+    QFile m_log_file;  // closed between records, so that a killed process loses only the closing bracket
+    bool m_is_first_record = true;
+    qint64 m_start_time = 0;
+};

@@ -1,0 +1,153 @@
+#include "jiv/vexq/app/internal/vexq_app_event_filter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaEnum>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array WATCHED_TYPES = {
+    QEvent::ApplicationStateChange,
+    QEvent::ContextMenu,
+    QEvent::KeyPress,
+    QEvent::KeyRelease,
+    QEvent::NonClientAreaMouseButtonDblClick,
+    QEvent::NonClientAreaMouseButtonPress,
+    QEvent::NonClientAreaMouseButtonRelease,
+    QEvent::NonClientAreaMouseMove,
+    QEvent::MouseButtonDblClick,
+    QEvent::MouseButtonPress,
+    QEvent::MouseButtonRelease,
+    QEvent::MouseMove,
+    QEvent::ShortcutOverride,
+    QEvent::Wheel,
+};
+
+QJsonObject to_json(QPointF point) {
+    return {{"x", point.x()}, {"y", point.y()}};
+}
+
+bool is_typing_a_secret() {
+    const auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return field != nullptr && field->echoMode() != QLineEdit::Normal;
+}
+
+void add_members(QJsonObject& json, const QInputEvent& event) {
+    json["modifiers"] = static_cast<int>(event.modifiers());
+    json["timestamp"] = static_cast<qint64>(event.timestamp());
+}
+
+void add_members(QJsonObject& json, const QContextMenuEvent& event) {
+    json["globalPos"] = to_json(event.globalPos());
+    json["pos"] = to_json(event.pos());
+    json["reason"] = static_cast<int>(event.reason());
+}
+
+void add_members(QJsonObject& json, const QKeyEvent& event) {
+    const bool is_secret = is_typing_a_secret();
+    json["count"] = event.count();
+    json["isAutoRepeat"] = event.isAutoRepeat();
+    json["key"] = is_secret ? 0 : event.key();
+    json["text"] = is_secret ? QString() : event.text();
+}
+
+void add_members(QJsonObject& json, const QMouseEvent& event) {
+    json["globalPos"] = to_json(event.globalPos());
+    json["pos"] = to_json(event.pos());
+    json["localPos"] = to_json(event.localPos());
+    json["button"] = static_cast<int>(event.button());
+    json["buttons"] = static_cast<int>(event.buttons());
+}
+
+void add_members(QJsonObject& json, const QWheelEvent& event) {
+    json["globalPosF"] = to_json(event.globalPosition());
+    json["posf"] = to_json(event.position());
+    json["pixelDelta"] = to_json(event.pixelDelta());
+    json["angleDelta"] = to_json(event.angleDelta());
+    json["buttons"] = static_cast<int>(event.buttons());
+}
+
+template <class EVENT>
+void add_members_if(QJsonObject& json, const QEvent& event) {
+    if (const auto* specific = dynamic_cast<const EVENT*>(&event)) {
+        add_members(json, *specific);
+    }
+}
+
+QJsonObject to_json(const QEvent& event) {
+    QJsonObject json{{"eventType", static_cast<int>(event.type())},
+                     {"eventTypeString", QMetaEnum::fromType<QEvent::Type>().valueToKey(event.type())}};
+    add_members_if<QInputEvent>(json, event);
+    add_members_if<QContextMenuEvent>(json, event);
+    add_members_if<QKeyEvent>(json, event);
+    add_members_if<QMouseEvent>(json, event);
+    add_members_if<QWheelEvent>(json, event);
+    return json;
+}
+
+QJsonObject to_json(const QObject& object) {
+    QString name_path;
+    QString class_path;
+    for (const QObject* step = &object; step != nullptr; step = step->parent()) {
+        name_path.prepend(step->objectName()).prepend('/');
+        class_path.prepend(step->metaObject()->className()).prepend('/');
+    }
+    return {{"objectName", object.objectName()},
+            {"className", object.metaObject()->className()},
+            {"objectNamePath", name_path},
+            {"classNamePath", class_path}};
+}
+
+}  // namespace
+
+VEXQ_APP_EVENT_FILTER::VEXQ_APP_EVENT_FILTER(QObject* parent)
+    : QObject(parent), m_is_enabled(qEnvironmentVariableIsSet("BRENVOX_EVENT_LOGGING")) {
+    if (!m_is_enabled) {
+        return;
+    }
+    // The name is absolute because the file dialogs change the current directory.
+    const QString time = QDateTime::currentDateTime().toString(Qt::ISODate).replace(':', '-');
+    m_log_file.setFileName(QDir::current().filePath(QApplication::applicationName() + "_event_log_" + time + ".json"));
+    if (append("[")) {
+        m_start_time = QDateTime::currentMSecsSinceEpoch();
+    }
+}
+
+VEXQ_APP_EVENT_FILTER::~VEXQ_APP_EVENT_FILTER() {
+    if (m_is_enabled) {
+        append("]");
+    }
+}
+
+bool VEXQ_APP_EVENT_FILTER::eventFilter(QObject* watched, QEvent* event) {
+    if (m_is_enabled && std::ranges::count(WATCHED_TYPES, event->type()) != 0) {
+        log_event(*watched, *event);
+    }
+    return event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched) != nullptr;
+}
+
+void VEXQ_APP_EVENT_FILTER::log_event(const QObject& receiver, const QEvent& event) {
+    const QJsonObject record{{"timedelta", QDateTime::currentMSecsSinceEpoch() - m_start_time},
+                             {"event", to_json(event)},
+                             {"object", to_json(receiver)}};
+    if (append((m_is_first_record ? "" : ",") + QJsonDocument(record).toJson())) {
+        m_is_first_record = false;
+    }
+}
+
+bool VEXQ_APP_EVENT_FILTER::append(const QByteArray& text) {
+    if (!m_log_file.open(QIODevice::Append)) {
+        return false;
+    }
+    m_log_file.write(text);
+    m_log_file.close();
+    return true;
+}

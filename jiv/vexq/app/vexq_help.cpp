@@ -1,0 +1,9 @@
+#include "jiv/vexq/app/vexq_help.h"
+
+#include "jiv/vexq/internal/vexq_module.h"
+
+void vexq_show_context_help(const std::string& topic) {
+    // Never unloaded: the module may keep a window open.
+    static const auto* const help = new VEXQ_MODULE("sys_brovel");
+    help->function<void(const std::string&)>("brovel_dyn_show_context_impl")(topic);
+}

@@ -1,0 +1,34 @@
+#include "jiv/vexq/app/vexq_thread.h"
+
+#include "trelk/nuk/thr/thr_thread.h"
+
+VEXQ_THREAD::VEXQ_THREAD(QObject* parent) : QThread(parent) {}
+
+VEXQ_THREAD::~VEXQ_THREAD() = default;
+
+void VEXQ_THREAD::run() {
+    thr_thread_wrapper(thread_wrapper, this);
+}
+
+void VEXQ_THREAD::run_wrapper() {
+    QThread::run();
+}
+
+void* VEXQ_THREAD::thread_wrapper(void* thread) {
+    if (thread != nullptr) {
+        static_cast<VEXQ_THREAD*>(thread)->run_wrapper();
+    }
+    return nullptr;
+}
+
+VEXQ_THREAD_WORKER::VEXQ_THREAD_WORKER() = default;
+
+VEXQ_THREAD_WORKER::~VEXQ_THREAD_WORKER() {
+    if (thr_thread_self() != THR_THREAD_MAIN_ID) {
+        QThread::currentThread()->quit();
+    }
+}
+
+void VEXQ_THREAD_WORKER::endWork() {
+    m_end_requested = 1;
+}
