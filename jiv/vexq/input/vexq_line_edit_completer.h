@@ -25,7 +25,10 @@ public:
     QStringList splitPath(const QString& path) const override;
 
 private:
+    void resume_completion(const QString& loaded_directory);
+
     QFileSystemModel m_model;
     QDir m_base_directory;
     mutable bool m_last_input_relative = true;
+    mutable QString m_awaited_directory;  // that of the last relative input, until the model has read it
 };
