@@ -8,14 +8,19 @@
 
 namespace KTL {
 
-// value() of a failed result throws its error as a BRENVOX_EXCEPTION; error() of a successful one is an internal error.
+// value() of a failed result throws its error code as a BRENVOX_EXCEPTION, and is an internal error for a kind of error
+// that holds no code. error() of a successful result is an internal error.
 struct BRENVOX_SHARED_TYPE OUTCOME_IE_POLICY : BOOST_OUTCOME_V2_NAMESPACE::policy::base {
     template <class RESULT>
     static void wide_value_check(RESULT&& result) {
         if (!base::_has_value(result)) {
             wide_error_check(result);
-            const BRENVOX_ERRC* code = base::_error(result).get();
-            throw BRENVOX_EXCEPTION(code ? code->clone() : nullptr);
+            if constexpr (requires { base::_error(result).get(); }) {
+                const BRENVOX_ERRC* code = base::_error(result).get();
+                throw BRENVOX_EXCEPTION(code ? code->clone() : nullptr);
+            } else {
+                brenvox_check_failed("Bad outcome access (no value)", __FILE__, __LINE__);
+            }
         }
     }
 
