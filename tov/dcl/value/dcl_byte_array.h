@@ -1,0 +1,67 @@
+#pragma once
+
+#include <boost/serialization/access.hpp>
+#include <boost/serialization/export.hpp>
+#include <cstdint>
+#include <initializer_list>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tov/dcl/dcl_export.h"
+
+// An owned run of bytes, which can also carry a list of texts. Copies are deep.
+//
+// An array without storage differs from one whose storage holds no bytes, but only to equality, printing and
+// serialisation. Several threads may read one array at once.
+//
+// It can be written to and read from the text, binary and XML archives of Boost.Serialization. Those track objects by
+// address, so an array must stay alive and unchanged until its archive is closed. They also trust the sizes they read.
+class DCL_EXPORT DCL_BYTE_ARRAY {
+public:
+    // No storage, as in an array that was moved from.
+    DCL_BYTE_ARRAY();
+
+    // No storage when the pointer is null.
+    DCL_BYTE_ARRAY(const uint8_t* bytes, uint64_t count);
+    explicit DCL_BYTE_ARRAY(const std::vector<uint8_t>& bytes);
+    DCL_BYTE_ARRAY(std::initializer_list<uint8_t> bytes);
+
+    // Packs each text, up to its first zero byte, with a zero byte after it. No storage for an empty list.
+    explicit DCL_BYTE_ARRAY(const std::vector<std::string>& texts);
+
+    DCL_BYTE_ARRAY(const DCL_BYTE_ARRAY& other);
+    DCL_BYTE_ARRAY(DCL_BYTE_ARRAY&& other) noexcept;
+    DCL_BYTE_ARRAY& operator=(const DCL_BYTE_ARRAY& other);
+    DCL_BYTE_ARRAY& operator=(DCL_BYTE_ARRAY&& other) noexcept;
+    ~DCL_BYTE_ARRAY();
+
+    uint64_t size() const;
+    bool empty() const { return size() == 0; }
+
+    // Null when the array is empty.
+    const uint8_t* data() const;
+
+    // An index beyond the bytes is an internal error.
+    uint8_t operator[](uint64_t index) const;
+
+    // The packed texts. The last one need not end in a zero byte.
+    std::vector<std::string> get_strings() const;
+
+    bool operator==(const DCL_BYTE_ARRAY& other) const;
+
+    // Writes "2 bytes [a, b]", each byte as a raw character, or nothing for an array without storage.
+    friend DCL_EXPORT std::ostream& operator<<(std::ostream& stream, const DCL_BYTE_ARRAY& array);
+
+private:
+    friend class boost::serialization::access;
+    class IMPL;
+
+    template <class ARCHIVE>
+    void serialize(ARCHIVE& archive, unsigned int version);
+
+    std::unique_ptr<IMPL> m_data;
+};
+
+BOOST_CLASS_EXPORT_KEY(DCL_BYTE_ARRAY)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <boost/core/nvp.hpp>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "tov/dcl/dcl_check.h"
+#include "tov/dcl/value/dcl_byte_array.h"
+
+// The storage of a byte array. Its member's name is part of the XML form.
+class DCL_BYTE_ARRAY::IMPL {
+public:
+    IMPL() = default;
+    explicit IMPL(std::vector<uint8_t> bytes) : m_vector(std::move(bytes)) {}
+
+    const std::vector<uint8_t>& bytes() const { return m_vector; }
+
+    uint8_t at(uint64_t index) const {
+        DCL_CHECK(index < m_vector.size());
+        return m_vector[index];
+    }
+
+    template <class ARCHIVE>
+    void serialize(ARCHIVE& archive, unsigned int /*version*/) {
+        archive& BOOST_NVP(m_vector);
+    }
+
+private:
+    std::vector<uint8_t> m_vector;
+};
