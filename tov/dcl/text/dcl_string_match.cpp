@@ -74,9 +74,13 @@ bool dcl_string_match(const std::string& text, const std::string& pattern, bool 
                        : matches_wildcards(text, pattern, std::equal_to<char>());
 }
 
-bool dcl_has_wildcards(const std::string& text) { return text.find_first_of(WILDCARDS) != std::string::npos; }
+bool dcl_has_wildcards(const std::string& text) {
+    return text.find_first_of(WILDCARDS) != std::string::npos;
+}
 
-bool dcl_pattern_is_old_entity_style(const std::string& pattern) { return pattern.find(':') < pattern.find(ESCAPE); }
+bool dcl_pattern_is_old_entity_style(const std::string& pattern) {
+    return pattern.find(':') < pattern.find(ESCAPE);
+}
 
 bool dcl_strings_equal(bool case_sensitive, const std::string& a, const std::string& b) {
     return case_sensitive ? a == b : a.size() == b.size() && gen_stricmp(a.c_str(), b.c_str()) == 0;

@@ -44,15 +44,21 @@ DCL_BYTE_ARRAY::DCL_BYTE_ARRAY(const DCL_BYTE_ARRAY& other)
 
 DCL_BYTE_ARRAY::DCL_BYTE_ARRAY(DCL_BYTE_ARRAY&& other) noexcept = default;
 
-DCL_BYTE_ARRAY& DCL_BYTE_ARRAY::operator=(const DCL_BYTE_ARRAY& other) { return *this = DCL_BYTE_ARRAY(other); }
+DCL_BYTE_ARRAY& DCL_BYTE_ARRAY::operator=(const DCL_BYTE_ARRAY& other) {
+    return *this = DCL_BYTE_ARRAY(other);
+}
 
 DCL_BYTE_ARRAY& DCL_BYTE_ARRAY::operator=(DCL_BYTE_ARRAY&& other) noexcept = default;
 
 DCL_BYTE_ARRAY::~DCL_BYTE_ARRAY() = default;
 
-uint64_t DCL_BYTE_ARRAY::size() const { return m_data ? m_data->bytes().size() : 0; }
+uint64_t DCL_BYTE_ARRAY::size() const {
+    return m_data ? m_data->bytes().size() : 0;
+}
 
-const uint8_t* DCL_BYTE_ARRAY::data() const { return empty() ? nullptr : m_data->bytes().data(); }
+const uint8_t* DCL_BYTE_ARRAY::data() const {
+    return empty() ? nullptr : m_data->bytes().data();
+}
 
 uint8_t DCL_BYTE_ARRAY::operator[](uint64_t index) const {
     DCL_CHECK(m_data);

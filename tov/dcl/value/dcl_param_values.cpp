@@ -11,7 +11,9 @@ void DCL_PARAM_VALUES::set(const std::string& name, DCL_VALUE value) {
     m_params.insert_or_assign(name, std::move(value));
 }
 
-void DCL_PARAM_VALUES::set(const std::pair<std::string, DCL_VALUE>& param) { set(param.first, param.second); }
+void DCL_PARAM_VALUES::set(const std::pair<std::string, DCL_VALUE>& param) {
+    set(param.first, param.second);
+}
 
 void DCL_PARAM_VALUES::add(const DCL_PARAM_VALUES& other) {
     for (const auto& [name, value] : other) {

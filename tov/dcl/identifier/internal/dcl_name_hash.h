@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "tov/dcl/identifier/dcl_object_type.h"
+
+// The hash of an object type and a series of names. Bytes count as signed, so every platform gets the same number.
+class DCL_NAME_HASH {
+public:
+    explicit DCL_NAME_HASH(DCL_OBJECT_TYPE type) : m_seed(static_cast<int8_t>(type)) {}
+
+    void add(uint32_t hash) { m_seed ^= hash + GOLDEN_RATIO + (m_seed << 6) + (m_seed >> 2); }
+
+    void add(std::string_view name) {
+        uint32_t hash = 0;
+        for (const char c : name) {
+            hash ^= (hash << 5) + (hash >> 2) + static_cast<signed char>(c);
+        }
+        add(hash);
+    }
+
+    uint32_t value() const { return m_seed; }
+
+private:
+    static constexpr uint32_t GOLDEN_RATIO = 0x9E3779B9;
+
+    uint32_t m_seed;
+};
