@@ -5,7 +5,9 @@
 #include <QPointer>
 
 #include "jiv/vexq/actions/vexq_tcl_action.h"
+#include "jiv/vexq/app/vexq_msg_display.h"
 #include "jiv/vexq/tests/gui_test.h"
+#include "trelk/nuk/msg/report/msg_scoped_report.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
 
 namespace {
@@ -31,6 +33,8 @@ protected:
         return Tcl_GetStringResult(ytcl_get_interpreter());
     }
 
+    VEXQ_MSG_DISPLAY m_display;
+    MSG_SCOPED_REPORT m_report{&m_display};
     QObject m_owner;
     QPointer<VEXQ_TCL_ACTION> m_action = new VEXQ_TCL_ACTION("Run", &m_owner);
     std::function<void()> m_callback;
