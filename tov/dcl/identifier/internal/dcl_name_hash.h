@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "tov/dcl/identifier/dcl_object_type.h"
+#include "trelk/nuk/ktl/ktl_ops.h"
 
 // The hash of an object type and a series of names. Bytes count as signed, so every platform gets the same number.
 class DCL_NAME_HASH {
@@ -12,13 +13,7 @@ public:
 
     void add(uint32_t hash) { m_seed ^= hash + GOLDEN_RATIO + (m_seed << 6) + (m_seed >> 2); }
 
-    void add(std::string_view name) {
-        uint32_t hash = 0;
-        for (const char c : name) {
-            hash ^= (hash << 5) + (hash >> 2) + static_cast<signed char>(c);
-        }
-        add(hash);
-    }
+    void add(std::string_view name) { add(ktl_hash_text(name)); }
 
     uint32_t value() const { return m_seed; }
 
