@@ -1,8 +1,9 @@
 #include "trelk/nuk/ver/ver_patches.h"
 
-#include <filesystem>
 #include <fstream>
 
+#include "trelk/nuk/osi/osi_native_path.h"
+#include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/ver/internal/ver_patch_marks.h"
 #include "trelk/nuk/ver/ver_build.h"
 
@@ -40,7 +41,7 @@ void ver_set_module_path(const char* directory) {
         return;
     }
     const std::string log = std::string(directory) + '/' + PATCH_LOG_NAME;
-    if (std::error_code error; std::filesystem::exists(log, error)) {
+    if (osi_exists(log.c_str())) {
         ver_read_velk_patch_file(log);
     }
 }
@@ -48,7 +49,7 @@ void ver_set_module_path(const char* directory) {
 bool ver_read_velk_patch_file(const std::string& path) {
     INSTALLED_PATCHES& patches = installed_patches();
     patches = {};
-    std::ifstream log(path);
+    std::ifstream log(osi_native_path(path));
     for (std::string line; std::getline(log, line);) {
         if (!line.empty()) {
             add_patch(patches, line);

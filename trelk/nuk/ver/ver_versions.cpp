@@ -52,12 +52,13 @@ bool contains_whole(const std::string& text, const std::string& phrase) {
 }  // namespace
 
 const std::vector<std::string>& ver_get_all_versions() {
-    static const std::vector<std::string> versions = [] {
-        std::vector<std::string> all(NUMBERED_RELEASES.begin(), NUMBERED_RELEASES.end());
-        all.insert(all.end(), OLDER_RELEASES.begin(), OLDER_RELEASES.end());
+    // Never destroyed: other threads keep running while the process exits.
+    static const auto* const versions = [] {
+        auto* all = new std::vector<std::string>(NUMBERED_RELEASES.begin(), NUMBERED_RELEASES.end());
+        all->insert(all->end(), OLDER_RELEASES.begin(), OLDER_RELEASES.end());
         return all;
     }();
-    return versions;
+    return *versions;
 }
 
 int ver_get_version_offset(const std::string& version) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
+#include "testing/files.h"
 #include "trelk/nuk/ver/ver_build.h"
 #include "trelk/nuk/ver/ver_patches.h"
 #include "trelk/nuk/ver/ver_versions.h"
@@ -13,7 +12,7 @@ using TEXTS = std::vector<std::string>;
 const std::string UNPATCHED = "Version 23.4.0 Build 79 11/22/2023 SC Full Edition";
 
 void install_patches(const std::string& log) {
-    std::ofstream("brenvox_patch_log.txt") << log;
+    brenvox_testing::write_file("brenvox_patch_log.txt", log);
     ver_set_module_path(".");
 }
 
@@ -36,6 +35,12 @@ TEST(VerPatches, UntidyLog) {
               "23.4.0 Build 79 11/22/2023 Patches 002,003\r,001,004 SC Full Edition");
     EXPECT_EQ(ver_get_full_version(false), UNPATCHED);
     EXPECT_TRUE(ver_is_db_compatible(UNPATCHED));
+}
+
+TEST(VerPatches, TheDirectoryIsAPathText) {
+    brenvox_testing::write_file("suite/bin64/brenvox_patch_log.txt", "07\n");
+    ver_set_module_path("suite\\bin64");
+    EXPECT_EQ(ver_get_velk_patches_string(), "007");
 }
 
 TEST(VerPatches, UnreadableLogEmptiesTheList) {
