@@ -9,14 +9,21 @@
 
 namespace {
 
+OSI_DESCRIPTOR open_with(const std::string& path, int flags) {
+    flags |= O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    return OSI_DESCRIPTOR(TEMP_FAILURE_RETRY(open(path.c_str(), flags, DEFFILEMODE)));
+}
+
+// Network file systems lock only what is open for writing, but another user's file may be only readable. In a sticky
+// directory such as /tmp the kernel may also refuse O_CREAT on it, whatever its mode.
 OSI_DESCRIPTOR open_lock_file(const std::string& path) {
-    constexpr int FLAGS = O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    // Network file systems lock only what is open for writing, but another user's file may be only readable.
-    OSI_DESCRIPTOR file(TEMP_FAILURE_RETRY(open(path.c_str(), O_RDWR | FLAGS, DEFFILEMODE)));
-    if (!file && errno == EACCES) {
-        file.reset(TEMP_FAILURE_RETRY(open(path.c_str(), O_RDONLY | FLAGS, DEFFILEMODE)));
+    if (OSI_DESCRIPTOR file = open_with(path, O_RDWR | O_CREAT); file || errno != EACCES) {
+        return file;
     }
-    return file;
+    if (OSI_DESCRIPTOR file = open_with(path, O_RDONLY); file || errno != ENOENT) {
+        return file;
+    }
+    return open_with(path, O_RDONLY | O_CREAT);  // its owner has just removed it, or the directory is closed to us
 }
 
 bool names_same_file(const std::string& path, const OSI_DESCRIPTOR& file) {
