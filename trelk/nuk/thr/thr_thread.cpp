@@ -80,8 +80,8 @@ void* thr_thread_wait(THR_THREAD_ID thread_id) {
         THR_OS_FAILURE("shut down a thread", "pthread_join(thread_id->m_thread_handle, nullptr)");
     }
     void* const result = thr_thread_is_running(thread_id) ? nullptr : thread_id->result;
-    note_event(thread_id,
-               THR_THREAD_INFO::DETACHED);  // frees the record, unless the wait failed and the thread runs on
+    // Frees the record, unless the wait failed and the thread runs on.
+    note_event(thread_id, THR_THREAD_INFO::DETACHED);
     return result;
 }
 

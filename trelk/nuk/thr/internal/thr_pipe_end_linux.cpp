@@ -21,6 +21,7 @@ using MESSAGE_LENGTH = uint32_t;
 
 constexpr const char* CLAIM_ROLE = "claim";
 constexpr size_t LONGEST_PLAIN_NAME = 64;
+constexpr size_t RECEIVE_STEP = 256 * 1024;
 constexpr int WITHOUT_LIMIT = -1;
 
 const char* direction_role(bool inbound) {
@@ -97,6 +98,18 @@ THR_PIPE_ERROR receive_all(const OSI_DESCRIPTOR& connection, std::span<char> byt
             return count == 0 ? THR_PIPE_ERROR_PEER_GONE : error_from_errno();
         }
         bytes = bytes.subspan(static_cast<size_t>(count));
+    }
+    return THR_PIPE_ERROR_NONE;
+}
+
+// The length is only the peer's word, so memory is taken as the bytes really arrive.
+THR_PIPE_ERROR receive_body(const OSI_DESCRIPTOR& connection, size_t length, std::string& body) {
+    while (body.size() < length) {
+        const size_t received = body.size();
+        body.resize(std::min(length, received + RECEIVE_STEP));
+        if (const THR_PIPE_ERROR error = receive_all(connection, std::span(body).subspan(received))) {
+            return error;
+        }
     }
     return THR_PIPE_ERROR_NONE;
 }
@@ -199,8 +212,8 @@ THR_PIPE_ERROR THR_PIPE_END::fetch_message(bool wait) {
     if (const THR_PIPE_ERROR error = receive_all(m_connection, {reinterpret_cast<char*>(&length), sizeof length})) {
         return error;
     }
-    std::string message(length, '\0');
-    if (const THR_PIPE_ERROR error = receive_all(m_connection, message)) {
+    std::string message;
+    if (const THR_PIPE_ERROR error = receive_body(m_connection, length, message)) {
         return error;
     }
     m_message = std::move(message);
