@@ -3,7 +3,7 @@
 
 namespace brenvox_testing {
 
-__attribute__((noinline, no_sanitize("undefined"))) inline void write_to_null() {
+__attribute__((noinline, no_sanitize("undefined", "thread"))) inline void write_to_null() {
     volatile int* volatile nowhere = nullptr;
     *nowhere = 1;
 }

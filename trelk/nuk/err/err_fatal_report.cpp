@@ -11,6 +11,7 @@
 #include "trelk/nuk/err/err_watchdog.h"
 #include "trelk/nuk/err/internal/err_platform.h"
 #include "trelk/nuk/err/internal/err_state.h"
+#include "trelk/nuk/main_globals/main_emergency.h"
 #include "trelk/nuk/thr/thr_mutex.h"
 
 namespace {
@@ -72,6 +73,13 @@ void arm_unless_taken_over(std::optional<ERR_WATCHDOG>& watchdog) {
     }
 }
 
+void flush_earlier_output() {
+    const ERR_WATCHDOG watchdog;  // the reader of a full pipe may never come
+    if (main_flush_unless_held(stdout)) {
+        err_flush_standard_output();
+    }
+}
+
 // True when the exception's own message says enough, so that no banner is needed.
 bool err_describe_current_exception() {
     std::optional<ERR_WATCHDOG> watchdog;
@@ -126,10 +134,7 @@ __attribute__((noinline)) static void err_report_fatal_exception(const char* tex
     std::optional<ERR_WATCHDOG> watchdog;
     arm_unless_taken_over(watchdog);
     err_ignore_broken_pipes();
-    {
-        const ERR_WATCHDOG flush_watchdog;
-        err_flush_standard_output();
-    }
+    flush_earlier_output();
     const THR_SCOPED_MUTEX lock(err_report_mutex());
     if (report->is_reported) {
         return;
@@ -152,7 +157,7 @@ int32_t err_report_structured_exception(EXCEPTION_POINTERS* pointers) try {
     bool print_banner = true;
     const char* name = err_exception_code_string(pointers->code);
     if (pointers->code == MAIN_EXCEPTION::LANGUAGE_EXCEPTION) {
-        err_flush_standard_output();
+        flush_earlier_output();
         print_banner = !err_describe_current_exception();
     } else if (pointers->code == MAIN_EXCEPTION::ACCESS_VIOLATION) {
         std::snprintf(text, sizeof text, "%s at 0X%016" PRIXPTR, name, reinterpret_cast<uintptr_t>(pointers->address));

@@ -32,6 +32,14 @@ constinit std::atomic<bool> exit_throws = false;
 constinit std::atomic<bool> exit_breaks = false;
 constinit std::atomic<bool> show_unwinder_info = true;
 
+// Several threads may be failing at once, so the stream's settings are written only when they must change.
+void flush_without_throwing(std::ostream& stream) {
+    if (stream.exceptions() != std::ios::goodbit) {
+        stream.exceptions(std::ios::goodbit);
+    }
+    stream.flush();
+}
+
 }  // namespace
 
 void err_report_internal_error(const char* message, const char* sub_system, const char* file, int line) {
@@ -77,8 +85,7 @@ void err_ie_abort_or_exit(const char* message) {
 }
 
 void err_flush_standard_output() {
-    std::cout.exceptions(std::ios::goodbit);
-    std::cout.flush();
+    flush_without_throwing(std::cout);
     std::fflush(stdout);
 }
 
@@ -86,8 +93,7 @@ void err_flush_and_exit(int exit_code) {
     const ERR_WATCHDOG watchdog;
     err_ignore_broken_pipes();
     err_flush_standard_output();
-    std::cerr.exceptions(std::ios::goodbit);
-    std::cerr.flush();
+    flush_without_throwing(std::cerr);
     std::fflush(stderr);
     std::_Exit(exit_code);
 }

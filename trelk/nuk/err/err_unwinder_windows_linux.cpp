@@ -28,10 +28,20 @@ const void* call_before(uintptr_t return_address) {
     return reinterpret_cast<const void*>(return_address - 1);
 }
 
+// A call through a null pointer stops where there are no unwind tables, with the return address on top of the stack.
+void step_back_from_null_call(gregset_t& registers) {
+    if (registers[REG_RIP] == 0 && registers[REG_RSP] != 0) {
+        const uintptr_t return_address = *reinterpret_cast<const uintptr_t*>(registers[REG_RSP]);
+        registers[REG_RIP] = reinterpret_cast<greg_t>(call_before(return_address));
+        registers[REG_RSP] += sizeof return_address;
+    }
+}
+
 int walk_saved_context(const void** counters, int capacity, const ucontext_t& saved) {
     // The kernel's record is shorter than the C library's type, so only the registers are taken.
     unw_context_t context = {};
     context.uc_mcontext = saved.uc_mcontext;
+    step_back_from_null_call(context.uc_mcontext.gregs);
     unw_cursor_t cursor;
     if (unw_init_local2(&cursor, &context, UNW_INIT_SIGNAL_FRAME) != 0) {
         return 0;

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "trelk/nuk/err/err_watchdog.h"
-#include "trelk/nuk/main_globals/main_globals.h"
+#include "trelk/nuk/main_globals/main_emergency.h"
 
 namespace {
 
@@ -12,9 +12,13 @@ constexpr time_t TIME_LIMIT_SECONDS = 30;
 
 // Makes a signal that nothing else uses end the process when it reaches the calling thread.
 int prepare_expiry_signal() {
+#ifdef __SANITIZE_THREAD__
+    const int signal_number = SIGSYS;  // this sanitizer holds other signals back while the thread waits for a lock
+#else
     const int signal_number = SIGRTMAX - 1;
+#endif
     struct sigaction action = {};
-    action.sa_handler = [](int) { _exit(MAIN_FATAL_EXIT_CODE); };
+    action.sa_handler = [](int) { main_exit_at_once(); };
     action.sa_flags = SA_ONSTACK;
     sigaction(signal_number, &action, nullptr);
 

@@ -3,17 +3,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "trelk/nuk/main_globals/internal/main_platform.h"
+#include "trelk/nuk/main_globals/main_emergency.h"
 
 namespace {
 
 // A bad address this near to the stack pointer means that the stack has run out.
 constexpr intptr_t STACK_OVERFLOW_DISTANCE = 64 * 1024;
+
+constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP};
 
 constinit MAIN_SEH_CALLBACK fault_reporter = nullptr;
 
@@ -58,17 +59,14 @@ int32_t exception_code(const siginfo_t& info, const mcontext_t& machine) {
     }
 }
 
-// Another thread may hold the stream for good, as one does that waits for its own turn to report.
-bool lock_within_a_second(FILE* stream) {
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + 1s;
-    while (ftrylockfile(stream) != 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
+// A fault inside the reporter must reach the handler too, but a sanitizer runs handlers with every signal blocked.
+void unblock_faults() {
+    sigset_t faults;
+    sigemptyset(&faults);
+    for (const int signal_number : FAULT_SIGNALS) {
+        sigaddset(&faults, signal_number);
     }
-    return true;
+    pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
 }
 
 }  // namespace
@@ -76,11 +74,12 @@ bool lock_within_a_second(FILE* stream) {
 // Stack traces know this frame by its unqualified name.
 static void err_sigaction_handler(int, siginfo_t* info, void* context) {
     const int interrupted_errno = errno;
+    unblock_faults();
     const mcontext_t& machine = static_cast<ucontext_t*>(context)->uc_mcontext;
     EXCEPTION_POINTERS pointers{exception_code(*info, machine), reinterpret_cast<const void*>(machine.gregs[REG_RIP]),
                                 context};
     if (fault_reporter(&pointers) != MAIN_CONTINUE_EXECUTION) {
-        _exit(MAIN_FATAL_EXIT_CODE);  // returning would only repeat the fault
+        main_exit_at_once();  // returning would only repeat the fault
     }
     errno = interrupted_errno;
 }
@@ -90,20 +89,16 @@ void main_catch_faults(MAIN_SEH_CALLBACK reporter) {
     struct sigaction action = {};
     action.sa_sigaction = err_sigaction_handler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
-    for (const int signal_number : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP}) {
+    for (const int signal_number : FAULT_SIGNALS) {
         sigaction(signal_number, &action, nullptr);
     }
 }
 
 void main_fatal_exit(const char* text) {
     signal(SIGPIPE, SIG_IGN);  // a reader that has gone must not change the exit code
-    for (FILE* stream : {stdout, stderr}) {
-        if (lock_within_a_second(stream)) {
-            std::fflush(stream);
-            funlockfile(stream);
-        }
-    }
+    main_flush_unless_held(stdout);
+    main_flush_unless_held(stderr);
     // One short write, which no signal can split and no stream's lock can hold up.
     (void)!TEMP_FAILURE_RETRY(write(STDERR_FILENO, text, std::strlen(text)));
-    _exit(MAIN_FATAL_EXIT_CODE);
+    main_exit_at_once();
 }

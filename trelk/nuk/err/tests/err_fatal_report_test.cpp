@@ -71,6 +71,7 @@ TEST(FatalReport, TellsEachKindOfFailure) {
         std::string pattern;
     } cases[] = {
         {"overflow", "\n*** Fatal Error: Stack Overflow\n", "brenvox_testing::overflow_the_stack"},
+        {"null_call", "\n*** Fatal Error: Access Violation at 0X0000000000000000\n", "call_through_null .* main "},
         {"eight_threads", "\n*** Fatal Error: Access Violation", "brenvox_testing::write_to_null"},
         {"while_capturing", "\n*** Fatal Error: Access Violation", "Brenvox frames.\n\n\n$"},
         {"terminate", warning + termination, "  Err Handler +0x\\w+: err_report_fatal_exception"},
@@ -104,8 +105,11 @@ TEST(FatalReport, AnUnwritableFileChangesTheExitCode) {
     EXPECT_THAT(fail_with("divide", 255).err, HasSubstr(REPORT_FILE + ": cannot open file\n"));
 }
 
-TEST(FatalReport, DoesNotHangOnALockOfTheCrashedProgram) {
-    EXPECT_FALSE(fail_with("held_lock").timed_out);
+TEST(FatalReport, IsMadeDespiteALockOfTheCrashedProgram) {
+    const CHILD_RESULT result = fail_with("held_lock");
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_THAT(result.err, HasSubstr("brenvox_testing::write_to_null"));
+    EXPECT_TRUE(file_exists(REPORT_FILE));
 }
 
 TEST(FatalReport, FindsTheDebugFileOfAStrippedProgram) {

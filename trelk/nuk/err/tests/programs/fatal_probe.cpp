@@ -39,6 +39,20 @@ void fault_on_eight_threads() {
     }
 }
 
+__attribute__((noinline)) void call_through_null() {
+    void (*volatile function)() = nullptr;
+    function();
+    function = nullptr;  // keeps the call from becoming a jump
+}
+
+void fault_while_output_is_locked() {
+    flockfile(stdout);
+    std::thread([] {
+        module_guard_thread_init();
+        write_to_null();
+    }).join();
+}
+
 void fault_while_capturing() {
     const void* counters[8];
     ERR_STACKWALKER::tst_initiate_internal_error_at_depth(1);
@@ -78,6 +92,7 @@ void pass_signal_down_the_handlers() {
 const std::map<std::string, void (*)()> FAILURES = {
     {"module_fault", [] { call_failing_module("fault_three_calls_deep"); }},
     {"divide", divide_by_zero},
+    {"null_call", call_through_null},
     {"overflow", overflow_on_a_thread},
     {"eight_threads", fault_on_eight_threads},
     {"while_capturing", fault_while_capturing},
@@ -87,7 +102,7 @@ const std::map<std::string, void (*)()> FAILURES = {
     {"other_exception", [] { throw 1; }},
     {"taken_over", throw_with_message_library},
     {"throwing_reporter", fault_with_throwing_reporter},
-    {"held_lock", [] { flockfile(stdout), std::thread(write_to_null).join(); }},
+    {"held_lock", fault_while_output_is_locked},
     {"interrupt", [] { wait_for(SIGINT); }},
     {"ignored_interrupt", [] { raise(SIGINT), wait_for(SIGUSR1); }},
     {"console_handlers", pass_signal_down_the_handlers},
