@@ -1,0 +1,128 @@
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "jiv/rizi/rizi_registry_key.h"
+#include "jiv/vexq/dialog/vexq_multipage_setup_dlg.h"
+#include "jiv/vexq/dialog/vexq_wizard.h"
+#include "jiv/vexq/tests/gui_test.h"
+#include "jiv/vexq/tests/url_catcher.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+
+using namespace brenvox_testing;
+
+namespace {
+
+class Dialog : public GUI_TEST {
+protected:
+    Dialog() { cfg_set_value("vexq_help_url", "https://help.test/?topic="); }
+
+    URL_CATCHER m_help;
+};
+
+struct TOPIC_DIALOG : VEXQ_DIALOG {
+    std::string get_help_topic_string() override { return "a&b c"; }
+};
+
+QSize size_when_shown(const QString& title) {
+    VEXQ_DIALOG dialog;
+    dialog.setWindowTitle(title);
+    dialog.resize(100, 100);
+    dialog.show();
+    return dialog.size();
+}
+
+TEST_F(Dialog, F1InAChildOpensTheDerivedTopic) {
+    TOPIC_DIALOG dialog;
+    QLineEdit edit(&dialog);
+    show_and_activate(dialog);
+    QTest::keyClick(&edit, Qt::Key_F1);
+    EXPECT_EQ(m_help.urls().join(' '), "https://help.test/?topic=a%26b%20c");
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+}
+
+TEST_F(Dialog, HooksHelpButtonsOnce) {
+    VEXQ_DIALOG dialog;
+    QPushButton plain("Help", &dialog);
+    QPushButton with_mnemonic("&Help", &dialog);
+    QDialogButtonBox box(QDialogButtonBox::Help, &dialog);
+    dialog.show();
+    for (QWidget* child : std::initializer_list<QWidget*>{&plain, &box}) {
+        QChildEvent polished_again(QEvent::ChildPolished, child);
+        QApplication::sendEvent(&dialog, &polished_again);
+    }
+
+    with_mnemonic.click();
+    EXPECT_EQ(m_help.urls().size(), 0);
+    plain.click();
+    EXPECT_EQ(m_help.urls().size(), 1);
+    box.button(QDialogButtonBox::Help)->click();
+    EXPECT_EQ(m_help.urls().size(), 2);
+}
+
+TEST_F(Dialog, HelpWithoutAWebAddressSaysSo) {
+    for (const char* address : {"", "https://help.invalid/", "file:///bin/sh?"}) {
+        cfg_set_value("vexq_help_url", address);
+        VEXQ_DIALOG dialog;
+        MODAL_DRIVER driver([](QWidget& box) { dynamic_cast<QMessageBox&>(box).accept(); });
+        dialog.actions().front()->trigger();
+        EXPECT_EQ(driver.count(), 1) << address;
+    }
+    EXPECT_TRUE(m_help.urls().isEmpty());
+}
+
+TEST_F(Dialog, RemembersTheGeometryOfTheFirstFinishUnderItsTitle) {
+    for (const char* title : {"Export Options", "I/O Settings"}) {
+        {
+            VEXQ_DIALOG dialog;
+            dialog.setWindowTitle(title);
+            dialog.show();
+            dialog.resize(321, 234);
+            dialog.accept();
+            dialog.resize(400, 400);
+            dialog.show();
+            EXPECT_EQ(dialog.size(), QSize(400, 400)) << "only the first show restores";
+            dialog.close();
+        }
+        EXPECT_EQ(size_when_shown(title), QSize(321, 234)) << title;
+    }
+    EXPECT_EQ(size_when_shown("Another"), QSize(100, 100));
+    EXPECT_TRUE(
+        RIZI_REGISTRY_KEY(RIZI_REGISTRY_KEY::VEXQ).contains("jiv_vexq_dialog_testExport_OptionsDialogGeometry"));
+}
+
+TEST_F(Dialog, ClosingEndsExecWithoutRejecting) {
+    VEXQ_DIALOG dialog;
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    MODAL_DRIVER driver([&](QWidget&) {
+        dialog.setResult(7);
+        dialog.close();
+    });
+    EXPECT_EQ(dialog.exec(), 7);
+    EXPECT_EQ(rejected.count(), 0);
+}
+
+TEST_F(Dialog, WizardOpensHelpAtItsTitle) {
+    VEXQ_WIZARD wizard;
+    wizard.setWindowTitle("Setup");
+    wizard.addPage(new QWizardPage);
+    show_and_activate(wizard);
+    QTest::keyClick(wizard.currentPage(), Qt::Key_F1);
+    EXPECT_EQ(m_help.urls().join(' '), "https://help.test/?topic=Setup");
+}
+
+TEST_F(Dialog, MultipageSetupClampsItsPresetsAndAnswersItsButtons) {
+    for (const auto button : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+        VEXQ_MULTIPAGE_SETUP_DLG dialog(0, 25);
+        MODAL_DRIVER driver([&](QWidget&) { dialog.findChild<QDialogButtonBox*>()->button(button)->click(); });
+        EXPECT_EQ(dialog.exec(), button == QDialogButtonBox::Ok ? 1 : 0);
+        EXPECT_EQ(dialog.get_page_wide(), 1);
+        EXPECT_EQ(dialog.get_page_tall(), 20);
+    }
+}
+
+}  // namespace
