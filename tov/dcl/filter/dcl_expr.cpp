@@ -21,7 +21,9 @@ const char* DCL_EXPR_NODE::op_str(DCL_EXPR_OP_TYPE op) {
     return op >= DCL_EXPR_OP_EQ && op <= DCL_EXPR_OP_NOT ? SYMBOLS[op - DCL_EXPR_OP_EQ] : "unknown";
 }
 
-std::unique_ptr<DCL_EXPR_NODE> DCL_EXPR_NODE::clone() const { DCL_FAIL("This kind of node cannot be copied"); }
+std::unique_ptr<DCL_EXPR_NODE> DCL_EXPR_NODE::clone() const {
+    DCL_FAIL("This kind of node cannot be copied");
+}
 
 DCL_EXPR_AND_OR_NODE::DCL_EXPR_AND_OR_NODE(DCL_EXPR_NODE* lhs, DCL_EXPR_OP_TYPE op, DCL_EXPR_NODE* rhs) : m_op(op) {
     add_node(lhs);
@@ -82,4 +84,6 @@ DCL_EXPR_NEG_NODE& DCL_EXPR_NEG_NODE::operator=(const DCL_EXPR_NEG_NODE& other) 
     return *this;
 }
 
-std::unique_ptr<DCL_EXPR_NODE> DCL_EXPR_NEG_NODE::clone() const { return std::make_unique<DCL_EXPR_NEG_NODE>(*this); }
+std::unique_ptr<DCL_EXPR_NODE> DCL_EXPR_NEG_NODE::clone() const {
+    return std::make_unique<DCL_EXPR_NEG_NODE>(*this);
+}

@@ -117,4 +117,6 @@ DCL_EXPR_NODE* DCL_EXPR_NODE::parse(const std::string& text) {
     }
 }
 
-DCL_EXPR_NODE* DCL_EXPR_NODE::parse(const char* text) { return text ? parse(std::string(text)) : nullptr; }
+DCL_EXPR_NODE* DCL_EXPR_NODE::parse(const char* text) {
+    return text ? parse(std::string(text)) : nullptr;
+}

@@ -13,7 +13,9 @@ constexpr char QUOTE = '"';
 // Numbers that are closer than this are equal. Two integers never are.
 constexpr double TOLERANCE = 0.00001;
 
-bool is_pattern_operator(DCL_EXPR_OP_TYPE op) { return op == DCL_EXPR_OP_MATCH || op == DCL_EXPR_OP_NOT_MATCH; }
+bool is_pattern_operator(DCL_EXPR_OP_TYPE op) {
+    return op == DCL_EXPR_OP_MATCH || op == DCL_EXPR_OP_NOT_MATCH;
+}
 
 // False for an operator that does not order.
 template <class T>
@@ -63,7 +65,9 @@ std::string DCL_EXPR_REL_NODE::info() const {
     return fmt::format("{} {} {}{}{}", m_prop, op_str(m_op), quote, get_str_value(m_value), quote);
 }
 
-std::unique_ptr<DCL_EXPR_NODE> DCL_EXPR_REL_NODE::clone() const { return std::make_unique<DCL_EXPR_REL_NODE>(*this); }
+std::unique_ptr<DCL_EXPR_NODE> DCL_EXPR_REL_NODE::clone() const {
+    return std::make_unique<DCL_EXPR_REL_NODE>(*this);
+}
 
 void DCL_EXPR_REL_NODE::set_value(const LITERAL& value) {
     const auto* text = boost::get<std::string>(&value);

@@ -10,16 +10,22 @@
 
 namespace {
 
-bool is_group(const DCL_NODE* node) { return node->has_any_child(); }
+bool is_group(const DCL_NODE* node) {
+    return node->has_any_child();
+}
 
-bool is_key(const DCL_NODE* node) { return !node->has_any_child(); }
+bool is_key(const DCL_NODE* node) {
+    return !node->has_any_child();
+}
 
 DCL_PATH path_of(const DCL_NODE* node) {
     DCL_CHECK(node);
     return node->get_path();
 }
 
-std::pair<DCL_PATH, DCL_VALUE> path_and_value_of(const DCL_NODE* node) { return {path_of(node), node->get_value()}; }
+std::pair<DCL_PATH, DCL_VALUE> path_and_value_of(const DCL_NODE* node) {
+    return {path_of(node), node->get_value()};
+}
 
 template <class ELEMENT>
 DCL_NODE::VIEW<ELEMENT> view_below(const DCL_NODE& node, bool (*select)(const DCL_NODE*),
@@ -100,7 +106,9 @@ DCL_NODE* DCL_NODE::add_child(std::string_view name, const DCL_VALUE& value) {
     return add_child(std::unique_ptr<DCL_NODE>(new DCL_NODE(name, value)));
 }
 
-DCL_NODE* DCL_NODE::find(const DCL_PATH& path) { return const_cast<DCL_NODE*>(std::as_const(*this).find(path)); }
+DCL_NODE* DCL_NODE::find(const DCL_PATH& path) {
+    return const_cast<DCL_NODE*>(std::as_const(*this).find(path));
+}
 
 const DCL_NODE* DCL_NODE::find(const DCL_PATH& path) const {
     const DCL_NODE* current = this;
@@ -128,7 +136,9 @@ void DCL_NODE::set_name(std::string_view name) {
     m_name = name;
 }
 
-bool DCL_NODE::has_null_value() const { return m_value.to_string() == null_marker; }
+bool DCL_NODE::has_null_value() const {
+    return m_value.to_string() == null_marker;
+}
 
 DCL_PATH DCL_NODE::get_path() const {
     DCL_PATH path;
@@ -139,7 +149,9 @@ DCL_PATH DCL_NODE::get_path() const {
     return path;
 }
 
-std::string DCL_NODE::get_path_str() const { return boost::join(get_path().iter_range(), path_sep); }
+std::string DCL_NODE::get_path_str() const {
+    return boost::join(get_path().iter_range(), path_sep);
+}
 
 boost::iterator_range<DCL_NODE_DESCENDANT_ITERATOR<DCL_NODE>> DCL_NODE::get_descendant_iter_range() {
     using ITERATOR = DCL_NODE_DESCENDANT_ITERATOR<DCL_NODE>;
@@ -151,9 +163,13 @@ boost::iterator_range<DCL_NODE_DESCENDANT_ITERATOR<const DCL_NODE>> DCL_NODE::ge
     return {ITERATOR(*this), ITERATOR()};
 }
 
-DCL_NODE::PATH_RANGE DCL_NODE::get_group_path_iter_range() const { return view_below(*this, is_group, path_of); }
+DCL_NODE::PATH_RANGE DCL_NODE::get_group_path_iter_range() const {
+    return view_below(*this, is_group, path_of);
+}
 
-DCL_NODE::PATH_RANGE DCL_NODE::get_key_path_iter_range() const { return view_below(*this, is_key, path_of); }
+DCL_NODE::PATH_RANGE DCL_NODE::get_key_path_iter_range() const {
+    return view_below(*this, is_key, path_of);
+}
 
 DCL_NODE::PATH_VALUE_RANGE DCL_NODE::get_key_path_value_iter_range() const {
     return view_below(*this, is_key, path_and_value_of);

@@ -60,7 +60,9 @@ JSON object_of(const DCL_NODE& group, int level) {
     return object;
 }
 
-void report_read_failure(const std::string& reason) { dcl_debug("Failure to read from json: \"%s\"", reason.c_str()); }
+void report_read_failure(const std::string& reason) {
+    dcl_debug("Failure to read from json: \"%s\"", reason.c_str());
+}
 
 DCL_VALUE narrowest_value_of(std::integral auto number) {
     if (std::in_range<int32_t>(number)) {

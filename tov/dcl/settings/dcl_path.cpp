@@ -31,10 +31,18 @@ DCL_PATH& DCL_PATH::append(std::string_view segment) {
     return *this;
 }
 
-std::string DCL_PATH::get_separator() const { return SEPARATOR; }
+std::string DCL_PATH::get_separator() const {
+    return SEPARATOR;
+}
 
-std::string DCL_PATH::to_string() const { return boost::join(m_segments, SEPARATOR); }
+std::string DCL_PATH::to_string() const {
+    return boost::join(m_segments, SEPARATOR);
+}
 
-std::string DCL_PATH::to_repr() const { return '{' + boost::join(m_segments, ", ") + '}'; }
+std::string DCL_PATH::to_repr() const {
+    return '{' + boost::join(m_segments, ", ") + '}';
+}
 
-std::ostream& operator<<(std::ostream& stream, const DCL_PATH& path) { return stream << path.to_string(); }
+std::ostream& operator<<(std::ostream& stream, const DCL_PATH& path) {
+    return stream << path.to_string();
+}

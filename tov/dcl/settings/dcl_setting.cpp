@@ -18,7 +18,9 @@ const DCL_NODE& or_childless(const DCL_NODE* node) {
 
 }  // namespace
 
-std::optional<DCL_VALUE> DCL_SETTING::find_value(const DCL_PATH& path) const { return value_of_key(m_root.find(path)); }
+std::optional<DCL_VALUE> DCL_SETTING::find_value(const DCL_PATH& path) const {
+    return value_of_key(m_root.find(path));
+}
 
 std::optional<DCL_VALUE> DCL_SETTING::find_value(const DCL_PATH& path, std::string_view key) const {
     return value_of_key(or_childless(m_root.find(path)).find_child(key));

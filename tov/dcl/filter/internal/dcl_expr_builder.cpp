@@ -41,7 +41,9 @@ void DCL_EXPR_BUILDER::add_real_comparison(std::string_view digits) {
     add_comparison(number);
 }
 
-void DCL_EXPR_BUILDER::negate() { m_operands.emplace_back(DCL_EXPR_NEG_NODE::new_node(release())); }
+void DCL_EXPR_BUILDER::negate() {
+    m_operands.emplace_back(DCL_EXPR_NEG_NODE::new_node(release()));
+}
 
 void DCL_EXPR_BUILDER::join(DCL_EXPR_OP_TYPE op) {
     DCL_EXPR_NODE* rhs = release();
@@ -49,7 +51,9 @@ void DCL_EXPR_BUILDER::join(DCL_EXPR_OP_TYPE op) {
     m_operands.emplace_back(DCL_EXPR_AND_OR_NODE::new_node(lhs, op, rhs));
 }
 
-bool DCL_EXPR_BUILDER::enter_level() { return ++m_depth <= DCL_MAX_NESTING; }
+bool DCL_EXPR_BUILDER::enter_level() {
+    return ++m_depth <= DCL_MAX_NESTING;
+}
 
 DCL_EXPR_NODE* DCL_EXPR_BUILDER::release() {
     DCL_EXPR_NODE* node = m_operands.back().release();

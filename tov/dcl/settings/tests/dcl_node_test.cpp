@@ -52,9 +52,9 @@ TEST(Node, WalksDepthFirstFromTheLastChild) {
     }
     EXPECT_EQ(names, "b b1 a a2 a1 ");
     EXPECT_THAT(root.get_group_path_iter_range(), ElementsAre(DCL_PATH{"b"}, DCL_PATH{"a"}));
-    EXPECT_THAT(root.get_key_path_value_iter_range(),
-                ElementsAre(Pair(DCL_PATH{"b", "b1"}, 3.0), Pair(DCL_PATH{"a", "a2"}, "two"s),
-                            Pair(DCL_PATH{"a", "a1"}, 1)));
+    EXPECT_THAT(
+        root.get_key_path_value_iter_range(),
+        ElementsAre(Pair(DCL_PATH{"b", "b1"}, 3.0), Pair(DCL_PATH{"a", "a2"}, "two"s), Pair(DCL_PATH{"a", "a1"}, 1)));
 }
 
 TEST(Node, MovesWithItsChildrenEvenOverAnAncestor) {
