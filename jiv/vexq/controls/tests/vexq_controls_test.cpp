@@ -1,0 +1,119 @@
+#include <QCheckBox>
+#include <QScreen>
+#include <QTest>
+
+#include "jiv/vexq/controls/vexq_help.h"
+#include "jiv/vexq/controls/vexq_radio_groupbox.h"
+#include "jiv/vexq/controls/vexq_tooltip.h"
+#include "jiv/vexq/controls/vexq_vertical_label.h"
+#include "jiv/vexq/controls/vexq_wait_cursor.h"
+#include "jiv/vexq/tests/gui_test.h"
+#include "testing/internal_error.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+
+namespace {
+
+using namespace brenvox_testing;
+using Controls = GUI_TEST;
+
+TEST_F(Controls, AVerticalLabelRunsUpwardsFromTheBottom) {
+    VEXQ_VERTICAL_LABEL label;
+    label.setText("MMMM");
+    EXPECT_EQ(label.sizeHint(), QLabel("MMMM").sizeHint().transposed());
+    label.resize(label.sizeHint().width(), 200);
+    const QImage picture = label.grab().toImage();
+    const auto strip = [&](int top) { return picture.copy(0, top, picture.width(), 20); };
+    EXPECT_EQ(strip(0), strip(50));
+    EXPECT_NE(strip(0), strip(180));
+}
+
+TEST_F(Controls, WaitCursorsNest) {
+    VEXQ_WAIT_CURSOR::begin();
+    for (const bool active : {true, false}) {
+        const VEXQ_WAIT_CURSOR inner(active);
+    }
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    VEXQ_WAIT_CURSOR::end();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Controls, OneRadioGroupBoxAmongSiblingsStaysChecked) {
+    QWidget parent;
+    VEXQ_RADIO_GROUPBOX first("First", &parent);
+    VEXQ_RADIO_GROUPBOX second(&parent);
+    VEXQ_RADIO_GROUPBOX nested(&first);
+    nested.setChecked(true);
+    first.setChecked(true);
+    second.setChecked(true);
+    QTest::keyClick(&second, Qt::Key_Space);
+    EXPECT_FALSE(first.isChecked());
+    EXPECT_TRUE(second.isChecked());
+    EXPECT_TRUE(nested.isChecked());
+}
+
+TEST_F(Controls, TheHelpIconFollowsTheSwitchAndCarriesTheHelpText) {
+    const auto icon_of = [](const QWidget& widget) { return widget.findChild<QLabel*>(); };
+    EXPECT_FALSE(icon_of(VEXQ_RADIOBUTTON_WITH_HELP())->isHidden());
+    cfg_set_off("gui_uses_help_icon");
+    VEXQ_CHECKBOX_WITH_HELP box;
+    box.show();
+    EXPECT_FALSE(icon_of(box)->isVisible());
+    box.show_help_icon();
+    EXPECT_TRUE(process_until([&] { return icon_of(box)->x() == box.get_checkbox()->width() + 5; }));
+
+    box.set_help_tooltip("Größe\n<html>");
+    box.set_tooltip("Own tip");
+    EXPECT_EQ(icon_of(box)->toolTip(), "<html>Größe<br><html></html>");
+    EXPECT_EQ(box.get_help_tooltip(), "Größe<br><html>");
+    EXPECT_EQ(box.get_checkbox()->toolTip(), "Own tip");
+    EXPECT_INTERNAL_ERROR(VEXQ_WIDGET_WITH_HELP().set_tooltip("tip"), "Illegal call to get_help_widget");
+}
+
+TEST_F(Controls, ActivityAnywhereCancelsAToolTip) {
+    VEXQ_TOOLTIP tip;
+    tip.set_delay_until_show(VEXQ_TOOLTIP::NEVER);
+    tip.show_tooltip("Never");
+    EXPECT_EQ(tip.text(), "");
+
+    tip.set_delay_until_show(1);
+    tip.set_display_duration(VEXQ_TOOLTIP::NEVER);
+    tip.show_tooltip("Slack");
+    EXPECT_FALSE(tip.isVisible());
+    QWidget elsewhere;
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&elsewhere, &leave);
+    EXPECT_EQ(tip.text(), "");
+
+    tip.setText("Slack");
+    tip.show_immediately();
+    EXPECT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.pos(), QCursor::pos() + QPoint(25, 25));
+}
+
+TEST_F(Controls, AToolTipFlipsAtTheScreensEdgeByItsRealSize) {
+    const QPoint pointer = QApplication::primaryScreen()->geometry().bottomRight() - QPoint(30, 30);
+    QCursor::setPos(pointer);
+    VEXQ_TOOLTIP tip;
+    tip.setText("Setup slack");
+    tip.show_immediately();
+    EXPECT_EQ(tip.pos(), pointer + QPoint(25 - tip.width() - 4, 25 - tip.height() - 24));
+}
+
+using ToolTipOnX = X_GUI_TEST;
+
+TEST_F(ToolTipOnX, TheOldTipsDurationDoesNotCancelTheNextOne) {
+    VEXQ_TOOLTIP tip;
+    tip.set_display_duration(1);
+    tip.setText("Old");
+    tip.show_immediately();
+    tip.set_display_duration(VEXQ_TOOLTIP::NEVER);
+    tip.set_delay_until_show(50);
+    tip.show_tooltip("New");
+    ASSERT_TRUE(process_until([&] { return tip.isVisible(); }));
+    tip.set_display_duration(1);
+    tip.hide_tooltip();
+    EXPECT_TRUE(process_until([&] { return !tip.isVisible() && tip.text().isEmpty(); }));
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTest>
+#include <QToolTip>
+
+#include "jiv/vexq/grid/vexq_grid_table_header_view.h"
+#include "jiv/vexq/grid/vexq_grid_table_proxy_model.h"
+#include "jiv/vexq/grid/vexq_grid_table_view.h"
+#include "jiv/vexq/grid/vexq_table_view.h"
+#include "jiv/vexq/tests/gui_test.h"
+#include "testing/internal_error.h"
+
+namespace {
+
+using namespace brenvox_testing;
+
+QString tip_at(QWidget* viewport, const QPoint& point) {
+    QHelpEvent request(QEvent::ToolTip, point, viewport->mapToGlobal(point));
+    QApplication::sendEvent(viewport, &request);
+    return QToolTip::text();
+}
+
+// Five columns of 100 pixels under two levels of 20; "Group" spans columns 1 and 2.
+class GridTable : public GUI_TEST {
+protected:
+    GridTable() {
+        m_table->setModel(&m_data);
+        m_table->resize(800, 300);
+        show_and_activate(*m_table);
+        m_table->set_grid_header_view(Qt::Horizontal, 2);
+        m_header = m_table->grid_header_view(Qt::Horizontal);
+        for (int column = 0; column < 5; ++column) {
+            m_header->set_column_width(column, 100);
+            m_header->set_cell_data(1, column, QString(QChar('A' + column)), Qt::DisplayRole);
+        }
+        m_header->set_cell_span(0, 1, 1, 2);
+        m_header->set_cell_data(0, 1, "Group", Qt::DisplayRole);
+    }
+
+    QSet<int> selected_columns(const QAbstractItemView& view) const {
+        QSet<int> columns;
+        for (const QModelIndex& index : view.selectionModel()->selectedIndexes()) {
+            columns.insert(index.column());
+        }
+        return columns;
+    }
+
+    void press(const QPoint& point, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(m_header->viewport(), Qt::LeftButton, modifiers, point);
+    }
+
+    QStandardItemModel m_data{3, 5};
+    std::unique_ptr<VEXQ_GRID_TABLE_VIEW> m_table = std::make_unique<VEXQ_GRID_TABLE_VIEW>();
+    VEXQ_GRID_TABLE_HEADER_VIEW* m_header = nullptr;
+};
+
+TEST(GridHeaderModel, KeepsSpansInsideTheModel) {
+    VEXQ_GRID_TABLE_HEADER_MODEL model(2, 6);
+    const QModelIndex cell = model.index(1, 3);
+    EXPECT_TRUE(model.setData(cell, 5, VEXQ_GRID_COLUMN_SPAN_ROLE));
+    EXPECT_TRUE(model.setData(cell, 0, VEXQ_GRID_ROW_SPAN_ROLE));
+    EXPECT_EQ(cell.data(VEXQ_GRID_COLUMN_SPAN_ROLE), 3);
+    EXPECT_FALSE(cell.data(VEXQ_GRID_ROW_SPAN_ROLE).isValid());
+    EXPECT_FALSE(model.setData(model.index(2, 0), "outside"));
+    EXPECT_INTERNAL_ERROR(model.setData(QStandardItemModel(1, 1).index(0, 0), "foreign"), "item");
+}
+
+TEST_F(GridTable, ASpannedCellIsPaintedOverItsColumns) {
+    m_header->set_cell_data(0, 1, QColor(Qt::red), Qt::BackgroundRole);
+    const auto red_stretch = [this] {
+        const QImage picture = m_header->viewport()->grab().toImage();
+        QRect red;
+        for (int x = 0; x < picture.width(); ++x) {
+            if (const QColor colour = picture.pixelColor(x, 2); colour.red() > colour.blue() + 100) {
+                red |= QRect(x, 0, 1, 1);
+            }
+        }
+        return red;
+    };
+    EXPECT_TRUE(m_header->isVisible());
+    EXPECT_EQ(m_header->height(), 40);
+    EXPECT_NEAR(red_stretch().left(), 100, 1);
+    EXPECT_NEAR(red_stretch().width(), 200, 2);
+    m_header->resizeSection(2, 160);
+    EXPECT_NEAR(red_stretch().width(), 260, 2);
+
+    m_table->setLayoutDirection(Qt::RightToLeft);
+    EXPECT_NEAR(red_stretch().left(), m_header->sectionViewportPosition(2), 1);
+}
+
+TEST_F(GridTable, PressingACellSelectsTheColumnsUnderIt) {
+    press({250, 10});
+    EXPECT_EQ(selected_columns(*m_table), (QSet<int>{1, 2}));
+    press({450, 30}, Qt::ControlModifier);
+    EXPECT_EQ(selected_columns(*m_table), (QSet<int>{1, 2, 4}));
+    EXPECT_EQ(selected_columns(*m_header), (QSet<int>{1, 2, 4}));
+    EXPECT_EQ(m_header->selectionModel()->selectedIndexes().size(), 6);
+    press({0, 10});  // the outer edge of the first section is no handle
+    press({299, 10});
+    EXPECT_EQ(selected_columns(*m_table), QSet<int>{0});
+    EXPECT_EQ(selected_columns(*m_header), QSet<int>{0});
+    EXPECT_EQ(m_table->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+TEST_F(GridTable, AVerticalHeaderWorksAlike) {
+    EXPECT_EQ(m_table->grid_header_view(Qt::Vertical), nullptr);
+    m_table->set_grid_header_view(Qt::Vertical, 2);
+    VEXQ_GRID_TABLE_HEADER_VIEW* rows = m_table->grid_header_view(Qt::Vertical);
+    rows->set_cell_span(1, 0, INT_MAX, 1);
+    rows->set_column_width(0, 90);
+    EXPECT_EQ(rows->width(), 150);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, {80, rows->sectionViewportPosition(2)});
+    EXPECT_EQ(m_table->selectionModel()->selectedRows().size(), 2);
+    EXPECT_FALSE(m_table->selectionModel()->isRowSelected(0));
+}
+
+TEST_F(GridTable, HoverAndToolTipsConcernTheWholeSpan) {
+    QSignalSpy updated(m_header, &VEXQ_GRID_TABLE_HEADER_VIEW::section_updated);
+    for (const QPoint& point : {QPoint(150, 10), QPoint(250, 10), QPoint(250, 30)}) {
+        QTest::mouseMove(m_table->windowHandle(), m_header->mapTo(m_table.get(), point));
+    }
+    QList<QSet<int>> announced;
+    for (const QVariantList& arguments : updated) {
+        announced.append(arguments[0].value<QSet<int>>());
+    }
+    EXPECT_EQ(announced, (QList<QSet<int>>{{1, 2}, {1, 2}, {2}}));
+
+    m_header->set_cell_data(0, 1, "Both", Qt::ToolTipRole);
+    EXPECT_EQ(tip_at(m_header->viewport(), {250, 10}), "Both");
+}
+
+TEST_F(GridTable, FindsCellsAndFlattensTheirTexts) {
+    EXPECT_EQ(m_header->indexAt({250, 20}), m_header->model()->index(0, 2));
+    EXPECT_EQ(m_header->indexAt({250, 21}), m_header->model()->index(1, 2));
+    EXPECT_FALSE(m_header->indexAt({600, 10}).isValid());
+
+    m_header->set_cell_span(0, 4, 2, 1);
+    m_header->set_cell_data(0, 4, "Tall", Qt::DisplayRole);
+    EXPECT_EQ(m_header->get_flattened_headers(true).join('|'), "A|Group B|Group C|D|Tall");
+    EXPECT_EQ(m_header->get_flattened_headers(false).join('|'), "A|B Group|C Group|D|Tall");
+}
+
+TEST_F(GridTable, FittingSpreadsTheMissingWidthOverTheSpan) {
+    const QString text(30, 'W');
+    QFont bold = m_header->font();
+    bold.setBold(true);
+    const int missing = QFontMetrics(bold).horizontalAdvance(text) - 200;
+    m_header->set_cell_data(0, 1, text, Qt::DisplayRole);
+    m_header->set_cell_data(1, 0, "three\nshort\nlines", Qt::DisplayRole);
+    m_header->save_as_default_size();
+    m_header->resize_sections_to_contents();
+    EXPECT_EQ(m_header->sectionSize(1), m_header->sectionSize(2));
+    EXPECT_NEAR(m_header->sectionSize(1), 100 + missing / 2, 5);
+    EXPECT_EQ(m_header->sectionSize(3), 100);
+    EXPECT_GE(m_header->height(), 20 + 3 * QFontMetrics(bold).height());
+
+    m_header->resize_sections_to_default();
+    EXPECT_EQ(m_header->span_size(m_header->model()->index(0, 1)), QSize(200, 20));
+    EXPECT_GT(m_header->sectionSize(1), 100);
+}
+
+TEST_F(GridTable, ALaterModelIsNeitherWrittenToNorDeleted) {
+    QStandardItemModel later(3, 7);
+    QSignalSpy written(&later, &QAbstractItemModel::dataChanged);
+    QItemSelectionModel* old_selection = m_table->selectionModel();
+    m_table->setModel(&later);
+    m_header->set_cell_data(0, 0, "Title", Qt::DisplayRole);
+    m_header->resizeSection(0, 50);
+    press({150, 10});
+    old_selection->select(m_data.index(0, 4), QItemSelectionModel::Select);
+    EXPECT_EQ(selected_columns(*m_table), (QSet<int>{1, 2}));
+    m_table->grab();
+    m_table.reset();
+    EXPECT_TRUE(written.isEmpty());
+    EXPECT_EQ(later.columnCount(), 7);
+}
+
+TEST_F(GridTable, TheProxySortsNumbersByValueAndNumbersRowsAsTheyStand) {
+    QStandardItemModel data;
+    for (const char* text : {"10", "Beta", "9", "alpha", "100"}) {
+        data.appendRow(new QStandardItem(text));
+    }
+    VEXQ_GRID_TABLE_PROXY_MODEL proxy;
+    proxy.setSourceModel(&data);
+    QAbstractItemModel& sorted = proxy;
+    sorted.sort(0);
+    QString rows;
+    for (int row = 0; row < sorted.rowCount(); ++row) {
+        rows += sorted.headerData(row, Qt::Vertical).toString() + ':' + sorted.index(row, 0).data().toString() + ' ';
+    }
+    EXPECT_EQ(rows, "1:alpha 2:Beta 3:9 4:10 5:100 ");
+}
+
+TEST_F(GridTable, ThePlainTableShowsOnlyToolTipsThatCellsHave) {
+    m_data.setItem(0, 0, new QStandardItem("a text that is far too long for its cell"));
+    m_data.setItem(0, 1, new QStandardItem("b"));
+    m_data.item(0, 1)->setToolTip("About b");
+    VEXQ_TABLE_VIEW table;
+    table.setModel(&m_data);
+    show_and_activate(table);
+    EXPECT_EQ(tip_at(table.viewport(), table.visualRect(m_data.index(0, 0)).center()), "");
+    EXPECT_EQ(tip_at(table.viewport(), table.visualRect(m_data.index(0, 1)).center()), "About b");
+    tip_at(table.viewport(), {5, table.viewport()->height() - 1});
+    EXPECT_TRUE(process_until([] { return !QToolTip::isVisible(); }));
+}
+
+}  // namespace

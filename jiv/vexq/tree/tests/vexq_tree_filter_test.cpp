@@ -1,0 +1,106 @@
+#include <QDialog>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <random>
+
+#include "jiv/vexq/tests/gui_test.h"
+#include "jiv/vexq/tree/tests/sample_tree.h"
+#include "jiv/vexq/tree/vexq_line_edit_filter.h"
+#include "jiv/vexq/tree/vexq_tree_filter_proxy_model.h"
+#include "testing/files.h"
+
+namespace {
+
+using namespace brenvox_testing;
+
+class TreeFilter : public GUI_TEST {
+protected:
+    TreeFilter() { m_proxy.setSourceModel(&m_model); }
+
+    QString kept_by(const QString& keyword, bool filter = true) {
+        m_proxy.start_filter(keyword, true, filter);
+        return texts_of(m_proxy).join('|');
+    }
+
+    QStandardItemModel m_model;
+    VEXQ_TREE_FILTER_PROXY_MODEL m_proxy;
+};
+
+QStringList random_tree(int rows) {
+    constexpr std::string_view ALPHABET = "abcdABxy.+ ";
+    std::mt19937 random(4);
+    QStringList lines;
+    for (int level = 0; lines.size() < rows; level = static_cast<int>(random() % qMin(level + 2, 6))) {
+        QString text = "n";
+        for (int letter = 0; letter < 7; ++letter) {
+            text += ALPHABET[random() % ALPHABET.size()];
+        }
+        lines << QString(2 * level, ' ') + text + QString::number(lines.size());
+    }
+    return lines;
+}
+
+TEST_F(TreeFilter, KeepsTheSameRowsAsAScriptForEveryKindOfKeyword) {
+    const QStringList lines = random_tree(10000);
+    fill_tree(m_model, lines);
+    for (const char* keyword : {"ABC", "a.c", "^n[xy]+d", "a.c b", "ab*d", "ab+*", "\" ab \"", "\"a.b\""}) {
+        const auto expected =
+            QString::fromStdString(output_of({"python3", source_file("jiv/vexq/tree/tests/filter_oracle.py"), keyword},
+                                             {.input = lines.join('\n').toStdString()}));
+        ASSERT_FALSE(expected.isEmpty()) << keyword;
+        EXPECT_TRUE(kept_by(keyword) == QString(expected).replace('\n', '|')) << keyword;
+    }
+}
+
+TEST_F(TreeFilter, OptionsWidenAndNarrowWhatIsKept) {
+    fill_tree(m_model, {"top,module", "  u1,AND2", "    pin,input", "other,module"});
+    EXPECT_EQ(kept_by("u1"), "top|u1|pin");
+    EXPECT_EQ(m_proxy.get_search_result_count(), 1U);
+    m_proxy.set_include_child(false);
+    EXPECT_EQ(kept_by("u1"), "top|u1");
+    EXPECT_EQ(kept_by("and2 u1"), "");
+    m_proxy.insert_filter_column(0);
+    m_proxy.insert_filter_column(1);
+    EXPECT_EQ(kept_by("and2 u1"), "top|u1");
+    EXPECT_EQ(kept_by("\"u1 and2 \""), "top|u1");
+    m_proxy.clear_filter_column_list();
+    m_proxy.set_include_invisible_root_child(true);
+    EXPECT_EQ(kept_by("and2"), "top|other");
+}
+
+TEST_F(TreeFilter, SearchingKeepsEveryRowAndSignalsTellWhatHappened) {
+    fill_tree(m_model, {"one", "two"});
+    QSignalSpy searched(&m_proxy, &VEXQ_TREE_FILTER_PROXY_MODEL::search_content);
+    QSignalSpy done(&m_proxy, &VEXQ_TREE_FILTER_PROXY_MODEL::filter_done);
+    QSignalSpy cancelled(&m_proxy, &VEXQ_TREE_FILTER_PROXY_MODEL::filter_cancel);
+    EXPECT_EQ(kept_by("o*e", false), "one|two");
+    EXPECT_EQ(kept_by("(one"), "");
+    EXPECT_EQ(kept_by("  "), "one|two");
+    ASSERT_EQ(searched.size(), 1);
+    EXPECT_EQ(searched[0][0].toRegularExpression().pattern(), "o.*e");
+    EXPECT_EQ(done.size(), 2);
+    EXPECT_EQ(cancelled.size(), 1);
+}
+
+TEST_F(TreeFilter, TheFieldShowsItsClearButtonBesideTheOptionButtonWhileItHasText) {
+    VEXQ_LINE_EDIT_FILTER field;
+    show_and_activate(field);
+    QToolButton* clear = field.get_clear_button();
+    EXPECT_FALSE(clear->isVisible());
+    QTest::keyClicks(&field, "abc");
+    EXPECT_TRUE(clear->isVisible());
+    EXPECT_EQ(clear->geometry().right() + 1, field.get_history_button()->x());
+    EXPECT_TRUE(field.rect().contains(field.get_history_button()->geometry()));
+    clear->click();
+    EXPECT_EQ(field.text(), "");
+    EXPECT_FALSE(clear->isVisible());
+
+    field.show_examples();
+    const auto* examples = field.findChild<QTextEdit*>("exampleTextEdt");
+    ASSERT_TRUE(examples != nullptr && examples->isVisible());
+    EXPECT_TRUE(examples->toPlainText().contains("\n\nabc* matches \"abc\" and any characters following it.\n\n"));
+}
+
+}  // namespace

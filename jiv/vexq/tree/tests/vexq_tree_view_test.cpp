@@ -1,0 +1,277 @@
+#include "jiv/vexq/tree/vexq_tree_view.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTest>
+#include <QToolTip>
+
+#include "jiv/rizi/rizi_registry_key.h"
+#include "jiv/vexq/tests/gui_test.h"
+#include "jiv/vexq/transfer/vexq_data_transfer_manager.h"
+#include "jiv/vexq/transfer/vexq_instance_name.h"
+#include "jiv/vexq/tree/tests/sample_tree.h"
+#include "jiv/vexq/tree/vexq_frozen_tree_view.h"
+#include "jiv/vexq/tree/vexq_tree_item_delegate.h"
+#include "testing/files.h"
+#include "testing/internal_error.h"
+
+namespace {
+
+using namespace brenvox_testing;
+
+const QStringList DESIGN = {"top,module,8,x", "  u1,AND2,,x",    "    pin,input,1,x",
+                            "  u2,OR2,3,x",   "lib,library,0,x", "  cell,macro,0,x"};
+
+struct OPEN_TREE_VIEW : VEXQ_TREE_VIEW {
+    using VEXQ_TREE_VIEW::get_path;
+    using VEXQ_TREE_VIEW::populate_column_selection_menu;
+    using VEXQ_TREE_VIEW::VEXQ_TREE_VIEW;
+};
+
+template <class BASE>
+class TREE_FIXTURE : public BASE {
+protected:
+    TREE_FIXTURE() {
+        fill_tree(m_model, DESIGN);
+        m_model.setHorizontalHeaderLabels({"Name", "I/O", "Size", ""});
+        m_view.setModel(&m_model);
+        m_view.resize(500, 300);
+    }
+
+    QModelIndex at(const char* text, int column = 0) const {
+        return index_named(m_model, text).siblingAtColumn(column);
+    }
+
+    QStandardItemModel m_model;
+    QWidget m_window;
+    OPEN_TREE_VIEW m_view{&m_window};
+};
+
+using TreeView = TREE_FIXTURE<GUI_TEST>;
+using TreeViewOnX = TREE_FIXTURE<X_GUI_TEST>;
+
+TEST_F(TreeView, TheColumnMenuTogglesTitledColumnsButTheFirst) {
+    m_view.set_column_always_hidden(5, true);
+    m_view.set_column_always_hidden(2, true);
+    EXPECT_TRUE(m_view.is_column_always_hidden(5));
+    QMenu menu;
+    m_view.populate_column_selection_menu(&menu);
+    ASSERT_EQ(menu.actions().size(), 1);
+    QAction* action = menu.actions().front();
+    EXPECT_EQ(action->text(), "I/O");
+    EXPECT_TRUE(action->isChecked());
+
+    QSignalSpy changed(&m_view, &VEXQ_TREE_VIEW::column_visibility_changed);
+    action->trigger();
+    EXPECT_TRUE(m_view.isColumnHidden(1));
+    action->trigger();
+    EXPECT_FALSE(m_view.isColumnHidden(1));
+    EXPECT_EQ(changed, (QList<QVariantList>{{1}, {1}}));
+}
+
+TEST_F(TreeView, ColumnStateSurvivesTheProcess) {
+    m_window.setObjectName("browser");
+    const CHILD_RESULT first_run = run_forked([this] {
+        m_view.setColumnWidth(0, 173);
+        m_view.hideColumn(1);
+        m_view.save_column_visibility_to_registry();
+    });
+    ASSERT_EQ(first_run.exit_code, 0) << first_run.err;
+
+    m_view.set_column_always_hidden(2, true);
+    m_view.load_column_visibility_from_registry();
+    EXPECT_EQ(m_view.columnWidth(0), 173);
+    EXPECT_TRUE(m_view.isColumnHidden(1));
+    EXPECT_TRUE(m_view.isColumnHidden(2));
+    EXPECT_TRUE(RIZI_REGISTRY_KEY("List_Control_Widths").value("browser/I_O_column_visibility").toBool());
+    m_view.showColumn(1);
+    EXPECT_GT(m_view.columnWidth(1), 0);
+
+    m_view.set_column_visibility_registry_string("never saved");
+    m_view.load_column_visibility_from_registry();
+    EXPECT_LT(m_view.columnWidth(0), 173);
+    EXPECT_TRUE(m_view.isColumnHidden(2));
+}
+
+TEST_F(TreeView, KeysMoveAcrossVisibleColumnsOnlyUnderItemSelection) {
+    m_view.setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_view.hideColumn(1);
+    m_view.hideColumn(3);
+    show_and_activate(m_window);
+    m_view.setCurrentIndex(at("top"));
+    const std::pair<Qt::Key, QModelIndex> steps[] = {
+        {Qt::Key_Plus, at("top")},     {Qt::Key_Left, at("top")},   {Qt::Key_Right, at("top", 2)},
+        {Qt::Key_Right, at("top", 2)}, {Qt::Key_Down, at("u1", 2)}, {Qt::Key_Left, at("u1")},
+        {Qt::Key_Up, at("top")},       {Qt::Key_Minus, at("top")},  {Qt::Key_Down, at("lib")}};
+    for (const auto& [key, expected] : steps) {
+        QTest::keyClick(&m_view, key);
+        EXPECT_EQ(m_view.currentIndex(), expected) << "step to row " << expected.row() << ", key " << key;
+    }
+    m_view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    QTest::keyClick(&m_view, Qt::Key_Right);
+    EXPECT_TRUE(m_view.isExpanded(at("lib")));
+}
+
+TEST_F(TreeView, ScrollsToAnItemOnlyVertically) {
+    m_view.setColumnWidth(0, 900);
+    show_and_activate(m_window);
+    m_view.scrollTo(at("lib", 2));
+    EXPECT_EQ(m_view.horizontalScrollBar()->value(), 0);
+}
+
+TEST_F(TreeView, AnIconClickNeedsPressAndReleaseOnTheSameClickableIcon) {
+    m_view.set_style(VEXQ_TREE_STYLE_CLICKABLE_ICONS);
+    m_model.setData(at("top"), QColor(Qt::red), Qt::DecorationRole);
+    m_model.setData(at("lib"), QColor(Qt::red), Qt::DecorationRole);
+    m_model.setData(at("top"), true, VEXQ_TREE_CLICKABLE_ICON_ROLE);
+    EXPECT_EQ(m_view.sizeHintForIndex(at("top")).height(), m_view.sizeHintForIndex(at("lib")).height() + 3);
+    show_and_activate(m_window);
+    const auto inside = [this](const char* item, int x) {
+        const QRect cell = m_view.visualRect(at(item));
+        return QPoint(cell.left() + x, cell.center().y());
+    };
+    QSignalSpy clicked(&m_view, &VEXQ_TREE_VIEW::icon_clicked);
+
+    QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, inside("lib", 8));
+    QTest::mousePress(m_view.viewport(), Qt::LeftButton, {}, inside("top", 8));
+    EXPECT_EQ(m_view.get_icon_down(), at("top"));
+    QTest::mouseRelease(m_view.viewport(), Qt::LeftButton, {}, inside("top", 50));
+    EXPECT_FALSE(m_view.get_icon_down().isValid());
+    EXPECT_TRUE(clicked.isEmpty());
+
+    QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, inside("top", 8));
+    EXPECT_EQ(clicked, QList<QVariantList>{{at("top")}});
+    EXPECT_FALSE(m_view.selectionModel()->hasSelection());
+    QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, inside("top", 50));
+    EXPECT_TRUE(m_view.selectionModel()->isSelected(at("top")));
+}
+
+TEST_F(TreeView, ToolTipsShowOwnTextsAndTextsThatAreCutOff) {
+    m_model.setData(at("lib"), "Shared cells", Qt::ToolTipRole);
+    show_and_activate(m_window);
+    const auto tip_over = [this](const QModelIndex& index) {
+        const QPoint point = m_view.visualRect(index).center();
+        QHelpEvent request(QEvent::ToolTip, point, m_view.viewport()->mapToGlobal(point));
+        QApplication::sendEvent(m_view.viewport(), &request);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tip_over(at("top", 1)), "");
+    m_view.setColumnWidth(1, 30);
+    EXPECT_EQ(tip_over(at("top", 1)), "module");
+    EXPECT_EQ(tip_over(at("lib")), "Shared cells");
+}
+
+TEST_F(TreeView, DrawsGridLinesAndRadioButtonsOnRequest) {
+    show_and_activate(m_window);
+    const auto pixel = [this](const QPoint& point) { return m_view.viewport()->grab().toImage().pixel(point); };
+    const QRect cell = m_view.visualRect(at("top", 1));
+    const QRgb background = pixel(cell.topRight());
+    m_view.set_style(VEXQ_TREE_STYLE_GRID_LINES);
+    EXPECT_NE(pixel(cell.topRight()), background);
+    EXPECT_NE(pixel(cell.bottomRight() - QPoint(3, 0)), background);
+
+    m_view.setItemDelegateForColumn(1, new VEXQ_TREE_ITEM_RADIO_BUTTON_DELEGATE(&m_view));
+    const auto look = [&](int role, const QVariant& value) {
+        m_model.setData(at("top", 1), value, role);
+        return m_view.viewport()->grab(cell).toImage();
+    };
+    const QImage plain = look(VEXQ_TREE_RADIO_STATE_ROLE, VEXQ_TREE_RADIO_OFF);
+    const QImage off = look(VEXQ_TREE_RADIO_BUTTON_ROLE, true);
+    EXPECT_NE(off, plain);
+    EXPECT_NE(look(VEXQ_TREE_RADIO_STATE_ROLE, VEXQ_TREE_RADIO_ON), off);
+}
+
+TEST_F(TreeViewOnX, ACopiedSelectionReachesOtherProgramsInTreeOrder) {
+    m_view.expandAll();
+    m_view.hideColumn(3);
+    for (const QModelIndex& index : {at("lib"), at("u2"), at("top", 1), at("u1"), at("u1", 1), at("top")}) {
+        m_view.selectionModel()->select(index, QItemSelectionModel::Select);
+    }
+    m_view.on_copy_selection(true, "~");
+
+    CHILD_PROCESS paste({"xclip", "-o", "-selection", "clipboard"});
+    ASSERT_TRUE(process_until([&] { return !paste.is_running(); }));
+    EXPECT_EQ(paste.wait().out, "~top\tmodule\t8\t\n~u1\tAND2\t\t\n~u2\tOR2\t3\t\n~lib\tlibrary\t0\t\n");
+    const auto names = VEXQ_DATA_TRANSFER_MANAGER::get_instance()
+                           ->get_instance_name_list_transfer_data_from_clipboard()
+                           .value<VEXQ_INSTANCE_NAME_LIST>();
+    ASSERT_EQ(names.get_list().size(), 4);
+    EXPECT_EQ(names.get_list()[1].get_hpath(), "~u1");
+}
+
+TEST_F(TreeView, DumpsVisibleColumnsWithTheirLevels) {
+    m_view.hideColumn(2);
+    m_view.hideColumn(3);
+    std::vystra_ofstream out("dump.txt");
+    m_view.dump_tree_view_data(at("top"), out, 0);
+    out.close();
+    EXPECT_EQ(read_file("dump.txt"), "top\tmodule\t\n|-u1\tAND2\t\n|--pin\tinput\t\n|-u2\tOR2\t\n");
+}
+
+TEST_F(TreeView, ExpandsARebuiltTreeAsItWas) {
+    EXPECT_EQ(m_view.get_path(at("pin")), "top||u1||pin");
+    EXPECT_FALSE(m_view.restore_expandable_state());
+    m_view.expand(at("u1"));
+    m_view.expand(at("lib"));
+    m_view.save_expandable_state(true);
+
+    m_model.clear();
+    EXPECT_FALSE(m_view.restore_expandable_state());
+    fill_tree(m_model, QStringList{"new", "  u1", "    net"} + DESIGN);
+    m_view.expandAll();
+    EXPECT_TRUE(m_view.restore_expandable_state());
+    EXPECT_FALSE(m_view.isExpanded(at("net").parent()));
+    EXPECT_FALSE(m_view.isExpanded(at("top")));
+    EXPECT_TRUE(m_view.isExpanded(at("pin").parent()));
+    EXPECT_TRUE(m_view.isExpanded(at("lib")));
+    EXPECT_TRUE(m_view.was_item_expanded_previously(at("pin")));
+
+    m_view.save_expandable_state(at("top"), true);
+    EXPECT_FALSE(m_view.was_item_expanded_previously(at("lib")));
+
+    QStringListModel flat({"leaf"});
+    m_view.setModel(&flat);
+    m_view.save_expandable_state(false);
+    EXPECT_TRUE(m_view.was_item_expanded_previously(flat.index(0)));
+}
+
+TEST_F(TreeView, AFrozenCompanionFollowsOnRequest) {
+    for (int row = 0; row < 100; ++row) {
+        m_model.item(1)->appendRow(new QStandardItem("filler"));
+    }
+    VEXQ_FROZEN_TREE_VIEW frozen(&m_view);
+    frozen.setModel(&m_model);
+    frozen.resize(120, m_view.height());
+    show_and_activate(m_window);
+    frozen.expand_all();
+    EXPECT_FALSE(m_view.isExpanded(at("top")));
+    frozen.collapse_all();
+
+    m_view.expand(at("lib"));
+    m_view.scrollToBottom();
+    m_view.verticalScrollBar()->setValue(40);
+    frozen.sync_expanded_state();
+    EXPECT_TRUE(frozen.isExpanded(at("lib")));
+    EXPECT_FALSE(frozen.isExpanded(at("top")));
+    EXPECT_EQ(frozen.verticalScrollBar()->value(), 40);
+
+    QSignalSpy entered(&frozen, &VEXQ_FROZEN_TREE_VIEW::mouse_hover_entered);
+    QSignalSpy left(&frozen, &VEXQ_FROZEN_TREE_VIEW::mouse_hover_leave);
+    QTest::mouseMove(m_window.windowHandle(), {50, 100});
+    QTest::mouseMove(m_window.windowHandle(), {300, 100});
+    EXPECT_EQ(entered.size(), 1);
+    EXPECT_EQ(left.size(), 1);
+}
+
+TEST_F(TreeView, MisuseIsAnInternalError) {
+    EXPECT_INTERNAL_ERROR(m_view.save_column_visibility_to_registry(), "!registry_string.isEmpty()");
+    EXPECT_INTERNAL_ERROR(VEXQ_TREE_VIEW().load_column_visibility_from_registry(), "parent_widget != NULL");
+    EXPECT_INTERNAL_ERROR(VEXQ_TREE_VIEW().restore_expandable_state(), "view_model != NULL");
+    EXPECT_INTERNAL_ERROR(m_view.populate_column_selection_menu(nullptr), "menu != NULL");
+    EXPECT_INTERNAL_ERROR(m_view.itemDelegate()->paint(nullptr, {}, at("top")), "tree_view != nullptr");
+}
+
+}  // namespace
