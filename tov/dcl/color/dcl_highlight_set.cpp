@@ -72,8 +72,8 @@ void DCL_HIGHLIGHT_SET::notify_change(CHANGE_REASON reason, const std::vector<DC
     DCL_HIGHLIGHT_SET_MANAGER& manager = *DCL_HIGHLIGHT_SET_MANAGER::get();
     if (reason == ADDED) {
         claim(ids);
-    } else if (reason == CLEARED && ids.size() == manager.m_exclusive_map.size()) {
-        manager.clear_exclusive_map();  // every entry was this set's
+    } else if (reason == CLEARED && manager.size() == 1) {
+        manager.clear_exclusive_map();  // no other set can have an entry
     } else {
         for (const DCL_STRING_ID& id : ids) {
             manager.remove_exclusive_map(id);
