@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+namespace brenvox_testing {
+
+// While it lives, whatever library is loaded by name is really plugin/stand_in.cpp, which plays the help module, the
+// web-page module, a dock plug-in and the module of option pages.
+class STAND_IN_MODULES {
+public:
+    STAND_IN_MODULES();
+    ~STAND_IN_MODULES();
+    STAND_IN_MODULES(const STAND_IN_MODULES&) = delete;
+    STAND_IN_MODULES& operator=(const STAND_IN_MODULES&) = delete;
+
+    // What has been asked of it since the last call, such as "help Options" or "page 11".
+    static QStringList take_calls();
+
+    // The file name that was last asked for, and the loads that have not been matched by an unload.
+    static QString last_file();
+    static int load_count();
+};
+
+}  // namespace brenvox_testing
