@@ -70,6 +70,9 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
+    // Not private, or no class could derive from this one to restrict the handles.
+    ~VEXQ_DRAG_TRACKER() override;
+
     virtual void mouseReleaseEvent(QMouseEvent* event);
     virtual void mouseMoveEvent(QMouseEvent* event);
 
@@ -81,7 +84,6 @@ protected:
 private:
     VEXQ_DRAG_TRACKER(QEventLoop* event_loop, QWidget* widget, VEXQ_DRAG_TRACKER_CALLBACK* callback, QPoint start,
                       double ratio);
-    ~VEXQ_DRAG_TRACKER() override;
 
     QEventLoop* m_event_loop;
     QWidget* m_widget;

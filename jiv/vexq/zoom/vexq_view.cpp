@@ -22,8 +22,9 @@ double zoom_cap(double extent) {
     return extent == 0 ? QWIDGETSIZE_MAX : std::trunc(QWIDGETSIZE_MAX / extent);
 }
 
+// Qt takes a minimum size of QWIDGETSIZE_MAX itself for none at all.
 int widget_extent(double logical_extent, float zoom) {
-    return std::clamp(vexq_truncate(static_cast<float>(logical_extent) * zoom), 0, QWIDGETSIZE_MAX);
+    return std::clamp(vexq_truncate(static_cast<float>(logical_extent) * zoom), 0, QWIDGETSIZE_MAX - 1);
 }
 
 // Along one axis, the shift that brings the picture to the widget's edge, or to the middle when there is room to spare.

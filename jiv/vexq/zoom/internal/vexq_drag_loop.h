@@ -14,6 +14,8 @@ public:
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    bool m_hidden = false;
 };
 
 // Owns a child widget for the length of a scope, unless its parent deletes it first.

@@ -1,0 +1,160 @@
+#include <QComboBox>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+
+#include "jiv/vexq/window/vexq_tool_bar.h"
+#include "jiv/vexq/zoom/tests/zoom_fixture.h"
+#include "jiv/vexq/zoom/vexq_set_zoom_dlg.h"
+#include "testing/internal_error.h"
+
+namespace brenvox_testing {
+namespace {
+
+using ScrollArea = ZOOM_TEST;
+using ZoomDialog = ZOOM_TEST;
+
+TEST_F(ScrollArea, ZoomKeepsTheAnchorInPlace) {
+    scroll_to({1000, 500});
+    const QSignalSpy levels(m_area, &VEXQ_ZOOM_SCROLL_AREA::zoom_level_changed);
+    for (const float delta : {1.25f, 3.0f, 0.5f}) {
+        QPoint anchor = scroll_position() + QPoint(200, 450);
+        m_area->zoom_in(&anchor, delta);
+        settle();
+        EXPECT_LE(distance(logical_at({200, 450}), {1200, 950}), 1) << delta;
+    }
+    ASSERT_EQ(levels.count(), 3);
+    EXPECT_FLOAT_EQ(levels.last().first().toFloat(), 1.875f);
+
+    m_view->set_zoom_min_max(0.1f, 1.875f);
+    const QPoint position = scroll_position();
+    m_area->get_zoom_in_action()->trigger();
+    settle();
+    EXPECT_EQ(scroll_position(), position);
+}
+
+TEST_F(ScrollArea, ZoomsAndScrollsToRectangles) {
+    const auto center = [&] {
+        settle();
+        return logical_at(m_area->viewport()->rect().center());
+    };
+    m_area->zoom_rect({1000, 500, 100, 50});
+    EXPECT_FLOAT_EQ(m_view->get_zoom(), 8.01f);
+    EXPECT_LE(distance(center(), {1050, 525}), 1);
+
+    m_area->zoom_on_logical_rect({2000, 1000, 100, 300});
+    EXPECT_LE(distance(center(), {2050, 1150}), 1);
+    EXPECT_NEAR(m_view->get_zoom() * 300, m_area->viewport()->height(), 2);
+
+    m_area->scroll_to_logical_rect({500, 500, 10, 10});
+    EXPECT_LE(distance(center(), {505, 505}), 5);
+
+    m_area->get_zoom_fit_action()->trigger();
+    settle();
+    EXPECT_FLOAT_EQ(m_view->get_zoom(), 799.0f / 4000);
+    EXPECT_FALSE(m_area->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(ScrollArea, FindsASelectionTooSmallToSeeOrGivesUp) {
+    m_view->set_zoom(0.01f);
+    m_view->m_selection = {3000, 1000, 4, 4};
+    m_area->get_zoom_selection_action()->trigger();
+    settle();
+    EXPECT_GT(m_view->get_zoom(), 100);
+    EXPECT_TRUE(m_view->m_selection.contains(logical_at({400, 300})));
+
+    m_view->set_zoom_min_max(0.001f, 0.05f);
+    m_view->set_zoom(0.01f);
+    m_area->get_zoom_selection_action()->trigger();
+    EXPECT_FLOAT_EQ(m_view->get_zoom(), 0.01f);
+}
+
+TEST_F(ScrollArea, WheelScrollsAndWithControlZooms) {
+    const int step = m_area->verticalScrollBar()->singleStep();
+    turn_wheel(m_area->viewport(), {}, {0, -120});
+    EXPECT_EQ(scroll_position(), QPoint(0, 3 * step));
+    turn_wheel(m_area->viewport(), {}, {-1000, 0}, Qt::AltModifier);
+    EXPECT_EQ(scroll_position(), QPoint(0, 4 * step));
+
+    turn_wheel(m_area->viewport(), {}, {120, 0}, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FLOAT_EQ(m_view->get_zoom(), 1.01f);
+    turn_wheel(m_area->viewport(), {}, {0, -120}, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(m_view->get_zoom(), 1.01f / 1.25f);
+}
+
+TEST_F(ScrollArea, AHeldKeyScrollsOnceOnItsRelease) {
+    QTest::keyPress(m_area.data(), Qt::Key_Right);
+    QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Right, {}, {}, true);
+    QApplication::sendEvent(m_area, &repeat);
+    EXPECT_EQ(scroll_position(), QPoint());
+    QTest::keyRelease(m_area.data(), Qt::Key_Right);
+    QTest::keyClick(m_area.data(), Qt::Key_PageDown);
+    EXPECT_EQ(scroll_position(), QPoint(3 * m_area->horizontalScrollBar()->singleStep(), m_area->viewport()->height()));
+}
+
+TEST_F(ScrollArea, HandsOutAndTakesBackItsActions) {
+    VEXQ_TOOL_BAR bar;
+    m_area->add_mode_actions(&bar);
+    m_area->insert_actions(&bar, m_area->get_pan_mode_action());
+    EXPECT_EQ(bar.actions(),
+              QList({m_area->get_zoom_mode_action(), m_area->get_magnifying_action(), m_area->get_zoom_in_action(),
+                     m_area->get_zoom_out_action(), m_area->get_set_zoom_action(), m_area->get_zoom_fit_action(),
+                     m_area->get_zoom_selection_action(), m_area->get_pan_mode_action()}));
+    m_area->remove_mode_actions(&bar);
+    m_area->remove_actions(&bar);
+    EXPECT_TRUE(bar.actions().isEmpty());
+
+    m_area->set_view(m_view, false);
+    EXPECT_FALSE(m_area->get_magnifying_action()->isVisible());
+    m_area->set_enabled(false);
+    EXPECT_FALSE(m_area->get_zoom_fit_action()->isEnabled());
+}
+
+class ScrollAreaMisuse : public GUI_TEST, protected ZOOM_WINDOW {};
+
+TEST_F(ScrollAreaMisuse, IsAnInternalError) {
+    EXPECT_INTERNAL_ERROR(VEXQ_ZOOM_SCROLL_AREA().zoom_fit(), "m_view != NULL");
+    EXPECT_INTERNAL_ERROR(m_area->zoom_in(nullptr, 0), "delta != 0");
+    EXPECT_INTERNAL_ERROR(m_area->zoom_rect({0, 0, 0, 20}), "rect.isEmpty() == false");
+}
+
+TEST_F(ZoomDialog, OpensAtTheCurrentZoomAndAppliesTheAnswer) {
+    m_view->set_zoom(1.25f);
+    QString shown;
+    QString answer;
+    const MODAL_DRIVER driver([&](QWidget& dialog) {
+        auto* combo_box = dialog.findChild<QComboBox*>();
+        shown = combo_box->currentText();
+        combo_box->setCurrentText(answer);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    answer = "40";
+    m_area->get_set_zoom_action()->trigger();
+    EXPECT_EQ(shown, "125.0%");
+    EXPECT_FLOAT_EQ(m_view->get_zoom(), 0.4f);
+    answer = "Fit in Window";
+    m_area->get_set_zoom_action()->trigger();
+    EXPECT_FLOAT_EQ(m_view->get_zoom(), 799.0f / 4000);
+}
+
+TEST_F(ZoomDialog, OffersAndAcceptsOnlyWhatTheLimitsAllow) {
+    const VEXQ_SET_ZOOM_DLG dialog(10, 4000);
+    auto* combo_box = dialog.findChild<QComboBox*>();
+    EXPECT_EQ(combo_box->itemText(0), "12.5%");
+    EXPECT_EQ(combo_box->itemText(combo_box->count() - 2), "3200.0%");
+
+    const std::pair<const char*, float> answers[] = {{"125.5%", 125.5f}, {"5000", 4000}, {"0", 10}, {"", 100}};
+    for (const auto& [text, percent] : answers) {
+        combo_box->setEditText(text);
+        EXPECT_EQ(dialog.get_selected_zoom(), percent) << text;
+    }
+    combo_box->clearEditText();
+    QTest::keyClicks(combo_box, "-1234567.89%");
+    EXPECT_EQ(dialog.get_current_text(), "123456.8%");
+
+    EXPECT_LT(VEXQ_SET_ZOOM_DLG(0, INFINITY).findChild<QComboBox*>()->count(), 300);
+}
+
+}  // namespace
+}  // namespace brenvox_testing
