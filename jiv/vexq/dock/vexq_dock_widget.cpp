@@ -242,11 +242,21 @@ void VEXQ_DOCK_WIDGET::set_size(int width, int height) {
     }
     if (width >= 0) {
         this->width() >= width ? setMaximumWidth(width) : setMinimumWidth(width);
+        request_length(width, Qt::Horizontal);
     }
     if (height >= 0) {
         this->height() >= height ? setMaximumHeight(height) : setMinimumHeight(height);
+        request_length(height, Qt::Vertical);
     }
     QTimer::singleShot(SIZE_RESTORE_DELAY_MS, this, &VEXQ_DOCK_WIDGET::restore_min_max_sizes);
+}
+
+// Until it is asked, or the user moves a separator, a main window falls back to the size hint when the limits go.
+void VEXQ_DOCK_WIDGET::request_length(int length, Qt::Orientation orientation) {
+    auto* window = qobject_cast<QMainWindow*>(parentWidget());
+    if (window != nullptr && length > 0 && !isFloating() && window->dockWidgetArea(this) != Qt::NoDockWidgetArea) {
+        window->resizeDocks({this}, {length}, orientation);
+    }
 }
 
 void VEXQ_DOCK_WIDGET::restore_min_max_sizes() {

@@ -139,6 +139,7 @@ private:
     void place_button(const VEXQ_MAIN_WINDOW& window, Qt::DockWidgetArea area);
     void record_pinned(bool pinned);
     void follow_drag();
+    void request_length(int length, Qt::Orientation orientation);
     void adapt_title_bar();
 
     QTimer* m_delay_timer = nullptr;

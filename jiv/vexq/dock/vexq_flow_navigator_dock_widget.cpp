@@ -22,7 +22,7 @@ constexpr double STRIP_WIDTH_FACTOR = 1.5;
 constexpr int AFTER_THIS_EVENT_MS = 1;
 
 bool is_left_press(const QEvent& event) {
-    return event.type() == QEvent::MouseButtonPress &&
+    return (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick) &&
            static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
 }
 
@@ -41,6 +41,7 @@ VEXQ_FLOW_NAVIGATOR_DOCK_WIDGET::VEXQ_FLOW_NAVIGATOR_DOCK_WIDGET(QWidget* parent
     setMinimumWidth(MINIMUM_WIDTH);
 
     setWidget(m_navigator);
+    m_navigator->setMouseTracking(true);  // to see the cursor leave the pop-out
     m_navigator->installEventFilter(this);
     connect(m_navigator, &VEXQ_FLOW_NAVIGATOR::action_triggered, this,
             &VEXQ_FLOW_NAVIGATOR_DOCK_WIDGET::hide_navigator);
