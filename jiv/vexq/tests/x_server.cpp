@@ -27,7 +27,8 @@ X_SERVER::X_SERVER()
 }
 
 std::map<std::string, std::string> X_SERVER::environment() const {
-    return {{"DISPLAY", m_display}, {"QT_QPA_PLATFORM", "xcb"}};
+    // Nothing here draws with OpenGL, whose driver is slow to load and leaks when unloaded.
+    return {{"DISPLAY", m_display}, {"QT_QPA_PLATFORM", "xcb"}, {"QT_XCB_GL_INTEGRATION", "none"}};
 }
 
 std::string X_SERVER::xdotool(std::vector<std::string> arguments) const {

@@ -78,7 +78,9 @@ TEST_F(FlowNavigatorOnScreen, PopsOutOfTheStripUntilItIsLeftOrUsed) {
 
     const std::function<void()> endings[] = {
         [&] { m_x.click(list->x() + 40, list->y() + 10); },
-        [&] { m_x.xdotool({"mousemove", "1400", "900"}); },
+        [&] {
+            m_x.xdotool({"mousemove", "1400", "900"});
+        },
         [&] { click(*dock->widget()); },
     };
     for (const auto& end : endings) {

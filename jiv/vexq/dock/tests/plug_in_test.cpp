@@ -42,7 +42,8 @@ using Options = GUI_TEST;
 
 TEST_F(DockMgr, CallsTheFactoryOfAnId) {
     const STAND_IN_MODULES modules;
-    EXPECT_EQ(m_manager.create_dock_widget(VEXQ_DALVEK_DOCK, VEXQ_DOCK_FROM_ENUM{4}, &m_window)->windowTitle(), "From 4");
+    EXPECT_EQ(m_manager.create_dock_widget(VEXQ_DALVEK_DOCK, VEXQ_DOCK_FROM_ENUM{4}, &m_window)->windowTitle(),
+              "From 4");
 
     const VEXQ_DOCK_WIDGET* dock = m_manager.create_dock_widget(VEXQ_HIERARCHY_DOCK, nullptr);
     EXPECT_EQ(modules.last_file(), "libprj_pirola.so");
