@@ -23,21 +23,28 @@ constexpr QMarginsF OVERLAY_PADDING(2, 1, 2, 1);
 constexpr double OVERLAY_OPACITY = 0.7;
 constexpr int OVERLAY_GROWTH = 20;  // the next text may be this much wider
 
-std::string duration_text(int64_t microseconds) {
+struct DURATION {
+    int64_t count;
+    const char* unit;
+};
+
+DURATION readable(int64_t microseconds) {
     if (microseconds > LONGEST_IN_MICROSECONDS)
-        return std::to_string(microseconds / 1000) + " msec";
-    return std::to_string(microseconds) + " usec";
+        return {microseconds / 1000, "msec"};
+    return {microseconds, "usec"};
 }
 
 QString paint_summary(const QRect& rect, int64_t microseconds) {
+    const auto [count, unit] = readable(microseconds);
     return "Painting performance:" +
            QString("\nQPaintEvent::rect(): (%1, %2), (%3, %4)")
                .arg(rect.left())
                .arg(rect.top())
                .arg(rect.right())
                .arg(rect.bottom()) +
-           QString("\nQGraphicsView::paintEvent: %1, %2 fps")
-               .arg(QString::fromStdString(duration_text(microseconds)))
+           QString("\nQGraphicsView::paintEvent: %1 %2, %3 fps")
+               .arg(count)
+               .arg(unit)
                .arg(MICROSECONDS_PER_SECOND / microseconds);
 }
 
@@ -51,7 +58,9 @@ void VEXQ_PERF_DEBUG::clear() {
 std::string VEXQ_PERF_DEBUG::to_string() {
     std::string text;
     for (const auto& [stage, microseconds] : m_microseconds) {
-        text += "\n" + stage + ": " + duration_text(microseconds) + " (" + std::to_string(m_calls[stage]) + " calls)";
+        const auto [count, unit] = readable(microseconds);
+        text += "\n" + stage + ": " + std::to_string(count) + " " + unit + " (" + std::to_string(m_calls[stage]) +
+                " calls)";
     }
     return text;
 }
