@@ -23,6 +23,7 @@ VEXQ_PROGRESS_BAR_DIALOG::VEXQ_PROGRESS_BAR_DIALOG(QWidget* parent, Qt::WindowFl
     connect(m_start_timer, &QTimer::timeout, this, &VEXQ_PROGRESS_BAR_DIALOG::on_start_timer);
     connect(m_timer, &QTimer::timeout, this, &VEXQ_PROGRESS_BAR_DIALOG::on_timer);
     connect(this, &QProgressDialog::canceled, this, &VEXQ_PROGRESS_BAR_DIALOG::reject);
+    setModal(true);  // setValue may show the window before exec does, too late for exec to make it modal
     setAutoReset(false);
     setMaximum(FULL_PERCENT);
     setWindowTitle("Please Wait...");

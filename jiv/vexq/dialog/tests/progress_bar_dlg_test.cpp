@@ -80,6 +80,17 @@ TEST_F(ProgressDialog, ATaskCancelledBeforeItsDelayedStartNeverStarts) {
     EXPECT_EQ(cancelled.m_log, "cancel");
 }
 
+TEST_F(ProgressDialog, IsModalEvenWhenItsFirstValueShowsIt) {
+    TASK task(INT_MAX);
+    VEXQ_PROGRESS_BAR_DIALOG dialog;
+    dialog.setMinimumDuration(0);  // as if Qt expected the task to take long
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+        dialog.close();
+    });
+    EXPECT_EQ(dialog.exec(&task), QDialog::Rejected);
+}
+
 TEST_F(ProgressDialog, NeedsATask) {
     EXPECT_INTERNAL_ERROR(VEXQ_PROGRESS_BAR_DIALOG().exec(nullptr), "cmd != NULL");
 }
