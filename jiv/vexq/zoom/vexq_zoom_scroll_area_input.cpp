@@ -64,7 +64,8 @@ void VEXQ_ZOOM_SCROLL_AREA::on_switch_mode(QAction* action) {
 
 // A filter that runs a drag returns true, as Qt demands when the view may have been deleted meanwhile.
 bool VEXQ_ZOOM_SCROLL_AREA::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_view)
+    // A view that is being destroyed still gets events, but is no VEXQ_VIEW any more.
+    if (qobject_cast<VEXQ_VIEW*>(watched) == nullptr || watched != m_view)
         return false;
 
     start_temporary_pan(event);
