@@ -45,10 +45,10 @@ const char* checked_name(const ROW& row) {
     return name;
 }
 
-template <typename MAP>
-void insert_record(MAP& records, typename MAP::key_type resource, typename MAP::mapped_type record) {
-    const auto inserted = records.emplace(resource, std::move(record));
-    VEXQ_CHECK(inserted.second);
+template <typename RECORDS>
+void insert_record(RECORDS& records, typename RECORDS::key_type resource, typename RECORDS::mapped_type record) {
+    const bool inserted = records.add(resource, std::move(record));
+    VEXQ_CHECK_TEXT(inserted, "inserted.second");
 }
 
 template <typename MAP, typename MAKE>
@@ -173,27 +173,27 @@ VEXQ_COLOR_RESOURCE VEXQ_GDI_MANAGER::color_named_or(const QString& name, VEXQ_C
 // Records
 
 VEXQ_GDI_MANAGER::COLOR_RECORD& VEXQ_GDI_MANAGER::record_of(VEXQ_COLOR_RESOURCE color) {
-    const auto i = m_colors.find(color);
-    VEXQ_CHECK(i != m_colors.end());
-    return i->second;
+    COLOR_RECORD* const record = m_colors.look_up(color);
+    VEXQ_CHECK_TEXT(record != nullptr, "i != m_colors.end()");
+    return *record;
 }
 
 VEXQ_GDI_MANAGER::PEN_RECORD& VEXQ_GDI_MANAGER::record_of(VEXQ_PEN_RESOURCE pen) {
-    const auto i = m_pens.find(pen);
-    VEXQ_CHECK(i != m_pens.end());
-    return i->second;
+    PEN_RECORD* const record = m_pens.look_up(pen);
+    VEXQ_CHECK_TEXT(record != nullptr, "i != m_pens.end()");
+    return *record;
 }
 
 VEXQ_GDI_MANAGER::BRUSH_RECORD& VEXQ_GDI_MANAGER::record_of(VEXQ_BRUSH_RESOURCE brush) {
-    const auto i = m_brushes.find(brush);
-    VEXQ_CHECK(i != m_brushes.end());
-    return i->second;
+    BRUSH_RECORD* const record = m_brushes.look_up(brush);
+    VEXQ_CHECK_TEXT(record != nullptr, "i != m_brushes.end()");
+    return *record;
 }
 
 VEXQ_GDI_MANAGER::FONT_RECORD& VEXQ_GDI_MANAGER::record_of(VEXQ_FONT_RESOURCE font) {
-    const auto i = m_fonts.find(font);
-    VEXQ_CHECK(i != m_fonts.end());
-    return i->second;
+    FONT_RECORD* const record = m_fonts.look_up(font);
+    VEXQ_CHECK_TEXT(record != nullptr, "i != m_fonts.end()");
+    return *record;
 }
 
 const char* VEXQ_GDI_MANAGER::name_of(VEXQ_COLOR_RESOURCE color) const {

@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "jiv/vexq/resources/internal/vexq_gdi_attributes.h"
 #include "jiv/vexq/resources/internal/vexq_gdi_tables.h"
@@ -103,6 +104,33 @@ private:
         }
     };
 
+    // The records of one kind, with an index by enumerator beside the map, whose elements never move.
+    template <typename RESOURCE, typename RECORD>
+    class RECORDS : public std::unordered_map<RESOURCE, RECORD> {
+    public:
+        // False for an enumerator that has a record already.
+        bool add(RESOURCE resource, RECORD record) {
+            const auto [added, is_new] = this->emplace(resource, std::move(record));
+            const auto slot = static_cast<size_t>(resource);
+            if (is_new && slot >= m_index.size()) {
+                m_index.resize(slot + 1);
+            }
+            if (is_new) {
+                m_index[slot] = &added->second;
+            }
+            return is_new;
+        }
+
+        // Null for an enumerator without record.
+        RECORD* look_up(RESOURCE resource) const {
+            const auto slot = static_cast<size_t>(resource);
+            return slot < m_index.size() ? m_index[slot] : nullptr;
+        }
+
+    private:
+        std::vector<RECORD*> m_index;
+    };
+
     template <typename OBJECT, typename... FIELDS>
     using CACHE = std::unordered_map<std::tuple<FIELDS...>, OBJECT, TUPLE_HASH>;
 
@@ -118,10 +146,10 @@ private:
     FONT_RECORD& record_of(VEXQ_FONT_RESOURCE font);
     const char* name_of(VEXQ_COLOR_RESOURCE color) const;
 
-    std::unordered_map<VEXQ_COLOR_RESOURCE, COLOR_RECORD> m_colors;
-    std::unordered_map<VEXQ_PEN_RESOURCE, PEN_RECORD> m_pens;
-    std::unordered_map<VEXQ_BRUSH_RESOURCE, BRUSH_RECORD> m_brushes;
-    std::unordered_map<VEXQ_FONT_RESOURCE, FONT_RECORD> m_fonts;
+    RECORDS<VEXQ_COLOR_RESOURCE, COLOR_RECORD> m_colors;
+    RECORDS<VEXQ_PEN_RESOURCE, PEN_RECORD> m_pens;
+    RECORDS<VEXQ_BRUSH_RESOURCE, BRUSH_RECORD> m_brushes;
+    RECORDS<VEXQ_FONT_RESOURCE, FONT_RECORD> m_fonts;
     std::unordered_map<std::string_view, VEXQ_COLOR_RESOURCE> m_colors_by_name;
     CACHE<QPen, int, int, int, int, QRgb> m_custom_pens;
     CACHE<QBrush, int, QRgb> m_custom_brushes;

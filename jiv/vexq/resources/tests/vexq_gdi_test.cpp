@@ -151,6 +151,13 @@ TEST_F(Handles, MisuseIsAnInternalError) {
     EXPECT_INTERNAL_ERROR(VEXQ_FONT::set_default_font(VEXQ_GUI_FONT, nullptr), "font != NULL");
     EXPECT_INTERNAL_ERROR(VEXQ_COLOR::reset_colors({}), "!color_set.empty()");
     EXPECT_INTERNAL_ERROR(VEXQ_FONT::reset_fonts({}), "!font_set.empty()");
+
+    // Numbers in the gaps of the tables, past their ends and below them have no records.
+    EXPECT_INTERNAL_ERROR(VEXQ_COLOR(static_cast<VEXQ_COLOR_RESOURCE>(544)).get_color(), "i != m_colors.end()");
+    EXPECT_INTERNAL_ERROR(VEXQ_COLOR(static_cast<VEXQ_COLOR_RESOURCE>(-2)).get_color(), "i != m_colors.end()");
+    EXPECT_INTERNAL_ERROR(VEXQ_PEN(static_cast<VEXQ_PEN_RESOURCE>(111)), "i != m_pens.end()");
+    EXPECT_INTERNAL_ERROR(VEXQ_BRUSH(static_cast<VEXQ_BRUSH_RESOURCE>(53)), "i != m_brushes.end()");
+    EXPECT_INTERNAL_ERROR(VEXQ_FONT(static_cast<VEXQ_FONT_RESOURCE>(5000)), "i != m_fonts.end()");
 }
 
 }  // namespace
