@@ -21,8 +21,6 @@ struct XML_DOM_PARSER::STATE {
 XML_DOM_PARSER::XML_DOM_PARSER() {
     xml_platform_initialize();
     m_state = std::make_unique<STATE>();
-    m_state->parser.setSecurityManager(&m_state->limits);
-    m_state->parser.setDisableDefaultEntityResolution(true);
 }
 
 XML_DOM_PARSER::~XML_DOM_PARSER() {
@@ -47,6 +45,8 @@ xercesc::DOMDocument* XML_DOM_PARSER::xml_parse_dom(const char* path, bool encry
         parser.setErrorHandler(nullptr);
     });
     parser.resetDocumentPool();
+    parser.setSecurityManager(&m_state->limits);
+    parser.setDisableDefaultEntityResolution(true);
     parser.setValidationScheme(validate ? XercesDOMParser::Val_Always : XercesDOMParser::Val_Never);
     parser.setLoadExternalDTD(validate);
     parser.setEntityResolver(&resolver);

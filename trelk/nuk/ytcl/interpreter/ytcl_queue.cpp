@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/thr/thr_event.h"
@@ -88,7 +89,11 @@ void evaluate(Tcl_Interp* interp, YTCL_QUEUE_ITEM& item) {
     item.result = Tcl_GetStringResult(interp);
 }
 
+// True on the thread that is evaluating queued commands right now.
+thread_local bool t_flushing = false;
+
 void run_queued_commands() {
+    const bool was_flushing = std::exchange(t_flushing, true);
     while (const ITEM_POINTER item = queue().pop()) {
         if (Tcl_Interp* const interp = ytcl_get_interpreter()) {
             evaluate(interp, *item);
@@ -97,6 +102,7 @@ void run_queued_commands() {
             item->done->post();
         }
     }
+    t_flushing = was_flushing;
 }
 
 int ytcl_enqueue_command(const char* command, bool wait, YTCL_QUEUE_EVAL_KIND kind, std::string* result) {
@@ -110,7 +116,13 @@ int ytcl_enqueue_command(const char* command, bool wait, YTCL_QUEUE_EVAL_KIND ki
 
     const bool flushes_here = ytcl_is_main_thread() && g_flush_enabled;
     const bool would_wait_for_itself = wait && ytcl_is_main_thread() && !flushes_here;
-    if (ytcl_is_in_use() && !would_wait_for_itself) {
+    if (flushes_here && t_flushing && ytcl_is_in_use()) {
+        // Posted by a queued command: flushing again from here would nest once more for every such command
+        // while other threads keep the queue filled, so this one runs at once, ahead of the rest.
+        if (Tcl_Interp* const interp = ytcl_get_interpreter()) {
+            evaluate(interp, *item);
+        }
+    } else if (ytcl_is_in_use() && !would_wait_for_itself) {
         queue().push(item);
         if (flushes_here) {
             queue().wait_for_work();

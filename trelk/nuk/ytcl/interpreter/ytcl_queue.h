@@ -6,7 +6,8 @@
 
 #include "trelk/nuk/ytcl/ytcl_export.h"
 
-// Queue a copy of the command; on the main thread the queue is then flushed at once.
+// Queue a copy of the command; on the main thread the queue is then flushed at once. A command that the main thread
+// posts while it runs queued commands is not queued: it runs at once, ahead of the commands still waiting.
 //
 // Without `wait` the answer is TCL_OK, whatever becomes of the command. With it the call blocks until the command has
 // run, returns its code and stores its result. TCL_ERROR with an empty result tells that it could not run: the library

@@ -1,5 +1,7 @@
 #include "trelk/nuk/ytcl/interpreter/ytcl_tk.h"
 
+#include <string>
+
 #include "trelk/nuk/thr/thr_drl.h"
 #include "trelk/nuk/ytcl/internal/ytcl_check.h"
 #include "trelk/nuk/ytcl/text/ytcl_text.h"
@@ -33,9 +35,18 @@ bool start_tk(Tcl_Interp* interp, const char* window_name) {
 bool ytcl_init_tk_window(Tcl_Interp* interp, const char* window_name) {
     static bool tried = false;
     static bool started = false;
-    if (!tried && interp != nullptr) {
+    static std::string reason;  // why Tk did not start, told again to every later caller
+    if (interp == nullptr) {
+        return started;
+    }
+    if (!tried) {
         tried = true;
         started = start_tk(interp, window_name == nullptr ? DEFAULT_WINDOW_NAME : window_name);
+        if (!started) {
+            reason = Tcl_GetStringResult(interp);
+        }
+    } else if (!started) {
+        Tcl_SetObjResult(interp, Tcl_NewStringObj(reason.data(), static_cast<int>(reason.size())));
     }
     return started;
 }

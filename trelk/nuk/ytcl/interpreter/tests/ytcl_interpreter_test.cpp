@@ -97,7 +97,9 @@ TEST(Tk, AFailedStartKeepsItsReasonAndItsAnswer) {
     EXPECT_FALSE(ytcl_init_tk_window(nullptr, nullptr));
     EXPECT_FALSE(ytcl_init_tk_window(ytcl_get_interpreter(), name.c_str()));
     EXPECT_THAT(result(), HasSubstr("no display name"));
+    Tcl_ResetResult(ytcl_get_interpreter());
     EXPECT_FALSE(ytcl_init_tk_window(ytcl_get_interpreter(), nullptr));
+    EXPECT_THAT(result(), HasSubstr("no display name"));
 }
 
 }  // namespace
