@@ -1,6 +1,10 @@
 #include "trelk/nuk/gen/notation/gen_bp_parser.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
+
+#include "testing/child_process.h"
+#include "testing/files.h"
 
 namespace {
 
@@ -25,6 +29,15 @@ void expect_translation(const CASE& expected) {
     parser.get_last_error(&errors);
     EXPECT_EQ(text, expected.m_prefix);
     EXPECT_EQ(errors, expected.m_errors);
+}
+
+// A field of the model's output: the bytes of a text in hexadecimal behind an "x".
+std::string from_field(const std::string& field) {
+    std::string text;
+    for (size_t place = 1; place + 1 < field.size(); place += 2) {
+        text += static_cast<char>(std::stoi(field.substr(place, 2), nullptr, 16));
+    }
+    return text;
 }
 
 std::string repeated(const std::string& text, int count) {
@@ -74,6 +87,17 @@ TEST(BpParser, RecordsErrorsInTheOrderOfTheText) {
     for (const CASE& expected : cases) {
         expect_translation(expected);
     }
+}
+
+TEST(BpParser, AgreesWithARecursiveModel) {
+    using namespace brenvox_testing;
+    std::istringstream cases(output_of({"python3", source_file("trelk/nuk/gen/notation/tests/bp_parser_model.py")}));
+    int count = 0;
+    for (std::string infix, prefix, errors; !testing::Test::HasFailure() && cases >> infix >> prefix >> errors;
+         ++count) {
+        expect_translation({from_field(infix), from_field(prefix), from_field(errors)});
+    }
+    EXPECT_EQ(count, 20000);
 }
 
 TEST(BpParser, ErrorsPileUpUntilTheParserIsReplaced) {
