@@ -28,6 +28,10 @@ private:
     int m_descriptor = -1;
 };
 
+// Keeps a descriptor that was opened elsewhere (by the C or C++ library) from the programs that this process starts.
+// False, with errno set, when the descriptor is not open.
+OSI_EXPORT bool osi_close_on_exec(int descriptor);
+
 // Writes all the bytes, through interruptions and short writes; false, with errno set, when that fails.
 // Safe inside a signal handler.
 OSI_EXPORT bool osi_write_all(int descriptor, std::string_view bytes);

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,11 @@ void OSI_DESCRIPTOR::reset(int descriptor) {
         errno = error;
     }
     m_descriptor = descriptor;
+}
+
+bool osi_close_on_exec(int descriptor) {
+    const int flags = fcntl(descriptor, F_GETFD);
+    return flags >= 0 && fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC) == 0;
 }
 
 bool osi_write_all(int descriptor, std::string_view bytes) {

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <memory>
+
 #include "testing/files.h"
 #include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/gen/io/gen_gui_profile.h"
@@ -19,6 +22,21 @@ TEST(FileStream, WritesAppendsAndUpdatesThroughEitherSeparator) {
     std::vystra_ofstream(file, std::ios::app) << "two\n";
     std::vystra_fstream(file) << "ONE";
     EXPECT_EQ(read_file(file), "ONE\ntwo\n");
+}
+
+TEST(FileStream, IsNotInheritedByChildren) {
+    write_file("file", "word");
+    std::vystra_ifstream stream("file");
+    ASSERT_TRUE(stream.is_open());
+    // The C library's own child, which closes nothing, lists the descriptors that it inherited.
+    std::string listing;
+    const std::unique_ptr<FILE, int (*)(FILE*)> child(popen("ls -l /proc/self/fd/", "r"), pclose);
+    ASSERT_TRUE(child);
+    for (int c; (c = fgetc(child.get())) != EOF;) {
+        listing += static_cast<char>(c);
+    }
+    EXPECT_THAT(listing, testing::HasSubstr("/proc/"));
+    EXPECT_THAT(listing, testing::Not(testing::HasSubstr("/file"))) << listing;
 }
 
 TEST(FileStream, FailedOpenSetsTheFailBitUntilOneSucceeds) {
