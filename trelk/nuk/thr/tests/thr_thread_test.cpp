@@ -85,7 +85,8 @@ TEST(ThrThread, DetachingBeforeAfterAndDuringTheEnd) {
     thr_thread_detach(thread);
     const size_t idle_threads = list_directory("/proc/self/task").size();
 
-    static THR_EVENT_OBJ go;
+    // A detached thread tells nobody when it has let go of the event, so the event is never destroyed.
+    static THR_EVENT_OBJ& go = *new THR_EVENT_OBJ;
     thread = thr_thread_create(wait_for_event, &go);
     EXPECT_EQ(thr_thread_is_running(thread), 1);
     thr_thread_detach(thread);
