@@ -41,6 +41,8 @@ MSG_SQLITE_DISPLAY::~MSG_SQLITE_DISPLAY() {
     join_queue_flush_thread();
     MSG_SQLITE_DISPLAY::flush_message_queue();
     close_database_connection();
+    // That keeps an in-memory database open, which nothing could reach once the display is gone.
+    msg_sqlite_disconnect(&m_database, sqlite3_close);
 }
 
 void MSG_SQLITE_DISPLAY::set_database_file(const char* file_name) {

@@ -193,13 +193,17 @@ TEST(SqliteDisplay, UnreadableFilesGiveAStatusAndNoRows) {
 
 TEST(SqliteDisplay, InMemoryDatabaseTouchesNoFile) {
     write_file(":memory:", "kept");
-    static auto* const display = new DISPLAY(MSG_SQLITE_DISPLAY::MSG_IN_MEMORY_DATABASE_FILE_NAME);
-    display->post(make_family());
-    display->stop_and_flush();
-    MSG_SQLITE_ROWS rows;
-    display->poll_messages(rows, 0, -1);
-    EXPECT_EQ(rows.size(), 4);
+    const int64_t memory_before = sqlite3_memory_used();
+    {
+        DISPLAY display(MSG_SQLITE_DISPLAY::MSG_IN_MEMORY_DATABASE_FILE_NAME);
+        display.post(make_family());
+        display.stop_and_flush();
+        MSG_SQLITE_ROWS rows;
+        display.poll_messages(rows, 0, -1);
+        EXPECT_EQ(rows.size(), 4);
+    }
     EXPECT_EQ(read_file(":memory:"), "kept");
+    EXPECT_EQ(sqlite3_memory_used(), memory_before);  // the database went with its display
 }
 
 TEST(SqliteDisplay, KeepsMessagesUntilTheFileCanBeCreated) {
