@@ -68,7 +68,8 @@ void initialize_parallel_processing() {
     if (!GEN_MACHINE_INFO::get_logical_cpu_count(&threads)) {
         threads = cores;
     }
-    // Under an affinity mask there may be fewer threads than cores.
+    // Under an affinity mask there may be fewer threads than cores, which the manager refuses. With the cores
+    // bounded by the threads, a switch for hyperthreading would change nothing, so there is none.
     threads = std::min(threads, cap);
     PUT_PROCESSOR_MANAGER::initialize(std::min(cores, threads), threads);
 }

@@ -36,6 +36,7 @@ VEXQ_FILE_DLG::VEXQ_FILE_DLG(QWidget* parent, Qt::WindowFlags flags) : QFileDial
     vexq_install_f1_help(*this, SLOT(f1_help()));
     if (!uses_desktop_dialogs()) {
         setOption(DontUseNativeDialog);
+        vexq_fit_file_dialog_columns(*this);
     }
     start_in_current_directory();
     vexq_safe_connect(this, SIGNAL(directoryEntered(QString)), this, SLOT(set_cwd(QString)), Qt::AutoConnection,

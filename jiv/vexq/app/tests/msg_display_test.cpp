@@ -139,7 +139,7 @@ TEST_F(MsgDisplay, DeclinesAPromptThatCannotReachTheMainThread) {
 
 TEST(MsgDisplayAlone, ShowsAWorkersInternalErrorWithoutRunningItsText) {
     const CHILD_RESULT reported = fail_on_a_worker();
-    EXPECT_EQ(reported.exit_code, 2);
+    EXPECT_EQ(reported.exit_code, 2) << reported.err;
     EXPECT_THAT(reported.out, HasSubstr("VEXQ_CRASH_REPORTER_DLG"));
 
     cfg_set_on("msg_disable_crash_reporter");

@@ -40,6 +40,7 @@ VEXQ_FILE_CHOOSER::VEXQ_FILE_CHOOSER(const VEXQ_NATIVE_FILE_DLG_IMPL& settings, 
     m_name_edit = vexq_find_file_name_edit(*this);
     m_type_combo = vexq_find_file_type_combo(*this);
     VEXQ_CHECK_TEXT(m_model && m_name_edit && m_type_combo, LAYOUT_CHANGED);
+    vexq_fit_file_dialog_columns(*this);
 
     setWindowModality(Qt::ApplicationModal);
     set_modes();
