@@ -15,14 +15,6 @@ bool read_number(std::string_view digits, NUMBER& number) {
 
 }  // namespace
 
-void DCL_EXPR_BUILDER::set_operator(std::string_view symbol) {
-    for (int op = DCL_EXPR_OP_EQ; op <= DCL_EXPR_OP_LE; ++op) {
-        if (symbol == DCL_EXPR_NODE::op_str(static_cast<DCL_EXPR_OP_TYPE>(op))) {
-            m_op = static_cast<DCL_EXPR_OP_TYPE>(op);
-        }
-    }
-}
-
 void DCL_EXPR_BUILDER::add_integer_comparison(std::string_view digits) {
     if (int number = 0; read_number(digits, number)) {
         add_comparison(number);

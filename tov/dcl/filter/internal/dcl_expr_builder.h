@@ -13,7 +13,7 @@ class DCL_EXPR_BUILDER {
 public:
     // The three parts of a comparison, in the order of the text. The last one makes it an operand.
     void set_property(std::string_view name) { m_property = name; }
-    void set_operator(std::string_view symbol);
+    void set_operator(DCL_EXPR_OP_TYPE op) { m_op = op; }
     void add_integer_comparison(std::string_view digits);
     void add_real_comparison(std::string_view digits);
     void add_text_comparison(std::string_view text) { add_comparison(std::string(text)); }
