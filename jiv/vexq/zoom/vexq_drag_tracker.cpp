@@ -63,9 +63,10 @@ int handle_side(int size) {
     return size < 1 ? VEXQ_DRAG_TRACKER::s_HANDLE_SIZE : size;
 }
 
-double logical_handle_side(const QPainter* painter, int size) {
+// A side in device pixels, in the painter's logical units.
+double logical_handle_side(const QPainter* painter, int side) {
     const double scale = painter->transform().m11();
-    return handle_side(size) / (scale == 0 ? 1 : scale);
+    return side / (scale == 0 ? 1 : scale);
 }
 
 // The longer leg of the drag stays; the other is set to give the ratio.
@@ -200,7 +201,8 @@ QCursor VEXQ_DRAG_TRACKER::get_cursor(const QRect& rect, const QPoint& point, co
 // ---- Drawing handles ----
 
 void VEXQ_DRAG_TRACKER::draw_handle_helper(QPainter* painter, const QPoint& center, const VEXQ_COLOR& color, int size) {
-    const double side = logical_handle_side(painter, size);
+    // Only -1 asks for the default here: a handle of size 0 is not drawn.
+    const double side = logical_handle_side(painter, size == -1 ? s_HANDLE_SIZE : size);
     painter->fillRect(QRectF(center.x() - side / 2, center.y() - side / 2, side, side), color.get_color());
 }
 

@@ -62,7 +62,8 @@ public:
 
     static QCursor get_cursor(const QRect& rect, const QPoint& point, const QCursor& default_cursor);
 
-    // Handles keep their size on the screen whatever the painter's zoom. The last form also draws the outline.
+    // Handles keep their size on the screen whatever the painter's zoom; here only -1 stands for s_HANDLE_SIZE. The
+    // last form also draws the outline.
     static void draw_resize_handle(QPainter* painter, const VEXQ_PEN& pen, const QPoint& center, int size = -1);
     static void draw_resize_handles(QPainter* painter, const VEXQ_PEN& pen, const QPoint& a, const QPoint& b);
     static void draw_resize_handles(QPainter* painter, const VEXQ_PEN& pen, const QRect& rect, bool filled);

@@ -113,8 +113,8 @@ void VEXQ_MAGNIFYING_GLASS_WIDGET::paint_handle() {
     painter.setBrush(QBrush(Qt::gray, Qt::Dense2Pattern));
     painter.rotate(-45);
     painter.translate(-m_radius, m_radius);
-    painter.drawRoundedRect(QRect(radius - thickness / 2, radius, thickness, 2 * radius), HANDLE_ROUNDING,
-                            HANDLE_ROUNDING, Qt::AbsoluteSize);
+    painter.drawRoundedRect(QRect(radius - thickness / 2, radius, thickness, static_cast<int>(2 * m_radius)),
+                            HANDLE_ROUNDING, HANDLE_ROUNDING, Qt::AbsoluteSize);
 }
 
 void VEXQ_MAGNIFYING_GLASS_WIDGET::paint_picture(QPaintEvent* event) {

@@ -25,6 +25,16 @@ TEST_F(Controls, AVerticalLabelRunsUpwardsFromTheBottom) {
     const auto strip = [&](int top) { return picture.copy(0, top, picture.width(), 20); };
     EXPECT_EQ(strip(0), strip(50));
     EXPECT_NE(strip(0), strip(180));
+
+    // A text longer than the label is high is cut to that height, and so still reaches close to the top.
+    label.setText(QString(40, 'M'));
+    label.resize(label.width(), 80);
+    const QImage cut = label.grab().toImage();
+    int top_of_text = 0;
+    while (top_of_text < cut.height() && cut.copy(0, top_of_text, cut.width(), 1) == cut.copy(0, 0, cut.width(), 1)) {
+        ++top_of_text;
+    }
+    EXPECT_LT(top_of_text, 20);
 }
 
 TEST_F(Controls, WaitCursorsNest) {

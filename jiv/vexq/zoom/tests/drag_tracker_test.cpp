@@ -117,6 +117,11 @@ TEST_F(DragTracker, DrawsOnlyActiveHandlesAndAtAFixedSize) {
                   TRACKER::draw_resize_handle(painter, pen, {10, 10}, 12);
               }),
               QRect(34, 34, 12, 12));
+    EXPECT_EQ(drawn([&](QPainter* painter) {
+                  TRACKER::draw_resize_handle(painter, pen, {10, 10});
+              }),
+              QRect(36, 36, 8, 8));
+    EXPECT_EQ(drawn([&](QPainter* painter) { TRACKER::draw_resize_handle(painter, pen, {10, 10}, 0); }), QRect());
 }
 
 using DragTrackerMisuse = GUI_TEST;
