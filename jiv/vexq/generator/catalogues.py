@@ -41,7 +41,8 @@ ACTION_KINDS = {
     (True, "", "own", ""): 1,
 }
 # Modifiers in this order, then the key; a key alone is a letter, a function key, Esc or Del.
-SHORTCUT_FORM = re.compile(r"(Ctrl\+)?(Alt\+)?(Shift\+)?([A-Z0-9/]|F[2-8]|Esc|Del|Enter|Tab|Space|(Right|Left|Up|Down) Arrow)")
+SHORTCUT_FORM = re.compile(r"(Ctrl\+)?(Alt\+)?(Shift\+)?"
+                           r"([A-Z0-9/]|F[2-8]|Esc|Del|Enter|Tab|Space|(Right|Left|Up|Down) Arrow)")
 SHORTCUT_ALONE = re.compile(r"[A-Z]|F[2-8]|Esc|Del")
 
 # Callers see the paths as strings, so each value keeps its spelling, with or without the slash after the colon.
