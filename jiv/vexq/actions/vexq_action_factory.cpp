@@ -20,20 +20,20 @@ QKeySequence parse_shortcut(QString text) {
     return QKeySequence(text.remove(" Arrow"), QKeySequence::NativeText);
 }
 
-void set_shortcut_and_tool_tip(QAction& action, VEXQ_ACTION_ENUM id) {
-    const VEXQ_ACTION_ROW& row = vexq_action_row(id);
-    const auto set_shortcut = [&](const QKeySequence& keys, const QString& shown_as) {
-        action.setShortcut(keys);
-        action.setToolTip(vexq_get_menu_text_without_symbol(id) + " - " + shown_as);
-    };
+struct SHORTCUT {
+    QKeySequence keys;
+    QString shown_as;  // in the tool tip: a custom shortcut as the catalogue writes it, a standard one as Qt does
+};
+
+SHORTCUT shortcut_of(const VEXQ_ACTION_ROW& row) {
     if (*row.custom_shortcut != '\0') {
-        set_shortcut(parse_shortcut(row.custom_shortcut), row.custom_shortcut);
-    } else if (row.standard_key != QKeySequence::UnknownKey) {
-        const QKeySequence keys(row.standard_key);
-        set_shortcut(keys, keys.toString(QKeySequence::PortableText));
-    } else if (*row.tool_tip != '\0') {
-        action.setToolTip(row.tool_tip);
+        return {parse_shortcut(row.custom_shortcut), row.custom_shortcut};
     }
+    if (row.standard_key != QKeySequence::UnknownKey) {
+        const QKeySequence keys(row.standard_key);  // only the first of the desktop's bindings
+        return {keys, keys.toString(QKeySequence::PortableText)};
+    }
+    return {};
 }
 
 }  // namespace
@@ -54,8 +54,18 @@ QAction* vexq_create_action(VEXQ_ACTION_ENUM id, QObject* parent) {
     if (row.icon != VEXQ_ICON_NONE) {
         action->setIcon(vexq_get_icon(row.icon));
     }
+    const SHORTCUT shortcut = shortcut_of(row);
+    if (!shortcut.shown_as.isEmpty()) {
+        action->setShortcut(shortcut.keys);
+    }
     action->setStatusTip(row.status_tip);
-    set_shortcut_and_tool_tip(*action, id);
-    action->setCheckable(row.is_checkable);
+    if (!shortcut.shown_as.isEmpty()) {
+        action->setToolTip(vexq_get_menu_text_without_symbol(id) + " - " + shortcut.shown_as);
+    } else if (*row.tool_tip != '\0') {
+        action->setToolTip(row.tool_tip);
+    }
+    if (row.checkable != VEXQ_CHECKABLE::LEFT_ALONE) {
+        action->setCheckable(row.checkable == VEXQ_CHECKABLE::ON);
+    }
     return action;
 }

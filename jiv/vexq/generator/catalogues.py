@@ -1,8 +1,11 @@
 """Reads the row lists of the icons and the actions, and refuses one that breaks the catalogue's rules."""
 import csv
 import dataclasses
+import collections
 import re
 import sys
+
+import fixed_rows
 
 ICON_COUNT = 784
 ICON_FILE_COUNT = 787
@@ -19,6 +22,28 @@ def values_of(text):
 FLAT_FAMILY = values_of("115-207")
 OBJECT_FAMILY = values_of("393-476")
 LOCATE_ACTIONS = values_of("287-299")
+PIN_SIZES = {535: 16, 536: 12}  # the pushpins show their states Off and On at these sizes
+DOUBLE_ICON = 131  # one picture at two sizes, from files whose names end in 32 and 48
+
+# How many actions have an icon, a custom or standard shortcut, the tool tip that comes with a shortcut or one of their
+# own, and which checkability.
+ACTION_KINDS = {
+    (False, "", "", ""): 294,
+    (True, "", "", ""): 235,
+    (False, "", "", "on"): 83,
+    (True, "", "", "on"): 53,
+    (True, "custom", "composed", ""): 45,
+    (False, "custom", "composed", ""): 38,
+    (True, "standard", "composed", ""): 11,
+    (False, "standard", "composed", ""): 5,
+    (True, "custom", "composed", "on"): 4,
+    (True, "custom", "composed", "off"): 1,
+    (True, "", "own", ""): 1,
+}
+# Modifiers in this order, then the key; a key alone is a letter, a function key, Esc or Del.
+SHORTCUT_FORM = re.compile(r"(Ctrl\+)?(Alt\+)?(Shift\+)?"
+                           r"([A-Z0-9/]|F[2-8]|Esc|Del|Enter|Tab|Space|(Right|Left|Up|Down) Arrow)")
+SHORTCUT_ALONE = re.compile(r"[A-Z]|F[2-8]|Esc|Del")
 
 # Callers see the paths as strings, so each value keeps its spelling, with or without the slash after the colon.
 DEFAULT_PATH = ":/icons/svg/vexq_{}.svg"
@@ -53,7 +78,7 @@ class Action:
     custom_shortcut: str
     standard_key: str
     icon: str
-    is_checkable: bool
+    checkable: str  # on, off or empty, which leaves the action as it is
 
 
 def require(condition, table, rule):
@@ -73,6 +98,17 @@ def read_rows(table, count):
     for row in rows:
         require(re.fullmatch("[A-Z][A-Z0-9]*(_[A-Z0-9]+)*", row["name"]), table, f"{row['name']} is not a valid name")
     return rows
+
+
+def require_fixed(rows, lines, table, cells_of):
+    """Each line of a fixed_rows table names a row, perhaps with its value, and then fixed cells."""
+    by_name = {row["name"]: row for row in rows}
+    for line in lines.strip().splitlines():
+        value, name, cells = cells_of(line)
+        require(name in by_name, table, f"there must be a row {name}")
+        require(value == "-" or by_name[name]["value"] == int(value), table, f"{name} must have the value {value}")
+        for column, text in cells.items():
+            require(by_name[name][column] == text, table, f"{name} must have the {column} {text!r}")
 
 
 def require_ascending(keys, table):
@@ -95,8 +131,18 @@ def read_icons(table):
                 f"the names that begin {prefix} must be {family[0]} to {family[-1]}")
     require(sum(len(icon.paths) for icon in icons) == ICON_FILE_COUNT, table, f"there must be {ICON_FILE_COUNT} files")
     for icon in icons:
-        require(len(icon.paths) == 2 if icon.toggle_size else len(icon.paths) <= 2, table,
+        require(len(icon.paths) == 2 if icon.toggle_size or icon.value == DOUBLE_ICON else len(icon.paths) == 1, table,
                 f"{icon.name} has the wrong number of files")
+        require(icon.toggle_size == PIN_SIZES.get(icon.value, 0), table, f"{icon.name} has the wrong toggle size")
+    first, second = icons[DOUBLE_ICON - 1].paths
+    require(first.endswith("32.svg") and second == first.replace("32.svg", "48.svg"), table,
+            f"{icons[DOUBLE_ICON - 1].name} must have the files of sizes 32 and 48")
+
+    def cells_of(line):
+        value, name, *paths = line.split()
+        return value, name, {"paths": paths} if paths else {}
+
+    require_fixed([dataclasses.asdict(icon) for icon in icons], fixed_rows.ICONS, table, cells_of)
     return icons
 
 
@@ -106,11 +152,47 @@ def make_action(row):
     standard_key = re.fullmatch(r"<(\w+)>", row["shortcut"])
     return Action(row["value"], row["name"], row["menu_text"], row["status_tip"], row["tool_tip"], row["tcl_function"],
                   "" if standard_key else row["shortcut"], standard_key[1] if standard_key else "", row["icon"],
-                  row["checkable"] == "on")
+                  row["checkable"])
+
+
+def kind_of(action):
+    shortcut = "custom" if action.custom_shortcut else "standard" if action.standard_key else ""
+    tool_tip = "own" if action.tool_tip else "composed" if shortcut else ""
+    return bool(action.icon), shortcut, tool_tip, action.checkable
+
+
+def require_forms(action, table):
+    text = action.menu_text
+    require(re.sub("&&", "", text).count("&") <= 1, table, f"{action.name} has more than one mnemonic")
+    require(action.checkable in ("", "on", "off"), table, f"{action.name} must be checkable on, off or neither")
+    require(not (action.tool_tip and (action.custom_shortcut or action.standard_key)), table,
+            f"{action.name} gets its tool tip from its shortcut")
+    if action.custom_shortcut:
+        form = SHORTCUT_FORM.fullmatch(action.custom_shortcut)
+        require(form and (any(form.groups()[:3]) or SHORTCUT_ALONE.fullmatch(form[4])), table,
+                f"{action.name} has a shortcut of the wrong form")
+    if action.value in LOCATE_ACTIONS:
+        require(text.startswith("Locate in ") and "&" in text and action.status_tip.startswith("Finds the selected ")
+                and action.icon and kind_of(action) == (True, "", "", ""), table,
+                f"{action.name} is not a locate action")
 
 
 def read_actions(table):
-    actions = [make_action(row) for row in read_rows(table, ACTION_COUNT)]
+    rows = read_rows(table, ACTION_COUNT)
+
+    def cells_of(line):
+        head, *cells = line.split(" | ")
+        return *head.split(), dict(cell.split("=", 1) for cell in cells)
+
+    require_fixed(rows, fixed_rows.ACTIONS, table, cells_of)
+    actions = [make_action(row) for row in rows]
+    for action in actions:
+        require_forms(action, table)
+    kinds = collections.Counter(map(kind_of, actions))
+    require(kinds == ACTION_KINDS, table, f"the kinds of actions must be {ACTION_KINDS}, not {dict(kinds)}")
+    icon_of = {action.value: action.icon for action in actions}
+    require(icon_of[292] == icon_of[293] == icon_of[295] != icon_of[294] == icon_of[296], table,
+            "the locate actions of one editor must share their icons")
     # The locate actions stand in their place as a block, in an order of their own.
     require_ascending([action.name[:len("LOCATE_IN_")] if action.value in LOCATE_ACTIONS else action.name
                        for action in actions], table)

@@ -1,7 +1,7 @@
 # Generates the catalogues' tables and the resource bundle; vexq_generated lists the resulting sources.
 
 brenvox_generate(vexq_generated SCRIPT generator/generate_tables.py
-    INPUTS icons/data/icons.csv actions/data/actions.csv generator/catalogues.py
+    INPUTS icons/data/icons.csv actions/data/actions.csv generator/catalogues.py generator/fixed_rows.py
     OUTPUTS icons/vexq_icon_auto.h icons/vexq_icon_auto.cpp
             actions/vexq_action_auto.h actions/vexq_action_texts_auto.h actions/vexq_action_auto.cpp)
 

@@ -82,7 +82,8 @@ def action_row(action):
              for column in ("MENU_TEXT", "STATUSTIP", "TOOLTIP", "CUSTOM_SHORTCUT")]
     cells = [f'"VEXQ_{action.name}_ACTION"', *texts, json.dumps(action.tcl_function),
              f"QKeySequence::{action.standard_key or 'UnknownKey'}",
-             f"VEXQ_{action.icon}_ICON" if action.icon else "VEXQ_ICON_NONE", json.dumps(action.is_checkable)]
+             f"VEXQ_{action.icon}_ICON" if action.icon else "VEXQ_ICON_NONE",
+             f"VEXQ_CHECKABLE::{action.checkable.upper() or 'LEFT_ALONE'}"]
     return f"    {{{', '.join(cells)}}},"
 
 

@@ -6,6 +6,9 @@
 #include "jiv/vexq/actions/vexq_action_auto.h"
 #include "jiv/vexq/icons/vexq_icon_auto.h"
 
+// What the factory does with an action's checkability; a new action is not checkable.
+enum class VEXQ_CHECKABLE : char { LEFT_ALONE, ON, OFF };
+
 // No text is null; an absent one is empty.
 struct VEXQ_ACTION_ROW {
     const char* name;
@@ -16,7 +19,7 @@ struct VEXQ_ACTION_ROW {
     const char* tcl_function;
     QKeySequence::StandardKey standard_key;
     VEXQ_ICON_ENUM icon;
-    bool is_checkable;
+    VEXQ_CHECKABLE checkable;
 };
 
 // The row of a value is at that value less one.

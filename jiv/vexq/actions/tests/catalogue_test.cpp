@@ -91,10 +91,12 @@ TEST_F(ACTION_FACTORY, SetsUpAnActionFromItsRow) {
     }
 }
 
-TEST_F(ACTION_FACTORY, EveryShortcutIsAKnownKeyAndTheKindsOfRowsKeepTheirNumbers) {
+TEST_F(ACTION_FACTORY, EveryActionHasItsTextsAndAKnownKeyAndTheKindsOfRowsKeepTheirNumbers) {
     std::map<std::string, int> counts;
     for (int value = 1; value <= 770; ++value) {
         const QAction& action = create(value);
+        EXPECT_EQ(action.text(), vexq_get_menu_text(VEXQ_ACTION_ENUM(value)));
+        EXPECT_EQ(action.statusTip(), vexq_get_statustip(VEXQ_ACTION_ENUM(value)));
         std::string kind = action.icon().isNull() ? "plain" : "icon";
         if (!action.shortcut().isEmpty()) {
             EXPECT_NE(action.shortcut()[0] & ~Qt::KeyboardModifierMask, Qt::Key_unknown) << value;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 
 #include "jiv/vexq/icons/vexq_file_type_icon.h"
 #include "jiv/vexq/tests/gui_test.h"
@@ -34,6 +35,19 @@ TEST_F(ICONS, EveryIconHasItsFilesAndDrawsSomething) {
     }
     EXPECT_EQ(file_count, 787);
     EXPECT_FALSE(vexq_get_icon(VEXQ_EMPTY_ICON).isNull());
+}
+
+TEST_F(ICONS, EveryEnumeratorIsFoundByItsName) {
+    QFile enumeration(VEXQ_ICON_ENUMERATION);
+    ASSERT_TRUE(enumeration.open(QFile::ReadOnly));
+    const QRegularExpression enumerator(R"(^    (VEXQ_\w+_ICON) = (\d+),$)", QRegularExpression::MultilineOption);
+    int expected = 0;
+    for (auto matches = enumerator.globalMatch(enumeration.readAll()); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        EXPECT_EQ(match.captured(2).toInt(), ++expected);
+        EXPECT_EQ(vexq_get_icon_enum(match.captured(1)), expected) << qPrintable(match.captured(1));
+    }
+    EXPECT_EQ(expected, 784);
 }
 
 TEST_F(ICONS, NamesValuesAndPathsAreStable) {
