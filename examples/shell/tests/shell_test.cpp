@@ -52,6 +52,12 @@ TEST_F(Shell, KnowsItsInstallation) {
     EXPECT_EQ(output("list $brenvox(internal_use) $brenvox(advanced_use)", "tcl_internal_mode=on"), "1 0\n");
 }
 
+TEST_F(Shell, FindsTclsOwnPackagesAndCommandsByPattern) {
+    EXPECT_THAT(output("package require msgcat\nputs [msgcat::mc word]\nhelp *ab*"),
+                testing::MatchesRegex("[0-9.]+\nword\nAvailable commands:\n"
+                                      "\tdisable_natural_bus_naming\n\tenable_natural_bus_naming\n"));
+}
+
 TEST_F(Shell, SourcesPackageInformationByNameAndThenItsOwnScript) {
     install("tcl/internal/init/z.pkg_info", "puts z");
     install("tcl/internal/init/a.pkg_info", "puts a");

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "testing/child_process.h"
@@ -13,8 +15,6 @@
 namespace {
 
 using namespace brenvox_testing;
-
-const std::string AWKWARD_TEXT = "\"; exit 9; [exit 9] $x {\\\nexit 9\r";
 
 std::string template_value(const std::string& session, const std::string& key) {
     std::string value;
@@ -85,38 +85,71 @@ TEST(Regtest, ACopyHasItsOwnValues) {
     EXPECT_EQ(read_file("reg.rout"), "[s]\nk = 1\n\n\n");
 }
 
+// Texts that would break or forge a line for the parent, or run something in it.
+const std::vector<std::string> HOSTILE_TEXTS = {
+    "",         "}{ unbalanced {",       ";set ::pwned 1", "[set ::pwned 1]", "$x",        "end\\",
+    "a\nb\r\n", "\"; set ::pwned 1; \"", "%s%n",           "größe \x01",      "tab\there",
+};
+
+// What the parent receives of a text: fields end with \x1f, values with \x1e.
+std::string received(const std::string& session, const std::string& key, const std::string& value) {
+    return session + '\x1f' + key + '\x1f' + value + '\x1e';
+}
+
+void send_hostile_texts() {
+    tst_set_regtest_mode(true);
+    for (const std::string& text : HOSTILE_TEXTS) {
+        tst_set_value(text, text, text);
+    }
+    tst_flush_rout();
+}
+
 TEST(Regtest, AParentGetsOneTclCommandALine) {
     const CHILD_RESULT child = run_forked([] {
-        tst_set_regtest_mode(true);
         tst_set_ipc_json_mode();
         tst_set_ipc_mode();
-        tst_set_value("s", "k", "");
-        tst_set_value(AWKWARD_TEXT, AWKWARD_TEXT, AWKWARD_TEXT);
-        tst_flush_rout();
+        send_hostile_texts();
     });
-    EXPECT_THAT(child.out, testing::StartsWith("set_regtest_vars -session \"s\" -key \"k\" \" \"\n"));
+    EXPECT_THAT(child.out, testing::StartsWith("set_regtest_vars -session \"\" -key \"\" \" \"\n"));
     EXPECT_FALSE(file_exists("reg.rout"));
 
     write_file("parent.tcl",
-               "proc set_regtest_vars {- session - key value} {puts -nonewline $session$key$value}\n"
-               "while {[gets stdin line] >= 0} {eval $line}");
-    EXPECT_EQ(output_of({"tclsh8.6", "parent.tcl"}, {.input = child.out}),
-              "sk " + AWKWARD_TEXT + AWKWARD_TEXT + AWKWARD_TEXT);
+               "proc set_regtest_vars {- session - key value} {puts -nonewline $session\\x1f$key\\x1f$value\\x1e}\n"
+               "while {[gets stdin line] >= 0} {eval $line}\n"
+               "puts -nonewline [info exists ::pwned]");
+    std::string expected;
+    for (std::string text : HOSTILE_TEXTS) {
+        for (size_t tab; (tab = text.find('\t')) != std::string::npos;) {
+            text.replace(tab, 1, "    ");
+        }
+        expected += received(text, text, text.empty() ? " " : text);
+    }
+    EXPECT_EQ(output_of({"tclsh8.6", "parent.tcl"}, {.input = child.out}), expected + '0');
 }
 
 TEST(Regtest, AParentGetsJsonUnlessResultsAreLocal) {
     const CHILD_RESULT child = run_forked([] {
-        tst_set_regtest_mode(true);
         tst_set_ipc_json_mode();
-        tst_set_value("s", "k", AWKWARD_TEXT);
+        send_hostile_texts();
         tst_set_rout_filename("local.rout", true);
         tst_set_value("s", "k", "kept");
         tst_flush_rout();
     });
-    EXPECT_THAT(child.out, testing::StartsWith(R"({"type": "regtest_vars", "session": "s","key": "k","value": ")"));
-    EXPECT_EQ(
-        output_of({"python3", "-c", "import json; print(json.load(open(0))['value'], end='')"}, {.input = child.out}),
-        AWKWARD_TEXT);
+    EXPECT_THAT(child.out, testing::StartsWith(R"({"type": "regtest_vars", "session": "","key": "","value": ""})"
+                                               "\n"));
+    std::string expected;
+    for (const std::string& text : HOSTILE_TEXTS) {
+        expected += received(text, text, text);
+    }
+    EXPECT_EQ(output_of({"python3", "-c",
+                         "import json, sys\n"
+                         "for line in sys.stdin.buffer:\n"
+                         "    values = json.loads(line)\n"
+                         "    assert list(values) == ['type', 'session', 'key', 'value'], values\n"
+                         "    assert values.pop('type') == 'regtest_vars'\n"
+                         "    sys.stdout.buffer.write(('\\x1f'.join(values.values()) + '\\x1e').encode())"},
+                        {.input = child.out}),
+              expected);
     EXPECT_EQ(read_file("local.rout"), "[s]\nk = kept\n\n\n");
 }
 
@@ -125,10 +158,11 @@ int record_cmd(ClientData, Tcl_Interp*, int, const char* argv[]) {
     return TCL_OK;
 }
 
+YTCL_CALLBACK commands[] = {{record_cmd, "record"}, {}};
+
 TEST(Regtest, AFlushRunsTheQueueAndLosesNothingOfManyThreads) {
     constexpr int THREADS = 8;
     constexpr int VALUES = 500;
-    static YTCL_CALLBACK commands[] = {{record_cmd, "record"}, {}};
     ytcl_register_callbacks(commands);
     tst_set_regtest_mode(true);
     {
@@ -143,11 +177,31 @@ TEST(Regtest, AFlushRunsTheQueueAndLosesNothingOfManyThreads) {
         }
     }
     std::thread([] { ytcl_post("record last"); }).join();
+    const auto start = std::chrono::steady_clock::now();
     tst_flush_rout();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 
     const std::string results = read_file("reg.rout");
     EXPECT_EQ(std::ranges::count(results, 'v'), THREADS * VALUES);
     EXPECT_THAT(results, testing::EndsWith("queued = last\n\n\n"));
+}
+
+TEST(Regtest, AWorkerFlushesSoonAfterTheMainThreadHasRunTheQueue) {
+    ytcl_register_callbacks(commands);
+    tst_set_regtest_mode(true);
+    std::atomic<bool> flushed = false;
+    const auto start = std::chrono::steady_clock::now();
+    std::jthread worker([&flushed] {
+        ytcl_post("record late");
+        tst_flush_rout();
+        flushed = true;
+    });
+    while (!flushed) {
+        ytcl_flush_queue(true, false);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    tst_flush_rout();
+    EXPECT_THAT(read_file("reg.rout"), testing::HasSubstr("queued = late\n"));
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ TEST(BusNames, OnlyIndicesAndIdleBackslashesAreEscaped) {
 
 TEST(BusNames, MatchingFollowsTheSwitch) {
     EXPECT_TRUE(ytcl_tcl_stringmatch_for_bus("data[15]", "data[*]", true));
+    EXPECT_TRUE(ytcl_tcl_stringmatch_for_bus(R"(a\b)", R"(a\b)", true));
+    for (const char* name : {"data1", "data:", "data0"}) {
+        EXPECT_TRUE(ytcl_tcl_stringmatch_for_bus(name, "data[1:0]", true)) << name;
+    }
     EXPECT_TRUE(ytcl_tcl_stringmatch_for_bus("data[3]", "DATA[3]", false));
     EXPECT_FALSE(ytcl_tcl_stringmatch_for_bus("data[3]", "DATA[3]", true));
     EXPECT_FALSE(ytcl_tcl_stringmatch_for_bus("", "", true));
