@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "trelk/nuk/big/big_export.h"
@@ -78,9 +79,13 @@ private:
         return std::bit_cast<WIDE>(m_cells) & CELLS_IN_USE[static_cast<unsigned>(m_length) > MAX_CELL ? 0 : m_length];
     }
 
+    // In two 64-bit halves: a store of four cells, or a length from 128-bit shifts, costs more than the product.
     BIG_ULONG128& assign(WIDE value) {
-        m_cells = std::bit_cast<CELLS>(value);
-        m_length = 1 + (value >> 32 != 0) + (value >> 64 != 0) + (value >> 96 != 0);
+        const auto low = static_cast<uint64_t>(value);
+        const auto high = static_cast<uint64_t>(value >> 64);
+        std::memcpy(&m_cells[0], &low, sizeof low);
+        std::memcpy(&m_cells[2], &high, sizeof high);
+        m_length = high != 0 ? (high >> 32 != 0 ? 4 : 3) : (low >> 32 != 0 ? 2 : 1);
         return *this;
     }
 

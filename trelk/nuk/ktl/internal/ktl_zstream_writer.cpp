@@ -1,12 +1,14 @@
 #include "trelk/nuk/ktl/internal/ktl_zstream_writer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "trelk/nuk/ktl/internal/ktl_check.h"
 
 namespace {
 
 constexpr int MEMORY_LEVEL = 8;
+constexpr size_t OUTPUT_SIZE = KTL_ZSTREAM_DEFAULT_BUFSZ;
 
 }  // namespace
 
@@ -21,6 +23,8 @@ void KTL_ZIP_STREAMBUF::open(std::ostream* destination, const KTL_ZSTREAM_ENCODI
     m_crypt_error = KTL_AES::SUCCESS;
     m_crc = 0;
     m_crypt_leftover = 0;
+    m_output_used = 0;
+    m_output_position.reset();
 
     if (m_encrypting) {
         ktl_zstream_init_cipher(m_cipher, KTL_AES::ENCRYPT, encoding);
@@ -33,6 +37,7 @@ void KTL_ZIP_STREAMBUF::open(std::ostream* destination, const KTL_ZSTREAM_ENCODI
                                     MEMORY_LEVEL, Z_DEFAULT_STRATEGY);
     }
     ktl_zstream_allocate(m_write_buffer, KTL_ZSTREAM_AREA_SIZE);
+    ktl_zstream_allocate(m_output, OUTPUT_SIZE);
     reset_put_area();
     m_opened = true;
 }
@@ -45,6 +50,7 @@ bool KTL_ZIP_STREAMBUF::flush(int zlib_mode) {
     if (written && m_encrypting && zlib_mode == Z_FINISH) {
         written = write_ciphertext(m_cipher->pad_encrypt(nullptr, 0, m_crypt_buffer.data()));
     }
+    written = write_output() && written;
     return m_destination->flush().good() && written;
 }
 
@@ -58,6 +64,7 @@ void KTL_ZIP_STREAMBUF::close(bool free_buffers) {
         m_write_buffer = KTL_ZSTREAM_BUFFER();
         m_zipped_buffer = KTL_ZSTREAM_BUFFER();
         m_crypt_buffer = KTL_ZSTREAM_BUFFER();
+        m_output = KTL_ZSTREAM_BUFFER();
         m_cipher.reset();
     }
 }
@@ -146,5 +153,36 @@ bool KTL_ZIP_STREAMBUF::write_ciphertext(int cipher_result) {
 }
 
 bool KTL_ZIP_STREAMBUF::write(BYTES data) {
-    return m_destination->write(reinterpret_cast<const char*>(data.data()), std::ssize(data)).good();
+    if (!m_output_position) {
+        const std::streamoff header = m_destination->flush().tellp();  // a file buffer holding it may answer 0
+        m_output_position = header > 0 ? static_cast<uint64_t>(header) : 0;
+    }
+    while (!data.empty()) {
+        const size_t boundary = OUTPUT_SIZE - *m_output_position % OUTPUT_SIZE;
+        if (m_output_used == 0 && data.size() >= boundary) {
+            if (!m_destination->write(reinterpret_cast<const char*>(data.data()), std::ssize(data.first(boundary)))) {
+                return false;
+            }
+            *m_output_position += boundary;
+            data = data.subspan(boundary);
+            continue;
+        }
+        const size_t count = std::min(data.size(), boundary - m_output_used);
+        std::copy_n(data.data(), count, m_output.data() + m_output_used);
+        m_output_used += count;
+        data = data.subspan(count);
+        if (m_output_used == boundary && !write_output()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool KTL_ZIP_STREAMBUF::write_output() {
+    const auto count = std::exchange(m_output_used, 0);
+    if (m_output_position) {
+        *m_output_position += count;
+    }
+    return m_destination->write(reinterpret_cast<const char*>(m_output.data()), static_cast<std::streamsize>(count))
+        .good();
 }

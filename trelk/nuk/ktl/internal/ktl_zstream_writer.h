@@ -38,6 +38,7 @@ private:
     bool encrypt(BYTES data);
     bool write_ciphertext(int cipher_result);
     bool write(BYTES data);
+    bool write_output();
 
     std::ostream* m_destination = nullptr;
     z_stream m_zip_state{};
@@ -53,4 +54,9 @@ private:
     uint32_t m_crc = 0;
     bool m_opened = false;
     int m_crypt_leftover = 0;  // bytes that wait in the cipher for their block to fill
+    // Output gathers here up to the next multiple of its size in the file. The header leaves the body out of step
+    // with the file system's pages, and writes that straddle them cost far more than this copy.
+    KTL_ZSTREAM_BUFFER m_output;
+    size_t m_output_used = 0;
+    std::optional<uint64_t> m_output_position;  // in the file, of the first byte gathered; unknown before any
 };

@@ -1,5 +1,8 @@
 #include "trelk/nuk/pdb/internal/pdb_encoder.h"
 
+#include <cstring>
+#include <utility>
+
 #include "trelk/h/clw_chunked_encoders_sys.h"
 #include "trelk/nuk/clw/clw_compression_stream.h"
 #include "trelk/nuk/pdb/internal/pdb_check.h"
@@ -62,11 +65,32 @@ private:
 }  // namespace
 
 void PDB_ENCODER_SINK::write(std::span<const std::byte> bytes, PDB_PROFILER::EVENT_TYPE next) {
+    if (waiting_size + bytes.size() > PDB_BUFFER_SIZE) {
+        flush(next);
+    }
+    if (bytes.size() >= PDB_BUFFER_SIZE) {
+        write_through(bytes, next);
+    } else {
+        if (waiting == nullptr) {
+            waiting = std::make_unique_for_overwrite<std::byte[]>(PDB_BUFFER_SIZE);
+        }
+        std::memcpy(&waiting[waiting_size], bytes.data(), bytes.size());
+        waiting_size += bytes.size();
+    }
+    position += bytes.size();
+    bytes_written += bytes.size();
+}
+
+void PDB_ENCODER_SINK::flush(PDB_PROFILER::EVENT_TYPE next) {
+    if (waiting_size != 0) {
+        write_through({waiting.get(), std::exchange(waiting_size, 0)}, next);
+    }
+}
+
+void PDB_ENCODER_SINK::write_through(std::span<const std::byte> bytes, PDB_PROFILER::EVENT_TYPE next) {
     pdb_profile(profiler, PDB_PROFILER::IO_WRITE);
     device.write(bytes);
     pdb_profile(profiler, next);
-    position += bytes.size();
-    bytes_written += bytes.size();
 }
 
 std::unique_ptr<PDB_ENCODER> PDB_ENCODER::create(const PDB_COMPRESSION_INFO& compression, const lzma_mt* threads,

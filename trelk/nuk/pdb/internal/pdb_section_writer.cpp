@@ -34,6 +34,7 @@ uint64_t PDB_SECTION_WRITER::end_section() {
 
 void PDB_SECTION_WRITER::rewind() {
     m_encoder.reset();
+    m_sink.flush();
     m_sink.device.seek(0);
     m_sink.position = 0;
 }

@@ -33,7 +33,10 @@ public:
     uint64_t end_section();
     // Goes back to the start of the file, and stops compressing.
     void rewind();
-    void finalise() { m_sink.device.finalise(); }
+    void finalise() {
+        m_sink.flush(PDB_PROFILER::FINALISATION);
+        m_sink.device.finalise();
+    }
 
     uint64_t position() const { return m_sink.position; }
     uint64_t stored_bytes() const { return m_sink.bytes_written; }

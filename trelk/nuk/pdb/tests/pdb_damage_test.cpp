@@ -83,6 +83,8 @@ TEST(PdbDamage, AReferenceCannotChangeAnObjectsClass) {
     EXPECT_EQ(failure_of([&] { read_segment(file, second_as_circle, &chunks); }), "5||Invalid pointer.");
 }
 
+// The thread sanitizer cannot record a stack of more than 65536 frames, and this one grows far beyond that.
+#ifndef __SANITIZE_THREAD__
 TEST(PdbDamage, EndlessNestingDoesNotOverflowTheStack) {
     SQUARE square;
     const std::string file = write_segment([&](ODB_SEGMENT& segment) {
@@ -95,5 +97,6 @@ TEST(PdbDamage, EndlessNestingDoesNotOverflowTheStack) {
     });
     EXPECT_EQ(failure_reading(file), "5||Objects are nested too deeply");
 }
+#endif
 
 }  // namespace
