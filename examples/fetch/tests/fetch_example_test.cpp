@@ -12,16 +12,21 @@ namespace fs = std::filesystem;
 using namespace brenvox_testing;
 using testing::HasSubstr;
 
-TEST(FetchExample, KilledAgainAndAgainItStillEndsWithTheRightFiles) {
-    NGINX server("limit_rate 4m;");
-    // An installation of its own, which trusts the server: the libraries find their data from where nuk_gen lies.
-    write_file("installation/common/misc/cacert.pem", read_file(server.certificate()));
+constexpr const char* BUNDLE = "installation/common/misc/cacert.pem";
+
+// An installation of its own, which trusts the server: the libraries find their data from where nuk_gen lies.
+CHILD_OPTIONS install_trusting(const NGINX& server) {
+    write_file(BUNDLE, read_file(server.certificate()));
     fs::create_directory("installation/bin64");
     for (const std::string name : {"libnuk_gen.so", "fetch_example"}) {
         fs::copy_file(staged_file(name), "installation/bin64/" + name);
     }
-    const CHILD_OPTIONS options{
-        .environment = {{"LD_LIBRARY_PATH", fs::absolute("installation/bin64:").string() + staged_file("")}}};
+    return {.environment = {{"LD_LIBRARY_PATH", fs::absolute("installation/bin64:").string() + staged_file("")}}};
+}
+
+TEST(FetchExample, KilledAgainAndAgainItStillEndsWithTheRightFiles) {
+    NGINX server("limit_rate 4m;");
+    const CHILD_OPTIONS options = install_trusting(server);
 
     std::vector<std::string> command{
         "installation/bin64/fetch_example", "--dir", "out", "--jobs", "6", "--md5", "sums"};
@@ -40,6 +45,25 @@ TEST(FetchExample, KilledAgainAndAgainItStillEndsWithTheRightFiles) {
     EXPECT_THAT(output_of(command, options), HasSubstr("0: resuming at byte "));
     EXPECT_EQ(run_child({"diff", "-r", "out", server.root().path()}).out, "");
     EXPECT_THAT(output_of(command, options), HasSubstr("29: complete, digest verified"));
+}
+
+// Files that are already under way go on, but no later transfer goes without checking the server.
+TEST(FetchExample, TrustsNoServerOnceTheBundleIsGone) {
+    NGINX server("limit_rate 1m;");
+    const CHILD_OPTIONS options = install_trusting(server);
+    write_file(server.root() / "slow", random_bytes(2'000'000));
+    write_file(server.root() / "secret", "content");
+
+    CHILD_PROCESS fetch({"installation/bin64/fetch_example", "--dir", "out", "--jobs", "1", server.url() + "slow",
+                         server.tls_url() + "secret"},
+                        options);
+    ASSERT_TRUE(wait_until([] { return file_exists("out/slow") && fs::file_size("out/slow") > 0; }));
+    fs::remove(BUNDLE);
+    const CHILD_RESULT result = fetch.wait();
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_THAT(result.err, HasSubstr("secret: failed: error setting certificate file"));
+    EXPECT_THAT(result.err, HasSubstr("(code 77)"));
+    EXPECT_EQ(read_file("out/secret"), "");
 }
 
 TEST(FetchExample, SaysWhyItFails) {

@@ -3,8 +3,10 @@
 #define CURL_DISABLE_DEPRECATION  // of the form functions
 #include <curl/curl.h>
 
-#include <cstdio>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -12,11 +14,21 @@ namespace {
 
 constexpr int REJECTED_OPTION_EXIT_CODE = 255;
 
+// The handles that nobody cleans up. The list stays allocated to the end, so that a thread may still add to it during
+// exit and a leak checker still sees the handles.
+struct KEPT_HANDLES {
+    std::mutex mutex;
+    std::vector<void*> handles;
+};
+
+KEPT_HANDLES& g_kept = *new KEPT_HANDLES;
+
 template <typename VALUE>
 int set_or_exit(void* curl, int tag, VALUE value, const char* complaint) {
     if (curl_easy_setopt(curl, static_cast<CURLoption>(tag), value) != CURLE_OK) {
-        std::fputs(complaint, stderr);
-        std::_Exit(REJECTED_OPTION_EXIT_CODE);
+        // Straight to the descriptor: whatever buffering the program chose, nothing else is flushed.
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, complaint, std::strlen(complaint));
+        ::_exit(REJECTED_OPTION_EXIT_CODE);
     }
     return 0;
 }
@@ -28,11 +40,9 @@ void* curl_drl_easy_init() {
 }
 
 void* curl_drl_easy_init_nocleanup() {
-    static constinit std::mutex mutex;
-    static auto& kept = *new std::vector<void*>;  // other threads may still add to it during exit
     void* curl = curl_easy_init();
-    const std::scoped_lock lock(mutex);
-    return kept.emplace_back(curl);
+    const std::scoped_lock lock(g_kept.mutex);
+    return g_kept.handles.emplace_back(curl);
 }
 
 void curl_drl_easy_cleanup(void* curl) {

@@ -128,6 +128,15 @@ TEST(IpcCommand, OtherThreadsWriteToTheChild) {
     EXPECT_TRUE(echoed.get());
     EXPECT_THAT(echo.lines, ElementsAre("hello", ""));
 
+    // A child that no longer reads: the write fails, and this process gets no SIGPIPE.
+    RECORDER deaf;
+    auto deaf_ran =
+        std::async(std::launch::async, [&] { return deaf.run("exec <&-; touch closed; exec sleep 100", "", true); });
+    ASSERT_TRUE(wait_until([] { return file_exists("closed"); }));
+    EXPECT_EQ(deaf.write_to_stdin("lost\n", 5), 0U);
+    EXPECT_TRUE(deaf.terminate(0));
+    EXPECT_TRUE(deaf_ran.get());
+
     for (const bool use_shell : {false, true}) {
         RECORDER piped;
         output_of({"ln", "-sf", staged_file("ipc_child"), "with blank"});
