@@ -27,6 +27,9 @@ void debug_through_lower_libraries(const char* format, ...) {
     va_start(arguments, format);
     mem_msg_local_vdebug("MEM", format, arguments);
     va_end(arguments);
+    va_start(arguments, format);
+    mem_msg_local_vinfo("MEM", format, arguments);
+    va_end(arguments);
 }
 
 TEST(Load, PreparesTheProcess) {
@@ -58,7 +61,7 @@ TEST(Load, DebugLinesOfLowerLibrariesAppearAfterStartUp) {
         thr_process_create("/no/such/program/either", nullptr, nullptr, nullptr, nullptr, nullptr);
         std::fflush(stdout);
     });
-    EXPECT_THAT(result.out, HasSubstr("Debug: MSG: 3 lines\nDebug: XML: low\nDebug: MEM: low\n"));
+    EXPECT_THAT(result.out, HasSubstr("Debug: MSG: 3 lines\nDebug: XML: low\nDebug: MEM: low\nDebug: low\n"));
     EXPECT_THAT(result.out, HasSubstr("\nDebug: THR:   Command        : /no/such/program\n"));
     EXPECT_THAT(result.out, HasSubstr("Fake Debug: THR:   Command        : /no/such/program/either\n"));
     EXPECT_THAT(result.out, testing::Not(HasSubstr("too early")));
