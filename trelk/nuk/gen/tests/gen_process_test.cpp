@@ -80,6 +80,12 @@ TEST_F(MovedInstallation, RedirectionToNowhereYieldsToAnExistingDefault) {
     EXPECT_EQ(ask("ip"), "/usr/");
 }
 
+TEST_F(MovedInstallation, LowerLibrariesLearnWhereTheProgramIs) {
+    EXPECT_EQ(ask("lower"), m_bin + "||gen_probe");
+    write_file(m_bin + "brenvox_patch_log.txt", "p7\np9;1\n");
+    EXPECT_THAT(ask("lower"), testing::MatchesRegex(".*\\|[0-9]+p7,[0-9]+p9\\|gen_probe"));
+}
+
 TEST_F(MovedInstallation, ItsLibrariesAreSearched) {
     write_file(m_root + "libraries/vhdl/a.vhd", "");
     write_file(m_root + "eda/timing/b.lib", "");

@@ -129,7 +129,9 @@ int msg_exe_main(int argc, const char** argv, int (*main_function)(int, const ch
     msg_exe_init(argc, argv);
     gen_set_is_ui_process(false);
     msg_initialize_out_of_memory_handler();
-    thr_thread_set_next_wrapper_func(msg_thread_wrapper, &g_next_wrapper);
+    if (g_next_wrapper == nullptr) {  // a step joins the chain only once
+        thr_thread_set_next_wrapper_func(msg_thread_wrapper, &g_next_wrapper);
+    }
     if (cfg_is_on("mem_exe_ini_debug_break")) {
         gen_debug_break(true);
     }

@@ -2,10 +2,12 @@
 #include <iostream>
 #include <map>
 
+#include "trelk/nuk/err/err_exception.h"
 #include "trelk/nuk/gen/gen_process.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
 #include "trelk/nuk/gen/paths/gen_path.h"
 #include "trelk/nuk/mem/mem_callbacks.h"
+#include "trelk/nuk/ver/ver_patches.h"
 
 // Starts up as a framework program does and prints the answer to one question: gen_probe <question> [<argument>].
 
@@ -37,6 +39,12 @@ string own_program(const char*) {
     return without_qt ? "always" : gen_get_is_brenvox_exe() ? "with Qt" : "never";
 }
 
+// What the lower libraries were told about the program during the start-up.
+string lower_libraries(const char*) {
+    return string(err_get_module_fullpath()) + '|' + ver_get_velk_patches_string() + '|' +
+           mem_gen_get_module_filename();
+}
+
 const std::map<string, string (*)(const char* argument)> QUESTIONS = {
     {"nothing", [](const char*) { return string(); }},
     {"module", [](const char*) { return gen_get_module_fullpath(); }},
@@ -48,6 +56,7 @@ const std::map<string, string (*)(const char* argument)> QUESTIONS = {
     {"sources", source_files},
     {"devices", device_files},
     {"own", own_program},
+    {"lower", lower_libraries},
 };
 
 }  // namespace

@@ -66,6 +66,18 @@ TEST(ExeMain, LastMessageReachesTheDatabase) {
     }
 }
 
+TEST(ExeMain, RunsAgainInTheSameProcess) {
+    const CHILD_RESULT result = run_forked([] {
+        const auto main_function = [](int argc, const char**) { return argc + 2; };
+        const int first = msg_exe_main(1, g_arguments, main_function);
+        const int second = msg_exe_main(1, g_arguments, main_function);
+        std::printf("%d %d\n", first, second);
+        std::fflush(stdout);
+    });
+    EXPECT_EQ(result.out, "3 3\n");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+}
+
 TEST(ExeInit, IsCountedAndRepeatable) {
     EXPECT_FALSE(msg_initialized);
     msg_exe_init(1, g_arguments);

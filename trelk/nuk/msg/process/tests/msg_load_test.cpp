@@ -11,6 +11,7 @@
 #include "trelk/nuk/msg/process/msg_exe_init.h"
 #include "trelk/nuk/msg/process/msg_interface.h"
 #include "trelk/nuk/thr/thr_mutex.h"
+#include "trelk/nuk/thr/thr_process.h"
 #include "trelk/nuk/xml/xml_debug.h"
 
 namespace {
@@ -25,6 +26,9 @@ void debug_through_lower_libraries(const char* format, ...) {
     va_end(arguments);
     va_start(arguments, format);
     mem_msg_local_vdebug("MEM", format, arguments);
+    va_end(arguments);
+    va_start(arguments, format);
+    mem_msg_local_vinfo("MEM", format, arguments);
     va_end(arguments);
 }
 
@@ -52,9 +56,14 @@ TEST(Load, DebugLinesOfLowerLibrariesAppearAfterStartUp) {
         msg_exe_init(1, arguments);
         msg_interface->vdebug("%d lines", 3);
         debug_through_lower_libraries("%s", "low");
+        thr_process_create("/no/such/program", nullptr, nullptr, nullptr, nullptr, nullptr);
+        msg_exe_fini();
+        thr_process_create("/no/such/program/either", nullptr, nullptr, nullptr, nullptr, nullptr);
         std::fflush(stdout);
     });
-    EXPECT_THAT(result.out, HasSubstr("Debug: MSG: 3 lines\nDebug: XML: low\nDebug: MEM: low\n"));
+    EXPECT_THAT(result.out, HasSubstr("Debug: MSG: 3 lines\nDebug: XML: low\nDebug: MEM: low\nDebug: low\n"));
+    EXPECT_THAT(result.out, HasSubstr("\nDebug: THR:   Command        : /no/such/program\n"));
+    EXPECT_THAT(result.out, HasSubstr("Fake Debug: THR:   Command        : /no/such/program/either\n"));
     EXPECT_THAT(result.out, testing::Not(HasSubstr("too early")));
 }
 
