@@ -133,10 +133,11 @@ TEST(SqliteDisplay, MarksOnlyTopLevelMessagesThatArrivedSuppressed) {
 TEST(SqliteDisplay, WritesTreesParentFirstAndPollsThemByRange) {
     {
         DISPLAY display;
+        // Checked in a fork before the writer thread starts, which the fork could catch holding a lock.
+        EXPECT_INTERNAL_ERROR(display.enqueue_message_for_writing(-1, -1, "", ""), "message_id >= 0");
         display.post(make_family());
         display.enqueue_message_for_writing(7, 4, "Critical Warning", "late");
         display.enqueue_message_for_writing(8, -1, "critical warning", "untyped");
-        EXPECT_INTERNAL_ERROR(display.enqueue_message_for_writing(-1, -1, "", ""), "message_id >= 0");
     }
     DISPLAY reader;
     ASSERT_EQ(reader.set_up_read_only_database_connection(), SQLITE_OK);
