@@ -73,6 +73,16 @@ void check_is_closed(bool is_open, const char* path) {
     }
 }
 
+// A destructor must not throw, whatever the stream's exception mask asks for, and leaves no buffer behind.
+template <typename STREAM>
+void close_on_destruction(STREAM& stream) {
+    stream.exceptions(std::ios::goodbit);
+    if (stream.is_open()) {
+        stream.close(true);
+    }
+    stream.rdbuf(nullptr);
+}
+
 }  // namespace
 
 // ---- Output ----
@@ -87,11 +97,7 @@ KTL_ZOFSTREAM::KTL_ZOFSTREAM(const char* path, openmode mode, bool compress, con
 }
 
 KTL_ZOFSTREAM::~KTL_ZOFSTREAM() {
-    exceptions(goodbit);
-    if (is_open()) {
-        close(true);
-    }
-    rdbuf(nullptr);
+    close_on_destruction(*this);
 }
 
 void KTL_ZOFSTREAM::open(const char* path, openmode mode) {
@@ -179,11 +185,7 @@ KTL_ZIFSTREAM::KTL_ZIFSTREAM(const char* path, openmode mode, const unsigned cha
 }
 
 KTL_ZIFSTREAM::~KTL_ZIFSTREAM() {
-    exceptions(goodbit);
-    if (is_open()) {
-        close(true);
-    }
-    rdbuf(nullptr);
+    close_on_destruction(*this);
 }
 
 void KTL_ZIFSTREAM::open(const char* path, openmode mode, const unsigned char* key, int key_length) {

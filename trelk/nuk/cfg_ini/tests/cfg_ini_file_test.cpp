@@ -63,6 +63,7 @@ TEST(CfgFile, InlineVariablesSplitAtTheFirstKindOfSeparator) {
 TEST(CfgFile, SurvivesNoiseAndHugeLines) {
     std::string noise(100'000, '\0');
     std::ranges::generate(noise, std::minstd_rand());
+    // NOLINTNEXTLINE(bugprone-string-constructor): the line is meant to be far longer than any real one
     write_file("brenvox.ini", noise + "\nhuge=" + std::string(10'000'000, 'x') + "\nlast=1");
     cfg_read_ini_file();
     EXPECT_EQ(cfg_get_value("huge").size(), 10'000'000U);
@@ -124,7 +125,7 @@ TEST(CfgFile, ProjectFilesReplaceTheSearchedOnes) {
     cfg_read_project_ini_file("bare/", true);
     EXPECT_EQ(cfg_get_value("a") + " " + cfg_get_value("b"), "default bare");
     EXPECT_THAT(cfg_get_regtest_ini_file_path_name(), EndsWith("bare/regtest.ini"));
-    EXPECT_INTERNAL_ERROR(cfg_read_project_ini_file(nullptr, false), "proj_dirpath != NULL");
+    EXPECT_INTERNAL_ERROR(cfg_read_project_ini_file(nullptr, false), "proj_dirpath != nullptr");
 }
 
 }  // namespace

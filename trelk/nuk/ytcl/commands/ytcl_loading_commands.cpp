@@ -31,7 +31,8 @@ struct TCL_LOAD_SCOPE {
 std::string library_file_name(const std::string& name) {
     std::string file_name(name.size() + std::strlen("lib.so"), '\0');
     thr_drl_construct_library_name(file_name.data(), file_name.size(), name.c_str());
-    return file_name.c_str();
+    file_name.resize(std::strlen(file_name.c_str()));  // the buffer was sized for the longest name
+    return file_name;
 }
 
 // Loads a library from wherever the installation keeps it, and changes `name` to the one that Tcl will find it by.

@@ -165,7 +165,8 @@ int ytcl_split_list(Tcl_Interp* interp, const char* text, std::list<const char*>
 }
 
 bool ytcl_run_internal_tcl_cmd(Tcl_Interp* interp, const std::string& command, bool reset_result) {
-    const std::string text = command;  // the command may change the caller's string
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the command may change the caller's string
+    const std::string text = command;
     ytcl_debug("YTCL_TCL: %s", text.c_str());
     if (interp == nullptr) {
         ytcl_debug("TCL interpreter is null. Faking command call and returning success");

@@ -83,8 +83,8 @@ TEST(YtclCommands, ZexitEndsTheInterpreterWithACode) {
                                         {"-uae -stopped", 4},
                                         {"-internal_error -uae", 1},
                                         {"-internal_error", 2}}) {
-        const auto child = run_forked([&] {
-            outcome_of(std::string("zexit ") + options + "; exit 9");
+        const auto child = run_forked([command = std::string("zexit ") + options + "; exit 9"] {
+            outcome_of(command);
             std::exit(Tcl_InterpDeleted(ytcl_get_interpreter()) && ytcl_is_using_a_custom_exit_code()
                           ? ytcl_get_exit_code()
                           : 8);
