@@ -59,7 +59,7 @@ void RIZI_REGISTRY_KEY::enter(const QString& group) {
 }
 
 bool RIZI_REGISTRY_KEY::get_value(const QString& name, QVariant* variant_value) {
-    RIZI_CHECK(variant_value != nullptr);
+    RIZI_CHECK(variant_value != NULL);
     discourage_blanks(name);
     const bool found = !name.isEmpty() && !name.contains('/') && !name.contains('\\') && contains(name);
     if (found) {

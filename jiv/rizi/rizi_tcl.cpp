@@ -132,7 +132,7 @@ int rizi_gui_settings_register_tcl() {
 
 void rizi_gui_settings_unregister_tcl() {
     Tcl_Interp* interp = ytcl_get_interpreter();
-    RIZI_CHECK(interp != nullptr);
+    RIZI_CHECK(interp != NULL);
     ytcl_begin_package_setup("::brenvox::gui_settings", "1.0", "jiv_rizi", "rizi_gui_settings", true);
     ytcl_unregister_package(interp);
     ytcl_end_package_setup();

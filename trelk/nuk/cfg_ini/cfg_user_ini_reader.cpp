@@ -84,7 +84,7 @@ std::optional<std::string> find_in_earlier_releases(const CFG_USER_INI_KEY_INFO&
 }
 
 std::string look_up(const char* name, bool use_defaults) {
-    CFG_CHECK(name != nullptr);
+    CFG_CHECK(name != NULL);
     const CFG_USER_INI_DOCUMENT& stored = document();
     const CFG_USER_INI_KEY_INFO* key = cfg_user_ini_find_key(name);
     if (key == nullptr) {
@@ -145,8 +145,8 @@ bool cfg_does_ini_variable_have_value(CFG_USER_INI_ENUMS key, bool use_defaults)
 }
 
 bool cfg_set_user_ini_value(const char* name, const char* value) {
-    CFG_CHECK(name != nullptr);
-    CFG_CHECK(value != nullptr);
+    CFG_CHECK(name != NULL);
+    CFG_CHECK(value != NULL);
     CFG_USER_INI_DOCUMENT& stored = document();
     const CFG_USER_INI_KEY_INFO* key = cfg_user_ini_find_key(name);
     if (key == nullptr || !key->allows(value) || std::strpbrk(value, "\r\n") != nullptr) {

@@ -19,7 +19,7 @@ void CURL_ASYNC_CONNECTION::wait_for_worker() {
 
 CURL_BASE_CONNECTION::RESULT CURL_ASYNC_CONNECTION::request(HTTP_METHOD method, const char* resource,
                                                             const std::string& data) {
-    CURL_CHECK(resource != nullptr);
+    CURL_CHECK(resource != NULL);
     wait_for_worker();
     m_method = method;
     m_resource = resource;

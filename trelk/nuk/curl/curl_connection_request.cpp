@@ -171,7 +171,7 @@ void CURL_BASE_CONNECTION::wait_before_retry(int milliseconds) {
 
 RESULT CURL_BASE_CONNECTION::perform(HTTP_METHOD method, const char* resource, const std::string& data,
                                      const EXTRAS& extras) {
-    CURL_CHECK(resource != nullptr);
+    CURL_CHECK(resource != NULL);
     const std::string url = get_full_url_path(resource);
     std::string body;
     std::string headers;

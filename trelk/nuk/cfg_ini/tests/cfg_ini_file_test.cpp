@@ -125,7 +125,7 @@ TEST(CfgFile, ProjectFilesReplaceTheSearchedOnes) {
     cfg_read_project_ini_file("bare/", true);
     EXPECT_EQ(cfg_get_value("a") + " " + cfg_get_value("b"), "default bare");
     EXPECT_THAT(cfg_get_regtest_ini_file_path_name(), EndsWith("bare/regtest.ini"));
-    EXPECT_INTERNAL_ERROR(cfg_read_project_ini_file(nullptr, false), "proj_dirpath != nullptr");
+    EXPECT_INTERNAL_ERROR(cfg_read_project_ini_file(nullptr, false), "proj_dirpath != NULL");
 }
 
 }  // namespace

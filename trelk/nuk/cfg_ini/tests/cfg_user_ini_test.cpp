@@ -47,8 +47,8 @@ TEST_F(CfgUserIni, DefaultsAndAllowedValues) {
     EXPECT_FALSE(cfg_set_user_ini_value("NO_SUCH_KEY", "on"));
     EXPECT_FALSE(cfg_set_user_ini_value(WEB_BROWSER, "x\nPROXY_ENABLED = on"));
     EXPECT_EQ(cfg_get_user_ini_registry_branch_string(MURMEX_FAE_NAME), "Brenvox Murmex");
-    EXPECT_INTERNAL_ERROR(cfg_get_user_ini_value(nullptr), "name != nullptr");
-    EXPECT_INTERNAL_ERROR(cfg_set_user_ini_value(WEB_BROWSER, nullptr), "value != nullptr");
+    EXPECT_INTERNAL_ERROR(cfg_get_user_ini_value(nullptr), "name != NULL");
+    EXPECT_INTERNAL_ERROR(cfg_set_user_ini_value(WEB_BROWSER, nullptr), "value != NULL");
 }
 
 TEST_F(CfgUserIni, LineRules) {

@@ -56,7 +56,7 @@ TEST_F(CurlConnection, NoRequestLeavesAnythingToTheNext) {
     expect_every_method(m_connection, [](RESULT result) { return result; });
     EXPECT_EQ(m_connection.request_upload("echo", "none", "f"),
               RESULT(-1, "Local filename none does not exist or is not accessible."));
-    EXPECT_INTERNAL_ERROR(m_connection.request_get(nullptr), "resource != nullptr");
+    EXPECT_INTERNAL_ERROR(m_connection.request_get(nullptr), "resource != NULL");
 }
 
 TEST_F(CurlConnection, AnAsynchronousOneDoesTheSameOnAWorker) {

@@ -24,7 +24,7 @@ std::list<VALUE>* find_several_values(std::map<int, std::list<VALUE>>& options, 
 }
 
 int to_integer(YTCL_ARGS::ARG_TYPE type, const char* text, bool* user_specified) {
-    YTCL_CHECK(user_specified != nullptr);
+    YTCL_CHECK(user_specified != NULL);
     if (const YTCL_COMPLAINT complaint = ytcl_check_integer(type, text, false, YTCL_EMPTY_STRING)) {
         ytcl_error_msg_impl(nullptr, "%s", complaint->c_str());
         YTCL_FAIL(type == YTCL_ARGS::INT_ARG
@@ -82,7 +82,7 @@ YTCL_ARGS::YTCL_ARGS() : m_impl(std::make_unique<YTCL_ARGS_IMPL>()) {}
 YTCL_ARGS::~YTCL_ARGS() = default;
 
 YTCL_ARGS_IMPL& YTCL_ARGS::impl() const {
-    YTCL_CHECK(m_impl != nullptr);
+    YTCL_CHECK(m_impl != 0);
     return *m_impl;
 }
 

@@ -48,12 +48,12 @@ const char* ytcl_get_last_command_name() {
 
 int YTCL_ARGS_IMPL::parse(const YTCL_CMD* cmd, bool* help_displayed, int argc, const char* const argv[],
                           Tcl_Obj* const objv[]) {
-    YTCL_CHECK(cmd != nullptr);
+    YTCL_CHECK(cmd != 0);
     m_cmd = cmd;
     m_definition = cmd->m_definition;
     g_last_command_name.store(m_definition->command_name, std::memory_order_relaxed);
     YTCL_CHECK(argc >= 0);
-    YTCL_CHECK(argv != nullptr || objv != nullptr);
+    YTCL_CHECK(argv != 0 || objv != 0);
 
     SCAN scan;
     YTCL_COMPLAINT complaint;

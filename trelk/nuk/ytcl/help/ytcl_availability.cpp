@@ -73,9 +73,9 @@ std::string indented_lines(const std::list<std::string>& names) {
 bool ytcl_read_availability_file(const char* path, std::list<std::string>* executables, const char* command,
                                  bool* command_found, bool* this_executable) {
     YTCL_CHECK_TEXT(path != nullptr, "exe_info != NULL");
-    YTCL_CHECK(executables != nullptr);
+    YTCL_CHECK(executables != NULL);
     if (!gen_is_empty_string(command)) {
-        YTCL_CHECK(command_found != nullptr);
+        YTCL_CHECK(command_found != NULL);
     }
     const AVAILABILITY availability = read_availability(path);
     *executables = availability.executables;
@@ -93,7 +93,7 @@ bool ytcl_is_package_for_this_executable(const char* package) {
 }
 
 bool ytcl_diagnose_command(Tcl_Interp* interp, const char* command, const char* version) {
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != 0);
     std::string package;  // the one that would give this program the command
     std::list<std::string> executables;
     for (const std::string& path : ytcl_find_init_files("*.exe_info")) {

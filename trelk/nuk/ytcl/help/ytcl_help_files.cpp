@@ -64,7 +64,7 @@ std::string ytcl_display_tcl_command_help(const char* package, const char* comma
                                           YTCL_DISPLAY_MODE_ENUM mode, bool to_string) {
     const bool shows_argument = mode == YTCL_DISPLAY_ARGUMENT_HELP;
     if (shows_argument) {
-        YTCL_CHECK(argument != nullptr);
+        YTCL_CHECK(argument != NULL);
     }
     std::string text = extract_command_help(package, command, {mode, shows_argument ? argument : ""});
     if (to_string || text.empty()) {

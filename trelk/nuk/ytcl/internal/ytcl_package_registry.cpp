@@ -33,14 +33,14 @@ bool ytcl_has_package_prefix(const std::string& name) {
 }
 
 std::string ytcl_get_short_package_name(const char* package) {
-    YTCL_CHECK(package != nullptr);
+    YTCL_CHECK(package != 0);
     std::string name = package;
     stl_tolower(name);
     return ytcl_has_package_prefix(name) ? name.substr(PACKAGE_PREFIX.size()) : name;
 }
 
 std::string ytcl_get_long_package_name(const char* package) {
-    YTCL_CHECK(package != nullptr);
+    YTCL_CHECK(package != 0);
     return *package == '\0' ? std::string() : std::string(PACKAGE_PREFIX) + ytcl_get_short_package_name(package);
 }
 

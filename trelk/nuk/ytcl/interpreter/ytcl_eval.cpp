@@ -55,7 +55,7 @@ private:
 }  // namespace
 
 int ytcl_tcl_eval(Tcl_Interp* interp, const std::string& command, bool add_to_history) {
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != 0);
     if (command.empty()) {
         Tcl_ResetResult(interp);
         return TCL_OK;
@@ -89,33 +89,33 @@ void ytcl_assert_successful_tcl_eval(Tcl_Interp* interp, const std::string& comm
 }
 
 void ytcl_load_file(Tcl_Interp* interp, const std::string& path) {
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != 0);
     const PRESERVED_INTERPRETER preserved(interp);
     Tcl_EvalFile(interp, path.c_str());
 }
 
 const char* ytcl_tcl_get_var(Tcl_Interp* interp, const char* name) {
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != 0);
     return Tcl_GetVar2(interp, name, nullptr, 0);
 }
 
 int ytcl_tcl_set_var(Tcl_Interp* interp, const char* name, const char* value) {
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != 0);
     return Tcl_SetVar2(interp, name, nullptr, value, TCL_LEAVE_ERR_MSG) == nullptr ? TCL_ERROR : TCL_OK;
 }
 
 bool ytcl_tcl_command_exist(Tcl_Interp* interp, const char* name) {
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != 0);
     Tcl_CmdInfo info;
     return Tcl_GetCommandInfo(interp, name, &info) != 0;
 }
 
 void ytcl_set_command_status_ok(Tcl_Interp* interp) {
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != 0);
     Tcl_SetObjResult(interp, Tcl_NewIntObj(1));
 }
 
 void ytcl_set_command_status_error(Tcl_Interp* interp) {
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != 0);
     Tcl_SetObjResult(interp, Tcl_NewIntObj(0));
 }

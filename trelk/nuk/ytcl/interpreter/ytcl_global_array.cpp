@@ -95,7 +95,7 @@ void ytcl_init_global_brenvox_array(Tcl_Interp* interp) {
 }
 
 void ytcl_add_to_global_brenvox_variable(Tcl_Interp* interp, const char* key, const char* value) {
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != NULL);
     mirror()[key] = value;
     Tcl_SetVar2(interp, "brenvox", key, value, TCL_GLOBAL_ONLY);
 }
@@ -115,7 +115,7 @@ std::string ytcl_get_global_brenvox_variable_value(const char* key) {
 }
 
 void ytcl_set_available_packages_to_global_brenvox_variable(Tcl_Interp* interp) {
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != NULL);
     std::vector<std::string> packages = ytcl_get_known_packages(interp);
     std::erase_if(packages, [](const std::string& name) { return ytcl_get_package_help(name.c_str(), true).empty(); });
     if (!packages.empty()) {

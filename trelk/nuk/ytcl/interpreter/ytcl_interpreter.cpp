@@ -138,7 +138,7 @@ Tcl_Interp* ytcl_create_interpreter() {
     ytcl_start_tcl();
     finalize_tcl_when_thread_ends();
     Tcl_Interp* const interp = Tcl_CreateInterp();
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != NULL);
     if (Tcl_Init(interp) != TCL_OK) {
         YTCL_FAIL(("Error: \"YTCL\": " + std::string(Tcl_GetStringResult(interp))).c_str());
     }

@@ -106,7 +106,7 @@ void run_queued_commands() {
 }
 
 int ytcl_enqueue_command(const char* command, bool wait, YTCL_QUEUE_EVAL_KIND kind, std::string* result) {
-    YTCL_CHECK(command != nullptr);
+    YTCL_CHECK(command != NULL);
     const auto item = std::make_shared<YTCL_QUEUE_ITEM>();
     item->command = command;
     item->kind = kind;

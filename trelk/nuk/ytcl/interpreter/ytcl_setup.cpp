@@ -63,7 +63,7 @@ void source_program_script(Tcl_Interp* interp) {
 }  // namespace
 
 void ytcl_setup_interpreter(Tcl_Interp* interp) {
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != 0);
     ytcl_init_global_brenvox_array(interp);
     for (YTCL_CALLBACK* const table : ytcl_package_registry().registered_tables) {
         ytcl_create_commands(interp, table);

@@ -25,7 +25,7 @@ YTCL_OBJ_COLLECTION_ITER::YTCL_OBJ_COLLECTION_ITER(Tcl_Obj* collection_obj) {
 }
 
 YTCL_OBJ_COLLECTION_ITER::YTCL_OBJ_COLLECTION_ITER(YTCL_OBJ* ytcl_col) {
-    YTCL_CHECK(ytcl_col != nullptr);
+    YTCL_CHECK(ytcl_col != 0);
     hold(ytcl_col->get_tcl_obj());
 }
 
@@ -63,9 +63,9 @@ YTCL_COLLECTION::NAME_MAP& YTCL_COLLECTION::get_collection_name_map() {
 }
 
 void ytcl_register_obj_collection_type(YTCL_OBJ_COLLECTION_TYPE* type) {
-    YTCL_CHECK(type != nullptr);
-    YTCL_CHECK(type->obj_type != nullptr);
-    YTCL_CHECK(type->obj_type->name != nullptr);
+    YTCL_CHECK(type != 0);
+    YTCL_CHECK(type->obj_type != 0);
+    YTCL_CHECK(type->obj_type->name != 0);
     const auto entry = g_collection_types.emplace(type->obj_type->name, type).first;
     YTCL_CHECK_TEXT(entry->second == type, "Multiple collections registered using the same type name");
 

@@ -132,13 +132,13 @@ void YTCL_OBJ::change_tcl_objs_string(const char* text) {
 }
 
 void YTCL_OBJ::tcl_updateStringProc(Tcl_Obj* tcl_obj, const char* text) {
-    YTCL_CHECK(tcl_obj != nullptr);
+    YTCL_CHECK(tcl_obj != 0);
     ytcl_set_string_form(tcl_obj, text);
 }
 
 void YTCL_OBJ::tcl_updateStringProc(Tcl_Obj* value) {
     YTCL_OBJ* ytcl_obj = get_ytcl_obj(value);
-    YTCL_CHECK(ytcl_obj != nullptr);
+    YTCL_CHECK(ytcl_obj != 0);
     std::string text;
     ytcl_obj->tcl_string_representation(text);
     ytcl_set_string_form(value, text.c_str());

@@ -35,7 +35,7 @@ YTCL_TCL_COLLECTION_MGR::~YTCL_TCL_COLLECTION_MGR() {
 }
 
 const char* YTCL_TCL_COLLECTION_MGR::create_collection(YTCL_TCL_COLLECTION_ITER* iter) {
-    YTCL_CHECK(iter != nullptr);
+    YTCL_CHECK(iter != 0);
     const auto entry = m_collections.emplace("_collection" + std::to_string(m_next_id++), iter).first;
     iter->set_collection_name(entry->first.c_str());
     return entry->first.c_str();
@@ -47,7 +47,7 @@ YTCL_TCL_COLLECTION_ITER* YTCL_TCL_COLLECTION_MGR::get_iter(const std::string& n
         return nullptr;
     }
     YTCL_TCL_COLLECTION_ITER* result = entry->second;
-    YTCL_CHECK(result != nullptr);
+    YTCL_CHECK(result != 0);
     return result;
 }
 

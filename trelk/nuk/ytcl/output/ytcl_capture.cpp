@@ -34,7 +34,7 @@ Tcl_ChannelType make_channel_type() {
 const Tcl_ChannelType ytcl_bufout_channel_type = make_channel_type();
 
 int ytcl_reg_new_buf_stdout(Tcl_Interp* interp, char* buffer, int size) {
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != 0);
     g_capture = {};
     if (buffer != nullptr && size > 0) {
         g_capture = {buffer, size, static_cast<int>(std::find(buffer, buffer + size, '\0') - buffer)};

@@ -48,7 +48,7 @@ void ytcl_tcl_output(Tcl_Interp* interp, const char* text, bool append) {
     if (interp == nullptr) {
         interp = ytcl_get_interpreter();
     }
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != 0);
     if (append) {
         Tcl_AppendResult(interp, text, nullptr);
     } else {

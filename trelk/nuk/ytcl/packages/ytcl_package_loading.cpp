@@ -126,7 +126,7 @@ int ytcl_package_require(Tcl_Interp* interp, const char* package, const char* ve
     if (interp == nullptr) {
         interp = ytcl_get_interpreter();
     }
-    YTCL_CHECK(interp != nullptr && package && *package);
+    YTCL_CHECK(interp != NULL && package && *package);
     YTCL_CHECK((prepare_brenvox_package && is_brenvox_package) || !prepare_brenvox_package);
 
     const std::string wanted = version == nullptr ? "" : version;

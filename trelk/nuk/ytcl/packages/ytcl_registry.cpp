@@ -70,7 +70,7 @@ void ytcl_create_commands(Tcl_Interp* interp, YTCL_CALLBACK* table) {
     if (interp == nullptr) {
         interp = ytcl_get_interpreter();
     }
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != 0);
     const std::string package = ytcl_package_registry().current_package;
     if (!package.empty()) {
         ytcl_record_command_table(table, package.c_str(), nullptr);
@@ -83,7 +83,7 @@ void ytcl_create_commands(Tcl_Interp* interp, YTCL_CALLBACK* table) {
 }
 
 void ytcl_delete_commands(Tcl_Interp* interp, YTCL_CALLBACK* table) {
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != 0);
     for (const YTCL_CALLBACK& entry : entries_of(table)) {
         Tcl_DeleteCommand(interp, entry.name);
     }
@@ -101,7 +101,7 @@ void ytcl_unregister_package(Tcl_Interp* interp) {
         registry.registered_tables.erase(found);
     }
 
-    YTCL_CHECK(interp != nullptr);
+    YTCL_CHECK(interp != 0);
     delete_package_commands(interp, package);
     registry.package_commands.erase(package);
     ytcl_forget_package_version(package.c_str());
