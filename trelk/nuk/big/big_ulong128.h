@@ -97,10 +97,19 @@ private:
     CELLS m_cells{};
 };
 
+// In 64-bit halves: two factors with a high half always overflow, and otherwise one product of halves and a carry
+// decide. The compiler's check of a full 128-bit product costs more.
 inline BIG_ULONG128 BIG_ULONG128::operator*(const BIG_ULONG128& other) const {
-    WIDE product = 0;
-    if (__builtin_mul_overflow(wide(), other.wide(), &product)) [[unlikely]] {
+    const WIDE left = wide();
+    const WIDE right = other.wide();
+    const auto left_high = static_cast<uint64_t>(left >> 64);
+    const auto right_high = static_cast<uint64_t>(right >> 64);
+    const WIDE low = WIDE{static_cast<uint64_t>(left)} * static_cast<uint64_t>(right);
+    uint64_t high = 0;
+    if ((left_high != 0 && right_high != 0) ||
+        __builtin_mul_overflow(left_high | right_high, static_cast<uint64_t>(left_high != 0 ? right : left), &high) ||
+        __builtin_add_overflow(high, static_cast<uint64_t>(low >> 64), &high)) [[unlikely]] {
         return multiply_by_cells(other);  // reports the step that overflows
     }
-    return BIG_ULONG128().assign(product);
+    return BIG_ULONG128().assign(WIDE{high} << 64 | static_cast<uint64_t>(low));
 }

@@ -39,6 +39,10 @@ TEST(BigUlong128, NeverWraps) {
     const BIG_ULONG128 cell = uint64_t{1} << 32;
     EXPECT_INTERNAL_ERROR(largest + 1, "(m_length+1) <= BIG_ULONG128::MAX_CELL");
     EXPECT_INTERNAL_ERROR(cell * cell * cell * cell, "Overflow");
+    // At the top, where the carry out of the low halves decides.
+    EXPECT_EQ(wide("113427455640312821154458202477256070485") * 3U, largest);
+    EXPECT_INTERNAL_ERROR(wide("113427455640312821157532659822874329088") * 3U,
+                          "(m_length+1) <= BIG_ULONG128::MAX_CELL");
     EXPECT_INTERNAL_ERROR(BIG_ULONG128()--, "Underflow");
     EXPECT_INTERNAL_ERROR(largest % 0, "Division by Zero");
     EXPECT_INTERNAL_ERROR(BIG_ULONG128(1) %= 0, "Modulo by Zero");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "trelk/nuk/pdb/internal/pdb_check.h"
 #include "trelk/nuk/pdb/pdb_object.h"
 #include "trelk/nuk/pdb/pdb_thunk_info.h"
 
@@ -12,6 +13,26 @@ struct PDB_CLASS_ENTRY;
 struct PDB_SHARED_OBJECT {
     void* address;  // of the complete object
     PDB_CLASS_ENTRY* dynamic_class;
+};
+
+// A shared object as a queue keeps it: the address of the complete object in the low 48 bits and the index of its class
+// in the high 16. Half the size of a pointer pair keeps more of a large queue in the caches, and a reader looks an
+// object up in it at every repeated reference.
+class PDB_QUEUED_OBJECT {
+public:
+    PDB_QUEUED_OBJECT(void* address, uint16_t class_index)
+        : m_word((reinterpret_cast<uintptr_t>(address) & ADDRESS_MASK) | uint64_t{class_index} << ADDRESS_BITS) {}
+
+    // An address that does not fit in 48 bits comes back changed.
+    void* address() const { return reinterpret_cast<void*>(static_cast<intptr_t>(m_word << CLASS_BITS) >> CLASS_BITS); }
+    uint16_t class_index() const { return static_cast<uint16_t>(m_word >> ADDRESS_BITS); }
+
+private:
+    static constexpr int ADDRESS_BITS = 48;
+    static constexpr int CLASS_BITS = 64 - ADDRESS_BITS;
+    static constexpr uint64_t ADDRESS_MASK = (uint64_t{1} << ADDRESS_BITS) - 1;
+
+    uint64_t m_word;
 };
 
 // What one segment knows about one class.
@@ -23,7 +44,7 @@ struct PDB_CLASS_ENTRY {
     std::unique_ptr<PDB_USER_CLASS_INFO_BASE> user_info;
 
     // For a root class: the shared objects of its hierarchy. An object's id is its place here, counted from 1.
-    std::vector<PDB_SHARED_OBJECT> objects;
+    std::vector<PDB_QUEUED_OBJECT> objects;
     uint32_t object_count = 0;
     uint32_t transferred_count = 0;
     uint32_t last_repeated_id = 0;
@@ -58,9 +79,13 @@ public:
             root.is_pending = true;
             m_pending.push_back(&root);
         }
-        root.objects.push_back({address, &dynamic_class});
+        const PDB_QUEUED_OBJECT& queued = root.objects.emplace_back(address, dynamic_class.index);
+        PDB_CHECK_TEXT(queued.address() == address, "Object address beyond 48 bits");
         return ++root.object_count;
     }
+
+    // The id counts from 1 and must not exceed the root's object count.
+    PDB_SHARED_OBJECT object(const PDB_CLASS_ENTRY& root, uint32_t id) { return unpacked(root.objects[id - 1]); }
 
     // Hands over every queued object, those queued meanwhile included. The hierarchy that became pending last goes
     // first, and is emptied before the next.
@@ -71,13 +96,14 @@ public:
             m_pending.pop_back();
             root.is_pending = false;
             while (root.transferred_count < root.object_count) {
-                transfer(PDB_SHARED_OBJECT(root.objects[root.transferred_count++]));  // the queue may move
+                transfer(unpacked(root.objects[root.transferred_count++]));  // the queue may move
             }
         }
     }
 
 private:
     PDB_CLASS_ENTRY& add(const PDB_THUNK_INFO& record);
+    PDB_SHARED_OBJECT unpacked(PDB_QUEUED_OBJECT queued) { return {queued.address(), &at(queued.class_index())}; }
 
     std::vector<std::unique_ptr<PDB_CLASS_ENTRY>> m_entries;
     std::vector<PDB_CLASS_ENTRY*> m_by_class_id;

@@ -196,7 +196,7 @@ inline PDB_SHARED_OBJECT PDB_SEGMENT_READER::repeated_reference(int32_t distance
     require(pdb_id > 0, "pdb_id > 0");
     require(pdb_id <= root.object_count, "pdb_id <= number_of_objects");
     root.last_repeated_id = static_cast<uint32_t>(pdb_id);
-    return root.objects[root.last_repeated_id - 1];
+    return m_classes.object(root, root.last_repeated_id);
 }
 
 void PDB_SEGMENT_READER::check_target(const PDB_SHARED_OBJECT& object, const PDB_THUNK_INFO& declared,
