@@ -165,7 +165,7 @@ TEST(ThrProcess, AChildInheritsNeitherDescriptorsNorSignalSettings) {
 }
 
 TEST(ThrProcess, MuchDataPassesThroughPipes) {
-    std::string data(20'000'000, '\0');
+    std::string data(20'000'000, '\0');  // NOLINT(bugprone-string-constructor): the large size is the point
     std::ranges::generate(data, [next = 0]() mutable { return static_cast<char>(next++ % 251); });
     PIPED_CHILD cat("cat");
     const std::jthread writer([&] {
