@@ -169,7 +169,7 @@ void FIO_FIND::parse_dirs() {
 }
 
 void FIO_FIND::push(std::string& dir) {
-    FIO_CHECK(0 != dir.size());
+    FIO_CHECK(!dir.empty());
     if (!dir.ends_with(m_dir_separator) && !dir.ends_with(m_alt_dir_separator)) {
         dir += m_dir_separator;
     }

@@ -151,7 +151,8 @@ FIO_PATH& FIO_PATH::base(const std::string& text) {
 }
 
 FIO_PATH& FIO_PATH::filename(const std::string& name) {
-    const std::string text = name;  // the argument may be our own full text
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the argument may be our own full text
+    const std::string text = name;
     const FIO_PATH_PARTS parts = fio_split_path_text(text);
     if (!text.empty()) {
         m_valid = parts.valid;

@@ -103,7 +103,7 @@ TEST(FioPath, AssignmentResetsWhatConstructionKeeps) {
 
     FIO_PATH moved(std::move(source));
     EXPECT_EQ(moved.path_separator(), '\\');
-    EXPECT_FALSE(source.is_legal_length());  // NOLINT(bugprone-use-after-move)
+    EXPECT_FALSE(source.is_legal_length());  // NOLINT(bugprone-use-after-move): the moved-from state is checked
 
     moved = "some/rather/long/directory/f.c";
     moved = moved.access_fullpath();
