@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <boost/algorithm/string/join.hpp>
 #include <nlohmann/json.hpp>
-#include <ranges>
+#include <string_view>
 
 #include "tov/dcl/set/dcl_object_set_manager.h"
 #include "tov/dcl/set/internal/dcl_set_record.h"
@@ -39,8 +39,10 @@ std::vector<DCL_STRING_ID> read_members(const nlohmann::json& record) {
         }
     } else {
         const auto names = record.at(OBJECTS_KEY).get<std::string>();
-        for (const auto name : std::views::split(names, BLANK)) {
-            ids.emplace_back(std::string(name.begin(), name.end()));
+        for (std::string_view rest = names; !rest.empty();) {
+            const std::string_view::size_type blank = rest.find(BLANK);
+            ids.emplace_back(std::string(rest.substr(0, blank)));
+            rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank + 1);
         }
     }
     std::erase_if(ids, std::mem_fn(&DCL_STRING_ID::is_empty));

@@ -33,6 +33,7 @@ TEST(Error, CarriesItsCauseAndAttachmentWhenMoved) {
     const DCL_RESULT<void> result = std::move(error);
     EXPECT_EQ(result.error().get_cause()->get_message().get_msg_text(), "inner");
     EXPECT_TRUE(result.error().get_attachment());
+    // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from state is checked
     EXPECT_INTERNAL_ERROR(error.get_id(), "m_record");
 }
 
@@ -43,8 +44,10 @@ TEST(Error, TheWrongSideOfAResultEndsTheProcess) {
 
 TEST(Error, TheTestCodeKeepsItsMessageWhenMovedAndCloned) {
     DCL::ERRC::ERROR_FOR_UTST code("x");
+    // NOLINTNEXTLINE(performance-move-const-arg): a move, which copies, is what is checked
     const auto clone = DCL::ERRC::ERROR_FOR_UTST(std::move(code)).clone();
     EXPECT_TRUE(dynamic_cast<DCL::ERRC::ERROR_FOR_UTST*>(clone.get()));
+    // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from code is checked
     for (const BRENVOX_ERROR_MESSAGE& message : {code.message(), clone->message()}) {
         ASSERT_EQ(message.lines().size(), 1u);
         EXPECT_THAT(message.lines()[0],

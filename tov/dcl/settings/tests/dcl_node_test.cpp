@@ -63,7 +63,7 @@ TEST(Node, MovesWithItsChildrenEvenOverAnAncestor) {
     root = sample_tree();
     EXPECT_EQ(root.find({"a"})->get_parent(), &root);
     const DCL_NODE moved(std::move(root));
-    EXPECT_FALSE(root.has_any_child());
+    EXPECT_FALSE(root.has_any_child());  // NOLINT(bugprone-use-after-move): the moved-from state is checked
     EXPECT_EQ(moved.find({"a"})->get_parent(), &moved);
 
     DCL_NODE outer;

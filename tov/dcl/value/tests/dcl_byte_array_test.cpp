@@ -42,7 +42,7 @@ TEST(ByteArray, CopiesDeeplyAndMovesItsStorage) {
     const DCL_BYTE_ARRAY copy = array;
     EXPECT_NE(copy.data(), array.data());
     EXPECT_EQ(DCL_BYTE_ARRAY(std::move(array))[1], 2);
-    EXPECT_EQ(array, DCL_BYTE_ARRAY());
+    EXPECT_EQ(array, DCL_BYTE_ARRAY());  // NOLINT(bugprone-use-after-move): the moved-from state is checked
 }
 
 TEST(ByteArray, PacksTexts) {

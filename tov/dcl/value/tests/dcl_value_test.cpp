@@ -87,7 +87,7 @@ TEST(ParamValues, ReplacesAndMergesInNameOrder) {
     params = std::move(alias);
     more = std::move(params);
     EXPECT_EQ(more.size(), 3u);
-    EXPECT_TRUE(params.empty());
+    EXPECT_TRUE(params.empty());  // NOLINT(bugprone-use-after-move): the moved-from state is checked
 }
 
 }  // namespace
