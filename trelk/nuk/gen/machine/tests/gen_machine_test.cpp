@@ -167,7 +167,7 @@ TEST(Machine, MemoryAgreesWithTheKernel) {
     EXPECT_EQ(bytes_of(INFO::get_physical_ram), system.totalram * system.mem_unit);
     EXPECT_EQ(bytes_of(INFO::get_virtual_ram), system.totalswap * system.mem_unit);
     EXPECT_EQ(bytes_of(INFO::get_total_ram), total);
-    EXPECT_NEAR(bytes_of(INFO::get_available_ram) + bytes_of(INFO::get_total_usage_ram), total, total / 10);
+    EXPECT_NEAR(bytes_of(INFO::get_available_ram) + bytes_of(INFO::get_total_usage_ram), total, total / 10.0);
 }
 
 TEST(Machine, OnlyTheLastLineTellsOfAContainer) {

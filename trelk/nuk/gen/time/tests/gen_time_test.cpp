@@ -44,8 +44,10 @@ TEST(Clocks, ReadingsLieBetweenTwoOfTheKernels) {
     const auto between = [](auto low, auto high) { return testing::AllOf(testing::Ge(low), testing::Le(high)); };
     EXPECT_EQ(gen_get_hires_tick_frequency(), 1'000'000'000u);
     EXPECT_THAT(ticks, between(steady_before, steady_after));
-    EXPECT_THAT(usec, between(steady_before / 1000, steady_after / 1000));
-    EXPECT_THAT(seconds, between(steady_before / 1000 / 1e6, steady_after / 1000 / 1e6));
+    const uint64_t usec_before = steady_before / 1000;
+    const uint64_t usec_after = steady_after / 1000;
+    EXPECT_THAT(usec, between(usec_before, usec_after));
+    EXPECT_THAT(seconds, between(usec_before / 1e6, usec_after / 1e6));
     EXPECT_THAT(calendar_seconds, between(calendar_before / 1'000'000'000, calendar_after / 1'000'000'000));
     EXPECT_THAT(calendar_milliseconds, between(calendar_before / 1'000'000, calendar_after / 1'000'000));
 }
