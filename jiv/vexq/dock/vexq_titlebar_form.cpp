@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
-#include <ranges>
 
 #include "jiv/vexq/controls/vexq_vertical_label.h"
 #include "jiv/vexq/icons/vexq_icons.h"
@@ -85,8 +84,8 @@ FRAME create_vertical_frame(QWidget* bar) {
     const FRAME frame = create_frame(bar, new QVBoxLayout, new VEXQ_VERTICAL_LABEL, "_v");
     frame.layout->setObjectName("m_v_layout");
     frame.layout->setContentsMargins(2, 1, 2, 1);
-    for (QToolButton* button : frame.buttons | std::views::reverse) {
-        frame.layout->addWidget(button, 0, Qt::AlignHCenter);
+    for (auto button = frame.buttons.rbegin(); button != frame.buttons.rend(); ++button) {
+        frame.layout->addWidget(*button, 0, Qt::AlignHCenter);
     }
     frame.title->setMinimumHeight(VERTICAL_TITLE_MINIMUM_HEIGHT);
     frame.layout->addWidget(frame.title);

@@ -42,8 +42,10 @@ struct SPAN {
     // Where a handle begins: in whole pixels for hitting, in fractions of a logical unit for drawing.
     template <typename NUMBER>
     NUMBER handle_start(PLACE place, NUMBER side) const {
-        if (place == PLACE::MIDDLE)
-            return static_cast<NUMBER>((qint64{start} + end) / 2) - side / 2;
+        if (place == PLACE::MIDDLE) {
+            const qint64 middle = (qint64{start} + end) / 2;  // in whole units, the same for hitting and drawing
+            return static_cast<NUMBER>(middle) - side / 2;
+        }
         return place == PLACE::START ? start : end - side;
     }
 

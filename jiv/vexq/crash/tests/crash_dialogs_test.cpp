@@ -43,10 +43,10 @@ protected:
 
 // The value as Python reads it.
 std::string query_value(const QString& url, const char* key) {
-    return output_of({"python3", "-c",
-                      "import sys, urllib.parse as p\n"
-                      "print(p.parse_qs(p.urlsplit(sys.argv[1]).query)[sys.argv[2]][0], end='')",
-                      url.toStdString(), key});
+    const char* const script =
+        "import sys, urllib.parse as p\n"
+        "print(p.parse_qs(p.urlsplit(sys.argv[1]).query)[sys.argv[2]][0], end='')";
+    return output_of({"python3", "-c", script, url.toStdString(), key});
 }
 
 QPushButton& button(const QWidget& dialog, const QString& text) {

@@ -151,7 +151,7 @@ TEST_F(GridTable, FittingSpreadsTheMissingWidthOverTheSpan) {
     m_header->save_as_default_size();
     m_header->resize_sections_to_contents();
     EXPECT_EQ(m_header->sectionSize(1), m_header->sectionSize(2));
-    EXPECT_NEAR(m_header->sectionSize(1), 100 + missing / 2, 5);
+    EXPECT_NEAR(m_header->sectionSize(1), 100 + missing / 2.0, 5);
     EXPECT_EQ(m_header->sectionSize(3), 100);
     EXPECT_GE(m_header->height(), 20 + 3 * QFontMetrics(bold).height());
 
