@@ -8,8 +8,8 @@ namespace {
 
 // Indexed by MSG_SQLITE_INSERTER::TABLE. SQLite numbers the parameters from 1, in the order in which they appear.
 constexpr const char* INSERTIONS[] = {
-    "INSERT INTO messages (message_id, time, source, type, text, flag, suppressible, file, line, location) "
-    "VALUES (:message_id, :time, :source, :type, :text, :flag, :suppressible, :file, :line, :location)",
+    ("INSERT INTO messages (message_id, time, source, type, text, flag, suppressible, file, line, location) "
+     "VALUES (:message_id, :time, :source, :type, :text, :flag, :suppressible, :file, :line, :location)"),
     "INSERT INTO hierarchy VALUES (:parent, :child);",
     "INSERT INTO tags VALUES (:message_id, :tag, :value);",
     "INSERT INTO tag_types VALUES (:tag_type);",

@@ -1,7 +1,6 @@
 #include "trelk/nuk/msg/location/msg_tui_loc_schema.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "trelk/nuk/msg/internal/msg_check.h"
 #include "trelk/nuk/msg/location/internal/msg_form_reading.h"
@@ -12,9 +11,13 @@ namespace {
 using NODES = std::vector<MSG_NODE_INFO>;
 using DELAY = std::string MSG_NODE_INFO::*;
 
+std::string without_blanks(std::string delay) {
+    std::erase(delay, ' ');
+    return delay;
+}
+
 bool same_delay(const std::string& a, const std::string& b) {
-    constexpr auto without_blanks = std::views::filter([](char c) { return c != ' '; });
-    return std::ranges::equal(a | without_blanks, b | without_blanks);
+    return without_blanks(a) == without_blanks(b);
 }
 
 bool same_node(const MSG_NODE_INFO& a, const MSG_NODE_INFO& b) {
@@ -47,9 +50,8 @@ std::string write_delays(const NODES& nodes, DELAY delay) {
         --word_count;
     }
     std::string list = "{ ";
-    for (const MSG_NODE_INFO& node : nodes | std::views::take(word_count)) {
-        list += msg_name_word(without_first_blank(node.*delay)) + ' ';
-    }
+    std::for_each_n(nodes.begin(), word_count,
+                    [&](const MSG_NODE_INFO& node) { list += msg_name_word(without_first_blank(node.*delay)) + ' '; });
     return list.append(nodes.size() - word_count, ' ') + '}';
 }
 

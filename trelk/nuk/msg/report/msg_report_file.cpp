@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <ranges>
 #include <vector>
 
 #include "trelk/h/vystra_fstream.h"
@@ -222,10 +221,12 @@ bool MSG_REPORT_FILE::read_messages_from_database(MSG_POST_FUNCTOR* functor) {
     const auto lock = lock_without(functor, m_mutex);
     const auto rules = functor != nullptr ? read_project_rules(m_file_name) : MSG_NEW_SUPPRESSION_RULE_COLLECTION();
     MSG_SUPPRESSOR_BY_RULES suppressor(&rules);
-    for (const std::string& form : rows | std::views::join) {
-        if (auto msg = parser.parse(form)) {
-            suppressor.handle_suppression(msg.get());
-            deliver(std::move(msg), functor);
+    for (const std::vector<std::string>& row : rows) {
+        for (const std::string& form : row) {
+            if (auto msg = parser.parse(form)) {
+                suppressor.handle_suppression(msg.get());
+                deliver(std::move(msg), functor);
+            }
         }
     }
     return true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <ranges>
 
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/fio/fio_file_system.h"
@@ -72,8 +71,8 @@ bool MSG_INDEX::is_suppressed_globally(unsigned id) {
     if (m_lookup_handlers.empty()) {
         return m_globally_suppressed.contains(id);
     }
-    return std::ranges::any_of(m_lookup_handlers | std::views::reverse,
-                               [id](MSG_SUPPRESSION_LOOKUP* handler) { return handler->is_suppressed(id); });
+    return std::any_of(m_lookup_handlers.rbegin(), m_lookup_handlers.rend(),
+                       [id](MSG_SUPPRESSION_LOOKUP* handler) { return handler->is_suppressed(id); });
 }
 
 bool MSG_INDEX::can_be_disabled_by_instance(unsigned id) {

@@ -76,6 +76,7 @@ TEST(Prompt, WithADisabledIdIsNotShownAndKeepsTheButtonsOfItsClass) {
 
 TEST(Identifier, TreatsNullAsEmptyAndOrdersLikeStrcmp) {
     const MSG_IDENTIFIER none(static_cast<const char*>(nullptr));
+    // NOLINTNEXTLINE(readability-container-size-empty): each way of asking is checked
     EXPECT_TRUE(none.empty() && none == "" && none == MSG_IDENTIFIER("") && none.size() == 0);
     EXPECT_TRUE(none < MSG_IDENTIFIER("a") && MSG_IDENTIFIER("a") < "b" && !(none < none));
     EXPECT_GT(MSG_IDENTIFIER("b").compare(std::string("a")), 0);
