@@ -32,6 +32,7 @@ public:
     virtual ~PDB_VIRTUAL_OBJECT_BASE() = default;
     virtual void serialize(PDB_SEGMENT& segment) = 0;
     virtual const PDB_VIRTUAL_THUNK_INFO* pdb_thunk_info() const = 0;
+    virtual void* pdb_this_ptr() const = 0;
 };
 
 // The base of polymorphic persistent classes.
@@ -56,7 +57,7 @@ public:
 #define PDB_DETAIL_VIRTUAL_MEMBERS                                 \
     void serialize(PDB_SEGMENT& segment) override;                 \
     const PDB_VIRTUAL_THUNK_INFO* pdb_thunk_info() const override; \
-    virtual void* pdb_this_ptr() const
+    void* pdb_this_ptr() const override
 
 // For a class without virtual functions. KIND is the kind of segment that may hold it; the line stands under `public`.
 #define PDB_CLASS(CLASS, KIND)                            \
