@@ -97,11 +97,13 @@ public:
 
     template <PDB_INTEGER T>
     void xfr(T& value) {
-        xfr_as<PDB_SAME_WIDTH<T>>(value, [this](auto& stored) { xfr(stored); });
+        xfr_as<PDB_SAME_WIDTH<T>>(
+            value, [this](auto& stored) { xfr(stored); });  // NOLINT(clang-diagnostic-unused-lambda-capture)
     }
     template <PDB_INTEGER T>
     void xfr_value(T& value) {
-        xfr_as<PDB_SAME_WIDTH<T>>(value, [this](auto& stored) { xfr_value(stored); });
+        xfr_as<PDB_SAME_WIDTH<T>>(
+            value, [this](auto& stored) { xfr_value(stored); });  // NOLINT(clang-diagnostic-unused-lambda-capture)
     }
     template <class T>
     requires std::is_arithmetic_v<T>

@@ -190,7 +190,7 @@ std::string write_bits(const std::string& bits, BIG_RADIX radix, unsigned int wi
 
 BIG_CONVERT_RESULT big_radix_conversion(const std::string& source, std::string* result, BIG_RADIX from, BIG_RADIX to,
                                         unsigned int width) {
-    BIG_CHECK(source.size() > 0);
+    BIG_CHECK(source.size() > 0);  // NOLINT(readability-container-size-empty): the text of its report
     if (to == BIG_RADIX_FLOATING && width > MAX_FLOATING_WIDTH) {
         *result += 'X';
         return BIG_CONVERT_ILLEGAL;
@@ -207,7 +207,7 @@ BIG_CONVERT_RESULT big_radix_conversion(const std::string& source, std::string* 
 }
 
 bool big_string_is_legal(const std::string& source, BIG_RADIX radix) {
-    BIG_CHECK(source.size() > 0);
+    BIG_CHECK(source.size() > 0);  // NOLINT(readability-container-size-empty): the text of its report
     BIG_CHECK_TEXT(radix >= BIG_RADIX_BINARY && radix <= BIG_RADIX_ASCII, "Invalid radix.");
     return radix == BIG_RADIX_ASCII ? std::ranges::all_of(source, big_char_is_printable)
                                     : consists_of(upper_case(source), ALPHABETS[radix]);

@@ -169,7 +169,7 @@ void FIO_FIND::parse_dirs() {
 }
 
 void FIO_FIND::push(std::string& dir) {
-    FIO_CHECK(!dir.empty());
+    FIO_CHECK(0 != dir.size());  // NOLINT(readability-container-size-empty): the text of its report
     if (!dir.ends_with(m_dir_separator) && !dir.ends_with(m_alt_dir_separator)) {
         dir += m_dir_separator;
     }
