@@ -1,5 +1,7 @@
 #include "jiv/rizi/rizi_registry_key.h"
 
+#include <utility>
+
 #include "jiv/rizi/internal/rizi_check.h"
 #include "jiv/rizi/internal/rizi_settings_file.h"
 #include "jiv/rizi/rizi_value_names.h"
@@ -46,7 +48,9 @@ RIZI_REGISTRY_KEY::RIZI_REGISTRY_KEY(const RIZI_REGISTRY_KEY& parent, const std:
 RIZI_REGISTRY_KEY::RIZI_REGISTRY_KEY(const RIZI_REGISTRY_KEY& parent, const char* group)
     : RIZI_REGISTRY_KEY(parent, QString::fromUtf8(group)) {}
 
-RIZI_REGISTRY_KEY::~RIZI_REGISTRY_KEY() = default;
+RIZI_REGISTRY_KEY::~RIZI_REGISTRY_KEY() {
+    rizi_close_settings(std::move(m_settings));
+}
 
 void RIZI_REGISTRY_KEY::init() {
     m_settings = rizi_open_settings();

@@ -10,6 +10,7 @@
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/paths/gen_temp.h"
+#include "trelk/nuk/thr/thr_interprocess_mutex.h"
 #include "trelk/nuk/tst/tst_main.h"
 #include "trelk/nuk/ver/ver_build.h"
 
@@ -54,6 +55,8 @@ bool is_damaged(const QSettings& settings) {
 std::unique_ptr<QSettings> rizi_open_settings() {
     const std::string path = settings_path();
     const auto open = [&] { return std::make_unique<QSettings>(QString::fromStdString(path), QSettings::IniFormat); };
+    THR_IP_MUTEX_OBJ writers(path.c_str());
+    static_cast<void>(writers.lock_nothrow());  // failing that, QSettings's own lock is all there is
     try {
         const bool unchecked = has_changed(path);
         std::unique_ptr<QSettings> settings = open();
@@ -65,6 +68,19 @@ std::unique_ptr<QSettings> rizi_open_settings() {
         FIO_FILE_SYSTEM::rename(path, path + CORRUPT_SUFFIX);
         return open();
     }
+}
+
+void rizi_close_settings(std::unique_ptr<QSettings> settings) {
+    if (!settings) {
+        return;
+    }
+    THR_IP_MUTEX_OBJ writers(settings->fileName().toStdString().c_str());
+    if (!writers.lock_nothrow()) {
+        settings.reset();  // as well as QSettings alone can
+        return;
+    }
+    settings.reset();
+    writers.unlock();
 }
 
 QString rizi_version_group(const char* version) {
