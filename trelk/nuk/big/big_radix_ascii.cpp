@@ -3,8 +3,8 @@
 
 #include "trelk/nuk/big/big_radix.h"
 #include "trelk/nuk/big/internal/big_bit_text.h"
-#include "trelk/nuk/big/internal/big_check.h"
 #include "trelk/nuk/big/internal/big_common.h"
+#include "trelk/nuk/big/internal/big_debug.h"
 #include "trelk/nuk/gen/text/gen_ascii.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "trelk/nuk/big/big_util.h"
 #include "trelk/nuk/big/internal/big_check.h"
 #include "trelk/nuk/big/internal/big_common.h"
+#include "trelk/nuk/big/internal/big_debug.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 
 const char* const BIG_TIME::s_unit_strings[] = {"",    "fs",  "ps",  "ns",        "us",  "ms",   "s",   "Hz",

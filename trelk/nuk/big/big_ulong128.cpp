@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "trelk/nuk/big/internal/big_check.h"
+#include "trelk/nuk/big/internal/big_debug.h"
 
 static_assert(std::endian::native == std::endian::little, "the cells are read as one wide integer");
 

@@ -9,6 +9,7 @@
 #include "trelk/nuk/big/big_ulong64.h"
 #include "trelk/nuk/big/internal/big_check.h"
 #include "trelk/nuk/big/internal/big_common.h"
+#include "trelk/nuk/big/internal/big_debug.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
 #include "trelk/nuk/gen/text/gen_string.h"
 

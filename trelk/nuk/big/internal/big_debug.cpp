@@ -1,6 +1,7 @@
+#include "trelk/nuk/big/internal/big_debug.h"
+
 #include <cstdarg>
 
-#include "trelk/nuk/big/internal/big_check.h"
 #include "trelk/nuk/mem/mem_messages.h"
 
 void big_debug(const char* format, ...) {
