@@ -10,17 +10,9 @@
 #include "trelk/nuk/pdb/internal/pdb_library.h"
 #include "trelk/nuk/pdb/internal/pdb_system.h"
 
-class PDB_READ_DEVICE::SOURCE {
-public:
-    virtual ~SOURCE() = default;
-    virtual size_t read(std::span<std::byte> buffer) = 0;
-    virtual void seek(uint64_t position) = 0;
-    virtual void finalise() = 0;
-};
-
 namespace {
 
-class STREAM_SOURCE final : public PDB_READ_DEVICE::SOURCE {
+class STREAM_SOURCE final : public PDB_SOURCE {
 public:
     explicit STREAM_SOURCE(std::istream& stream) : m_stream(stream) {
         const std::streamoff start = tell();
@@ -64,7 +56,7 @@ private:
     std::streamoff m_length = 0;
 };
 
-class FILE_SOURCE final : public PDB_READ_DEVICE::SOURCE {
+class FILE_SOURCE final : public PDB_SOURCE {
 public:
     explicit FILE_SOURCE(std::string path) : m_path(std::move(path)) {
         constexpr int FLAGS = OSI_O_RDONLY | OSI_O_BINARY | OSI_O_NOINHERIT | OSI_O_SEQUENTIAL;
@@ -110,37 +102,14 @@ private:
     uint64_t m_position = 0;
 };
 
+std::unique_ptr<PDB_SOURCE> open_source(std::istream* stream, const std::string& path) {
+    if (stream != nullptr) {
+        return std::make_unique<STREAM_SOURCE>(*stream);
+    }
+    return std::make_unique<FILE_SOURCE>(path);
+}
+
 }  // namespace
 
-PDB_READ_DEVICE::PDB_READ_DEVICE(std::istream* stream, const std::string& path) {
-    if (stream != nullptr) {
-        m_source = std::make_unique<STREAM_SOURCE>(*stream);
-    } else {
-        m_source = std::make_unique<FILE_SOURCE>(path);
-    }
-}
-
-PDB_READ_DEVICE::~PDB_READ_DEVICE() {
-    const bool finalised = m_source == nullptr;
-    m_source.reset();
-    pdb_check_device_exit(finalised);
-}
-
-size_t PDB_READ_DEVICE::read(std::span<std::byte> buffer) {
-    return source().read(buffer);
-}
-
-void PDB_READ_DEVICE::seek(uint64_t position) {
-    source().seek(position);
-}
-
-void PDB_READ_DEVICE::finalise() {
-    if (const std::unique_ptr<SOURCE> last_use = std::move(m_source)) {
-        last_use->finalise();
-    }
-}
-
-PDB_READ_DEVICE::SOURCE& PDB_READ_DEVICE::source() {
-    PDB_CHECK_TEXT(m_source != nullptr, "Trying to do work on finalised source!");
-    return *m_source;
-}
+PDB_READ_DEVICE::PDB_READ_DEVICE(std::istream* stream, const std::string& path)
+    : PDB_DEVICE(open_source(stream, path), "Trying to do work on finalised source!") {}

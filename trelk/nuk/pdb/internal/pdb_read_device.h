@@ -3,28 +3,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <span>
 #include <string>
 
-// The file or the stream that a segment is read from. Failures are thrown.
-class PDB_READ_DEVICE {
-public:
-    class SOURCE;
+#include "trelk/nuk/pdb/internal/pdb_device.h"
 
+// Where the bytes of a segment come from.
+class PDB_SOURCE {
+public:
+    virtual ~PDB_SOURCE() = default;
+    virtual size_t read(std::span<std::byte> buffer) = 0;
+    virtual void seek(uint64_t position) = 0;
+    virtual void finalise() = 0;
+};
+
+// The file or the stream that a segment is read from. Failures are thrown.
+class PDB_READ_DEVICE : public PDB_DEVICE<PDB_SOURCE> {
+public:
     // Reads the stream if there is one, else the file.
     PDB_READ_DEVICE(std::istream* stream, const std::string& path);
-    // It is an internal error not to have finalised the device, except on the way of an exception.
-    ~PDB_READ_DEVICE();
 
     // A file gives all the bytes or fails; a stream gives fewer at its end.
-    size_t read(std::span<std::byte> buffer);
-    void seek(uint64_t position);
-    // A second call does nothing.
-    void finalise();
-
-private:
-    SOURCE& source();
-
-    std::unique_ptr<SOURCE> m_source;  // null once finalised
+    size_t read(std::span<std::byte> buffer) { return end().read(buffer); }
+    void seek(uint64_t position) { end().seek(position); }
 };

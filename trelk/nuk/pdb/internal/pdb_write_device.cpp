@@ -4,7 +4,6 @@
 
 #include "trelk/nuk/pdb/internal/pdb_device_errors.h"
 #include "trelk/nuk/pdb/internal/pdb_file_sink.h"
-#include "trelk/nuk/pdb/internal/pdb_library.h"
 
 namespace {
 
@@ -41,29 +40,14 @@ private:
     std::ostream& m_stream;
 };
 
+std::unique_ptr<PDB_SINK> open_sink(std::ostream* stream, const std::string& path) {
+    if (stream != nullptr) {
+        return std::make_unique<STREAM_SINK>(*stream);
+    }
+    return std::make_unique<PDB_FILE_SINK>(path);
+}
+
 }  // namespace
 
-PDB_WRITE_DEVICE::PDB_WRITE_DEVICE(std::ostream* stream, const std::string& path) {
-    if (stream != nullptr) {
-        m_sink = std::make_unique<STREAM_SINK>(*stream);
-    } else {
-        m_sink = std::make_unique<PDB_FILE_SINK>(path);
-    }
-}
-
-PDB_WRITE_DEVICE::~PDB_WRITE_DEVICE() {
-    const bool finalised = m_sink == nullptr;
-    m_sink.reset();
-    pdb_check_device_exit(finalised);
-}
-
-void PDB_WRITE_DEVICE::finalise() {
-    if (const std::unique_ptr<PDB_SINK> last_use = std::move(m_sink)) {
-        last_use->finalise();
-    }
-}
-
-PDB_SINK& PDB_WRITE_DEVICE::sink() {
-    PDB_CHECK_TEXT(m_sink != nullptr, "Trying to do work on finalised sink!");
-    return *m_sink;
-}
+PDB_WRITE_DEVICE::PDB_WRITE_DEVICE(std::ostream* stream, const std::string& path)
+    : PDB_DEVICE(open_sink(stream, path), "Trying to do work on finalised sink!") {}

@@ -3,9 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <span>
 #include <string>
+
+#include "trelk/nuk/pdb/internal/pdb_device.h"
 
 // Where the bytes of a segment go. A sink that is destroyed before finalise gives up what it was given.
 class PDB_SINK {
@@ -16,21 +17,12 @@ public:
     virtual void finalise() = 0;
 };
 
-// The file or the stream that a segment is written to. Failures are thrown.
-class PDB_WRITE_DEVICE {
+// The file or the stream that a segment is written to. Failures are thrown; finalise commits the segment.
+class PDB_WRITE_DEVICE : public PDB_DEVICE<PDB_SINK> {
 public:
     // Writes to the stream if there is one, else to the file.
     PDB_WRITE_DEVICE(std::ostream* stream, const std::string& path);
-    // It is an internal error not to have finalised the device, except on the way of an exception.
-    ~PDB_WRITE_DEVICE();
 
-    void write(std::span<const std::byte> bytes) { sink().write(bytes); }
-    void seek(uint64_t position) { sink().seek(position); }
-    // Commits the segment. A second call does nothing.
-    void finalise();
-
-private:
-    PDB_SINK& sink();
-
-    std::unique_ptr<PDB_SINK> m_sink;  // null once finalised
+    void write(std::span<const std::byte> bytes) { end().write(bytes); }
+    void seek(uint64_t position) { end().seek(position); }
 };
