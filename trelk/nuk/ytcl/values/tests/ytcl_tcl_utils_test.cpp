@@ -2,7 +2,7 @@
 
 #include "testing/internal_error.h"
 #include "trelk/nuk/ytcl/packages/ytcl_registry.h"
-#include "trelk/nuk/ytcl/tests/script_cases.h"
+#include "trelk/nuk/ytcl/tests/ytcl_testing.h"
 #include "trelk/nuk/ytcl/values/ytcl_value_ref.h"
 
 namespace {
