@@ -15,6 +15,7 @@
 #include "trelk/nuk/ytcl/output/ytcl_output.h"
 #include "trelk/nuk/ytcl/packages/ytcl_package_loading.h"
 #include "trelk/nuk/ytcl/packages/ytcl_registry.h"
+#include "trelk/nuk/ytcl/packages/ytcl_versions.h"
 #include "trelk/nuk/ytcl/values/ytcl_tcl_utils.h"
 #include "trelk/nuk/ytcl/values/ytcl_value_ref.h"
 

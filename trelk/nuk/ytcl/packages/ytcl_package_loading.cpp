@@ -15,6 +15,7 @@
 #include "trelk/nuk/ytcl/interpreter/ytcl_eval.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
 #include "trelk/nuk/ytcl/output/ytcl_output.h"
+#include "trelk/nuk/ytcl/packages/ytcl_versions.h"
 #include "trelk/nuk/ytcl/text/ytcl_text.h"
 
 namespace {

@@ -27,12 +27,6 @@ YTCL_EXPORT int ytcl_package_require(Tcl_Interp* interp, const char* package, co
 // The last record of that version or, without one, the first of the greatest version.
 YTCL_EXPORT bool ytcl_find_package_library(const char* package, const char* version, YTCL_PKG_INFO* out);
 
-// Whether the text is made of decimal numbers, without signs or leading zeros, between dots.
-YTCL_EXPORT bool ytcl_is_valid_version(const char* version);
-
-// -1, 0 or 1. Missing numbers count as 0 and null comes first. Meeting a malformed number is an internal error.
-YTCL_EXPORT int ytcl_compare_versions(const char* v1, const char* v2, bool major_only);
-
 // Whether libraries are being loaded by Tcl's "load", which starts their packages itself. Otherwise a library announces
 // its package with Tcl_StaticPackage when it is loaded.
 YTCL_EXPORT bool ytcl_is_dynamically_loading();

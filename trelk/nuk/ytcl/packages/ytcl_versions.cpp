@@ -1,3 +1,5 @@
+#include "trelk/nuk/ytcl/packages/ytcl_versions.h"
+
 #include <charconv>
 #include <optional>
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "trelk/nuk/gen/text/gen_cstring.h"
 #include "trelk/nuk/ytcl/internal/ytcl_check.h"
-#include "trelk/nuk/ytcl/packages/ytcl_package_loading.h"
 
 namespace {
 

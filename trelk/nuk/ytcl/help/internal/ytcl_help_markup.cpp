@@ -1,7 +1,7 @@
 #include "trelk/nuk/ytcl/help/internal/ytcl_help_markup.h"
 
 #include "trelk/nuk/gen/text/gen_cstring.h"
-#include "trelk/nuk/ytcl/packages/ytcl_package_loading.h"
+#include "trelk/nuk/ytcl/packages/ytcl_versions.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "testing/internal_error.h"
 #include "trelk/nuk/ytcl/packages/ytcl_package_loading.h"
 #include "trelk/nuk/ytcl/packages/ytcl_registry.h"
+#include "trelk/nuk/ytcl/packages/ytcl_versions.h"
 #include "trelk/nuk/ytcl/tests/ytcl_testing.h"
 
 namespace {
