@@ -1,5 +1,6 @@
 #include "trelk/nuk/pdb/internal/pdb_file_lock.h"
 
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 

@@ -3,7 +3,6 @@
 #include <fmt/core.h>
 
 #include <string>
-#include <vector>
 
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/fstr/fstr_executable.h"
