@@ -1,8 +1,5 @@
 #include "trelk/nuk/ytcl/output/ytcl_output.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -24,52 +21,15 @@ TEST(Output, GoesIntoTheResultWithoutChangingVariables) {
     EXPECT_EQ(eval("set shared"), "aa");
 }
 
-// Sends a standard stream into a nameless file, in this process: a fork may not start threads under the sanitizer.
-class STREAM_CAPTURE {
-public:
-    explicit STREAM_CAPTURE(int stream) : m_stream(stream), m_saved(dup(stream)), m_file(std::tmpfile()) {
-        dup2(fileno(m_file), m_stream);
-    }
-    ~STREAM_CAPTURE() {
-        restore();
-        std::fclose(m_file);
-    }
-    STREAM_CAPTURE(const STREAM_CAPTURE&) = delete;
-    STREAM_CAPTURE& operator=(const STREAM_CAPTURE&) = delete;
-
-    std::string text() {
-        restore();
-        std::string captured;
-        std::rewind(m_file);
-        for (int c = 0; (c = std::fgetc(m_file)) != EOF;) {
-            captured += static_cast<char>(c);
-        }
-        return captured;
-    }
-
-private:
-    void restore() {
-        if (m_saved >= 0) {
-            dup2(m_saved, m_stream);
-            close(m_saved);
-            m_saved = -1;
-        }
-    }
-
-    int m_stream;
-    int m_saved;
-    std::FILE* m_file;
-};
-
 TEST(Output, GoesToTheConsoleOnAThreadWithoutInterpreter) {
-    STREAM_CAPTURE out(STDOUT_FILENO);
-    STREAM_CAPTURE err(STDERR_FILENO);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     std::thread([] {
         ytcl_print_msg_impl("%s", "plain");
         ytcl_error_msg_impl(nullptr, "%s", "bad");
     }).join();
-    EXPECT_EQ(out.text(), "plain\n");
-    EXPECT_EQ(err.text(), "bad\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "plain\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "bad\n");
 }
 
 TEST(Capture, TakesWholeTextsUntilFullAndIsEmptiedByAnEvaluation) {
