@@ -1,12 +1,12 @@
 #include "trelk/nuk/ktl/ktl_hash_lite.h"
 
+#include "trelk/nuk/gen/numeric/gen_primes.h"
 #include "trelk/nuk/ktl/internal/ktl_check.h"
-#include "trelk/nuk/ktl/internal/ktl_primes.h"
 
 namespace {
 
-unsigned prime_above(unsigned n, KTL_PRIME_STEP step) {
-    const unsigned rval = ktl_find_prime(uint64_t{n} + 1, step);
+unsigned prime_above(unsigned n, GEN_PRIME_STEP step) {
+    const unsigned rval = gen_find_prime(uint64_t{n} + 1, step);
     KTL_CHECK(rval != 0);
     return rval;
 }
@@ -14,13 +14,13 @@ unsigned prime_above(unsigned n, KTL_PRIME_STEP step) {
 }  // namespace
 
 unsigned ktl_hash_lite_get_next_prime(unsigned n) {
-    return prime_above(n, KTL_PRIME_STEP::QUARTER);
+    return prime_above(n, GEN_PRIME_STEP::QUARTER);
 }
 
 unsigned ktl_hash_lite_25_percent_increase_size(unsigned n) {
-    return prime_above(n, KTL_PRIME_STEP::QUARTER);
+    return prime_above(n, GEN_PRIME_STEP::QUARTER);
 }
 
 unsigned ktl_hash_lite_50_percent_increase_size(unsigned n) {
-    return prime_above(n, KTL_PRIME_STEP::HALF);
+    return prime_above(n, GEN_PRIME_STEP::HALF);
 }

@@ -10,7 +10,7 @@
 std::string gen_system_executable_file();
 std::string gen_system_loaded_library_file(const std::string& file_name);
 
-// Of the effective user's account; "" when it has none.
+// Of the effective user's account; "" when it has none. It lies in gen_host_linux.cpp, beside the account's name.
 std::string gen_system_home_directory();
 
 // Unpredictable bits, or nothing when the system gives none.

@@ -6,7 +6,7 @@
 
 #include "trelk/nuk/gen/internal/gen_check.h"
 #include "trelk/nuk/gen/machine/internal/gen_cpu_survey.h"
-#include "trelk/nuk/gen/machine/internal/gen_system.h"
+#include "trelk/nuk/gen/machine/internal/gen_machine_system.h"
 #include "trelk/nuk/mem/mem_settings.h"
 #include "trelk/nuk/thr/thr_mutex.h"
 

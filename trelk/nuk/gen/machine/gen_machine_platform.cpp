@@ -1,11 +1,12 @@
 // The operating-system, memory and platform queries of GEN_MACHINE_INFO, and its free companions.
+#include "trelk/nuk/gen/machine/gen_machine.h"
+
 #include <cstdio>
 #include <memory>
 
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/internal/gen_check.h"
-#include "trelk/nuk/gen/machine/gen_machine.h"
-#include "trelk/nuk/gen/machine/internal/gen_system.h"
+#include "trelk/nuk/gen/machine/internal/gen_machine_system.h"
 
 namespace {
 

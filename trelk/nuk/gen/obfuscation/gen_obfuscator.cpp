@@ -47,6 +47,31 @@ std::string code_word(char byte) {
     return find_partner("char_2_word", std::to_string(static_cast<int8_t>(byte))).value();
 }
 
+enum class DIRECTION { OBFUSCATE, CLARIFY };
+
+// A word of the cache, else its partner in the map, else its unmapped form; the cache then remembers the answer.
+std::string translate(const std::string& map_name, const std::string& text, DIRECTION direction) {
+    if (!is_obfuscation_on(map_name, false) || text.empty()) {
+        return text;
+    }
+    const bool obfuscating = direction == DIRECTION::OBFUSCATE;
+    const THR_SCOPED_MUTEX lock(s_mutex);
+    CACHE_MAP& cache = get_obfuscation_cache_map(map_name);
+    if (const std::string* cached = obfuscating ? cache.find_obfuscated(text) : cache.find_clear(text)) {
+        return *cached;
+    }
+    const std::optional<std::string> mapped = find_partner(map_name, text);
+    std::string answer = mapped        ? *mapped
+                         : obfuscating ? obfuscate_unmapped(text, CODE_WORD_COUNT)
+                                       : clarify_unmapped(text);
+    if (obfuscating) {
+        cache.store(text, answer);
+    } else {
+        cache.store(answer, text);
+    }
+    return answer;
+}
+
 }  // namespace
 
 std::string mask_to_hex(std::string_view text, std::string_view key) {
@@ -68,33 +93,11 @@ std::string unmask_from_hex(std::string_view digits, std::string_view key) {
 }
 
 std::string obfuscate(const std::string& map_name, const std::string& text) {
-    if (!is_obfuscation_on(map_name, false) || text.empty()) {
-        return text;
-    }
-    const THR_SCOPED_MUTEX lock(s_mutex);
-    CACHE_MAP& cache = get_obfuscation_cache_map(map_name);
-    if (const std::string* cached = cache.find_obfuscated(text)) {
-        return *cached;
-    }
-    const std::optional<std::string> mapped = find_partner(map_name, text);
-    std::string obfuscated = mapped ? *mapped : obfuscate_unmapped(text, CODE_WORD_COUNT);
-    cache.store(text, obfuscated);
-    return obfuscated;
+    return translate(map_name, text, DIRECTION::OBFUSCATE);
 }
 
 std::string clarify(const std::string& map_name, const std::string& text) {
-    if (!is_obfuscation_on(map_name, false) || text.empty()) {
-        return text;
-    }
-    const THR_SCOPED_MUTEX lock(s_mutex);
-    CACHE_MAP& cache = get_obfuscation_cache_map(map_name);
-    if (const std::string* cached = cache.find_clear(text)) {
-        return *cached;
-    }
-    const std::optional<std::string> mapped = find_partner(map_name, text);
-    std::string clear = mapped ? *mapped : clarify_unmapped(text);
-    cache.store(clear, text);
-    return clear;
+    return translate(map_name, text, DIRECTION::CLARIFY);
 }
 
 std::string obfuscate_unmapped(const std::string& text, int count) {

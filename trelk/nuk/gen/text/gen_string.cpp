@@ -10,14 +10,9 @@
 #include <string_view>
 
 #include "trelk/nuk/gen/internal/gen_check.h"
+#include "trelk/nuk/gen/numeric/gen_primes.h"
 
 namespace {
-
-// The largest prime below each power of two from 2^4 to 2^32.
-constexpr std::array<size_t, 29> HASH_TABLE_SIZES = {
-    13,       31,       61,       127,       251,       509,       1021,       2039,       4093,      8191,
-    16381,    32749,    65521,    131071,    262139,    524287,    1048573,    2097143,    4194301,   8388593,
-    16777213, 33554393, 67108859, 134217689, 268435399, 536870909, 1073741789, 2147483647, 4294967291};
 
 // Each byte of the first text stands for the letter at its place in the second.
 constexpr std::string_view NAME_PUNCTUATION = R"( <>%=!#?\/-&.+][)($|':)";
@@ -220,9 +215,10 @@ void gen_wildcard_to_reg_expr(std::string* wildcard, bool anchored) {
 }
 
 size_t gen_hash_next_size(size_t wanted) {
-    const auto size = std::ranges::lower_bound(HASH_TABLE_SIZES, wanted);
-    GEN_CHECK_TEXT(size != HASH_TABLE_SIZES.end(), "rval != 0");
-    return *size;
+    // Every fourth prime is the largest below a power of two.
+    const unsigned size = gen_find_prime(wanted, GEN_PRIME_STEP::DOUBLE);
+    GEN_CHECK_TEXT(size != 0, "rval != 0");
+    return size;
 }
 
 uint32_t gen_crc_string_to_dword(char* name) {

@@ -34,8 +34,8 @@ std::vector<std::string> GEN_COOKIE_EVENT::lines() const {
         "    Reason: " + reason_of(*this),
     };
     if (logged.get_name() == expected.get_name() && !matches()) {
-        lines.push_back("    Description: " + GEN::OBFUSCATOR::empty_if_obfuscated(GEN::COOKIE_BUSTER::OBFUSCATION_MAP,
-                                                                                   logged.get_description()));
+        lines.push_back("    Description: " + GEN::OBFUSCATOR::empty_if_obfuscated(
+                                                  GEN::COOKIE_BUSTER::OBFUSCATION_MAP_NAME, logged.get_description()));
     }
     return lines;
 }

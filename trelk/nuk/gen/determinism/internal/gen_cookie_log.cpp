@@ -22,16 +22,16 @@ unsigned long long parse_hash(std::string_view field) {
 COOKIE parse_record(const std::string& record) {
     const size_t name_end = record.rfind(s_cookie_separator);
     const size_t module_end = record.rfind(s_cookie_separator, name_end - 1);
-    return {OBFUSCATOR::clarify(OBFUSCATION_MAP, record.substr(0, module_end)),
-            OBFUSCATOR::clarify(OBFUSCATION_MAP, record.substr(module_end + 1, name_end - module_end - 1)),
+    return {OBFUSCATOR::clarify(OBFUSCATION_MAP_NAME, record.substr(0, module_end)),
+            OBFUSCATOR::clarify(OBFUSCATION_MAP_NAME, record.substr(module_end + 1, name_end - module_end - 1)),
             std::string(), parse_hash(std::string_view(record).substr(name_end + 1))};
 }
 
 }  // namespace
 
 std::string COOKIE::string() const {
-    return OBFUSCATOR::obfuscate(OBFUSCATION_MAP, m_module) + s_cookie_separator +
-           OBFUSCATOR::obfuscate(OBFUSCATION_MAP, m_name) + s_cookie_separator + std::to_string(m_hash);
+    return OBFUSCATOR::obfuscate(OBFUSCATION_MAP_NAME, m_module) + s_cookie_separator +
+           OBFUSCATOR::obfuscate(OBFUSCATION_MAP_NAME, m_name) + s_cookie_separator + std::to_string(m_hash);
 }
 
 std::vector<COOKIE> read_cookie_log(std::istream& log) {

@@ -11,8 +11,8 @@ namespace GEN::COOKIE_BUSTER {
 
 inline constexpr char s_cookie_separator = ',';
 
-// The map under which modules and names are obfuscated.
-inline const std::string OBFUSCATION_MAP = "gen_cookie_buster";
+// The obfuscation map under which modules and names are disguised.
+inline const std::string OBFUSCATION_MAP_NAME = "gen_cookie_buster";
 
 // The cookies of a log, clarified and without descriptions. A last line that has no line end was cut and is dropped.
 std::vector<COOKIE> read_cookie_log(std::istream& log);

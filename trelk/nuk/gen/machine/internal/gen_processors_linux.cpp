@@ -5,7 +5,7 @@
 #include <array>
 
 #include "trelk/nuk/gen/internal/gen_debug_message.h"
-#include "trelk/nuk/gen/machine/internal/gen_system.h"
+#include "trelk/nuk/gen/machine/internal/gen_machine_system.h"
 
 namespace {
 

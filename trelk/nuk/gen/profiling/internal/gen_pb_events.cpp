@@ -30,11 +30,11 @@ std::string rewrite_scope_separators(std::string name) {
 }
 
 std::string stored_text(const char* text) {
-    return text != nullptr ? GEN::OBFUSCATOR::obfuscate(OBFUSCATION_MAP, text) : std::string();
+    return text != nullptr ? GEN::OBFUSCATOR::obfuscate(OBFUSCATION_MAP_NAME, text) : std::string();
 }
 
 std::string stored_name(const char* name) {
-    return GEN::OBFUSCATOR::obfuscate(OBFUSCATION_MAP, rewrite_scope_separators(name));
+    return GEN::OBFUSCATOR::obfuscate(OBFUSCATION_MAP_NAME, rewrite_scope_separators(name));
 }
 
 uint64_t time_stamp(const GEN_PB_EVENT& event) {

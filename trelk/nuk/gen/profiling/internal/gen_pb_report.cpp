@@ -118,7 +118,7 @@ bool write_report_file(GEN_PB_IMPL& bin, const char* file_name, bool collect) {
         return false;
     }
     if (s_obfuscate_bins) {
-        write_report_line(GEN::OBFUSCATOR::get_header(OBFUSCATION_MAP));
+        write_report_line(GEN::OBFUSCATOR::get_header(OBFUSCATION_MAP_NAME));
     }
     write_table(bin, FILE_STYLE, collect);
     write_report_line("");

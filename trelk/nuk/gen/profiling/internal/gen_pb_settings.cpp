@@ -48,7 +48,7 @@ void read_switches(bool full_diagnostics) {
     s_show_ignored_warnings = mem_cfg_is_on("show_ignored_bin_warnings", false) || s_debug_bins;
     s_log_open_close = mem_cfg_is_on("gen_log_open_close_profile_bins", false);
     s_tcmalloc_stats = mem_cfg_is_on("gen_profile_bins_tcmalloc_stats", false);
-    s_obfuscate_bins = GEN::OBFUSCATOR::is_obfuscation_on(OBFUSCATION_MAP, false);
+    s_obfuscate_bins = GEN::OBFUSCATOR::is_obfuscation_on(OBFUSCATION_MAP_NAME, false);
 
     const bool tracks_memory = mem_get_tbb_memory_tracking_enabled();
     if (tracks_memory) {

@@ -5,8 +5,8 @@
 // What the settings ask of the profile bins. GEN_PROFILE_BINS::initialize reads them.
 namespace GEN_PB {
 
-// The map under which the texts of the bins are obfuscated.
-inline const std::string OBFUSCATION_MAP = "gen_profile_bins";
+// The obfuscation map under which the texts of the bins are disguised.
+inline const std::string OBFUSCATION_MAP_NAME = "gen_profile_bins";
 
 extern bool s_debug_bins;             // trace every open and close on standard error
 extern bool s_show_ignored_warnings;  // warn about opens inside an ignored bin

@@ -1,10 +1,10 @@
 #include "trelk/nuk/gen/profiling/tests/profiling_fixture.h"
 
 #include <cstdlib>
-#include <ctime>
 #include <mutex>
 #include <sstream>
 
+#include "trelk/nuk/gen/time/tests/cpu_work.h"
 #include "trelk/nuk/mem/mem_messages.h"
 #include "trelk/nuk/mem/mem_string.h"
 #include "trelk/nuk/ver/ver_build.h"
@@ -56,9 +56,7 @@ const GEN_PROFILE_BIN* PROFILING_FIXTURE::visit(const char* name, unsigned flags
 }
 
 void PROFILING_FIXTURE::burn_cpu(std::chrono::milliseconds duration) {
-    const std::clock_t end = std::clock() + duration.count() * CLOCKS_PER_SEC / 1000;
-    while (std::clock() < end) {
-    }
+    burn_cpu_usec(std::chrono::microseconds(duration).count());
 }
 
 std::string PROFILING_FIXTURE::path_of(const GEN_PROFILE_BIN* bin) {

@@ -137,8 +137,11 @@ TEST(Transform, TranslatesWildcards) {
 }
 
 TEST(Transform, PicksTableSizesAndFoldsNames) {
+    EXPECT_EQ(gen_hash_next_size(0), 13u);
     EXPECT_EQ(gen_hash_next_size(13), 13u);
+    EXPECT_EQ(gen_hash_next_size(14), 31u);
     EXPECT_EQ(gen_hash_next_size(65522), 131071u);
+    EXPECT_EQ(gen_hash_next_size(4294967291), 4294967291u);
     EXPECT_EQ(gen_crc_string_to_dword(string("abc").data()), 0x2F8DB6B8u);
     EXPECT_EQ(gen_crc_string_to_dword(string("a b ").data()), 0x25095E3Fu);
     EXPECT_EQ(gen_crc_string_to_dword(string("   ").data()), 0u);

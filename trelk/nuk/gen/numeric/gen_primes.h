@@ -1,12 +1,14 @@
+// Primes for the bucket counts of hash tables, and the search in them. Everything is a constant: any thread may use it.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-// One row for each power of two from 16 on: primes near 1, 1.25, 1.5 and 1.75 times that power.
+// One row for each power of two from 16 on: primes near 1, 1.25, 1.5 and 1.75 times that power. The first of each row
+// is the largest prime below the power, and the last entry the largest below 2^32.
 // clang-format off
-inline constexpr std::array<unsigned, 113> KTL_PRIMES = {
+inline constexpr std::array<unsigned, 113> GEN_PRIMES = {
             13,         17,         23,         29,
             31,         37,         47,         53,
             61,         79,         97,        113,
@@ -39,14 +41,14 @@ inline constexpr std::array<unsigned, 113> KTL_PRIMES = {
 };
 // clang-format on
 
-// The distance between the entries that are considered, named for the growth it brings.
-enum class KTL_PRIME_STEP : size_t { QUARTER = 1, HALF = 2 };
+// The distance between the entries that a search considers, named for the growth that it brings.
+enum class GEN_PRIME_STEP : size_t { QUARTER = 1, HALF = 2, DOUBLE = 4 };
 
 // The first considered prime that is at least `minimum`; 0 when there is none.
-constexpr unsigned ktl_find_prime(uint64_t minimum, KTL_PRIME_STEP step) {
-    for (size_t index = 0; index < KTL_PRIMES.size(); index += static_cast<size_t>(step)) {
-        if (KTL_PRIMES[index] >= minimum) {
-            return KTL_PRIMES[index];
+constexpr unsigned gen_find_prime(uint64_t minimum, GEN_PRIME_STEP step) {
+    for (size_t index = 0; index < GEN_PRIMES.size(); index += static_cast<size_t>(step)) {
+        if (GEN_PRIMES[index] >= minimum) {
+            return GEN_PRIMES[index];
         }
     }
     return 0;

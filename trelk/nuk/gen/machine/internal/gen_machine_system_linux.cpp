@@ -1,4 +1,4 @@
-#include "trelk/nuk/gen/machine/internal/gen_system.h"
+#include "trelk/nuk/gen/machine/internal/gen_machine_system.h"
 
 #include <fmt/core.h>
 #include <sys/utsname.h>
