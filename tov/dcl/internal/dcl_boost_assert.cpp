@@ -2,7 +2,7 @@
 // assertions of other modules never arrive here.
 #include <boost/assert.hpp>
 
-#include "tov/dcl/dcl_check.h"
+#include "trelk/nuk/msg/crash/msg_internal_error.h"
 
 void boost::assertion_failed(const char* expression, const char* /*function*/, const char* file, long line) {
     MSG_INTERNAL_ERROR::report(expression, "DCL", file, static_cast<int>(line));

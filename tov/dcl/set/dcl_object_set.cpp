@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <boost/algorithm/string/join.hpp>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string_view>
 

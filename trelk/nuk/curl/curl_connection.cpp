@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "trelk/nuk/curl/internal/curl_check.h"
+#include "trelk/nuk/curl/internal/curl_debug.h"
 #include "trelk/nuk/curl/internal/curl_easy.h"
 #include "trelk/nuk/curl/internal/curl_header_line.h"
 #include "trelk/nuk/curl/internal/curl_secrets.h"

@@ -8,6 +8,7 @@
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/curl/curl_connection.h"
 #include "trelk/nuk/curl/internal/curl_check.h"
+#include "trelk/nuk/curl/internal/curl_debug.h"
 #include "trelk/nuk/curl/internal/curl_easy.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/time/gen_time_text.h"

@@ -1,6 +1,7 @@
+#include "trelk/nuk/curl/internal/curl_debug.h"
+
 #include <cstdarg>
 
-#include "trelk/nuk/curl/internal/curl_check.h"
 #include "trelk/nuk/curl/internal/curl_secrets.h"
 #include "trelk/nuk/mem/mem_string.h"
 #include "trelk/nuk/msg/debug/msg_debug.h"

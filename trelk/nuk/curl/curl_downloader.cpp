@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "trelk/nuk/curl/internal/curl_check.h"
+#include "trelk/nuk/curl/internal/curl_debug.h"
 #include "trelk/nuk/curl/internal/curl_easy.h"
 #include "trelk/nuk/curl/internal/curl_file_sink.h"
 #include "trelk/nuk/curl/internal/curl_secrets.h"

@@ -1,6 +1,6 @@
 #include "trelk/nuk/curl/curl_no_redirect.h"
 
-#include "trelk/nuk/curl/internal/curl_check.h"
+#include "trelk/nuk/curl/internal/curl_debug.h"
 #include "trelk/nuk/curl/internal/curl_easy.h"
 
 CURL_BASE_CONNECTION::RESULT CURL_NO_REDIRECT::request_redirect_url(const std::string& url) {

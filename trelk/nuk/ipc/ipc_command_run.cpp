@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/ipc/internal/ipc_check.h"
 #include "trelk/nuk/ipc/internal/ipc_command_state.h"
 #include "trelk/nuk/ipc/internal/ipc_messages.h"
 #include "trelk/nuk/ipc/internal/ipc_partition_dealer.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "trelk/nuk/ipc/internal/ipc_messages.h"
+#include "trelk/nuk/ipc/internal/ipc_check.h"
 
 namespace {
 

@@ -82,6 +82,7 @@ std::vector<double> times_used(MANAGER& state) {
     if (!state.initialized) {
         return {SHORTEST_PERIOD_SECONDS};
     }
+    // The names are those that the check's report shows.
     std::vector<USAGE_RECORD>& put_processor_usage_records = state.records;
     for (int processor_idx = state.peak_threads; processor_idx < state.hardware_threads; ++processor_idx) {
         PUT_CHECK(put_processor_usage_records[processor_idx].time_used == 0.0);
@@ -100,6 +101,7 @@ std::vector<double> times_used(MANAGER& state) {
 void fill_shares(const std::vector<double>& times, PUT_PROCESSOR_USAGE_STATS& stats) {
     stats.percent_used.assign(stats.num_processors, 0);
     stats.percent_exclusively_used.assign(stats.num_processors, 0);
+    // The names of the locals are those that the checks' reports show.
     int max_procs_significantly_used = stats.max_threads_used;
     float average_processors = 0;
     double time_above = 0;

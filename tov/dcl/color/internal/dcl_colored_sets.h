@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tov/dcl/set/dcl_object_set.h"
 #include "tov/dcl/set/internal/dcl_set_record.h"
 
 // What the highlight manager and the colour manager do alike. Both befriend it, and so do their sets.

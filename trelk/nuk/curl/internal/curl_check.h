@@ -4,6 +4,3 @@
 
 #define CURL_CHECK(condition) ERR_CHECK_TAGGED_TEXT("CURL", condition, #condition)
 #define CURL_CHECK_TEXT(condition, text) ERR_CHECK_TAGGED_TEXT("CURL", condition, text)
-
-// A debug message of level 2, with passwords masked.
-[[gnu::format(printf, 1, 2)]] void curl_debug(const char* format, ...);
