@@ -3,16 +3,16 @@
 #define CURL_DISABLE_DEPRECATION  // of the form functions
 #include <curl/curl.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
-
-#include "trelk/nuk/osi/osi_descriptor.h"
 
 namespace {
 
 constexpr int REJECTED_OPTION_EXIT_CODE = 255;
-constexpr int STDERR_DESCRIPTOR = 2;
 
 // The handles that nobody cleans up. The list stays allocated to the end, so that a thread may still add to it during
 // exit and a leak checker still sees the handles.
@@ -27,8 +27,8 @@ template <typename VALUE>
 int set_or_exit(void* curl, int tag, VALUE value, const char* complaint) {
     if (curl_easy_setopt(curl, static_cast<CURLoption>(tag), value) != CURLE_OK) {
         // Straight to the descriptor: whatever buffering the program chose, nothing else is flushed.
-        [[maybe_unused]] const bool written = osi_write_all(STDERR_DESCRIPTOR, complaint);
-        std::_Exit(REJECTED_OPTION_EXIT_CODE);
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, complaint, std::strlen(complaint));
+        ::_exit(REJECTED_OPTION_EXIT_CODE);
     }
     return 0;
 }
