@@ -126,13 +126,13 @@ void vexq_qt_message_handler(QtMsgType type, const QMessageLogContext& context, 
     VEXQ_CHECK_TEXT(type != QtFatalMsg, qPrintable(text));
 }
 
-constinit std::atomic<QtMessageHandler> previous_handler = nullptr;
+constinit std::atomic<QtMessageHandler> s_previous_handler = nullptr;
 
 void vexq_qt_message_filter(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     // Qt aborts after a fatal message, and the user must learn why.
     const bool is_wanted = type == QtFatalMsg || qEnvironmentVariableIsSet("BRENVOX_SHOW_QT_MESSAGES") ||
                            qEnvironmentVariableIsSet("BRENVOX_ENABLE_QT_MESSAGES");
-    const QtMessageHandler handler = previous_handler;
+    const QtMessageHandler handler = s_previous_handler;
     if (is_wanted && handler != nullptr) {
         handler(type, context, text);
     }
@@ -143,7 +143,7 @@ void vexq_qt_message_filter(QtMsgType type, const QMessageLogContext& context, c
 void vexq_install_qt_message_filter() {
     const QtMessageHandler replaced = qInstallMessageHandler(vexq_qt_message_filter);
     if (replaced != vexq_qt_message_filter) {
-        previous_handler = replaced;
+        s_previous_handler = replaced;
     }
 }
 

@@ -132,6 +132,7 @@ void VEXQ_DOCK_WIDGET::delay_tick() {
 bool VEXQ_DOCK_WIDGET::is_within_widget(int margin) const {
     const QPoint cursor = mapFromGlobal(QCursor::pos());
     if (m_area == Qt::LeftDockWidgetArea || m_area == Qt::TopDockWidgetArea) {
+        // On these two edges the slack is always the default margin, whatever the caller passes.
         return rect().adjusted(0, 0, CURSOR_MARGIN, CURSOR_MARGIN).contains(cursor);
     }
     // The button bar, which lies beyond the far edge, counts as inside.

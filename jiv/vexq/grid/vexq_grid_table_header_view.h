@@ -83,6 +83,7 @@ protected Q_SLOTS:
 
 private:
     bool is_horizontal() const;
+    // Whether sections run from right to left: a horizontal header in a right-to-left layout.
     bool reverse() const;
     int levels() const;
     int section_count() const;

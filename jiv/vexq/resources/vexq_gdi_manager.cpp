@@ -51,6 +51,14 @@ void insert_record(RECORDS& records, typename RECORDS::key_type resource, typena
     VEXQ_CHECK_TEXT(inserted, "inserted.second");
 }
 
+template <typename RECORDS>
+typename RECORDS::mapped_type& existing_record(const RECORDS& records, typename RECORDS::key_type resource,
+                                               const char* missing_text) {
+    typename RECORDS::mapped_type* const record = records.look_up(resource);
+    VEXQ_CHECK_TEXT(record != nullptr, missing_text);
+    return *record;
+}
+
 template <typename MAP, typename MAKE>
 typename MAP::mapped_type* intern(MAP& cache, const typename MAP::key_type& key, MAKE make) {
     auto found = cache.find(key);
@@ -173,27 +181,19 @@ VEXQ_COLOR_RESOURCE VEXQ_GDI_MANAGER::color_named_or(const QString& name, VEXQ_C
 // Records
 
 VEXQ_GDI_MANAGER::COLOR_RECORD& VEXQ_GDI_MANAGER::record_of(VEXQ_COLOR_RESOURCE color) {
-    COLOR_RECORD* const record = m_colors.look_up(color);
-    VEXQ_CHECK_TEXT(record != nullptr, "i != m_colors.end()");
-    return *record;
+    return existing_record(m_colors, color, "i != m_colors.end()");
 }
 
 VEXQ_GDI_MANAGER::PEN_RECORD& VEXQ_GDI_MANAGER::record_of(VEXQ_PEN_RESOURCE pen) {
-    PEN_RECORD* const record = m_pens.look_up(pen);
-    VEXQ_CHECK_TEXT(record != nullptr, "i != m_pens.end()");
-    return *record;
+    return existing_record(m_pens, pen, "i != m_pens.end()");
 }
 
 VEXQ_GDI_MANAGER::BRUSH_RECORD& VEXQ_GDI_MANAGER::record_of(VEXQ_BRUSH_RESOURCE brush) {
-    BRUSH_RECORD* const record = m_brushes.look_up(brush);
-    VEXQ_CHECK_TEXT(record != nullptr, "i != m_brushes.end()");
-    return *record;
+    return existing_record(m_brushes, brush, "i != m_brushes.end()");
 }
 
 VEXQ_GDI_MANAGER::FONT_RECORD& VEXQ_GDI_MANAGER::record_of(VEXQ_FONT_RESOURCE font) {
-    FONT_RECORD* const record = m_fonts.look_up(font);
-    VEXQ_CHECK_TEXT(record != nullptr, "i != m_fonts.end()");
-    return *record;
+    return existing_record(m_fonts, font, "i != m_fonts.end()");
 }
 
 const char* VEXQ_GDI_MANAGER::name_of(VEXQ_COLOR_RESOURCE color) const {

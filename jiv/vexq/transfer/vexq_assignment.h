@@ -20,6 +20,7 @@ struct VEXQ_EXPORT VEXQ_ASSIGNMENT {
     void reset() { *this = {}; }
 };
 
+// What an assignment payload holds; a QVariant can carry it.
 class VEXQ_EXPORT VEXQ_ASSIGNMENT_LIST : public VEXQ_TRANSFER_LIST<VEXQ_ASSIGNMENT> {};
 
 Q_DECLARE_METATYPE(VEXQ_ASSIGNMENT_LIST)

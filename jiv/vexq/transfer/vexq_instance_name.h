@@ -67,6 +67,7 @@ private:
     std::string m_object_type;
 };
 
+// What an instance-name payload holds; a QVariant can carry it.
 class VEXQ_EXPORT VEXQ_INSTANCE_NAME_LIST : public VEXQ_TRANSFER_LIST<VEXQ_INSTANCE_NAME> {};
 
 Q_DECLARE_METATYPE(VEXQ_INSTANCE_NAME_LIST)

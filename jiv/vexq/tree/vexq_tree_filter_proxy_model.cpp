@@ -2,7 +2,8 @@
 
 namespace {
 
-unsigned int search_result_count = 0;
+// Shared by all proxies; see get_search_result_count().
+unsigned int s_search_result_count = 0;
 
 // Unlike QRegularExpression::escape, this leaves white space as it is.
 QString escaped(QString text) {
@@ -57,7 +58,7 @@ void VEXQ_TREE_FILTER_PROXY_MODEL::clear_filter_column_list() {
 }
 
 unsigned int VEXQ_TREE_FILTER_PROXY_MODEL::get_search_result_count() const {
-    return search_result_count;
+    return s_search_result_count;
 }
 
 void VEXQ_TREE_FILTER_PROXY_MODEL::start_filter(const QString& keyword, bool match_case, bool filter) {
@@ -67,7 +68,7 @@ void VEXQ_TREE_FILTER_PROXY_MODEL::start_filter(const QString& keyword, bool mat
 
 void VEXQ_TREE_FILTER_PROXY_MODEL::regexp_filter(const QString& keyword, bool /*match_case*/, bool filter) {
     const QRegularExpression expression = process_keyword_expression(keyword.trimmed());
-    search_result_count = 0;
+    s_search_result_count = 0;
     setFilterRegularExpression(filter ? expression : QRegularExpression());
     if (filter) {
         Q_EMIT filter_content(expression);
@@ -88,7 +89,7 @@ QRegularExpression VEXQ_TREE_FILTER_PROXY_MODEL::process_keyword_expression(QStr
 bool VEXQ_TREE_FILTER_PROXY_MODEL::filterAcceptsRow(int source_row, const QModelIndex& source_parent) const {
     if (filter_accepts_row_itself(source_row, source_parent) ||
         (m_include_invisible_root_child && !source_parent.isValid())) {
-        ++search_result_count;
+        ++s_search_result_count;
         return true;
     }
     return (m_include_child && is_within_match(source_parent)) || children_is_accepted(source_row, source_parent);

@@ -33,14 +33,16 @@ void VEXQ_PROXY_STYLE::drawPrimitive(PrimitiveElement element, const QStyleOptio
 
 QRect VEXQ_PROXY_STYLE::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                                        SubControl sub_control, const QWidget* widget) const {
-    if (control == CC_ComboBox && sub_control == SC_ComboBoxArrow && offers_no_choice(widget))
+    if (control == CC_ComboBox && sub_control == SC_ComboBoxArrow && offers_no_choice(widget)) {
         return {};
+    }
     return QProxyStyle::subControlRect(control, option, sub_control, widget);
 }
 
 int VEXQ_PROXY_STYLE::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                                 QStyleHintReturn* return_data) const {
-    if (hint == SH_DialogButtonLayout || hint == SH_DialogButtonBox_ButtonsHaveIcons)
+    if (hint == SH_DialogButtonLayout || hint == SH_DialogButtonBox_ButtonsHaveIcons) {
         return 0;
+    }
     return QProxyStyle::styleHint(hint, option, widget, return_data);
 }

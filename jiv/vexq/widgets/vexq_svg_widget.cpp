@@ -9,10 +9,12 @@ namespace {
 QPointF aligned_position(const QSizeF& image, const QSizeF& area, Qt::Alignment alignment) {
     // The share of the spare room that lies before the image. Where flags contradict each other, the earlier wins.
     const auto share = [alignment](Qt::Alignment start, Qt::Alignment end, Qt::Alignment middle) {
-        if (alignment & start)
+        if (alignment & start) {
             return 0.0;
-        if (alignment & end)
+        }
+        if (alignment & end) {
             return 1.0;
+        }
         return alignment & middle ? 0.5 : 0.0;
     };
     const QSizeF spare = area - image;
@@ -33,11 +35,13 @@ void VEXQ_SVG_WIDGET::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), m_background);
 
     const QSizeF natural_size = renderer()->defaultSize();
-    if (natural_size.isEmpty())
+    if (natural_size.isEmpty()) {
         return;
+    }
     const QSize image_size = natural_size.scaled(size(), Qt::KeepAspectRatio).toSize();
-    if (image_size.isEmpty())
+    if (image_size.isEmpty()) {
         return;
+    }
 
     // In device pixels, so that the image stays sharp on a scaled screen.
     QPixmap image(image_size * devicePixelRatioF());

@@ -26,7 +26,8 @@ void VEXQ_TEXT_EDIT_WITH_PLACEHOLDER::focusOutEvent(QFocusEvent* event) {
 }
 
 void VEXQ_TEXT_EDIT_WITH_PLACEHOLDER::show_hint_if_empty() {
-    if (m_placeholder_text.isNull() || !toPlainText().isEmpty())
+    if (m_placeholder_text.isNull() || !toPlainText().isEmpty()) {
         return;
+    }
     setHtml(QString("<font color=\"#808080\">%1</font>").arg(m_placeholder_text.toHtmlEscaped()));
 }

@@ -30,14 +30,18 @@ struct LOOK {
 };
 
 LOOK look_of(const QObject* object) {
-    if (qobject_cast<const QMenu*>(object))
+    if (qobject_cast<const QMenu*>(object)) {
         return {VEXQ_MENU_ICON, VEXQ_ORVEK_BLUE_COLOR};
-    if (object->isWidgetType())
+    }
+    if (object->isWidgetType()) {
         return {VEXQ_DIALOG_BOX_ICON, VEXQ_ORVEK_BLUE_COLOR};
-    if (qobject_cast<const QAction*>(object))
+    }
+    if (qobject_cast<const QAction*>(object)) {
         return {VEXQ_EXCLAMATION_POINT_ICON, VEXQ_ORVEK_RED_COLOR};
-    if (qobject_cast<const QAbstractItemModel*>(object))
+    }
+    if (qobject_cast<const QAbstractItemModel*>(object)) {
         return {VEXQ_DESIGN_UNITS_ZDV_ICON, VEXQ_ORVEK_GREEN_COLOR};
+    }
     return {VEXQ_SMALL_DOT_ICON, VEXQ_ORVEK_DARK_BLUE_COLOR};
 }
 
@@ -62,18 +66,21 @@ void append_object(const QObject* object, QStandardItem* parent) {
     const auto* widget = qobject_cast<const QWidget*>(object);
     QStandardItem* item = append_row(object, widget != nullptr ? widget->windowTitle() : QString(), parent);
     if (widget != nullptr) {
-        for (const QAction* action : widget->actions())
+        for (const QAction* action : widget->actions()) {
             append_row(action, action->text(), item);
+        }
     }
-    for (const QObject* child : object->children())
+    for (const QObject* child : object->children()) {
         append_object(child, item);
+    }
 }
 
 void dump_children(const QStandardItem* parent, int depth, QFile& file) {
     for (int row = 0; row < parent->rowCount(); ++row) {
         QStringList values;
-        for (int column = 0; column < parent->columnCount(); ++column)
+        for (int column = 0; column < parent->columnCount(); ++column) {
             values << parent->child(row, column)->text();
+        }
         file.write(QByteArray(depth, '\t') + values.join(',').toLocal8Bit() + '\n');
         dump_children(parent->child(row), depth + 1, file);
     }
@@ -114,18 +121,21 @@ void VEXQ_WIDGET_INSPECTOR::fill_model() {
     const VEXQ_WAIT_CURSOR wait_cursor;
     m_model.clear();
     m_model.setHorizontalHeaderLabels({"Class name", "Object name", "Text", "Address"});
-    for (const QWidget* window : QApplication::topLevelWidgets())
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
         append_object(window, m_model.invisibleRootItem());
+    }
     m_model.sort(0);  // every level
 }
 
 void VEXQ_WIDGET_INSPECTOR::write_dump() const {
-    if (!cfg_is_on("qt_widget_inspector_dump"))
+    if (!cfg_is_on("qt_widget_inspector_dump")) {
         return;
+    }
     QFile file(
         QString("%1/inspector_dump_%2").arg(QDir::currentPath(), QString::number(QDateTime::currentMSecsSinceEpoch())));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         dump_children(m_model.invisibleRootItem(), 0, file);
+    }
 }
 
 void VEXQ_WIDGET_INSPECTOR::resize_all_columns_to_fit() {

@@ -19,8 +19,9 @@ constexpr const char* BAD_LOCATION = "Unsupported bird's eye view location enum"
 constexpr int LONGER_SIDE = 300;
 
 QSize overview_size(double width, double height) {
-    if (!(width > 0 && height > 0))
+    if (!(width > 0 && height > 0)) {
         return {LONGER_SIDE, LONGER_SIDE};
+    }
     const double ratio = std::max(width, height) / std::min(width, height);
     const int shorter_side = std::max(vexq_truncate(LONGER_SIDE / ratio), 1);
     return width >= height ? QSize(LONGER_SIDE, shorter_side) : QSize(shorter_side, LONGER_SIDE);
@@ -103,8 +104,9 @@ QWidget* VEXQ_BIRDS_EYE_VIEW::host() const {
 QRect VEXQ_BIRDS_EYE_VIEW::get_scroll_area_visible_rect() const {
     QRect visible = host()->rect();
     if (const auto* area = qobject_cast<QAbstractScrollArea*>(host())) {
-        if (const QScrollBar* bar = area->verticalScrollBar(); bar->isVisible())
+        if (const QScrollBar* bar = area->verticalScrollBar(); bar->isVisible()) {
             visible.adjust(0, 0, -bar->width(), 0);
+        }
         if (const QScrollBar* bar = area->horizontalScrollBar(); bar->isVisible()) {
             visible.adjust(0, 0, 0, -bar->height());
         }
@@ -123,8 +125,9 @@ void VEXQ_BIRDS_EYE_VIEW::update_geometry(const QRect& area, int width, int heig
 }
 
 void VEXQ_BIRDS_EYE_VIEW::on_top_level_changed(bool top_level) {
-    if (!top_level)
+    if (!top_level) {
         move(0, 0);
+    }
 }
 
 // ---- Moving ----
@@ -174,8 +177,9 @@ void VEXQ_BIRDS_EYE_VIEW::move_across(Qt::Orientations directions) {
 void VEXQ_BIRDS_EYE_VIEW::do_update_geometry(const QPoint& global_point) {
     const QRect visible = get_scroll_area_visible_rect();
     const QRect wanted(host()->mapFromGlobal(global_point), size());
-    if (!visible.contains(wanted))
+    if (!visible.contains(wanted)) {
         return;
+    }
     setGeometry(wanted);
     m_corner = corner_of(wanted.topLeft(), visible);
     update_titlebar_button_status();
@@ -183,12 +187,15 @@ void VEXQ_BIRDS_EYE_VIEW::do_update_geometry(const QPoint& global_point) {
 
 VEXQ_BIRDS_EYE_VIEW::CORNER VEXQ_BIRDS_EYE_VIEW::corner_of(const QPoint& point, const QRect& area) {
     const QRect quadrant(area.topLeft(), QSize(area.width() / 2, area.height() / 2));
-    if (quadrant.contains(point))
+    if (quadrant.contains(point)) {
         return TOP_LEFT;
-    if (quadrant.translated(quadrant.width() + 1, 0).contains(point))
+    }
+    if (quadrant.translated(quadrant.width() + 1, 0).contains(point)) {
         return TOP_RIGHT;
-    if (quadrant.translated(0, quadrant.height() + 1).contains(point))
+    }
+    if (quadrant.translated(0, quadrant.height() + 1).contains(point)) {
         return BOTTOM_LEFT;
+    }
     return BOTTOM_RIGHT;
 }
 

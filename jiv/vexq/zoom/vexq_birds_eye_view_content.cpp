@@ -48,8 +48,9 @@ void paint_mark(QWidget* surface, const QRect& mark) {
 // The point by which a left press takes hold of the mark. From outside that is the centre, so that the first move
 // brings the mark under the pointer.
 QPoint grab_mark(QWidget* surface, const QRect& mark, const QPoint& press) {
-    if (!mark.contains(press))
+    if (!mark.contains(press)) {
         return mark.center();
+    }
     surface->setCursor(Qt::ClosedHandCursor);
     return press;
 }
@@ -64,8 +65,9 @@ void drag_mark(QWidget* surface, const QSize& overview, const QMouseEvent* move,
                QAbstractScrollArea* steered) {
     const bool dragging = move->buttons() == Qt::LeftButton;
     surface->setCursor(dragging ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
-    if (!dragging || steered == nullptr)
+    if (!dragging || steered == nullptr) {
         return;
+    }
     const QPoint distance = move->pos() - drag_point;
     scroll_in_proportion(steered->horizontalScrollBar(), distance.x(), overview.width());
     scroll_in_proportion(steered->verticalScrollBar(), distance.y(), overview.height());
@@ -78,8 +80,9 @@ QRect track_zoom_rect(QWidget* surface, const QSize& overview, const QPoint& pre
     surface->setCursor(Qt::SizeAllCursor);
     const QRect band =
         VEXQ_DRAG_TRACKER::track_rect(surface, press, nullptr, 1.0 * overview.width() / overview.height());
-    if (alive)
+    if (alive) {
         surface->setCursor(Qt::ArrowCursor);  // the tracker has consumed the release
+    }
     return band;
 }
 
@@ -128,18 +131,22 @@ void VEXQ_BIRDS_EYE_VIEW_WIDGET::paint_visible_rect() {
 }
 
 void VEXQ_BIRDS_EYE_VIEW_WIDGET::mousePressEvent(QMouseEvent* event) {
-    if (event->buttons() == Qt::LeftButton)
+    if (event->buttons() == Qt::LeftButton) {
         m_drag_point = grab_mark(this, m_visible_rect, event->pos());
-    if (event->buttons() != Qt::RightButton)
+    }
+    if (event->buttons() != Qt::RightButton) {
         return;
+    }
 
     const QRect band = track_zoom_rect(this, get_size(), event->pos());
-    if (band.isEmpty())
+    if (band.isEmpty()) {
         return;
+    }
     m_visible_rect = band;
     const QRect physical = m_source_view->get_physical(map_corners(logical_to_overview().inverted(), band));
-    if (!physical.isEmpty())
+    if (!physical.isEmpty()) {
         m_scroll_area->zoom_rect(physical);
+    }
 }
 
 void VEXQ_BIRDS_EYE_VIEW_WIDGET::mouseMoveEvent(QMouseEvent* event) {
@@ -176,8 +183,9 @@ QSize VEXQ_BIRDS_EYE_GRAPHICS_VIEW_WIDGET::get_size() const {
 
 void VEXQ_BIRDS_EYE_GRAPHICS_VIEW_WIDGET::set_focus_rect(const QRectF& scene_rect) {
     const QRect mark = large_enough(mapFromScene(scene_rect).boundingRect());
-    if (mark == m_focus_rect)
+    if (mark == m_focus_rect) {
         return;
+    }
     viewport()->update(m_focus_rect + REPAINT_MARGINS);
     viewport()->update(mark + REPAINT_MARGINS);
     m_focus_rect = mark;
@@ -193,14 +201,17 @@ void VEXQ_BIRDS_EYE_GRAPHICS_VIEW_WIDGET::paintEvent(QPaintEvent* event) {
 }
 
 void VEXQ_BIRDS_EYE_GRAPHICS_VIEW_WIDGET::mousePressEvent(QMouseEvent* event) {
-    if (event->buttons() == Qt::LeftButton)
+    if (event->buttons() == Qt::LeftButton) {
         m_drag_point = grab_mark(viewport(), m_focus_rect, event->pos());
-    if (event->buttons() != Qt::RightButton || !m_source_graphics_view)
+    }
+    if (event->buttons() != Qt::RightButton || !m_source_graphics_view) {
         return;
+    }
 
     const QRect band = track_zoom_rect(viewport(), get_size(), event->pos());
-    if (band == QRect() || !m_source_graphics_view)
+    if (band == QRect() || !m_source_graphics_view) {
         return;
+    }
     m_source_graphics_view->focus_on_scene_rect(mapToScene(large_enough(band)).boundingRect());
     viewport()->update(m_focus_rect.adjusted(-1, -1, 1, 1));
 }

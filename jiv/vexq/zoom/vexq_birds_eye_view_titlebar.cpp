@@ -130,11 +130,13 @@ QSize VEXQ_BIRDS_EYE_VIEW_TITLEBAR_WIDGET::get_size() const {
 }
 
 void VEXQ_BIRDS_EYE_VIEW_TITLEBAR_WIDGET::mousePressEvent(QMouseEvent* event) {
-    if (event->buttons() == Qt::LeftButton)
+    if (event->buttons() == Qt::LeftButton) {
         m_press_offset = event->pos() - geometry().topLeft();
+    }
 }
 
 void VEXQ_BIRDS_EYE_VIEW_TITLEBAR_WIDGET::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() == Qt::LeftButton)
+    if (event->buttons() == Qt::LeftButton) {
         Q_EMIT update_parent_geometry(event->globalPos() - m_press_offset);
+    }
 }

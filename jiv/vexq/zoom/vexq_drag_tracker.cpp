@@ -76,8 +76,9 @@ QPoint with_ratio(const QPoint& drag, double ratio) {
     const auto toward = [](int direction, double length) { return vexq_truncate(direction < 0 ? -length : length); };
     const int width = std::abs(drag.x());
     const int height = std::abs(drag.y());
-    if (width < height)
+    if (width < height) {
         return {toward(drag.x(), height * ratio), drag.y()};
+    }
     return {drag.x(), toward(drag.y(), width / ratio)};
 }
 
@@ -103,8 +104,9 @@ void VEXQ_DRAG_TRACKER::track(QWidget* widget, const QPoint& start, VEXQ_DRAG_TR
     // Escape goes to the widget with the focus, which need not be the tracked one.
     QWidget* focus = QApplication::focusWidget();
     (focus != nullptr ? focus : widget->window())->installEventFilter(&tracker);
-    if (!loop.follow(widget, &tracker))
+    if (!loop.follow(widget, &tracker)) {
         callback->set_cancelled(true);
+    }
 }
 
 QRect VEXQ_DRAG_TRACKER::track_rect(QWidget* widget, const QPoint& start, QScrollArea* scroll_area, double ratio) {
@@ -129,8 +131,9 @@ bool VEXQ_DRAG_TRACKER::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
-    if (watched != m_widget)
+    if (watched != m_widget) {
         return false;
+    }
 
     switch (event->type()) {
         case QEvent::MouseMove:
@@ -171,12 +174,15 @@ VEXQ_DRAG_TRACKER::RESIZE_HANDLES VEXQ_DRAG_TRACKER::hit_handle(const QRect& rec
     const SPAN y = down(rect);
     for (const HANDLE& handle : HANDLES) {
         const QRect square(x.handle_start(handle.across, side), y.handle_start(handle.down, side), side, side);
-        if ((s_ACTIVE_RESIZE_HANDLES & handle.id) == 0 || !square.contains(point))
+        if ((s_ACTIVE_RESIZE_HANDLES & handle.id) == 0 || !square.contains(point)) {
             continue;
-        if (fixed1 != nullptr)
+        }
+        if (fixed1 != nullptr) {
             *fixed1 = {x.first_fixed(handle.across), y.first_fixed(handle.down)};
-        if (fixed2 != nullptr)
+        }
+        if (fixed2 != nullptr) {
             *fixed2 = {x.second_fixed(handle.across), y.second_fixed(handle.down)};
+        }
         return handle.id;
     }
     return NO_HANDLE;
@@ -193,8 +199,9 @@ bool VEXQ_DRAG_TRACKER::hit_handle(const QPoint& a, const QPoint& b, const QPoin
 
 QCursor VEXQ_DRAG_TRACKER::get_cursor(const QRect& rect, const QPoint& point, const QCursor& default_cursor) {
     const RESIZE_HANDLES id = hit_handle(rect, point);
-    if (id == NO_HANDLE)
+    if (id == NO_HANDLE) {
         return default_cursor;
+    }
     const auto handle = std::ranges::find(HANDLES, id, &HANDLE::id);
     VEXQ_CHECK_TEXT(handle != HANDLES.end(), "Unknow RESIZE_HANDLES encountered at VEXQ_DRAG_TRACKER::get_cursor");
     return handle->cursor;
@@ -226,8 +233,9 @@ void VEXQ_DRAG_TRACKER::draw_resize_handles(QPainter* painter, const VEXQ_PEN& p
     painter->setPen(*pen.get_pen());
     painter->drawRect(rect);
     for (const HANDLE& handle : HANDLES) {
-        if ((s_ACTIVE_RESIZE_HANDLES & handle.id) == 0)
+        if ((s_ACTIVE_RESIZE_HANDLES & handle.id) == 0) {
             continue;
+        }
         const QRectF square(across(rect).handle_start(handle.across, side), down(rect).handle_start(handle.down, side),
                             side, side);
         if (filled) {

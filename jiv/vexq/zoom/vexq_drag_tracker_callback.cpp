@@ -50,8 +50,9 @@ void VEXQ_RECT_DRAG_TRACKER_CALLBACK::show_band(QWidget* widget) {
     m_rubber_band->setMouseTracking(true);
     m_rubber_band->show();
 
-    if (!m_scroll_area)
+    if (!m_scroll_area) {
         return;
+    }
     m_scroll_timer = new QTimer(this);
     connect(m_scroll_timer, &QTimer::timeout, this, &VEXQ_RECT_DRAG_TRACKER_CALLBACK::drag_scroll_timer);
     m_scroll_timer->start(SCROLL_INTERVAL_MS);
@@ -64,11 +65,13 @@ QRect VEXQ_RECT_DRAG_TRACKER_CALLBACK::rect_to(const QPoint& pointer) const {
 }
 
 void VEXQ_RECT_DRAG_TRACKER_CALLBACK::update_drag_position(const QPoint&, const QPoint& to) {
-    if (!m_rubber_band)
+    if (!m_rubber_band) {
         return;
+    }
     m_rect = rect_to(to);
-    if (const QWidget* widget = m_rubber_band->parentWidget())
+    if (const QWidget* widget = m_rubber_band->parentWidget()) {
         m_rect &= widget->rect();
+    }
     m_rubber_band->setGeometry(m_rect);
 }
 
@@ -77,8 +80,9 @@ QRect VEXQ_RECT_DRAG_TRACKER_CALLBACK::get_geometry() {
 }
 
 void VEXQ_RECT_DRAG_TRACKER_CALLBACK::drag_scroll_timer() {
-    if (!m_rubber_band || !m_scroll_area)
+    if (!m_rubber_band || !m_scroll_area) {
         return;
+    }
     const QPoint pointer = m_rubber_band->mapToParent(m_rubber_band->mapFromGlobal(QCursor::pos()));
     m_scroll_area->ensureVisible(pointer.x(), pointer.y(), SCROLL_MARGIN, SCROLL_MARGIN);
 }

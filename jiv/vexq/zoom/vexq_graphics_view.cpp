@@ -29,8 +29,9 @@ struct DURATION {
 };
 
 DURATION readable(int64_t microseconds) {
-    if (microseconds > LONGEST_IN_MICROSECONDS)
+    if (microseconds > LONGEST_IN_MICROSECONDS) {
         return {microseconds / 1000, "msec"};
+    }
     return {microseconds, "usec"};
 }
 
@@ -149,21 +150,24 @@ void VEXQ_GRAPHICS_VIEW::paintEvent(QPaintEvent* event) {
     if (scene() != nullptr && m_birds_eye_view != nullptr) {
         overview_content().set_focus_rect(mapToScene(viewport()->contentsRect()).boundingRect());
     }
-    if (VEXQ_PERF_DEBUG* timings = perf_debug())
+    if (VEXQ_PERF_DEBUG* timings = perf_debug()) {
         timings->clear();
+    }
     m_paint_start = gen_get_usec_wallclock();
     QGraphicsView::paintEvent(event);
 
     static const bool show_timings = cfg_is_on("vexq_graphics_view_perf_debug");
-    if (show_timings)
+    if (show_timings) {
         paint_perf_debug(event);
+    }
 }
 
 void VEXQ_GRAPHICS_VIEW::paint_perf_debug(QPaintEvent* event) {
     const auto elapsed = static_cast<int64_t>(gen_get_usec_wallclock() - m_paint_start);
     QString text = paint_summary(event->rect(), std::max<int64_t>(elapsed, 1));
-    if (VEXQ_PERF_DEBUG* timings = perf_debug())
+    if (VEXQ_PERF_DEBUG* timings = perf_debug()) {
         text += QString::fromStdString(timings->to_string());
+    }
 
     QPainter painter(viewport());
     painter.setFont(VEXQ_FONT(VEXQ_GUI_FONT));

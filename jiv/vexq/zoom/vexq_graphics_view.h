@@ -39,6 +39,7 @@ private:
     std::unique_ptr<VEXQ_PERF_DEBUG> m_perf_debug;
 };
 
+// The base of the scenes that an overview can name as its source (VEXQ_BIRDS_EYE_GRAPHICS_VIEW_WIDGET).
 class VEXQ_EXPORT VEXQ_GRAPHICS_SCENE : public QGraphicsScene {
     Q_OBJECT
 

@@ -40,8 +40,9 @@ void VEXQ_MAGNIFYING_GLASS_WIDGET::magnifying(VEXQ_ZOOM_SCROLL_AREA* scroll_area
     glass->show();
     view->setCursor(Qt::CrossCursor);
     loop.follow(view, glass);
-    if (live_view)
+    if (live_view) {
         view->setCursor(vexq_get_cursor(VEXQ_MAGNIFYING_CURSOR));
+    }
 }
 
 bool VEXQ_MAGNIFYING_GLASS_WIDGET::eventFilter(QObject*, QEvent* event) {
@@ -62,13 +63,15 @@ void VEXQ_MAGNIFYING_GLASS_WIDGET::mousePressEvent(QMouseEvent* event) {
 }
 
 void VEXQ_MAGNIFYING_GLASS_WIDGET::mouseReleaseEvent(QMouseEvent*) {
-    if (m_event_loop != nullptr)
+    if (m_event_loop != nullptr) {
         m_event_loop->exit();
+    }
 }
 
 void VEXQ_MAGNIFYING_GLASS_WIDGET::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() == Qt::LeftButton)
+    if (event->buttons() == Qt::LeftButton) {
         update_widget_geometry(convert_to_widget_coordinate(event->globalPos()));
+    }
 }
 
 void VEXQ_MAGNIFYING_GLASS_WIDGET::wheelEvent(QWheelEvent* event) {
@@ -101,8 +104,9 @@ QPoint VEXQ_MAGNIFYING_GLASS_WIDGET::convert_to_widget_coordinate(const QPoint& 
 
 void VEXQ_MAGNIFYING_GLASS_WIDGET::paintEvent(QPaintEvent* event) {
     paint_handle();
-    if (m_view)
+    if (m_view) {
         paint_picture(event);
+    }
     paint_rim();
 }
 

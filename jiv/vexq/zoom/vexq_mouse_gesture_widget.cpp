@@ -52,8 +52,9 @@ void VEXQ_MOUSE_GESTURE_WIDGET::follow(VEXQ_MOUSE_GESTURE_WIDGET* overlay) {
 
 bool VEXQ_MOUSE_GESTURE_WIDGET::eventFilter(QObject*, QEvent* event) {
     // The command of a finished gesture may track a drag of its own before this filter is removed.
-    if (m_event_loop == nullptr)
+    if (m_event_loop == nullptr) {
         return false;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         mouseReleaseEvent(static_cast<QMouseEvent*>(event));
         return true;
@@ -153,8 +154,9 @@ void VEXQ_MOUSE_GESTURE_WIDGET::paintEvent(QPaintEvent*) {
 }
 
 void VEXQ_MOUSE_GESTURE_WIDGET::draw_gesture_indicator(QPainter& painter) {
-    if (m_start.isNull() || m_current.isNull())
+    if (m_start.isNull() || m_current.isNull()) {
         return;
+    }
     painter.setPen(vexq_feedback_pen());
     QColor fill = painter.pen().color().lighter(150);
     fill.setAlphaF(0.5);
@@ -172,8 +174,9 @@ void VEXQ_MOUSE_GESTURE_WIDGET::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint end = mapFromParent(m_current);
     const QRect rect = QRect(mapFromParent(m_start), end).normalized();
     stop_event_filter();
-    if (!m_scroll_area)
+    if (!m_scroll_area) {
         return;
+    }
 
     if (rect.right() - rect.left() < SHORTEST_GESTURE && rect.bottom() - rect.top() < SHORTEST_GESTURE) {
         no_mouse_gesture_action(event);
@@ -195,8 +198,9 @@ void VEXQ_MOUSE_GESTURE_WIDGET::mouseReleaseEvent(QMouseEvent* event) {
 
 void VEXQ_MOUSE_GESTURE_WIDGET::do_action_for_southeast(const QRect& rect, const QPoint&) {
     const QRect inside = rect.normalized() & m_view->rect();
-    if (!inside.isEmpty())
+    if (!inside.isEmpty()) {
         m_scroll_area->zoom_rect(inside);
+    }
 }
 
 void VEXQ_MOUSE_GESTURE_WIDGET::no_mouse_gesture_action(QMouseEvent* event) {

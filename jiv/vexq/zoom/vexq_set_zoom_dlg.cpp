@@ -21,8 +21,9 @@ QString item_text(float percent) {
 
 QStringList zoom_items(float min_percent, float max_percent) {
     QStringList items{item_text(FULL_SIZE)};
-    for (float zoom = FULL_SIZE / 2; zoom > 0 && zoom >= min_percent; zoom /= 2)
+    for (float zoom = FULL_SIZE / 2; zoom > 0 && zoom >= min_percent; zoom /= 2) {
         items.prepend(item_text(zoom));
+    }
     for (float zoom = FULL_SIZE * 2; std::isfinite(zoom) && zoom <= max_percent; zoom *= 2) {
         items.append(item_text(zoom));
     }
@@ -86,7 +87,8 @@ QString VEXQ_SET_ZOOM_DLG::get_current_text() const {
 float VEXQ_SET_ZOOM_DLG::get_selected_zoom() const {
     bool is_number = false;
     const float percent = get_current_text().remove('%').toFloat(&is_number);
-    if (!is_number)
+    if (!is_number) {
         return FULL_SIZE;
+    }
     return percent < m_min_percent ? m_min_percent : std::min(percent, m_max_percent);
 }

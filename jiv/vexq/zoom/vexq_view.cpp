@@ -72,8 +72,9 @@ QRect VEXQ_VIEW::get_viewport_rect() const {
 // ---- Zoom ----
 
 float VEXQ_VIEW::zoom_in(float delta) {
-    if (std::isnan(delta))
+    if (std::isnan(delta)) {
         return 1.0f;
+    }
     VEXQ_CHECK(delta > 0.0f);
     const float old_zoom = m_zoom;
     set_zoom_internal(old_zoom * delta);
@@ -82,8 +83,9 @@ float VEXQ_VIEW::zoom_in(float delta) {
 }
 
 float VEXQ_VIEW::zoom_out(float delta) {
-    if (std::isnan(delta))
+    if (std::isnan(delta)) {
         return 1.0f;
+    }
     VEXQ_CHECK(delta > 0.0f);
     return 1.0f / zoom_in(1.0f / delta);
 }
@@ -96,8 +98,9 @@ void VEXQ_VIEW::zoom_fit(const QSize& size) {
 }
 
 void VEXQ_VIEW::set_zoom(float factor) {
-    if (std::isnan(factor))
+    if (std::isnan(factor)) {
         return;
+    }
     VEXQ_CHECK(factor > 0.0f);
     set_zoom_internal(factor * m_zoom_scaling);
     update_transform();
@@ -105,8 +108,9 @@ void VEXQ_VIEW::set_zoom(float factor) {
 
 float VEXQ_VIEW::set_zoom_internal(float absolute) {
     // Not std::clamp: the cap on the maximum can bring it below the minimum.
-    if (!std::isnan(absolute))
+    if (!std::isnan(absolute)) {
         m_zoom = absolute < m_min ? m_min : std::min(absolute, m_max);
+    }
     return m_zoom;
 }
 
@@ -155,8 +159,9 @@ void VEXQ_VIEW::update_transform() {
     const QSize picture(widget_extent(vexq_width(m_logical_rect), m_zoom),
                         widget_extent(vexq_height(m_logical_rect), m_zoom));
     setMinimumSize(picture);
-    if (parentWidget() != nullptr)
+    if (parentWidget() != nullptr) {
         parentWidget()->updateGeometry();
+    }
 
     const QRect visible = get_viewport_rect();
     const QTransform zoom(m_zoom, 0, 0, m_zoom,
@@ -186,8 +191,9 @@ void VEXQ_VIEW::adjust_painter(QPainter* painter, const QPrinter* printer) const
 }
 
 void VEXQ_VIEW::adjust_size_to_ratio(double ratio, QSize& size) {
-    if (!(ratio > 0))
+    if (!(ratio > 0)) {
         return;
+    }
     const double height_for_width = size.width() * ratio;
     if (height_for_width >= size.height()) {
         size.setHeight(vexq_truncate(height_for_width));
@@ -215,8 +221,9 @@ void VEXQ_VIEW::create_animation() {
 }
 
 void VEXQ_VIEW::animate_selection_rect(const QRect& rect, const QColor& color, int duration_ms) {
-    if (m_animation_label_rect == nullptr)
+    if (m_animation_label_rect == nullptr) {
         create_animation();
+    }
     QLabel& label = *m_animation_label_rect;
 
     QPalette colors = label.palette();
@@ -244,8 +251,9 @@ void VEXQ_VIEW::animate_selection_rect(const QRect& rect, const QColor& color, i
 }
 
 void VEXQ_VIEW::on_stop_animation_rect() {
-    if (m_animation_label_rect == nullptr)
+    if (m_animation_label_rect == nullptr) {
         return;
+    }
     VEXQ_CHECK(m_animation_property != NULL);
     m_animation_property->stop();
     m_animation_label_rect->hide();

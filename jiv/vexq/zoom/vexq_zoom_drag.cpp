@@ -51,8 +51,9 @@ bool VEXQ_ZOOM_DRAG_WIDGET::eventFilter(QObject*, QEvent* event) {
         mouseMoveEvent(static_cast<QMouseEvent*>(event));
         return true;
     }
-    if (event->type() != QEvent::MouseButtonRelease)
+    if (event->type() != QEvent::MouseButtonRelease) {
         return false;
+    }
     if (!m_use_zoom_drag) {
         stop_event_filter();
         return false;
@@ -62,8 +63,9 @@ bool VEXQ_ZOOM_DRAG_WIDGET::eventFilter(QObject*, QEvent* event) {
 }
 
 void VEXQ_ZOOM_DRAG_WIDGET::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() != Qt::RightButton)
+    if (event->buttons() != Qt::RightButton) {
         return;
+    }
     show();
     m_current = convert_to_widget_coordinate(event->pos());
     m_use_zoom_drag = true;
@@ -105,8 +107,9 @@ void VEXQ_ZOOM_DRAG_WIDGET::stop_event_filter() {
     hide();
     m_percent_label->hide();
     set_cursor(VEXQ_ZOOM_IN_CURSOR);
-    if (m_event_loop != nullptr && m_event_loop->isRunning())
+    if (m_event_loop != nullptr && m_event_loop->isRunning()) {
         m_event_loop->exit();
+    }
 }
 
 QRect VEXQ_ZOOM_DRAG_WIDGET::get_rect() const {
@@ -126,13 +129,15 @@ void VEXQ_ZOOM_DRAG_WIDGET::update_widget_geometry() {
 }
 
 void VEXQ_ZOOM_DRAG_WIDGET::zoom_in(float factor) {
-    if (m_scroll_area)
+    if (m_scroll_area) {
         m_scroll_area->zoom_in(nullptr, factor);
+    }
 }
 
 void VEXQ_ZOOM_DRAG_WIDGET::zoom_out(float factor) {
-    if (m_scroll_area)
+    if (m_scroll_area) {
         m_scroll_area->zoom_out(nullptr, factor);
+    }
 }
 
 void VEXQ_ZOOM_DRAG_WIDGET::on_r_button_down(QPoint point) {

@@ -52,8 +52,9 @@ void VEXQ_ZOOM_SCROLL_AREA::set_view(VEXQ_VIEW* view, bool with_overview) {
     view->installEventFilter(this);
     m_magnifying_action->setVisible(with_overview);
     m_birds_eye_view_action->setVisible(with_overview);
-    if (with_overview)
+    if (with_overview) {
         create_birds_eye_view();
+    }
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::create_birds_eye_view() {
@@ -68,16 +69,19 @@ void VEXQ_ZOOM_SCROLL_AREA::create_birds_eye_view() {
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::hide_birds_eye_view() const {
-    if (m_birds_eye_view)
+    if (m_birds_eye_view) {
         m_birds_eye_view->hide();
+    }
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
-    if (m_birds_eye_view)
+    if (m_birds_eye_view) {
         m_birds_eye_view->update_geometry();
-    if (m_view)
+    }
+    if (m_view) {
         m_view->update_transform();
+    }
 }
 
 // ---- Actions ----
@@ -96,13 +100,15 @@ QList<QAction*> VEXQ_ZOOM_SCROLL_AREA::all_actions() const {
 
 void VEXQ_ZOOM_SCROLL_AREA::set_enabled(bool enabled) {
     setEnabled(enabled);
-    for (QAction* action : all_actions())
+    for (QAction* action : all_actions()) {
         action->setEnabled(enabled);
+    }
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::show_actions(bool visible) {
-    for (QAction* action : all_actions())
+    for (QAction* action : all_actions()) {
         action->setVisible(visible);
+    }
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::add_mode_actions(VEXQ_TOOL_BAR* bar) {
@@ -112,19 +118,22 @@ void VEXQ_ZOOM_SCROLL_AREA::add_mode_actions(VEXQ_TOOL_BAR* bar) {
 
 void VEXQ_ZOOM_SCROLL_AREA::remove_mode_actions(VEXQ_TOOL_BAR* bar) {
     VEXQ_CHECK(bar != NULL);
-    for (QAction* action : mode_actions())
+    for (QAction* action : mode_actions()) {
         bar->removeAction(action);
+    }
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::insert_modes(QActionGroup* group) {
-    for (QAction* action : mode_actions())
+    for (QAction* action : mode_actions()) {
         group->addAction(action);
+    }
     connect(group, &QActionGroup::triggered, this, &VEXQ_ZOOM_SCROLL_AREA::on_switch_mode, Qt::UniqueConnection);
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::remove_modes(QActionGroup* group) {
-    for (QAction* action : mode_actions())
+    for (QAction* action : mode_actions()) {
         group->removeAction(action);
+    }
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::insert_actions(QWidget* widget, QAction* before) {
@@ -132,8 +141,9 @@ void VEXQ_ZOOM_SCROLL_AREA::insert_actions(QWidget* widget, QAction* before) {
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::remove_actions(QWidget* widget) {
-    for (QAction* action : zoom_actions())
+    for (QAction* action : zoom_actions()) {
         widget->removeAction(action);
+    }
 }
 
 // ---- Zooming around a point ----
@@ -172,8 +182,9 @@ void VEXQ_ZOOM_SCROLL_AREA::zoom_in(QPoint* point, float delta) {
 
     announce_zoom();
     send_fake_mouse_event();
-    if (at_pointer)
+    if (at_pointer) {
         queue_adjust_cursor();
+    }
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::zoom_out(QPoint* point, float delta) {
@@ -194,8 +205,9 @@ void VEXQ_ZOOM_SCROLL_AREA::open_set_zoom_dlg() {
     const VEXQ_SCOPED_CHILD dialog(
         new VEXQ_SET_ZOOM_DLG(to_percent(m_view->get_min()), to_percent(m_view->get_max()), this));
     dialog->select_zoom(to_percent(m_view->get_zoom()));
-    if (dialog->exec() != QDialog::Accepted || !m_view)
+    if (dialog->exec() != QDialog::Accepted || !m_view) {
         return;
+    }
 
     if (dialog->get_current_text() == VEXQ_SET_ZOOM_DLG::FIT_TEXT) {
         zoom_fit();
@@ -254,8 +266,9 @@ void VEXQ_ZOOM_SCROLL_AREA::scroll_to_logical_rect(const QRect& rect) {
 void VEXQ_ZOOM_SCROLL_AREA::zoom_selected() {
     VEXQ_CHECK(m_view != NULL);
     const QRect selection = m_view->get_selected_rect();
-    if (selection.isEmpty())
+    if (selection.isEmpty()) {
         return;
+    }
 
     const float old_level = m_view->get_zoom();
     const QPoint old_position = map_coord_from_scroll_area_to_view({});
@@ -307,6 +320,7 @@ void VEXQ_ZOOM_SCROLL_AREA::scroll_to(double x, double y) {
 
 void VEXQ_ZOOM_SCROLL_AREA::announce_zoom() {
     Q_EMIT zoom_level_changed(m_view->get_zoom());
-    if (m_view)
+    if (m_view) {
         m_view->update();
+    }
 }

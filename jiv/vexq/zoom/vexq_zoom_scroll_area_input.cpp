@@ -34,8 +34,9 @@ bool is_reversed(const QMouseEvent* event) {
 }
 
 const QMouseEvent* as_left_press(const QEvent* event) {
-    if (event->type() != QEvent::MouseButtonPress)
+    if (event->type() != QEvent::MouseButtonPress) {
         return nullptr;
+    }
     const auto* press = dynamic_cast<const QMouseEvent*>(event);
     return press != nullptr && press->button() == Qt::LeftButton ? press : nullptr;
 }
@@ -51,8 +52,9 @@ void scroll_by(QScrollBar* bar, int wheel_delta, int notch) {
 // ---- Modes ----
 
 void VEXQ_ZOOM_SCROLL_AREA::on_switch_mode(QAction* action) {
-    if (!m_view)
+    if (!m_view) {
         return;
+    }
     if (action == m_zoom_mode_action) {
         set_zoom_cursor(is_shift_held());
     } else if (action == m_pan_mode_action) {
@@ -65,14 +67,17 @@ void VEXQ_ZOOM_SCROLL_AREA::on_switch_mode(QAction* action) {
 // A filter that runs a drag returns true, as Qt demands when the view may have been deleted meanwhile.
 bool VEXQ_ZOOM_SCROLL_AREA::eventFilter(QObject* watched, QEvent* event) {
     // A view that is being destroyed still gets events, but is no VEXQ_VIEW any more.
-    if (qobject_cast<VEXQ_VIEW*>(watched) == nullptr || watched != m_view)
+    if (qobject_cast<VEXQ_VIEW*>(watched) == nullptr || watched != m_view) {
         return false;
+    }
 
     start_temporary_pan(event);
-    if (event->type() == QEvent::KeyRelease)
+    if (event->type() == QEvent::KeyRelease) {
         end_temporary_pan(static_cast<QKeyEvent*>(event));
-    if (event->type() == QEvent::Paint && m_birds_eye_view)
+    }
+    if (event->type() == QEvent::Paint && m_birds_eye_view) {
         m_birds_eye_view->update();
+    }
 
     const bool handled = m_zoom_mode_action->isChecked()    ? filter_zoom_mode(event)
                          : m_pan_mode_action->isChecked()   ? filter_pan_mode(event)
@@ -84,8 +89,9 @@ bool VEXQ_ZOOM_SCROLL_AREA::eventFilter(QObject* watched, QEvent* event) {
 // ---- Selection mode ----
 
 bool VEXQ_ZOOM_SCROLL_AREA::current_mode_supports_mouse_gesture(const QPoint& point) {
-    if (m_pan_mode_action->isChecked() || m_magnifying_action->isChecked())
+    if (m_pan_mode_action->isChecked() || m_magnifying_action->isChecked()) {
         return false;
+    }
     return m_view && m_view->current_mode_supports_mouse_gesture(point);
 }
 
@@ -100,8 +106,9 @@ bool VEXQ_ZOOM_SCROLL_AREA::filter_selection_mode(QEvent* event) {
 
 bool VEXQ_ZOOM_SCROLL_AREA::filter_selection_press(QEvent* event) {
     auto* press = event->type() == QEvent::MouseButtonPress ? dynamic_cast<QMouseEvent*>(event) : nullptr;
-    if (press == nullptr || !current_mode_supports_mouse_gesture(press->pos()))
+    if (press == nullptr || !current_mode_supports_mouse_gesture(press->pos())) {
         return false;
+    }
 
     if (press->button() == Qt::LeftButton && press->modifiers() == Qt::NoModifier) {
         VEXQ_SELECTION_MODE_MOUSE_GESTURE_WIDGET::show_mouse_gesture(this, m_view, press->pos());
@@ -121,8 +128,9 @@ bool VEXQ_ZOOM_SCROLL_AREA::filter_zoom_mode(QEvent* event) {
         case QEvent::MouseButtonDblClick:
             return zoom_mode_mouse_press_event(event, false);
         case QEvent::MouseMove:
-            if (mouse_event != nullptr)
+            if (mouse_event != nullptr) {
                 m_anchor = mouse_event->pos();
+            }
             return false;
         case QEvent::MouseButtonRelease:
         case QEvent::ContextMenu:
@@ -137,21 +145,24 @@ bool VEXQ_ZOOM_SCROLL_AREA::filter_zoom_mode(QEvent* event) {
 
 bool VEXQ_ZOOM_SCROLL_AREA::filter_zoom_press(QMouseEvent* event) {
     const bool may_drag = (event->button() == Qt::RightButton) != event->modifiers().testFlag(Qt::ControlModifier);
-    if (!may_drag || !m_zoom_drag_enabled)
+    if (!may_drag || !m_zoom_drag_enabled) {
         return zoom_mode_mouse_press_event(event, true);
+    }
 
     const QPointer<VEXQ_ZOOM_SCROLL_AREA> alive = this;
     m_anchor = event->pos();
     VEXQ_ZOOM_DRAG_WIDGET::start_zoom_drag(this, m_view, event->pos());
-    if (!alive || !m_view || VEXQ_ZOOM_DRAG_WIDGET::is_zoom_drag_activate())
+    if (!alive || !m_view || VEXQ_ZOOM_DRAG_WIDGET::is_zoom_drag_activate()) {
         return true;
+    }
     return zoom_mode_mouse_press_event(event, false);
 }
 
 bool VEXQ_ZOOM_SCROLL_AREA::zoom_mode_mouse_press_event(QEvent* event, bool show_gesture) {
     auto* press = dynamic_cast<QMouseEvent*>(event);
-    if (press == nullptr)
+    if (press == nullptr) {
         return false;
+    }
     m_anchor = press->pos();
     set_zoom_cursor(is_reversed(press));
     if (show_gesture && !is_reversed(press)) {
@@ -169,8 +180,9 @@ void VEXQ_ZOOM_SCROLL_AREA::zoom_mode_no_mouse_gesture(QMouseEvent* mouse_event,
     if (show_right_click_rect && reversed && mouse_event->type() != QEvent::MouseButtonRelease) {
         const QPointer<VEXQ_ZOOM_SCROLL_AREA> alive = this;
         const QRect band = VEXQ_DRAG_TRACKER::track_rect(m_view, m_anchor, nullptr, 0);
-        if (!alive || !m_view)
+        if (!alive || !m_view) {
             return;
+        }
         if (!band.isEmpty() && (band.width() >= SHORTEST_BAND || band.height() >= SHORTEST_BAND)) {
             zoom_out_rect(band);
             return;
@@ -193,16 +205,18 @@ void VEXQ_ZOOM_SCROLL_AREA::zoom_one_step(bool out) {
 
 void VEXQ_ZOOM_SCROLL_AREA::start_temporary_pan(const QEvent* event) {
     const QMouseEvent* press = as_left_press(event);
-    if (press == nullptr || m_pan_mode_action->isChecked())
+    if (press == nullptr || m_pan_mode_action->isChecked()) {
         return;
+    }
     if (press->modifiers().testFlag(Qt::ShiftModifier) && press->modifiers().testFlag(Qt::ControlModifier)) {
         m_pan_mode_action->trigger();
     }
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::end_temporary_pan(const QKeyEvent* event) {
-    if (!m_pan_mode_action->isChecked() || (event->key() != Qt::Key_Shift && event->key() != Qt::Key_Control))
+    if (!m_pan_mode_action->isChecked() || (event->key() != Qt::Key_Shift && event->key() != Qt::Key_Control)) {
         return;
+    }
     m_panning = false;
     m_pan_mode_action->setChecked(false);
     Q_EMIT pan_mode_off();
@@ -247,11 +261,13 @@ bool VEXQ_ZOOM_SCROLL_AREA::pan_view(QEvent::Type event_type, const QPoint& poin
 // ---- Magnifying tool ----
 
 bool VEXQ_ZOOM_SCROLL_AREA::filter_magnifying_mode(QEvent* event) {
-    if (event->type() != QEvent::MouseButtonPress)
+    if (event->type() != QEvent::MouseButtonPress) {
         return event->type() == QEvent::MouseButtonRelease;
+    }
     const auto* press = dynamic_cast<QMouseEvent*>(event);
-    if (press == nullptr)
+    if (press == nullptr) {
         return false;
+    }
     m_anchor = press->globalPos();
     VEXQ_MAGNIFYING_GLASS_WIDGET::magnifying(this, m_view, m_anchor);
     return true;
@@ -289,13 +305,15 @@ void VEXQ_ZOOM_SCROLL_AREA::zoom_by_wheel(const QWheelEvent* event, bool in) {
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::keyPressEvent(QKeyEvent* event) {
-    if (m_zoom_mode_action->isChecked() && event->key() == Qt::Key_Shift)
+    if (m_zoom_mode_action->isChecked() && event->key() == Qt::Key_Shift) {
         set_zoom_cursor(true);
+    }
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::keyReleaseEvent(QKeyEvent* event) {
-    if (event->isAutoRepeat())
+    if (event->isAutoRepeat()) {
         return;
+    }
     end_temporary_pan(event);  // a view that takes no focus sees no keys
     if (m_zoom_mode_action->isChecked() && event->key() == Qt::Key_Shift) {
         set_zoom_cursor(false);
@@ -328,8 +346,9 @@ bool VEXQ_ZOOM_SCROLL_AREA::scroll_by_key(int key) {
 // ---- The pointer ----
 
 void VEXQ_ZOOM_SCROLL_AREA::set_zoom_cursor(bool out) {
-    if (m_view)
+    if (m_view) {
         m_view->setCursor(vexq_get_cursor(out ? VEXQ_ZOOM_OUT_CURSOR : VEXQ_ZOOM_IN_CURSOR));
+    }
 }
 
 // Queued, so that the area has laid itself out for the new zoom.
@@ -338,16 +357,18 @@ void VEXQ_ZOOM_SCROLL_AREA::queue_adjust_cursor() {
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::adjust_cursor() {
-    if (!m_view)
+    if (!m_view) {
         return;
+    }
     const QPoint point = m_view->get_physical(m_logical_anchor);
     m_view->repaint();
     QCursor::setPos(m_view->mapToGlobal(point));
 }
 
 void VEXQ_ZOOM_SCROLL_AREA::send_fake_mouse_event() {
-    if (!m_view)
+    if (!m_view) {
         return;
+    }
     const QPoint pointer = QCursor::pos();
     QCoreApplication::postEvent(m_view, new QMouseEvent(QEvent::MouseMove, m_view->mapFromGlobal(pointer), pointer,
                                                         Qt::NoButton, Qt::NoButton, Qt::NoModifier));

@@ -9,6 +9,7 @@
 #include "jiv/vexq/crash/internal/vexq_crash_widgets.h"
 #include "jiv/vexq/crash/internal/vexq_report_addresses.h"
 #include "jiv/vexq/icons/vexq_icons.h"
+#include "jiv/vexq/internal/vexq_named.h"
 #include "jiv/vexq/widgets/vexq_text_edit_with_placeholder.h"
 
 namespace {
@@ -20,12 +21,6 @@ constexpr int GAP_AROUND_LINE = 4;
 
 QString translated(const char* text) {
     return QCoreApplication::translate(FORM_NAME, text);
-}
-
-template <typename WIDGET>
-WIDGET* named(const char* name, WIDGET* widget) {
-    widget->setObjectName(name);
-    return widget;
 }
 
 QLabel* create_link(const QString& target, const char* text, QWidget* parent) {
@@ -44,21 +39,22 @@ QFrame* create_line(QWidget* parent) {
 }  // namespace
 
 VEXQ_CRASH_REPORTER_FORM::VEXQ_CRASH_REPORTER_FORM(QDialog* dialog)
-    : m_icon(named("m_icon", vexq_create_critical_icon(dialog))),
-      m_description(named("m_description",
-                          new QLabel(translated("<b>Sorry!</b> <br>The Brenvox software quit unexpectedly."), dialog))),
-      m_comment_desc(named("m_comment_desc",
-                           new QLabel(translated("Help us fix the problem by telling us what happened:"), dialog))),
-      m_comment(named("m_comment", new VEXQ_TEXT_EDIT_WITH_PLACEHOLDER(dialog))),
-      m_search_web(named("m_search_web", create_link("on_search_web", "Search for a solution", dialog))),
+    : m_icon(vexq_named("m_icon", vexq_create_critical_icon(dialog))),
+      m_description(
+          vexq_named("m_description",
+                     new QLabel(translated("<b>Sorry!</b> <br>The Brenvox software quit unexpectedly."), dialog))),
+      m_comment_desc(vexq_named(
+          "m_comment_desc", new QLabel(translated("Help us fix the problem by telling us what happened:"), dialog))),
+      m_comment(vexq_named("m_comment", new VEXQ_TEXT_EDIT_WITH_PLACEHOLDER(dialog))),
+      m_search_web(vexq_named("m_search_web", create_link("on_search_web", "Search for a solution", dialog))),
       m_service_request(
-          named("m_service_request", create_link("on_service_request", "Submit a service request", dialog))),
-      m_new_quellbug(named("m_new_quellbug", create_link("on_new_quellbug_case", "New Zentrak article", dialog))),
-      m_send_email(named("m_send_email", create_link("on_send_email", "Email report", dialog))),
-      m_preview_report(named("m_preview_report", new QPushButton(translated("   &Preview Report...   "), dialog))),
+          vexq_named("m_service_request", create_link("on_service_request", "Submit a service request", dialog))),
+      m_new_quellbug(vexq_named("m_new_quellbug", create_link("on_new_quellbug_case", "New Zentrak article", dialog))),
+      m_send_email(vexq_named("m_send_email", create_link("on_send_email", "Email report", dialog))),
+      m_preview_report(vexq_named("m_preview_report", new QPushButton(translated("   &Preview Report...   "), dialog))),
       m_privacy_policy(
-          named("m_privacy_policy", create_link(vexq_get_privacy_policy_address(), "Privacy policy", dialog))),
-      m_cancel(named("m_cancel", new QPushButton(translated("&Cancel"), dialog))) {
+          vexq_named("m_privacy_policy", create_link(vexq_get_privacy_policy_address(), "Privacy policy", dialog))),
+      m_cancel(vexq_named("m_cancel", new QPushButton(translated("&Cancel"), dialog))) {
     dialog->setObjectName(FORM_NAME);
     dialog->setWindowTitle(translated("Brenvox Problem Report"));
     dialog->setWindowIcon(vexq_get_icon(VEXQ_BRENVOX_ICON));
@@ -99,7 +95,7 @@ void VEXQ_CRASH_REPORTER_FORM::lay_out(QDialog* dialog) const {
     auto* layout = new QVBoxLayout(dialog);
     layout->addLayout(apology);
     layout->addSpacing(GAP_AROUND_LINE);
-    layout->addWidget(named("line", create_line(dialog)));
+    layout->addWidget(vexq_named("line", create_line(dialog)));
     layout->addSpacing(GAP_AROUND_LINE);
     layout->addWidget(m_comment_desc);
     layout->addWidget(m_comment, 1);

@@ -78,8 +78,9 @@ TEST_F(ProxyStyle, PutsOkBeforeCancelWithoutIcons) {
 TEST_F(ProxyStyle, DrawsDockHandlesAsSplittersOfTheirShape) {
     struct SPY_STYLE : VEXQ_PROXY_STYLE {
         void drawControl(ControlElement element, const QStyleOption* option, QPainter*, const QWidget*) const override {
-            if (element == CE_Splitter)
+            if (element == CE_Splitter) {
                 m_horizontal.push_back(option->state.testFlag(State_Horizontal));
+            }
         }
         mutable std::vector<bool> m_horizontal;
     } style;
@@ -114,8 +115,9 @@ TEST_F(PlaceholderEdit, ShowsItsHintOnlyWhileEmptyAndUnfocused) {
 QWidgetList inspectors() {
     QWidgetList found;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->inherits("VEXQ_WIDGET_INSPECTOR"))
+        if (window->inherits("VEXQ_WIDGET_INSPECTOR")) {
             found << window;
+        }
     }
     return found;
 }

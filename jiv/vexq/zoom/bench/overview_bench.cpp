@@ -15,8 +15,9 @@ public:
 };
 
 void run_event_loop(int rounds) {
-    for (int round = 0; round < rounds; ++round)
+    for (int round = 0; round < rounds; ++round) {
         QApplication::processEvents();
+    }
 }
 
 double count_idle_paints() {

@@ -11,8 +11,9 @@ bool VEXQ_DRAG_LOOP::follow(QWidget* widget, QObject* filter) {
 
     exec();
 
-    if (!live_widget || !live_filter)
+    if (!live_widget || !live_filter) {
         return false;
+    }
     widget->removeEventFilter(this);
     widget->removeEventFilter(filter);
     return !m_hidden;

@@ -26,8 +26,9 @@ protected:
     QString offered_moves() const {
         QStringList names;
         for (const auto* button : m_window->titleBarWidget()->findChildren<QToolButton*>()) {
-            if (button->isVisible())
+            if (button->isVisible()) {
                 names << button->objectName().remove("m_goto_").remove("_button");
+            }
         }
         return names.join(' ');
     }

@@ -37,8 +37,9 @@ TEST_F(ZoomTools, GesturesAndZoomDragsAnnounceAndApplyTheirZoom) {
         settle();
         QString shown;
         perform(m_view, {PRESS, PRESS + move, button, {}, [&] {
-                             if (auto* text = m_view->findChild<QLabel*>(); text->isVisible())
+                             if (auto* text = m_view->findChild<QLabel*>(); text->isVisible()) {
                                  shown = text->text();
+                             }
                          }});
         EXPECT_EQ(shown, label);
         EXPECT_FLOAT_EQ(m_view->get_zoom(), zoom) << label;
@@ -96,8 +97,9 @@ TEST_F(ZoomTools, TheGlassEnlargesWhatIsUnderThePointerAndRemembersItsSettings) 
                          EXPECT_EQ(glass()->geometry(), QRect(300, 200, 300, 300));
                          EXPECT_EQ(red_bounds(m_area->grab().toImage()), QRect(385, 285, 30, 30));
                          turn_wheel(m_view, {}, {0, 120});
-                         for (int turn = 0; turn < 5; ++turn)
+                         for (int turn = 0; turn < 5; ++turn) {
                              turn_wheel(m_view, {}, {0, 120}, Qt::ControlModifier);
+                         }
                      }});
     EXPECT_EQ(glass(), nullptr);
     perform(m_view, {{1400, 800}, {1400, 800}, Qt::LeftButton, {}, [&] {
@@ -137,8 +139,9 @@ protected:
     bool act(QPoint point, const QString& commands, const std::function<bool()>& done) {
         const QPoint screen = m_area->viewport()->mapToGlobal(point);
         std::vector<std::string> words{"mousemove", std::to_string(screen.x()), std::to_string(screen.y())};
-        for (const QString& word : commands.split(' '))
+        for (const QString& word : commands.split(' ')) {
             words.push_back(word.toStdString());
+        }
         m_x.xdotool(words);
         const bool happened = process_until(done);
         settle();

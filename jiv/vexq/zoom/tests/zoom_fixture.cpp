@@ -17,8 +17,9 @@ namespace brenvox_testing {
 
 void TEST_VIEW::paint(QPainter* painter, QPaintEvent*, QWidget*, QRect, bool) {
     painter->fillRect(get_logical_rect(), Qt::white);
-    for (const QRect& square : m_squares)
+    for (const QRect& square : m_squares) {
         painter->fillRect(square, Qt::red);
+    }
 }
 
 void TEST_VIEW::paint_birds_eye_view(QPainter* painter, QPaintEvent* event, QWidget* target, QRect rect) {
@@ -56,8 +57,9 @@ void perform(QWidget* widget, const DRAG& drag) {
             type, point, widget->mapToGlobal(point), type == QEvent::MouseMove ? Qt::NoButton : drag.button,
             type == QEvent::MouseButtonRelease ? Qt::NoButton : drag.button, drag.modifiers);
     };
-    if (drag.to != drag.from)
+    if (drag.to != drag.from) {
         QApplication::postEvent(widget, event(QEvent::MouseMove, drag.to).release());
+    }
     QMetaObject::invokeMethod(qApp, drag.before_release, Qt::QueuedConnection);
     QApplication::postEvent(widget, event(QEvent::MouseButtonRelease, drag.to).release());
     QApplication::sendEvent(widget, event(QEvent::MouseButtonPress, drag.from).get());
@@ -66,8 +68,9 @@ void perform(QWidget* widget, const DRAG& drag) {
 
 void settle() {
     // Each round can queue the next: layout, resize, paint, the overview's paint.
-    for (int round = 0; round < 6; ++round)
+    for (int round = 0; round < 6; ++round) {
         QApplication::processEvents();
+    }
 }
 
 void turn_wheel(QWidget* widget, QPoint position, QPoint angle, Qt::KeyboardModifiers modifiers) {
@@ -81,8 +84,9 @@ QRect red_bounds(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
-            if (qRed(pixel) > 150 && qGreen(pixel) < 100 && qBlue(pixel) < 100)
+            if (qRed(pixel) > 150 && qGreen(pixel) < 100 && qBlue(pixel) < 100) {
                 bounds |= QRect(x, y, 1, 1);
+            }
         }
     }
     return bounds;
