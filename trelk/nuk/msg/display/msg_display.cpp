@@ -2,7 +2,6 @@
 
 #include <tcl.h>
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
@@ -11,6 +10,7 @@
 #include "trelk/nuk/msg/display/internal/msg_display_db.h"
 #include "trelk/nuk/msg/forms/msg_tcl_commands.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
+#include "trelk/nuk/msg/internal/msg_environment.h"
 #include "trelk/nuk/msg/message/msg_prompt.h"
 #include "trelk/nuk/thr/thr_mutex.h"
 
@@ -103,7 +103,7 @@ MSG_DISPLAY::MSG_DISPLAY() {
     if (const std::string dont_buffer = "msg_dont_buffer_messages"; !cfg_get_value(dont_buffer).empty()) {
         set_buffer_stdout(!cfg_is_on(dont_buffer));
     }
-    if (const char* unattended = std::getenv("PBUILD_BUILD"); unattended != nullptr && unattended[0] == '1') {
+    if (msg_environment_switch_is_on("PBUILD_BUILD")) {  // nobody is there to close a box
         set_no_msg_box(true);
     }
     if (cfg_is_on("msg_stream_html")) {
