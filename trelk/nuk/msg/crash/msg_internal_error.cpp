@@ -26,7 +26,7 @@ namespace {
 constexpr size_t MAX_FIELD_LENGTH = 10000;
 constexpr size_t FORMATTED_TEXT_SIZE = 4096;
 
-constinit std::atomic<bool> g_internal_error = false;
+constinit std::atomic<bool> s_internal_error = false;
 constinit std::atomic<bool> g_suppress_stack_trace = false;
 constinit std::atomic<bool> g_show_unwinder = true;
 constinit std::atomic<bool> g_notify = false;
@@ -41,7 +41,7 @@ const char* or_empty(const char* text) {
 class REPORT_GUARD {
 public:
     explicit REPORT_GUARD(const char* text) {
-        g_internal_error = true;
+        s_internal_error = true;
         if (s_this_thread_reports) {
             std::fprintf(stderr, "Internal Error: %s\n", or_empty(text));
             err_ie_abort_or_exit(text);
@@ -232,7 +232,7 @@ void MSG_INTERNAL_ERROR::set_cloud_notifications_flags() {
 }
 
 bool MSG_INTERNAL_ERROR::get_internal_error() {
-    return g_internal_error;
+    return s_internal_error;
 }
 
 [[gnu::noipa]] int msg_ie_get_call_stack(void* context) {
