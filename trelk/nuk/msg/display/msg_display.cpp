@@ -71,26 +71,6 @@ std::string tcl_word(std::string_view text) {
     return word;
 }
 
-int first_button(MSG_PROMPT_TYPE type) {
-    switch (type) {
-        case MSG_PROMPT_CANCEL_OK:
-            return MSG_PROMPT::MSG_VALUE_CANCEL;
-        case MSG_PROMPT_OK:
-        case MSG_PROMPT_OK_CANCEL:
-            return MSG_PROMPT::MSG_VALUE_OK;
-        case MSG_PROMPT_RETRY_CANCEL:
-            return MSG_PROMPT::MSG_VALUE_RETRY;
-        case MSG_PROMPT_YES_NO_CANCEL:
-        case MSG_PROMPT_YES_NO:
-            return MSG_PROMPT::MSG_VALUE_YES;
-        case MSG_PROMPT_NO_YES_CANCEL:
-            return MSG_PROMPT::MSG_VALUE_NO;
-        case MSG_PROMPT_ABORT_RETRY_CANCEL:
-            return MSG_PROMPT::MSG_VALUE_ABORT;
-    }
-    return 0;
-}
-
 }  // namespace
 
 std::atomic<bool> MSG_DISPLAY::m_ipc_mode = false;
@@ -155,7 +135,7 @@ int MSG_DISPLAY::prompt_display(MSG_PROMPT* prompt) {
     } else {
         write_plain_line(prompt->get_msg_text_c_str());
     }
-    return first_button(prompt->get_type());
+    return MSG_PROMPT::get_first_button(prompt->get_type());
 }
 
 void MSG_DISPLAY::internal_error_display(std::string text) {
