@@ -35,6 +35,7 @@ public:
     virtual void set_display(MSG_SQLITE_DISPLAY* display) = 0;
 };
 
+// The adapter that calls SQLite. Its two hooks let a derived class watch the statuses and the reports.
 class MSG_EXPORT MSG_SQLITE_ADAPTER_IMPLEMENTATION : public MSG_SQLITE_ADAPTER_INTERFACE {
 public:
     bool step(sqlite3_stmt* statement) override;

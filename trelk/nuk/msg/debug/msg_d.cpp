@@ -4,13 +4,13 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/gen/text/gen_ascii.h"
 #include "trelk/nuk/msg/debug/internal/msg_debug_text.h"
 #include "trelk/nuk/msg/debug/msg_debug.h"
 #include "trelk/nuk/msg/display/msg_display.h"
+#include "trelk/nuk/msg/internal/msg_environment.h"
 
 namespace {
 
@@ -40,10 +40,7 @@ DEBUG_SETTINGS check_ini() {
 }
 
 bool is_disabled_by_environment() {
-    static const bool is_disabled = [] {
-        const char* value = std::getenv("MSG_DISABLE_DEBUG_MSG");
-        return value != nullptr && value[0] == '1';
-    }();
+    static const bool is_disabled = msg_environment_switch_is_on("MSG_DISABLE_DEBUG_MSG");
     return is_disabled;
 }
 

@@ -2,7 +2,6 @@
 
 #include <tcl.h>
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
@@ -11,6 +10,7 @@
 #include "trelk/nuk/msg/display/internal/msg_display_db.h"
 #include "trelk/nuk/msg/forms/msg_tcl_commands.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
+#include "trelk/nuk/msg/internal/msg_environment.h"
 #include "trelk/nuk/msg/message/msg_prompt.h"
 #include "trelk/nuk/thr/thr_mutex.h"
 
@@ -71,26 +71,6 @@ std::string tcl_word(std::string_view text) {
     return word;
 }
 
-int first_button(MSG_PROMPT_TYPE type) {
-    switch (type) {
-        case MSG_PROMPT_CANCEL_OK:
-            return MSG_PROMPT::MSG_VALUE_CANCEL;
-        case MSG_PROMPT_OK:
-        case MSG_PROMPT_OK_CANCEL:
-            return MSG_PROMPT::MSG_VALUE_OK;
-        case MSG_PROMPT_RETRY_CANCEL:
-            return MSG_PROMPT::MSG_VALUE_RETRY;
-        case MSG_PROMPT_YES_NO_CANCEL:
-        case MSG_PROMPT_YES_NO:
-            return MSG_PROMPT::MSG_VALUE_YES;
-        case MSG_PROMPT_NO_YES_CANCEL:
-            return MSG_PROMPT::MSG_VALUE_NO;
-        case MSG_PROMPT_ABORT_RETRY_CANCEL:
-            return MSG_PROMPT::MSG_VALUE_ABORT;
-    }
-    return 0;
-}
-
 }  // namespace
 
 std::atomic<bool> MSG_DISPLAY::m_ipc_mode = false;
@@ -103,7 +83,7 @@ MSG_DISPLAY::MSG_DISPLAY() {
     if (const std::string dont_buffer = "msg_dont_buffer_messages"; !cfg_get_value(dont_buffer).empty()) {
         set_buffer_stdout(!cfg_is_on(dont_buffer));
     }
-    if (const char* unattended = std::getenv("PBUILD_BUILD"); unattended != nullptr && unattended[0] == '1') {
+    if (msg_environment_switch_is_on("PBUILD_BUILD")) {  // nobody is there to close a box
         set_no_msg_box(true);
     }
     if (cfg_is_on("msg_stream_html")) {
@@ -155,7 +135,7 @@ int MSG_DISPLAY::prompt_display(MSG_PROMPT* prompt) {
     } else {
         write_plain_line(prompt->get_msg_text_c_str());
     }
-    return first_button(prompt->get_type());
+    return MSG_PROMPT::get_first_button(prompt->get_type());
 }
 
 void MSG_DISPLAY::internal_error_display(std::string text) {

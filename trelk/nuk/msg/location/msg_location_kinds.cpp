@@ -1,10 +1,10 @@
 // The operations of MSG_LOCATION_SCHEMA that must know every kind.
+#include <tcl.h>
 
 #include <iterator>
 #include <string_view>
 
 #include "trelk/nuk/msg/location/generic/msg_gen_loc_schema.h"
-#include "trelk/nuk/msg/location/internal/msg_form_reading.h"
 #include "trelk/nuk/msg/location/msg_ase_loc_schema.h"
 #include "trelk/nuk/msg/location/msg_ged_loc_schema.h"
 #include "trelk/nuk/msg/location/msg_location_schema.h"

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <utility>
 
 #include "trelk/h/gen_format_guard.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"

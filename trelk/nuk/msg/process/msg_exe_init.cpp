@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "trelk/h/brenvox_exception_sys.h"
@@ -16,6 +15,7 @@
 #include "trelk/nuk/msg/debug/msg_d.h"
 #include "trelk/nuk/msg/debug/msg_debug.h"
 #include "trelk/nuk/msg/debug/msg_fast_debug.h"
+#include "trelk/nuk/msg/internal/msg_environment.h"
 #include "trelk/nuk/msg/message/msg_error_message.h"
 #include "trelk/nuk/msg/process/ddm_exception.h"
 #include "trelk/nuk/msg/report/msg_report.h"
@@ -82,11 +82,6 @@ void* msg_thread_wrapper(THR_THREAD_FUNC function, void* argument) {
     return reinterpret_cast<void*>(EXCEPTION_RESULT);
 }
 
-bool runs_in_product_build() {
-    const char* value = std::getenv("PBUILD_BUILD");
-    return value != nullptr && value[0] == '1';
-}
-
 void start_framework(int argc, const char** argv) {
     gen_set_is_ui_process(true);
     gen_exe_init(argc, argv);
@@ -135,7 +130,7 @@ int msg_exe_main(int argc, const char** argv, int (*main_function)(int, const ch
     if (cfg_is_on("mem_exe_ini_debug_break")) {
         gen_debug_break(true);
     }
-    if (!runs_in_product_build()) {
+    if (!msg_environment_switch_is_on("PBUILD_BUILD")) {  // a product build sends no reports
         MSG_INTERNAL_ERROR::set_cloud_notifications_flags();
         MSG_CRASH_REPORT_MANAGER::get_crash_report_manager()->set_crash_report_flags();
     }

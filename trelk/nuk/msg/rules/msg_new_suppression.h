@@ -81,6 +81,7 @@ private:
     RULE_SET m_rules;
 };
 
+// A source of suppression rules.
 class MSG_EXPORT MSG_NEW_RULE_READER {
 public:
     virtual ~MSG_NEW_RULE_READER() = default;

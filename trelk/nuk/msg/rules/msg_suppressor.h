@@ -6,6 +6,7 @@
 class MSG_NEW_SUPPRESSION_RULE_COLLECTION;
 class MSG_POST;
 
+// One way of deciding which messages of a tree are not shown.
 class MSG_EXPORT MSG_SUPPRESSOR {
 public:
     virtual ~MSG_SUPPRESSOR() = default;

@@ -92,6 +92,18 @@ TEST(Display, ReadsColorNamesAndNumbers) {
     }
 }
 
+TEST(Display, AProductBuildTurnsMessageBoxesOff) {
+    const std::pair<const char*, bool> cases[] = {{"1", true}, {"10", true}, {"0", false}, {"", false}, {" 1", false}};
+    for (const auto& [value, boxes_are_off] : cases) {
+        MSG_DISPLAY::set_no_msg_box(false);
+        setenv("PBUILD_BUILD", value, 1);
+        const MSG_DISPLAY display;
+        EXPECT_EQ(MSG_DISPLAY::is_no_msg_box(), boxes_are_off) << '"' << value << '"';
+    }
+    unsetenv("PBUILD_BUILD");
+    MSG_DISPLAY::set_no_msg_box(false);
+}
+
 TEST(Display, AnswersAPromptWithItsFirstButton) {
     const std::string output = printed_by([] {
         MSG_O prompt;

@@ -9,6 +9,7 @@
 enum DB_INPUT_PORT_TYPE : int;
 enum DB_OUTPUT_PORT_TYPE : int;
 
+// One node of a netlist, with the port type that makes it an input or an output.
 class MSG_EXPORT MSG_GEN_LOC_NODE : public MSG_GEN_LOC_OBJ {
 public:
     // How the node is identified: by instance name, as an atom, or by global id.
@@ -131,6 +132,7 @@ private:
     MSG_GEN_LOC_PARTS<MSG_GEN_LOC_OBJ> m_destination_nodes;
 };
 
+// An instance of the design hierarchy, by the id of its hierarchy name and by the name.
 class MSG_EXPORT MSG_GEN_LOC_INSTANCE : public MSG_GEN_LOC_OBJ {
 public:
     MSG_GEN_LOC_KIND(MSG_GEN_LOC_INSTANCE, OBJ_INSTANCE);

@@ -6,6 +6,7 @@
 #include "trelk/nuk/ktl/ktl_bbox.h"
 #include "trelk/nuk/msg/location/generic/msg_gen_loc_obj.h"
 
+// A region of a device, by number and name.
 class MSG_EXPORT MSG_GEN_LOC_REGION : public MSG_GEN_LOC_OBJ {
 public:
     MSG_GEN_LOC_KIND(MSG_GEN_LOC_REGION, OBJ_REGION);
@@ -23,6 +24,7 @@ private:
     std::string m_region_name;
 };
 
+// One location of a device, by its global id.
 class MSG_EXPORT MSG_GEN_LOC_DEVICE_LOCATION : public MSG_GEN_LOC_OBJ {
 public:
     MSG_GEN_LOC_KIND(MSG_GEN_LOC_DEVICE_LOCATION, OBJ_DEVICE_LOCATION);
@@ -157,6 +159,7 @@ public:
     void set_checkpoint(const std::string& checkpoint) { set_label(checkpoint); }
 };
 
+// A hint of a sweep. It holds nothing beyond the colour and the label.
 class MSG_EXPORT MSG_GEN_LOC_SWEEP_HINT : public MSG_GEN_LOC_OBJ {
 public:
     MSG_GEN_LOC_KIND(MSG_GEN_LOC_SWEEP_HINT, OBJ_SWEEP_HINT);

@@ -3,6 +3,7 @@
 
 #include "trelk/nuk/msg/location/generic/msg_gen_loc_netlist.h"
 
+// A clock of the timing constraints. A clock derived from another names that one's id as its parent.
 class MSG_EXPORT MSG_GEN_LOC_CLOCK : public MSG_GEN_LOC_OBJ {
 public:
     static constexpr int32_t NO_PARENT = -1;
