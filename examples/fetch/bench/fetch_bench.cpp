@@ -2,6 +2,7 @@
 
 #include "testing/benchmark.h"
 #include "testing/files.h"
+#include "testing/random_bytes.h"
 #include "trelk/nuk/curl/tests/servers_fixture.h"
 
 namespace {

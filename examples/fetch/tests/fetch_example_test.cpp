@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "testing/files.h"
+#include "testing/random_bytes.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/curl/tests/servers_fixture.h"
 

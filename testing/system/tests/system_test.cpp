@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "testing/files.h"
+#include "testing/random_bytes.h"
 #include "trelk/nuk/curl/tests/servers_fixture.h"
 
 namespace {

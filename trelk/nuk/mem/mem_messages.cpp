@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -39,10 +38,6 @@ std::string tcl_escaped(std::string_view text) {
     return escaped;
 }
 
-std::string json_quoted(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 void print_debug(const std::string& text) {
     switch (g_ipc_mode) {
         case MEM_IPC_MODE_TCL:
@@ -55,7 +50,7 @@ void print_debug(const std::string& text) {
                         R"("raw":"","severity":0,"source":"app","source_id":-1,"sub_messages":[],"suppress":false,)"
                         R"("suppress_type":0,"text":%s,"timestamp":0,"type":"Debug"})"
                         "\n",
-                        json_quoted(text).c_str());
+                        stl_json_quoted(text).c_str());
             break;
         default:
             std::printf("Debug: %s\n", text.c_str());

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 namespace {
@@ -84,4 +85,8 @@ std::string& stl_tolower(std::string& text) {
 
 std::string& stl_toupper(std::string& text) {
     return shift_letters(text, 'a', 'A');
+}
+
+std::string stl_json_quoted(std::string_view text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

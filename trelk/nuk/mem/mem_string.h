@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "trelk/nuk/mem/mem_export.h"
 
@@ -39,3 +40,6 @@ MEM_EXPORT int stl_output(std::string* out, const char* format, va_list& args);
 // Change the case of ASCII letters in place, whatever the locale, and return `text`.
 MEM_EXPORT std::string& stl_tolower(std::string& text);
 MEM_EXPORT std::string& stl_toupper(std::string& text);
+
+// The text as one JSON string, quotes included, on one line. Bytes that are not UTF-8 become U+FFFD.
+MEM_EXPORT std::string stl_json_quoted(std::string_view text);

@@ -5,10 +5,10 @@
 #include <atomic>
 #include <iostream>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
+#include "trelk/nuk/mem/mem_string.h"
 #include "trelk/nuk/thr/thr_thread.h"
 #include "trelk/nuk/tst/internal/tst_flags.h"
 #include "trelk/nuk/tst/tst_template.h"
@@ -77,11 +77,8 @@ std::string tcl_line(const std::string& session, const std::string& key, const s
 }
 
 std::string json_line(const std::string& session, const std::string& key, const std::string& value) {
-    const auto quoted = [](const std::string& text) {
-        return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    };
-    return fmt::format("{{\"type\": \"regtest_vars\", \"session\": {},\"key\": {},\"value\": {}}}\n", quoted(session),
-                       quoted(key), quoted(value));
+    return fmt::format("{{\"type\": \"regtest_vars\", \"session\": {},\"key\": {},\"value\": {}}}\n",
+                       stl_json_quoted(session), stl_json_quoted(key), stl_json_quoted(value));
 }
 
 // Queued commands may still set values.

@@ -11,11 +11,13 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
+#include "testing/text.h"
 #include "tov/dcl/identifier/dcl_string_id.h"
 
 namespace {
 
 using namespace std::string_literals;
+using brenvox_testing::repeated;
 using TREE = std::unique_ptr<DCL_EXPR_NODE>;
 
 // An object that remembers which properties were asked for.
@@ -44,14 +46,6 @@ std::string parsed(const std::string& text) {
     testing::internal::CaptureStdout();
     const TREE tree(DCL_EXPR_NODE::parse(text));
     return testing::internal::GetCapturedStdout() + (tree ? tree->info() : "null");
-}
-
-std::string repeated(const std::string& text, int count) {
-    std::string result;
-    while (count-- > 0) {
-        result += text;
-    }
-    return result;
 }
 
 TEST(FilterParser, ReadsTokensByLongestMatchAndGroupsOperands) {

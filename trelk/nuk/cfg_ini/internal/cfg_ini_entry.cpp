@@ -1,11 +1,10 @@
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_entry.h"
 
 #include <charconv>
-#include <clocale>
-#include <cstdlib>
 #include <utility>
 
 #include "trelk/nuk/gen/text/gen_cstring.h"
+#include "trelk/nuk/gen/text/gen_localization.h"
 
 namespace {
 
@@ -41,8 +40,7 @@ std::optional<bool> cfg_parse_bool(const std::string& text) {
 }
 
 CFG_FLOATING_READING cfg_parse_double(const std::string& text) {
-    static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
     char* end = nullptr;
-    const double value = strtod_l(text.c_str(), &end, c_locale);
+    const double value = gen_local_strtod(text.c_str(), &end);
     return {value, *end == '\0'};
 }

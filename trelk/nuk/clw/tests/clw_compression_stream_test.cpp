@@ -2,6 +2,7 @@
 
 #include "testing/child_process.h"
 #include "testing/internal_error.h"
+#include "testing/random_bytes.h"
 #include "trelk/nuk/clw/tests/clw_driver.h"
 
 namespace {
@@ -16,13 +17,6 @@ std::string filtered(const COMMAND& command, const std::string& input) {
 
 COMMAND python_filter(const std::string& function) {
     return {"python3", "-c", "import sys, zlib; sys.stdout.buffer.write(" + function + "(sys.stdin.buffer.read()))"};
-}
-
-std::string random_bytes(size_t size) {
-    std::mt19937 random(2);
-    std::string bytes(size, '\0');
-    std::ranges::generate(bytes, [&] { return static_cast<char>(random()); });
-    return bytes;
 }
 
 std::string compressed(CLW_COMPRESSION_TYPE type, std::string_view data) {
@@ -87,7 +81,7 @@ TEST_P(EveryCodec, RoundTripsThroughAnyWindowsAndAcrossResets) {
         }
     }
     round_trip(std::string(8 * MEBIBYTE, '\0'), {});
-    round_trip(random_bytes(3 * MEBIBYTE), {});
+    round_trip(brenvox_testing::random_bytes(3 * MEBIBYTE, 2), {});
 }
 
 TEST_P(EveryCodec, AgreesWithAnOutsideTool) {

@@ -6,6 +6,7 @@
 
 #include "testing/benchmark.h"
 #include "testing/files.h"
+#include "testing/random_bytes.h"
 #include "trelk/nuk/curl/curl_downloader.h"
 #include "trelk/nuk/curl/tests/servers_fixture.h"
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "testing/files.h"
+#include "testing/random_bytes.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/curl/tests/servers_fixture.h"
 

@@ -3,8 +3,6 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
-#include <cstring>
-#include <random>
 #include <stdexcept>
 
 #include "testing/files.h"
@@ -33,17 +31,6 @@ http {
 )";
 
 }  // namespace
-
-std::string random_bytes(size_t size, unsigned seed) {
-    std::mt19937_64 random(seed);
-    std::string bytes(size + sizeof(uint64_t), '\0');
-    for (size_t at = 0; at < size; at += sizeof(uint64_t)) {
-        const uint64_t word = random();
-        std::memcpy(&bytes[at], &word, sizeof word);
-    }
-    bytes.resize(size);
-    return bytes;
-}
 
 NGINX::NGINX(const std::string& server_directives) {
     output_of({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-subj",

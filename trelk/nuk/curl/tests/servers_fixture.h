@@ -9,8 +9,6 @@
 
 namespace brenvox_testing {
 
-std::string random_bytes(size_t size, unsigned seed = 0);
-
 // Serves root(), plain and over TLS with a self-signed certificate for 127.0.0.1. The URLs end in '/'.
 class NGINX {
 public:

@@ -107,4 +107,9 @@ TEST(MemString, CaseChangesTouchAsciiLettersOnly) {
     EXPECT_EQ(stl_toupper(text), "\xC4@AZ[`AZ{");
 }
 
+TEST(MemString, JsonQuotingKeepsOneLineAndReplacesBrokenUtf8) {
+    EXPECT_EQ(stl_json_quoted("a\"\\\n\t\xC3 \xC3\xA4"), "\"a\\\"\\\\\\n\\t\xEF\xBF\xBD \xC3\xA4\"");
+    EXPECT_EQ(stl_json_quoted(""), "\"\"");
+}
+
 }  // namespace

@@ -83,7 +83,7 @@ std::string read_joined_lines(const std::string& path) {
 void write_report(const json& report) {
     if (const std::string path = report_path(); !path.empty()) {
         const std::string text = report.dump(-1, ' ', false, json::error_handler_t::replace);
-        std::vystra_ofstream(path) << text;
+        static_cast<void>(msg_replace_report_file(path, text));  // a crashing process can do no more
     }
 }
 

@@ -2,7 +2,6 @@
 #include <iostream>
 
 #include "trelk/h/gen_format_guard.h"
-#include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/err/err_exception.h"
 #include "trelk/nuk/gen/gen_debug.h"
 #include "trelk/nuk/msg/crash/internal/msg_ie_context.h"
@@ -46,8 +45,7 @@ void write_service_request(const MSG_IE_CONTEXT& context) {
 
 void write_notification(const MSG_IE_CONTEXT& context) {
     if (const std::string directory = msg_report_directory(); !directory.empty()) {
-        std::vystra_ofstream file(directory + "cloud_notify_err.txt");
-        file << context.report_text << '\n';
+        static_cast<void>(msg_replace_report_file(directory + "cloud_notify_err.txt", context.report_text + '\n'));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <sstream>
 #include <string_view>
 
 #include "trelk/h/gen_format_guard.h"
@@ -20,6 +21,7 @@
 #include "trelk/nuk/msg/internal/msg_check.h"
 #include "trelk/nuk/thr/thr_thread.h"
 #include "trelk/nuk/ver/ver_build.h"
+#include "trelk/nuk/xml/xml_writer.h"
 
 namespace {
 
@@ -242,18 +244,8 @@ bool MSG_INTERNAL_ERROR::get_internal_error() {
 }
 
 void msg_encode_xml_entities(std::string* string_to_encode) {
-    static constexpr std::string_view SPECIAL_CHARACTERS = "&<>\"'";
-    static constexpr std::string_view ENTITIES[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
-
     MSG_CHECK(string_to_encode != 0);
-    std::string encoded;
-    encoded.reserve(string_to_encode->size());
-    for (const char character : *string_to_encode) {
-        if (const size_t special = SPECIAL_CHARACTERS.find(character); special != std::string_view::npos) {
-            encoded += ENTITIES[special];
-        } else {
-            encoded += character;
-        }
-    }
-    *string_to_encode = std::move(encoded);
+    std::ostringstream encoded;
+    xml_escape(encoded, *string_to_encode);
+    *string_to_encode = std::move(encoded).str();
 }

@@ -4,7 +4,9 @@
 #include <boost/property_tree/xml_parser.hpp>
 #include <cstring>
 #include <ctime>
+#include <sstream>
 
+#include "trelk/nuk/fio/fio_file_replacement.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/paths/gen_project.h"
 #include "trelk/nuk/ver/ver_build.h"
@@ -29,8 +31,23 @@ void msg_write_service_request(const std::string& directory,
         root.put(element.name, element.text);
     }
     root.put("version", ver_get_full_version(true));
-    tree::write_xml(directory + "serv_req_info.txt", document, std::locale::classic(),
-                    tree::xml_writer_make_settings<std::string>('\t', 1, "utf-8"));
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    tree::write_xml(text, document, tree::xml_writer_make_settings<std::string>('\t', 1, "utf-8"));
+    // Failures keep the texts of the parser's own file writer, which callers show.
+    const std::string path = directory + "serv_req_info.txt";
+    FIO_FILE_REPLACEMENT file(path);
+    if (!file.is_open()) {
+        throw tree::xml_parser_error("cannot open file", path, 0);
+    }
+    if (!file.write(std::move(text).str()) || !file.commit()) {
+        throw tree::xml_parser_error("write error", path, 0);
+    }
+}
+
+bool msg_replace_report_file(const std::string& path, std::string_view text) {
+    FIO_FILE_REPLACEMENT file(path);
+    return file.write(text) && file.commit();
 }
 
 std::string msg_report_date() {

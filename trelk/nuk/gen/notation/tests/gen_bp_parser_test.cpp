@@ -5,8 +5,11 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/text.h"
 
 namespace {
+
+using brenvox_testing::repeated;
 
 const std::string UNBALANCED = "Unbalanced parenthesis\n";
 const std::string UNMATCHED = "Parse Error: Unmatched parenthesis in equation\n";
@@ -38,14 +41,6 @@ std::string from_field(const std::string& field) {
         text += static_cast<char>(std::stoi(field.substr(place, 2), nullptr, 16));
     }
     return text;
-}
-
-std::string repeated(const std::string& text, int count) {
-    std::string result;
-    while (count-- > 0) {
-        result += text;
-    }
-    return result;
 }
 
 TEST(BpParser, TranslatesConditions) {

@@ -1,6 +1,5 @@
 #include "trelk/nuk/gen/profiling/internal/gen_flame_chart.h"
 
-#include <nlohmann/json.hpp>
 #include <random>
 #include <utility>
 
@@ -8,6 +7,7 @@
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/internal/gen_debug_message.h"
 #include "trelk/nuk/gen/time/gen_time.h"
+#include "trelk/nuk/mem/mem_string.h"
 #include "trelk/nuk/thr/thr_process.h"
 
 namespace {
@@ -33,10 +33,6 @@ uint32_t draw_suffix_part(std::minstd_rand& generator) {
 uint32_t draw_suffix(std::minstd_rand& generator) {
     const uint32_t high = draw_suffix_part(generator);
     return high << SUFFIX_PART_BITS | draw_suffix_part(generator);
-}
-
-std::string json_string(std::string_view text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -87,8 +83,8 @@ bool flame_chart_creator::add_event(const flame_chart_event& event, bool flush_f
 bool flame_chart_creator::flush_events() {
     for (const flame_chart_event& event : m_buffer) {
         *this << gen_format_guard(R"(%c{"cat":%s,"name":%s,"ph":"%c","pid":%s,"ts":%llu})",
-                                  std::exchange(m_first_event, false) ? '[' : ',', json_string(event.category),
-                                  json_string(event.name), event.end ? 'E' : 'B', gen_process_id_text(),
+                                  std::exchange(m_first_event, false) ? '[' : ',', stl_json_quoted(event.category),
+                                  stl_json_quoted(event.name), event.end ? 'E' : 'B', gen_process_id_text(),
                                   event.time_stamp);
     }
     if (!check_stream()) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
@@ -61,8 +63,11 @@ TEST(CrashReport, ChildsReportIsReadCommentedAndRemoved) {
     ASSERT_TRUE(manager().build_json_object_from_crash_report());
     EXPECT_EQ(facts(), "pnochild32vb" + std::string(10'000, 'e'));
 
+    // The report is replaced, not rewritten: a second name of the old file keeps the old content whole.
+    std::filesystem::create_hard_link(REPORT, "child.json");
     manager().update_comment_and_send_crash_report("I clicked");
     EXPECT_THAT(read_file(REPORT), HasSubstr(R"({"comment":"I clicked","error_message":"boom","executable":"child"})"));
+    EXPECT_EQ(read_file("child.json"), child_report('"' + std::string(20'000, 'e') + '"'));
     EXPECT_STREQ(manager().get_brenvox_bits(), "64");
 
     manager().remove_crash_report();

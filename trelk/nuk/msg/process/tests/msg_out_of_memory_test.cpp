@@ -63,6 +63,7 @@ TEST(OutOfMemory, UnwritableReportIsAnInternalError) {
     const CHILD_RESULT result = exhaust("missing-project");
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_THAT(result.out, HasSubstr("Internal Error: Sub-system: MSG"));
+    EXPECT_THAT(result.out, HasSubstr("serv_req_info.txt: cannot open file"));
 }
 
 }  // namespace
