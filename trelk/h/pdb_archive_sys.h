@@ -97,13 +97,11 @@ public:
 
     template <PDB_INTEGER T>
     void xfr(T& value) {
-        xfr_as<PDB_SAME_WIDTH<T>>(
-            value, [this](auto& stored) { xfr(stored); });  // NOLINT(clang-diagnostic-unused-lambda-capture)
+        xfr_as<PDB_SAME_WIDTH<T>>(value, [&](auto& stored) { this->xfr(stored); });
     }
     template <PDB_INTEGER T>
     void xfr_value(T& value) {
-        xfr_as<PDB_SAME_WIDTH<T>>(
-            value, [this](auto& stored) { xfr_value(stored); });  // NOLINT(clang-diagnostic-unused-lambda-capture)
+        xfr_as<PDB_SAME_WIDTH<T>>(value, [&](auto& stored) { this->xfr_value(stored); });
     }
     template <class T>
     requires std::is_arithmetic_v<T>

@@ -26,7 +26,7 @@ boost::regex::flag_type syntax_options(bool case_sensitive) {
 }
 
 std::string_view up_to_first_zero(const std::string& text) {
-    return text.c_str();
+    return std::string_view(text).substr(0, text.find('\0'));
 }
 
 // The engine throws when a match grows too complex; that counts as no match.

@@ -22,7 +22,8 @@ KTL_TOKENIZER::KTL_TOKENIZER(const std::string& separators, bool keep_empty, con
 
 void KTL_TOKENIZER::tokenize(const std::string& text, std::vector<std::string>& tokens) const {
     std::string token;
-    for (const char character : std::string_view(text.c_str())) {
+    // A zero byte ends the text, as it would for a C string.
+    for (const char character : std::string_view(text).substr(0, text.find('\0'))) {
         if (contains(m_stop, character)) {
             break;
         }
