@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "trelk/nuk/err/internal/err_debug_files.h"
-#include "trelk/nuk/err/internal/err_platform.h"
+#include "trelk/nuk/err/internal/err_state.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
 
 namespace {
