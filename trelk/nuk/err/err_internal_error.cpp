@@ -1,4 +1,4 @@
-// Internal errors, the ordered exit, and the slots and flags that steer them.
+// Internal errors (err_check.h), and the ordered exit with the slots and flags that steer it (err_exception.h).
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
