@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "trelk/nuk/err/err_console_control.h"
+#include "trelk/nuk/main_globals/main_fault_signals.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void dispatch(int signal_number) {
 void start_helper_thread() {
     sigset_t blocked;
     sigfillset(&blocked);
-    for (const int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP}) {
+    for (const int fault : MAIN_FAULT_SIGNALS) {
         sigdelset(&blocked, fault);
     }
     sigset_t own_mask;

@@ -1,5 +1,4 @@
 #include <elfutils/libdwelf.h>
-#include <fcntl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +8,9 @@
 #include <vector>
 
 #include "trelk/nuk/err/internal/err_debug_files.h"
-#include "trelk/nuk/err/internal/err_platform.h"
+#include "trelk/nuk/err/internal/err_state.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
+#include "trelk/nuk/osi/osi_sys.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr const char* SEARCH_DIRECTORIES[] = {"/", "/../pdb64/", "/pdbmin/"};
 constexpr char BUILD_ID_TREE[] = "/usr/lib/debug/.build-id/";
 
 OSI_DESCRIPTOR open_symbol_file(const char* path) {
-    OSI_DESCRIPTOR file(open(path, O_RDONLY | O_CLOEXEC));
+    OSI_DESCRIPTOR file(osi_open_native(path, OSI_O_RDONLY | OSI_O_NOINHERIT, 0));
     if (std::getenv("BRENVOX_DEBUG_SYM_LOADING") != nullptr) {
         std::fprintf(stderr, "Symbols: %s %s\n", file ? "reading" : "cannot open", path);
     }

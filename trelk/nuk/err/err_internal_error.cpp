@@ -1,4 +1,4 @@
-// Internal errors, the ordered exit, and the slots and flags that steer them.
+// Internal errors (err_check.h), and the ordered exit with the slots and flags that steer it (err_exception.h).
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "trelk/nuk/err/internal/err_platform.h"
 #include "trelk/nuk/err/internal/err_state.h"
 #include "trelk/nuk/main_globals/main_globals.h"
+#include "trelk/nuk/thr/thr_process.h"
 
 namespace {
 
@@ -198,6 +199,11 @@ void err_set_module_fullpath(const std::string& path) {
     constinit static std::mutex mutex;
     const std::lock_guard lock(mutex);
     module_path = recorded_paths->insert(path).first->c_str();
+}
+
+const std::string& err_program_path() {
+    static const auto* const path = new std::string(thr_get_executable_path());
+    return *path;
 }
 
 const char* err_get_module_fullpath() {

@@ -7,7 +7,7 @@
 
 #include "trelk/nuk/err/internal/err_debug_files.h"
 #include "trelk/nuk/err/internal/err_module_list.h"
-#include "trelk/nuk/err/internal/err_platform.h"
+#include "trelk/nuk/err/internal/err_state.h"
 
 namespace {
 

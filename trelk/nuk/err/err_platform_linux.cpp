@@ -1,19 +1,9 @@
-#include <limits.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include "trelk/nuk/err/internal/err_platform.h"
 #include "trelk/nuk/osi/osi_debugger.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
-
-const std::string& err_program_path() {
-    static const std::string* const path = [] {
-        char buffer[PATH_MAX];
-        const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
-        return new std::string(buffer, length > 0 ? length : 0);
-    }();
-    return *path;
-}
 
 void err_write_to_standard_error(std::string_view text) {
     osi_write_all(STDERR_FILENO, text);

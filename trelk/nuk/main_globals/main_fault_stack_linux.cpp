@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <memory>
 #include <new>
 

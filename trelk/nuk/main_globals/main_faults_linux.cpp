@@ -8,13 +8,12 @@
 
 #include "trelk/nuk/main_globals/internal/main_platform.h"
 #include "trelk/nuk/main_globals/main_emergency.h"
+#include "trelk/nuk/main_globals/main_fault_signals.h"
 
 namespace {
 
 // A bad address this near to the stack pointer means that the stack has run out.
 constexpr intptr_t STACK_OVERFLOW_DISTANCE = 64 * 1024;
-
-constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP};
 
 constinit MAIN_SEH_CALLBACK fault_reporter = nullptr;
 
@@ -63,7 +62,7 @@ int32_t exception_code(const siginfo_t& info, const mcontext_t& machine) {
 void unblock_faults() {
     sigset_t faults;
     sigemptyset(&faults);
-    for (const int signal_number : FAULT_SIGNALS) {
+    for (const int signal_number : MAIN_FAULT_SIGNALS) {
         sigaddset(&faults, signal_number);
     }
     pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
@@ -89,7 +88,7 @@ void main_catch_faults(MAIN_SEH_CALLBACK reporter) {
     struct sigaction action = {};
     action.sa_sigaction = err_sigaction_handler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
-    for (const int signal_number : FAULT_SIGNALS) {
+    for (const int signal_number : MAIN_FAULT_SIGNALS) {
         sigaction(signal_number, &action, nullptr);
     }
 }

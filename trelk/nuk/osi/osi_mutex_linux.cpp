@@ -11,6 +11,7 @@
 
 #include "trelk/nuk/osi/osi_lock_file.h"
 #include "trelk/nuk/osi/osi_mutex.h"
+#include "trelk/nuk/osi/osi_stable_hash.h"
 
 struct OSI_MUTEX_HANDLE {
     std::string file_name;
@@ -24,19 +25,13 @@ using namespace std::chrono_literals;
 constexpr auto TIME_LIMIT = 10min;
 constexpr auto LONGEST_PAUSE = 16ms;
 
-// FNV-1a over the path's UTF-16 units.
+// Taken over the path's UTF-16 units.
 uint64_t hash_of(std::wstring_view path) {
-    constexpr uint64_t OFFSET_BASIS = 0xcbf29ce484222325;
-    constexpr uint64_t PRIME = 0x100000001b3;
     std::u16string units;
     for (const wchar_t code : path) {
         boost::locale::utf::utf_traits<char16_t>::encode(code, std::back_inserter(units));
     }
-    uint64_t hash = OFFSET_BASIS;
-    for (const char16_t unit : units) {
-        hash = (hash ^ unit) * PRIME;
-    }
-    return hash;
+    return osi_stable_hash(std::u16string_view(units));
 }
 
 // Not taken from TMPDIR: all the user's processes must agree on it, whatever their environment.

@@ -53,5 +53,12 @@ OSI_EXPORT int osi_unc_rmdir(const OSI_PATH* path);
 OSI_EXPORT int osi_unc_rename(const OSI_PATH* old_path, const OSI_PATH* new_path);
 }
 
+// osi_open and a test for programs, on a name that the kernel takes as it stands: a result of osi_native_path, or a
+// name that the system reported, such as that of a loaded library.
+OSI_EXPORT int osi_open_native(const std::string& native, int flags, int mode);
+
+// Whether the name is that of a regular file which the caller may run.
+OSI_EXPORT bool osi_is_native_program(const std::string& native);
+
 // The system's text for an errno value.
 OSI_EXPORT std::string osi_error_text(int error);

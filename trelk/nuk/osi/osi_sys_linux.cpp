@@ -130,6 +130,11 @@ int osi_unc_rename(const OSI_PATH* old_path, const OSI_PATH* new_path) {
     return rename_without_replacing(bytes_of(old_path), bytes_of(new_path));
 }
 
+bool osi_is_native_program(const std::string& native) {
+    struct stat status;
+    return stat(native.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(native.c_str(), X_OK) == 0;
+}
+
 std::string osi_error_text(int error) {
     char buffer[256];
     return strerror_r(error, buffer, sizeof buffer);

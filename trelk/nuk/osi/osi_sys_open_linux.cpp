@@ -75,8 +75,11 @@ const char* stream_mode(int flags) {
 }  // namespace
 
 int osi_open(const char* path, int flags, int mode) {
+    return osi_open_native(osi_native_path(path), flags, mode);
+}
+
+int osi_open_native(const std::string& native, int flags, int mode) {
     flags = without_improper_flags(flags);
-    const std::string native = osi_native_path(path);
     OSI_DESCRIPTOR file(TEMP_FAILURE_RETRY(open(native.c_str(), kernel_flags(flags), mode)));
     if (!file) {
         return -1;

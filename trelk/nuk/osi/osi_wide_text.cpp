@@ -1,3 +1,4 @@
+// The wide form of path texts, which osi_native_path.h declares.
 #include <boost/locale/utf.hpp>
 #include <iterator>
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "trelk/nuk/thr/internal/thr_child.h"
 #include "trelk/nuk/thr/internal/thr_process_table.h"
@@ -33,4 +34,9 @@ int thr_getpid() {
 int thr_system(const char* command) {
     const int status = std::system(command);
     return command == nullptr || status == -1 ? status : thr_exit_code_of_wait_status(status);
+}
+
+std::string thr_get_executable_path() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "trelk/nuk/osi/osi_debugger.h"
-#include "trelk/nuk/thr/internal/thr_hash.h"
+#include "trelk/nuk/osi/osi_stable_hash.h"
 #include "trelk/nuk/thr/thr_process.h"
 #include "trelk/nuk/thr/thr_thread.h"
 
@@ -116,7 +116,7 @@ uint32_t thr_win32_get_registered_message(const char* name) {
             character = static_cast<char>(character - 'A' + 'a');
         }
     }
-    return FIRST_REGISTERED_MESSAGE + static_cast<uint32_t>(thr_hash_name(folded) % REGISTERED_MESSAGE_COUNT);
+    return FIRST_REGISTERED_MESSAGE + static_cast<uint32_t>(osi_stable_hash(folded) % REGISTERED_MESSAGE_COUNT);
 }
 
 int thr_win32_is() {

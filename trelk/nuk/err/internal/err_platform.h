@@ -1,11 +1,7 @@
 // What the library needs of the operating system, apart from unwinding and symbols.
 #pragma once
 
-#include <string>
 #include <string_view>
-
-// The running program's file; "" when it is unknown.
-const std::string& err_program_path();
 
 // Bypasses the streams, whose locks the crashed code may hold.
 void err_write_to_standard_error(std::string_view text);

@@ -1,6 +1,8 @@
 // State and steps that the library's own files share.
 #pragma once
 
+#include <string>
+
 #include "trelk/nuk/err/err_exception.h"
 
 class THR_MUTEX_OBJ;
@@ -10,6 +12,9 @@ class THR_MUTEX_OBJ;
 
 // Serialises fatal reports and stack captures. Recursive, and never destroyed.
 THR_MUTEX_OBJ& err_report_mutex();
+
+// The running program's file; "" when it is unknown. Read once, and never freed.
+const std::string& err_program_path();
 
 // True from the library's set-up until it is unloaded.
 bool err_is_initialized();

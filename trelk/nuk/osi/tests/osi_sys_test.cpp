@@ -69,6 +69,26 @@ TEST(Open, OneOfManyExclusiveCreatorsWins) {
     EXPECT_EQ(winners, 1);
 }
 
+TEST(Open, AKernelNameIsTakenAsItStands) {
+    const std::string name = osi_native_path(".") + "/back\\slash";
+    const OSI_DESCRIPTOR created(osi_open_native(name, OSI_O_WRONLY | OSI_O_CREAT, 0600));
+    ASSERT_TRUE(created);
+    EXPECT_EQ(list_directory("."), std::vector<std::string>{"back\\slash"});
+    EXPECT_FAILS_WITH(osi_open_native("", OSI_O_RDONLY, 0), ENOENT);
+}
+
+TEST(Open, ProgramsAreRegularFilesThatMayRun) {
+    write_file("script", "#!/bin/sh\n");
+    write_file("text", "");
+    chmod("script", 0755);
+    ASSERT_EQ(osi_mkdir("folder"), 0);
+    const std::string here = osi_native_path(".") + '/';
+    for (const auto& [name, is_program] :
+         {std::pair{"script", true}, {"text", false}, {"folder", false}, {"missing", false}}) {
+        EXPECT_EQ(osi_is_native_program(here + name), is_program) << name;
+    }
+}
+
 TEST(Fopen, ModesDecideWhatAWriteDoes) {
     const std::pair<const char*, const char*> cases[] = {
         {"r", "old"},

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "trelk/nuk/thr/internal/thr_hash.h"
+#include "trelk/nuk/osi/osi_stable_hash.h"
 
 using std::chrono::milliseconds;
 
@@ -32,9 +32,10 @@ const char* direction_role(bool inbound) {
 class ADDRESS {
 public:
     ADDRESS(const std::string& name, const char* role) {
-        const std::string text = name.size() <= LONGEST_PLAIN_NAME
-                                     ? fmt::format("brenvox.pipe.{}.{}:{}", geteuid(), role, name)
-                                     : fmt::format("brenvox.pipe.{}.{}#{:016x}", geteuid(), role, thr_hash_name(name));
+        const std::string text =
+            name.size() <= LONGEST_PLAIN_NAME
+                ? fmt::format("brenvox.pipe.{}.{}:{}", geteuid(), role, name)
+                : fmt::format("brenvox.pipe.{}.{}#{:016x}", geteuid(), role, osi_stable_hash(name));
         const size_t length = text.copy(m_address.sun_path + 1, sizeof m_address.sun_path - 1);
         m_size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
     }

@@ -1,5 +1,7 @@
 #include "trelk/nuk/thr/internal/thr_process_table.h"
 
+#include "trelk/nuk/thr/thr_process.h"
+
 #include <signal.h>
 
 #include <cerrno>
@@ -59,8 +61,7 @@ bool thr_process_has_environment_entry(int process_id, std::string_view entry) {
 }
 
 std::string thr_get_executable_directory() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).remove_filename();
+    return std::filesystem::path(thr_get_executable_path()).remove_filename();
 }
 
 std::vector<int> thr_list_process_ids() {

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "trelk/nuk/osi/osi_native_path.h"
+#include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/thr/internal/thr_process_table.h"
 #include "trelk/nuk/thr/thr_command_line.h"
 
@@ -20,24 +20,20 @@ namespace {
 constexpr const char* DEFAULT_SEARCH_PATH = "/bin:/usr/bin";
 constexpr int FIRST_PRIVATE_DESCRIPTOR = STDERR_FILENO + 1;
 
-bool is_program(const std::string& path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
 // An absolute name, which a change of directory cannot affect; empty when there is no such program.
 std::string find_program(const std::string& word) {
     if (word.find_first_of("/\\") != std::string::npos) {
         return osi_native_path(word);
     }
     if (const std::string directory = thr_get_executable_directory();
-        !directory.empty() && is_program(directory + word)) {
+        !directory.empty() && osi_is_native_program(directory + word)) {
         return directory + word;
     }
     const char* search_path = std::getenv("PATH");
     std::istringstream directories(search_path != nullptr ? search_path : DEFAULT_SEARCH_PATH);
     for (std::string directory; std::getline(directories, directory, ':');) {
-        if (std::string path = osi_native_path(directory + '/' + word); !directory.empty() && is_program(path)) {
+        if (std::string path = osi_native_path(directory + '/' + word);
+            !directory.empty() && osi_is_native_program(path)) {
             return path;
         }
     }

@@ -221,6 +221,10 @@ TEST(ThrProcess, StartsLeaveNoZombieOrDescriptor) {
     EXPECT_EQ(thr_process_terminate(0, 1), -1);
 }
 
+TEST(ThrProcess, KnowsItsOwnProgram) {
+    EXPECT_EQ(thr_get_executable_path(), staged_file("nuk_thr_test"));
+}
+
 TEST(ThrProcess, LowerPriorityReachesEveryThread) {
     std::jthread([] { EXPECT_EQ(thr_process_lower_priority(), 0); }).join();
     EXPECT_EQ(getpriority(PRIO_PROCESS, 0), 19);
