@@ -86,7 +86,8 @@ CURL_PROXY_INFO CURL_PROXY_INFO::from_string(const std::string& text) {
 }
 
 std::string CURL_PROXY_INFO::encrypt(const std::string& plain_text) {
-    const std::string_view plain = plain_text.c_str();
+    // Up to the first zero byte, as the text was always read.
+    const std::string_view plain = std::string_view(plain_text).substr(0, plain_text.find('\0'));
     std::vector<unsigned char> message(NONCE_SIZE + plain.size() + TAG_SIZE);
     std::ranges::copy(plain, body_of(message).begin());
     if (RAND_bytes(message.data(), NONCE_SIZE) != 1 || !apply_cipher(message, ENCRYPT)) {
