@@ -16,26 +16,22 @@ constexpr int MAX_NUMBER_DIGITS = 4;
 constexpr std::string_view TYPES = "diuoxXcs";
 constexpr std::string_view NULL_TEXT = "(null)";
 
+constexpr struct {
+    char byte;
+    bool CONVERSION::*is_set;
+} FLAGS[] = {
+    {' ', &CONVERSION::blank}, {'#', &CONVERSION::alternate}, {'+', &CONVERSION::plus},
+    {'-', &CONVERSION::left},  {'0', &CONVERSION::zero_pad},
+};
+
 bool read_flag(char byte, CONVERSION& read) {
-    switch (byte) {
-        case ' ':
-            read.blank = true;
+    for (const auto& [flag, is_set] : FLAGS) {
+        if (byte == flag) {
+            read.*is_set = true;
             return true;
-        case '#':
-            read.alternate = true;
-            return true;
-        case '+':
-            read.plus = true;
-            return true;
-        case '-':
-            read.left = true;
-            return true;
-        case '0':
-            read.zero_pad = true;
-            return true;
-        default:
-            return false;
+        }
     }
+    return false;
 }
 
 // Reads the decimal number at `cursor`, if any, into `number`; false when it has too many digits.
