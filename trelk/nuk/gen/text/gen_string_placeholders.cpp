@@ -6,6 +6,7 @@
 
 #include "trelk/nuk/gen/text/gen_string.h"
 #include "trelk/nuk/gen/text/internal/gen_characters.h"
+#include "trelk/nuk/gen/text/internal/gen_message_conversion.h"
 #include "trelk/nuk/mem/mem_string.h"
 
 namespace {
@@ -117,7 +118,7 @@ public:
         while (++m_consumed < number) {
             pass_over(text, format_of(m_consumed));
         }
-        stl_output(&text, format_of(number), m_next);
+        format(text, format_of(number));
     }
 
 private:
@@ -127,15 +128,29 @@ private:
         m_consumed = 0;
     }
 
-    // Only formatting an argument tells what it takes from the list; the text that this adds is cut off again.
+    // `format` begins with its '%'.
+    void format(std::string& text, const char* format) {
+        GEN_MESSAGE_CONVERSION common;
+        if (gen_read_message_conversion(format + 1, common)) {
+            gen_append_message_argument(text, common, m_next);
+        } else {
+            stl_output(&text, format, m_next);
+        }
+    }
+
+    // Only a conversion tells what an argument takes from the list. Outside the common ones that means formatting
+    // it, and the text that this adds is cut off again.
     void pass_over(std::string& text, const char* format) {
+        GEN_MESSAGE_CONVERSION common;
         if (format == nullptr) {
             va_arg(m_next, void*);
-            return;
+        } else if (gen_read_message_conversion(format + 1, common)) {
+            gen_skip_message_argument(common, m_next);
+        } else {
+            const size_t length = text.size();
+            stl_output(&text, format, m_next);
+            text.resize(length);
         }
-        const size_t length = text.size();
-        stl_output(&text, format, m_next);
-        text.resize(length);
     }
 
     va_list m_first;
