@@ -8,6 +8,7 @@
 #include <string>
 
 #include "trelk/nuk/err/err_exception.h"
+#include "trelk/nuk/err/err_service_request.h"
 #include "trelk/nuk/gen/gen_debug.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
 #include "trelk/nuk/mem/mem_info.h"
@@ -106,7 +107,7 @@ void rehearse() {
     tst_is_regtest_mode();
     std::cerr.flush();
     flush_standard_streams();
-    msg_report_date();
+    err_service_request_date();
 }
 
 void tell_user(const std::string& plain_text, uint64_t megabytes) {
@@ -131,7 +132,7 @@ void write_report_file(const std::string& plain_text) {
             msg_write_service_request(directory, {{"executable", preparations().executable},
                                                   {"sub_system", "MEM"},
                                                   {"error", MSG_FATAL_ERROR_PREFIX + plain_text},
-                                                  {"date", msg_report_date()}});
+                                                  {"date", err_service_request_date()}});
         }
     } catch (const std::exception& exception) {
         if (!directory.empty()) {
