@@ -1,4 +1,6 @@
 // The handler cannot count on new memory, so every text that it prints is made beforehand.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -18,8 +20,8 @@
 #include "trelk/nuk/msg/forms/msg_tcl_commands.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
 #include "trelk/nuk/msg/message/internal/msg_builtin_messages.h"
-#include "trelk/nuk/msg/process/internal/msg_standard_error.h"
 #include "trelk/nuk/msg/process/msg_exe_init.h"
+#include "trelk/nuk/osi/osi_descriptor_query.h"
 #include "trelk/nuk/thr/thr_diagnostics.h"
 #include "trelk/nuk/thr/thr_process.h"
 #include "trelk/nuk/tst/tst_main.h"
@@ -116,7 +118,7 @@ void tell_user(const std::string& plain_text, uint64_t megabytes) {
         std::printf("%s 0 %s\n", msg_tcl_post_cmd, preparations().tcl.with_size(megabytes).c_str());
     } else if (MSG_DISPLAY::get_ipc_json_mode()) {
         std::printf("%s\n", preparations().json.with_size(megabytes).c_str());
-    } else if (msg_has_standard_error()) {
+    } else if (osi_descriptor_is_open(STDERR_FILENO)) {
         std::fprintf(stderr, "%s\n", plain_text.c_str());
     } else if (!tst_is_regtest_mode()) {
         gen_debug_output_string(plain_text.c_str());
