@@ -18,10 +18,11 @@ constexpr int WRITE_FAILED_EXIT_CODE = 255;
 }  // namespace
 
 void err_write_internal_error_report(const char* text, const char* stack_text) try {
-    const std::string content = err_service_request_text({{"sub_system", "ERR"},
-                                                          {"callstack", std::string("*** Fatal Error: ") + stack_text},
-                                                          {"error", text},
-                                                          {"date", err_service_request_date() + '\n'}});
+    const std::string content =
+        err_service_request_text({{"internal_error.sub_system", "ERR"},
+                                  {"internal_error.callstack", std::string("*** Fatal Error: ") + stack_text},
+                                  {"internal_error.error", text},
+                                  {"internal_error.date", err_service_request_date() + '\n'}});
     std::ofstream file(ERR_SERVICE_REQUEST_FILE_NAME);
     if (!file) {
         fail((std::string(ERR_SERVICE_REQUEST_FILE_NAME) + ": cannot open file").c_str());

@@ -11,11 +11,11 @@
 std::string err_service_request_text(std::initializer_list<ERR_SERVICE_REQUEST_ELEMENT> elements) {
     namespace tree = boost::property_tree;
     tree::ptree document;
-    tree::ptree& root = document.add_child("internal_error", tree::ptree());
+    document.add_child("internal_error", tree::ptree());  // even without elements
     for (const ERR_SERVICE_REQUEST_ELEMENT& element : elements) {
-        root.put(element.name, element.text);
+        document.put(element.key, element.text);
     }
-    root.put("version", ver_get_full_version(true));
+    document.put("internal_error.version", ver_get_full_version(true));
     std::ostringstream text;
     text.imbue(std::locale::classic());
     tree::write_xml(text, document, tree::xml_writer_make_settings<std::string>('\t', 1, "utf-8"));

@@ -8,8 +8,9 @@ namespace {
 
 // Those who read the file compare it with earlier ones: its bytes must not drift.
 TEST(ServiceRequest, KeepsTheElementsInOrderAndEscapesTheirTexts) {
-    const std::string text = err_service_request_text(
-        {{"sub_system", "ERR"}, {"error", "a < b && \"c\"\n\tline"}, {"date", "Wed Jan  2 02:03:55 1980\n"}});
+    const std::string text = err_service_request_text({{"internal_error.sub_system", "ERR"},
+                                                       {"internal_error.error", "a < b && \"c\"\n\tline"},
+                                                       {"internal_error.date", "Wed Jan  2 02:03:55 1980\n"}});
     EXPECT_EQ(text,
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<internal_error>\n"

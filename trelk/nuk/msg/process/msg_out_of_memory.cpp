@@ -131,10 +131,10 @@ void write_report_file(const std::string& plain_text) {
     try {
         directory = msg_report_directory();
         if (!directory.empty()) {
-            msg_write_service_request(directory, {{"executable", preparations().executable},
-                                                  {"sub_system", "MEM"},
-                                                  {"error", MSG_FATAL_ERROR_PREFIX + plain_text},
-                                                  {"date", err_service_request_date()}});
+            msg_write_service_request(directory, {{"internal_error.executable", preparations().executable},
+                                                  {"internal_error.sub_system", "MEM"},
+                                                  {"internal_error.error", MSG_FATAL_ERROR_PREFIX + plain_text},
+                                                  {"internal_error.date", err_service_request_date()}});
         }
     } catch (const std::exception& exception) {
         if (!directory.empty()) {
