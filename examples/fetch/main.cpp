@@ -13,6 +13,7 @@
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/ktl/ktl_md5.h"
 #include "trelk/nuk/msg/process/msg_exe_init.h"
+#include "trelk/nuk/osi/osi_descriptor_query.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ bool fetch(const FETCH_OPTIONS& options) {
                    download.bytes_before > 0 ? fmt::format("resuming at byte {}", download.bytes_before) : "starting");
     }
     std::fflush(stdout);
-    const bool on_terminal = isatty(STDOUT_FILENO) == 1;
+    const bool on_terminal = osi_descriptor_is_terminal(STDOUT_FILENO);
     downloader.download_files(options.jobs, !on_terminal);
     draw_until_complete(downloader, downloads);
 

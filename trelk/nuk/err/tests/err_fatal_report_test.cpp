@@ -103,6 +103,10 @@ TEST(FatalReport, CanBeTakenOver) {
 TEST(FatalReport, AnUnwritableFileChangesTheExitCode) {
     std::filesystem::create_directory(REPORT_FILE);
     EXPECT_THAT(fail_with("divide", 255).err, HasSubstr(REPORT_FILE + ": cannot open file\n"));
+    std::filesystem::remove(REPORT_FILE);
+    // The whole report fits in the stream's buffer, so that the failure only shows when the file is closed.
+    std::filesystem::create_symlink("/dev/full", REPORT_FILE);
+    EXPECT_THAT(fail_with("divide", 255).err, HasSubstr(REPORT_FILE + ": write error\n"));
 }
 
 TEST(FatalReport, IsMadeDespiteALockOfTheCrashedProgram) {

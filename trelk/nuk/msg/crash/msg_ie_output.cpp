@@ -3,6 +3,7 @@
 
 #include "trelk/h/gen_format_guard.h"
 #include "trelk/nuk/err/err_exception.h"
+#include "trelk/nuk/err/err_service_request.h"
 #include "trelk/nuk/gen/gen_debug.h"
 #include "trelk/nuk/msg/crash/internal/msg_ie_context.h"
 #include "trelk/nuk/msg/crash/internal/msg_report_files.h"
@@ -36,10 +37,10 @@ void show_report_text(const MSG_IE_CONTEXT& context) {
 
 void write_service_request(const MSG_IE_CONTEXT& context) {
     if (const std::string directory = msg_report_directory(); !directory.empty()) {
-        msg_write_service_request(directory, {{"sub_system", "ERR"},
-                                              {"callstack", context.stack.xml_text()},
-                                              {"error", MSG_FATAL_ERROR_PREFIX + context.text},
-                                              {"date", msg_report_date() + '\n'}});
+        msg_write_service_request(directory, {{"internal_error.sub_system", "ERR"},
+                                              {"internal_error.callstack", context.stack.xml_text()},
+                                              {"internal_error.error", MSG_FATAL_ERROR_PREFIX + context.text},
+                                              {"internal_error.date", err_service_request_date() + '\n'}});
     }
 }
 

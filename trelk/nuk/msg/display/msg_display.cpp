@@ -44,7 +44,8 @@ void send_to_parent(const MSG_POST& msg) {
     write_plain_line(std::move(form));
 }
 
-// Whether Tcl reads the text back unchanged from between braces.
+// Whether Tcl reads the text back unchanged from between braces. Stricter than balanced braces (msg_brace_depth): a
+// backslash before a line break is still replaced inside braces, and a final one would escape the closing brace.
 bool survives_braces(std::string_view text) {
     int depth = 0;
     for (size_t i = 0; i < text.size() && depth >= 0; ++i) {

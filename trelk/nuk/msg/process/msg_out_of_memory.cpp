@@ -1,4 +1,6 @@
 // The handler cannot count on new memory, so every text that it prints is made beforehand.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "trelk/nuk/err/err_exception.h"
+#include "trelk/nuk/err/err_service_request.h"
 #include "trelk/nuk/gen/gen_debug.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
 #include "trelk/nuk/mem/mem_info.h"
@@ -17,8 +20,8 @@
 #include "trelk/nuk/msg/forms/msg_tcl_commands.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
 #include "trelk/nuk/msg/message/internal/msg_builtin_messages.h"
-#include "trelk/nuk/msg/process/internal/msg_standard_error.h"
 #include "trelk/nuk/msg/process/msg_exe_init.h"
+#include "trelk/nuk/osi/osi_descriptor_query.h"
 #include "trelk/nuk/thr/thr_diagnostics.h"
 #include "trelk/nuk/thr/thr_process.h"
 #include "trelk/nuk/tst/tst_main.h"
@@ -106,7 +109,7 @@ void rehearse() {
     tst_is_regtest_mode();
     std::cerr.flush();
     flush_standard_streams();
-    msg_report_date();
+    err_service_request_date();
 }
 
 void tell_user(const std::string& plain_text, uint64_t megabytes) {
@@ -115,7 +118,7 @@ void tell_user(const std::string& plain_text, uint64_t megabytes) {
         std::printf("%s 0 %s\n", msg_tcl_post_cmd, preparations().tcl.with_size(megabytes).c_str());
     } else if (MSG_DISPLAY::get_ipc_json_mode()) {
         std::printf("%s\n", preparations().json.with_size(megabytes).c_str());
-    } else if (msg_has_standard_error()) {
+    } else if (osi_descriptor_is_open(STDERR_FILENO)) {
         std::fprintf(stderr, "%s\n", plain_text.c_str());
     } else if (!tst_is_regtest_mode()) {
         gen_debug_output_string(plain_text.c_str());
@@ -128,10 +131,10 @@ void write_report_file(const std::string& plain_text) {
     try {
         directory = msg_report_directory();
         if (!directory.empty()) {
-            msg_write_service_request(directory, {{"executable", preparations().executable},
-                                                  {"sub_system", "MEM"},
-                                                  {"error", MSG_FATAL_ERROR_PREFIX + plain_text},
-                                                  {"date", msg_report_date()}});
+            msg_write_service_request(directory, {{"internal_error.executable", preparations().executable},
+                                                  {"internal_error.sub_system", "MEM"},
+                                                  {"internal_error.error", MSG_FATAL_ERROR_PREFIX + plain_text},
+                                                  {"internal_error.date", err_service_request_date()}});
         }
     } catch (const std::exception& exception) {
         if (!directory.empty()) {

@@ -1,9 +1,11 @@
+#include "trelk/nuk/msg/display/internal/msg_console.h"
+
 #include <unistd.h>
 
 #include <array>
 #include <cstdio>
 
-#include "trelk/nuk/msg/display/internal/msg_console.h"
+#include "trelk/nuk/osi/osi_descriptor_query.h"
 
 namespace {
 
@@ -13,7 +15,7 @@ constexpr std::array TERMINAL_COLORS = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 
 }  // namespace
 
 bool msg_stdout_is_terminal() {
-    return isatty(STDOUT_FILENO) != 0;
+    return osi_descriptor_is_terminal(STDOUT_FILENO);
 }
 
 void msg_write_line(std::string text, uint16_t color, bool flush) {
