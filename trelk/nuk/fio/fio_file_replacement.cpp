@@ -4,6 +4,7 @@
 
 #include "trelk/nuk/fio/internal/fio_native.h"
 #include "trelk/nuk/fio/internal/fio_staged_file.h"
+#include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::unique_ptr<FIO_STAGED_FILE> stage(const std::string& native) {
     if (!S_ISREG(existing->st_mode)) {
         return FIO_STAGED_FILE::open_in_place(native);  // which a directory refuses
     }
-    if (fio_is_read_only(*existing) || !fio_native_may_write(native)) {
+    if (fio_is_read_only(*existing) || !osi_may_access(native, OSI_ACCESS::WRITE)) {
         errno = EACCES;
         return nullptr;
     }
@@ -77,7 +78,7 @@ bool FIO_FILE_REPLACEMENT::commit() {
     if (!m_file || !m_file->commit(/*replace=*/true)) {
         return fail();
     }
-    fio_native_sync_directory(fio_native_parent(m_file->target()));
+    osi_sync_directory(fio_native_parent(m_file->target()));
     m_file.reset();
     return true;
 }

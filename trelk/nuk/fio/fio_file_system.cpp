@@ -12,6 +12,7 @@
 #include "trelk/nuk/fio/internal/fio_path_text.h"
 #include "trelk/nuk/fio/internal/fio_wildcard.h"
 #include "trelk/nuk/mem/mem_string.h"
+#include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
 
@@ -127,7 +128,7 @@ bool FIO_FILE_SYSTEM::move(const std::string& source, const std::string& target,
         return result == FIO_COPY_RESULT::SAME_FILE;
     }
     // The new name must be on the disk before the old one goes.
-    fio_native_sync_directory(fio_native_parent(osi_native_path(target)));
+    osi_sync_directory(fio_native_parent(osi_native_path(target)));
     return posix_remove(source.c_str());
 }
 

@@ -22,8 +22,6 @@ std::string fio_native_child(const std::string& directory, std::string_view name
 
 std::optional<struct stat> fio_native_status(const std::string& native, FIO_LINKS links);
 bool fio_native_is_directory(const std::string& native, FIO_LINKS links);
-// Whether this process could open the file for writing.
-bool fio_native_may_write(const std::string& native);
 // Fills all of the record but its name; zeros for an entry that has vanished.
 void fio_native_describe(const std::string& native, FIO_FIND_DATA& record);
 
@@ -45,8 +43,6 @@ bool fio_native_rename(const std::string& from, const std::string& to);
 std::optional<std::string> fio_native_read_link(const std::string& native);
 // The name of something that exists, with every link resolved.
 std::optional<std::string> fio_native_real_path(const std::string& native);
-// Makes the changes to a directory's entries durable, where its file system can.
-void fio_native_sync_directory(const std::string& native);
 
 std::string fio_host_name();
 uint32_t fio_thread_id();

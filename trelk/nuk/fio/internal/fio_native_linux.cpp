@@ -9,7 +9,6 @@
 
 #include "trelk/nuk/fio/internal/fio_check.h"
 #include "trelk/nuk/fio/internal/fio_native.h"
-#include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 
 namespace {
@@ -48,10 +47,6 @@ std::optional<struct stat> fio_native_status(const std::string& native, FIO_LINK
 bool fio_native_is_directory(const std::string& native, FIO_LINKS links) {
     const auto status = fio_native_status(native, links);
     return status && S_ISDIR(status->st_mode);
-}
-
-bool fio_native_may_write(const std::string& native) {
-    return faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 void fio_native_describe(const std::string& native, FIO_FIND_DATA& record) {
@@ -105,12 +100,6 @@ std::optional<std::string> fio_native_real_path(const std::string& native) {
         return std::nullopt;
     }
     return resolved.data();
-}
-
-void fio_native_sync_directory(const std::string& native) {
-    if (const OSI_DESCRIPTOR directory{open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)}) {
-        fsync(directory.get());
-    }
 }
 
 std::string fio_host_name() {

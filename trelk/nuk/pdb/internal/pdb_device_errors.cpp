@@ -5,7 +5,7 @@
 #include "trelk/nuk/fio/fio_path.h"
 #include "trelk/nuk/mem/mem_out_of_memory.h"
 #include "trelk/nuk/osi/osi_sys.h"
-#include "trelk/nuk/pdb/internal/pdb_system.h"
+#include "trelk/nuk/pdb/internal/pdb_access.h"
 
 namespace {
 

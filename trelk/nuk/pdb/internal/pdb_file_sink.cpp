@@ -3,10 +3,12 @@
 #include <cerrno>
 
 #include "trelk/nuk/fio/fio_file_system.h"
+#include "trelk/nuk/osi/osi_file_io.h"
+#include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
+#include "trelk/nuk/pdb/internal/pdb_access.h"
 #include "trelk/nuk/pdb/internal/pdb_device_errors.h"
 #include "trelk/nuk/pdb/internal/pdb_library.h"
-#include "trelk/nuk/pdb/internal/pdb_system.h"
 #include "trelk/nuk/thr/thr_thread.h"
 
 namespace {
@@ -35,7 +37,7 @@ PDB_FILE_SINK::PDB_FILE_SINK(std::string target)
 }
 
 PDB_FILE_SINK::~PDB_FILE_SINK() {
-    if (m_file && !pdb_close(m_file)) {
+    if (m_file && !osi_close(m_file)) {
         pdb_debug("Error %d while closing %s, opened for write", errno, m_work_path.c_str());
     } else if (!m_keep_work_file) {
         remove_work_file();
@@ -49,17 +51,17 @@ void PDB_FILE_SINK::write(std::span<const std::byte> bytes) {
 }
 
 void PDB_FILE_SINK::seek(uint64_t position) {
-    if (!pdb_seek(file(), position)) {
+    if (!osi_seek(file().get(), position)) {
         throw_errno();
     }
 }
 
 void PDB_FILE_SINK::finalise() {
-    if (!pdb_sync(file())) {
+    if (!osi_sync(file().get())) {
         m_file.reset();
         throw_errno();
     }
-    if (!pdb_close(m_file)) {
+    if (!osi_close(m_file)) {
         throw_errno();
     }
     if (pdb_is_write_protected(m_target)) {
@@ -69,7 +71,7 @@ void PDB_FILE_SINK::finalise() {
     if (!retry(ONE_SECOND, [this] { return FIO_FILE_SYSTEM::rename(m_work_path, m_target); })) {
         pdb_throw<PDB_WRITE_FAILED_ERRC>(m_target, "Unable to rename temporary workfile");
     }
-    pdb_sync_directory(m_directory);
+    osi_sync_directory(osi_native_path(m_directory));
 }
 
 void PDB_FILE_SINK::prepare_directory() const {

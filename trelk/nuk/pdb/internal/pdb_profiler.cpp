@@ -3,10 +3,10 @@
 #include <fmt/printf.h>
 
 #include "trelk/nuk/fio/fio_file_system.h"
+#include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_open_flags.h"
 #include "trelk/nuk/pdb/internal/pdb_check.h"
 #include "trelk/nuk/pdb/internal/pdb_library.h"
-#include "trelk/nuk/pdb/internal/pdb_system.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void write_trace(const char* path, const std::string& text) {
     if (!osi_write_all(file.get(), text)) {
         pdb_debug("Failed to write PDB profiling dump to \"%s\"", path);
     }
-    if (!pdb_close(file)) {
+    if (!osi_close(file)) {
         pdb_debug("Failed to close PDB profiling dump file \"%s\"", path);
     }
 }

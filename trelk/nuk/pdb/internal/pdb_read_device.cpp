@@ -5,10 +5,11 @@
 #include <istream>
 
 #include "trelk/nuk/fio/fio_file_system.h"
+#include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_open_flags.h"
+#include "trelk/nuk/pdb/internal/pdb_access.h"
 #include "trelk/nuk/pdb/internal/pdb_device_errors.h"
 #include "trelk/nuk/pdb/internal/pdb_library.h"
-#include "trelk/nuk/pdb/internal/pdb_system.h"
 
 namespace {
 
@@ -71,13 +72,13 @@ public:
     }
 
     ~FILE_SOURCE() override {
-        if (m_file && !pdb_close(m_file)) {
+        if (m_file && !osi_close(m_file)) {
             pdb_debug("Error %d while closing %s, opened for read", errno, m_path.c_str());
         }
     }
 
     size_t read(std::span<std::byte> buffer) override {
-        const std::optional<size_t> count = pdb_read_at(m_file, m_position, buffer);
+        const std::optional<size_t> count = osi_read_at(m_file.get(), m_position, buffer);
         if (!count) {
             pdb_throw_read_failure(m_path, {errno, false});
         }
@@ -91,7 +92,7 @@ public:
     void seek(uint64_t position) override { m_position = position; }
 
     void finalise() override {
-        if (!pdb_close(m_file)) {
+        if (!osi_close(m_file)) {
             pdb_throw_read_failure(m_path, {errno, false});
         }
     }

@@ -1,0 +1,46 @@
+#include "trelk/nuk/osi/osi_file_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+std::optional<size_t> osi_read_at(int descriptor, uint64_t position, std::span<std::byte> buffer) {
+    size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t count =
+            pread(descriptor, &buffer[done], buffer.size() - done, static_cast<off_t>(position + done));
+        if (count > 0) {
+            done += static_cast<size_t>(count);
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            return std::nullopt;
+        }
+    }
+    return done;
+}
+
+bool osi_seek(int descriptor, uint64_t position) {
+    return lseek(descriptor, static_cast<off_t>(position), SEEK_SET) >= 0;
+}
+
+bool osi_sync(int descriptor) {
+    return TEMP_FAILURE_RETRY(fsync(descriptor)) == 0;
+}
+
+bool osi_close(OSI_DESCRIPTOR& file) {
+    // Linux releases the descriptor before it reports EINTR, so trying again could close another thread's new one.
+    return close(file.release()) == 0 || errno == EINTR;
+}
+
+void osi_sync_directory(const std::string& native) {
+    if (const OSI_DESCRIPTOR directory{open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)}) {
+        osi_sync(directory.get());
+    }
+}
+
+bool osi_may_access(const std::string& native, OSI_ACCESS access) {
+    constexpr int MODES[] = {F_OK, R_OK, W_OK, X_OK};
+    return faccessat(AT_FDCWD, native.c_str(), MODES[static_cast<int>(access)], AT_EACCESS) == 0;
+}
