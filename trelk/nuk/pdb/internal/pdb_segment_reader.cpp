@@ -1,8 +1,8 @@
 #include "trelk/nuk/pdb/internal/pdb_segment_reader.h"
 
+#include "trelk/nuk/main_globals/main_thread_stack.h"
 #include "trelk/nuk/mem/mem_manager.h"
 #include "trelk/nuk/pdb/internal/pdb_library.h"
-#include "trelk/nuk/pdb/internal/pdb_system.h"
 
 namespace {
 
@@ -10,6 +10,8 @@ constexpr int64_t KILOBYTE = 1024;
 
 // Only a file that nests objects deeper than this has the stack watched.
 constexpr uint32_t HARMLESS_NESTING = 16;
+// Enough stack to make and throw an error.
+constexpr size_t STACK_RESERVE = 64 << 10;
 
 // Counts one level for as long as it lives.
 class NESTING_LEVEL {
@@ -145,7 +147,7 @@ inline void* PDB_SEGMENT_READER::create_object(const PDB_THUNK_INFO& record) {
 }
 
 void PDB_SEGMENT_READER::check_nesting() const {
-    require(m_nesting <= HARMLESS_NESTING || !pdb_stack_is_low(), "Objects are nested too deeply");
+    require(m_nesting <= HARMLESS_NESTING || !main_thread_stack_is_low(STACK_RESERVE), "Objects are nested too deeply");
 }
 
 void PDB_SEGMENT_READER::read_owned(void* object, const PDB_THUNK_INFO& record) {

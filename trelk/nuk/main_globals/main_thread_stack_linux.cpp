@@ -1,8 +1,7 @@
-#include "trelk/nuk/pdb/internal/pdb_system.h"
+#include "trelk/nuk/main_globals/main_thread_stack.h"
 
 #include <pthread.h>
 
-#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -21,8 +20,7 @@ uintptr_t lowest_stack_address() {
 
 }  // namespace
 
-bool pdb_stack_is_low() {
-    constexpr uintptr_t RESERVE = 64 << 10;  // enough to make and throw an error
+bool main_thread_stack_is_low(size_t reserve) {
     thread_local const uintptr_t lowest = lowest_stack_address();
-    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) - lowest < RESERVE;
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) - lowest < reserve;
 }
