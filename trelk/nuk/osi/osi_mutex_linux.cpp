@@ -1,6 +1,3 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <boost/locale/utf.hpp>
 #include <chrono>
@@ -11,6 +8,7 @@
 
 #include "trelk/nuk/osi/osi_lock_file.h"
 #include "trelk/nuk/osi/osi_mutex.h"
+#include "trelk/nuk/osi/osi_private_file.h"
 #include "trelk/nuk/osi/osi_stable_hash.h"
 
 struct OSI_MUTEX_HANDLE {
@@ -37,12 +35,8 @@ uint64_t hash_of(std::wstring_view path) {
 // Not taken from TMPDIR: all the user's processes must agree on it, whatever their environment.
 // Empty when somebody else could reach into it.
 std::string private_directory() {
-    const std::string directory = "/tmp/.brenvox-" + std::to_string(geteuid());
-    mkdir(directory.c_str(), S_IRWXU);
-    struct stat status;
-    const bool is_private = lstat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-                            status.st_uid == geteuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-    return is_private ? directory : "";
+    const std::string directory = "/tmp/.brenvox-" + std::to_string(osi_user_id());
+    return osi_make_private_directory(directory) ? directory : "";
 }
 
 OSI_MUTEX_HANDLE* create_handle(std::wstring_view path) {
