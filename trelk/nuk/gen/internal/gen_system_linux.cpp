@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "trelk/nuk/osi/osi_native_path.h"
+#include "trelk/nuk/thr/thr_process.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ int examine_loaded_object(dl_phdr_info* object, size_t /*size*/, void* context) 
 }  // namespace
 
 std::string gen_system_executable_file() {
-    return resolved("/proc/self/exe");
+    return osi_text_from_native(thr_get_executable_path());
 }
 
 std::string gen_system_loaded_library_file(const std::string& file_name) {

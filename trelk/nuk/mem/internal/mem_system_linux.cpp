@@ -15,6 +15,7 @@
 
 #include "trelk/nuk/mem/internal/mem_system.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
+#include "trelk/nuk/thr/thr_process.h"
 
 namespace {
 
@@ -119,6 +120,5 @@ void* mem_find_tcmalloc_entry(const char* name) {
 }
 
 std::string mem_executable_stem() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).stem();
+    return std::filesystem::path(thr_get_executable_path()).stem();
 }
