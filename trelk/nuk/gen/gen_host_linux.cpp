@@ -5,14 +5,13 @@
 #include <pwd.h>
 #include <unistd.h>
 #include <cerrno>
-#include <climits>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "trelk/nuk/gen/internal/gen_system.h"
 #include "trelk/nuk/osi/osi_native_path.h"
+#include "trelk/nuk/thr/thr_host_name.h"
 
 namespace {
 
@@ -53,8 +52,7 @@ std::string account_field(char* passwd::*field) {
 }  // namespace
 
 std::string gen_get_host_name() {
-    char name[HOST_NAME_MAX + 1]{};
-    return gethostname(name, sizeof name) == 0 ? std::string(name, std::strcspn(name, ".")) : "";
+    return thr_get_dns_host_name();
 }
 
 std::string gen_get_ip_addr(const char* host) {

@@ -44,5 +44,4 @@ std::optional<std::string> fio_native_read_link(const std::string& native);
 // The name of something that exists, with every link resolved.
 std::optional<std::string> fio_native_real_path(const std::string& native);
 
-std::string fio_host_name();
 uint32_t fio_thread_id();

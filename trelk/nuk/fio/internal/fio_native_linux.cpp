@@ -102,11 +102,6 @@ std::optional<std::string> fio_native_real_path(const std::string& native) {
     return resolved.data();
 }
 
-std::string fio_host_name() {
-    std::array<char, HOST_NAME_MAX + 1> name{};
-    return gethostname(name.data(), name.size() - 1) == 0 ? name.data() : "";
-}
-
 uint32_t fio_thread_id() {
     return static_cast<uint32_t>(gettid());
 }

@@ -8,6 +8,7 @@
 #include "trelk/nuk/fio/internal/fio_path_text.h"
 #include "trelk/nuk/mem/mem_string.h"
 #include "trelk/nuk/osi/osi_sys.h"
+#include "trelk/nuk/thr/thr_host_name.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr int MAX_CANDIDATES = 1000;
 
 uint64_t make_seed() {
     uint64_t host = FNV_OFFSET_BASIS;
-    for (const char byte : fio_host_name()) {
+    for (const char byte : thr_get_dns_host_name()) {
         host = (host ^ static_cast<uint64_t>(static_cast<signed char>(byte))) * FNV_PRIME;
     }
     return static_cast<uint64_t>(std::time(nullptr)) * TIME_FACTOR + host * HOST_FACTOR;

@@ -31,6 +31,3 @@ bool thr_ip_lock_file_is_held(const std::string& path);
 
 // IP_MUTEX_OS_ERROR for an errno value.
 THR_IP_ERROR thr_ip_os_error(std::string_view path, int error);
-
-// The machine's name without its domain; empty when unknown.
-std::string thr_get_dns_host_name();

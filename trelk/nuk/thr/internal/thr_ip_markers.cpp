@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "trelk/nuk/osi/osi_native_path.h"
+#include "trelk/nuk/thr/thr_host_name.h"
 #include "trelk/nuk/thr/thr_process.h"
 
 THR_IP_MARKERS::THR_IP_MARKERS(const std::string& full_path, std::string_view suffix)

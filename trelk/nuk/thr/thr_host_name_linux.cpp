@@ -1,13 +1,15 @@
+#include "trelk/nuk/thr/thr_host_name.h"
+
 #include <unistd.h>
 
 #include <array>
 #include <climits>
-
-#include "trelk/nuk/thr/internal/thr_ip_lock_file.h"
+#include <string_view>
 
 std::string thr_get_dns_host_name() {
     std::array<char, HOST_NAME_MAX + 1> buffer{};
-    if (gethostname(buffer.data(), buffer.size()) != 0) {
+    // One byte short of the buffer, so that a name cut to fit still ends with a zero.
+    if (gethostname(buffer.data(), buffer.size() - 1) != 0) {
         return {};
     }
     const std::string_view name = buffer.data();
