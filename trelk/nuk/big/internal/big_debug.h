@@ -1,5 +1,7 @@
 // The library's debug messages.
 #pragma once
 
+#include "trelk/nuk/mem/mem_debug_channel.h"
+
 // Posts the text on the debug channel with the tag "BIG".
-[[gnu::format(printf, 1, 2)]] void big_debug(const char* format, ...);
+inline constexpr MEM_DEBUG_CHANNEL big_debug("BIG");

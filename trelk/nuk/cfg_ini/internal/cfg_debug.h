@@ -1,4 +1,6 @@
 #pragma once
 
-// Posts a printf-style debug message under this library's tag.
-[[gnu::format(printf, 1, 2)]] void cfg_debug(const char* format, ...);
+#include "trelk/nuk/mem/mem_debug_channel.h"
+
+// The library's debug lines, under the tag "CFG_INI".
+inline constexpr MEM_DEBUG_CHANNEL cfg_debug("CFG_INI");

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "trelk/nuk/err/err_check.h"
+#include "trelk/nuk/mem/mem_debug_channel.h"
 
 #define FIO_CHECK(condition) ERR_CHECK_TAGGED_TEXT("FIO", condition, #condition)
 #define FIO_FAIL(text) ERR_FAIL_TAGGED("FIO", text)
 
 // A printf-style debug line of this library. Leaves errno as it was.
-void fio_debug_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
+inline constexpr MEM_DEBUG_CHANNEL fio_debug_message("FIO");

@@ -1,4 +1,6 @@
 #pragma once
 
-// Posts a printf-style debug message under this library's module tag.
-[[gnu::format(printf, 1, 2)]] void gen_debug_message(const char* format, ...);
+#include "trelk/nuk/mem/mem_debug_channel.h"
+
+// The library's debug lines, under the tag "GEN".
+inline constexpr MEM_DEBUG_CHANNEL gen_debug_message("GEN");

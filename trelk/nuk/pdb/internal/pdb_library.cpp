@@ -1,7 +1,6 @@
 #include "trelk/nuk/pdb/internal/pdb_library.h"
 
 #include <atomic>
-#include <cstdarg>
 #include <exception>
 #include <iostream>
 #include <mutex>
@@ -9,7 +8,6 @@
 
 #include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
-#include "trelk/nuk/mem/mem_messages.h"
 #include "trelk/nuk/pdb/internal/pdb_check.h"
 #include "trelk/nuk/pdb/pdb_test_hooks.h"
 
@@ -41,13 +39,6 @@ std::atomic<bool> s_bad_core_signature = false;
 std::atomic<bool> s_exit_check_disabled = false;
 
 }  // namespace
-
-void pdb_debug(const char* format, ...) {
-    va_list values;
-    va_start(values, format);
-    mem_msg_local_vdebug("PDB", format, values);
-    va_end(values);
-}
 
 void pdb_report_read(const std::string& path) {
     s_report_stream.report_read(path);

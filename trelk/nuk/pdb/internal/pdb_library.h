@@ -3,7 +3,9 @@
 
 #include <string>
 
-void pdb_debug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#include "trelk/nuk/mem/mem_debug_channel.h"
+
+inline constexpr MEM_DEBUG_CHANNEL pdb_debug("PDB");
 
 // Notes on the report stream, if reporting is on, that the file is being read.
 void pdb_report_read(const std::string& path);

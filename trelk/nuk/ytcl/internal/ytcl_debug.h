@@ -1,5 +1,7 @@
 // The library's debug messages.
 #pragma once
 
+#include "trelk/nuk/mem/mem_debug_channel.h"
+
 // Posts the text on the debug channel with the tag "YTCL".
-void ytcl_debug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+inline constexpr MEM_DEBUG_CHANNEL ytcl_debug("YTCL");
