@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "trelk/nuk/osi/osi_descriptor_query.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/thr/internal/thr_process_table.h"
@@ -83,7 +84,7 @@ public:
             note(posix_spawn_file_actions_addopen(&m_actions, stream, "/dev/null", O_RDWR, 0));
         } else if (kind == THR_STREAM::JOINED_WITH_OUTPUT) {
             note(posix_spawn_file_actions_adddup2(&m_actions, STDOUT_FILENO, stream));
-        } else if (force_inheritance && fcntl(stream, F_GETFD) >= 0) {
+        } else if (force_inheritance && osi_descriptor_is_open(stream)) {
             note(posix_spawn_file_actions_adddup2(&m_actions, stream, stream));  // clears close-on-exec
         }
         return {};
@@ -149,7 +150,7 @@ int thr_spawn(const THR_SPAWN_REQUEST& request, THR_SPAWNED& child) {
     child.job = thr_plan_child_job();
 
     // Outside the terminal's foreground group, the first read from it would stop the child.
-    const bool cannot_read_input = request.input == THR_STREAM::INHERITED && isatty(STDIN_FILENO) != 0;
+    const bool cannot_read_input = request.input == THR_STREAM::INHERITED && osi_descriptor_is_terminal(STDIN_FILENO);
 
     SPAWN_PLAN plan(child.job.has_own_group);
     child.input = plan.connect(STDIN_FILENO, cannot_read_input ? THR_STREAM::DISCARDED : request.input,

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <mutex>
 #include <utility>
@@ -11,6 +9,7 @@
 #include "trelk/nuk/msg/display/internal/msg_display_db.h"
 #include "trelk/nuk/msg/internal/msg_own_debug.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
+#include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_sys.h"
 
 namespace {
@@ -100,6 +99,6 @@ size_t MSG_DISPLAY_DB::write_queued_lines() {
     queue_lock.unlock();
 
     const auto lost = std::ranges::count_if(lines, [&](const auto& line) { return !osi_write_all(file.get(), line); });
-    fsync(file.get());
+    osi_sync(file.get());
     return lost;
 }
