@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "trelk/nuk/err/err_exception.h"
-#include "trelk/nuk/gen/internal/gen_system.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
 #include "trelk/nuk/gen/paths/gen_project.h"
+#include "trelk/nuk/mem/mem_address_space.h"
 #include "trelk/nuk/mem/mem_callbacks.h"
 #include "trelk/nuk/mem/mem_settings.h"
 #include "trelk/nuk/osi/osi_native_path.h"
@@ -56,7 +56,7 @@ void answer_memory_manager_queries() {
 void reserve_address_space() {
     std::printf("Allocating 4GB of virtual memory in 8 MB chunks...");
     for (size_t block = 0; block < RESERVED_MEGABYTES / BLOCK_MEGABYTES; ++block) {
-        if (!gen_system_reserve_addresses(BLOCK_MEGABYTES * MEGABYTE)) {
+        if (!mem_reserve_addresses(BLOCK_MEGABYTES * MEGABYTE)) {
             std::printf("FAILED!\n");
             std::printf("   Allocation of %zuth %zu MB block failed!\n", block, BLOCK_MEGABYTES);
             std::printf("   Successfully allocated %zu MB!\n", block * BLOCK_MEGABYTES);

@@ -15,6 +15,3 @@ std::string gen_system_home_directory();
 
 // Unpredictable bits, or nothing when the system gives none.
 std::optional<uint32_t> gen_system_random_bits();
-
-// Occupies addresses, without memory behind them, for the rest of the process's life.
-bool gen_system_reserve_addresses(size_t size);

@@ -1,6 +1,5 @@
 #include "trelk/nuk/gen/internal/gen_system.h"
 
-#include <sys/mman.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -22,8 +21,4 @@ std::optional<uint32_t> gen_system_random_bits() {
         return std::nullopt;
     }
     return bits;
-}
-
-bool gen_system_reserve_addresses(size_t size) {
-    return mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0) != MAP_FAILED;
 }
