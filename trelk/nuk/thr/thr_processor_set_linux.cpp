@@ -1,11 +1,10 @@
+#include "trelk/nuk/thr/thr_processor_set.h"
+
 #include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-
-#include "trelk/nuk/gen/internal/gen_debug_message.h"
-#include "trelk/nuk/gen/machine/internal/gen_machine_system.h"
 
 namespace {
 
@@ -37,18 +36,20 @@ struct APPLY_AT_SCOPE_EXIT {
 
 }  // namespace
 
-int gen_system_processor_count() {
+int thr_processor_count() {
     return std::max(1, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
 }
 
-bool gen_system_visit_processors(const std::function<void(int)>& visit) {
+int thr_usable_processor_count() {
+    AFFINITY of_process;
+    return of_process.read(getpid()) ? of_process.size() : 0;
+}
+
+bool thr_visit_processors(const std::function<void(int)>& visit) {
     AFFINITY of_process;
     AFFINITY of_thread;
     if (!of_process.read(getpid()) || !of_thread.read(CALLING_THREAD)) {
         return false;
-    }
-    if (of_process.size() != gen_system_processor_count()) {
-        gen_debug_message("This process can not utilize all logical processors");
     }
     const APPLY_AT_SCOPE_EXIT restore{of_thread};
     for (int processor = 0; processor < AFFINITY::CAPACITY; ++processor) {
