@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,5 +42,3 @@ bool fio_native_rename(const std::string& from, const std::string& to);
 std::optional<std::string> fio_native_read_link(const std::string& native);
 // The name of something that exists, with every link resolved.
 std::optional<std::string> fio_native_real_path(const std::string& native);
-
-uint32_t fio_thread_id();

@@ -101,7 +101,3 @@ std::optional<std::string> fio_native_real_path(const std::string& native) {
     }
     return resolved.data();
 }
-
-uint32_t fio_thread_id() {
-    return static_cast<uint32_t>(gettid());
-}

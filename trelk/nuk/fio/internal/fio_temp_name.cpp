@@ -9,6 +9,7 @@
 #include "trelk/nuk/mem/mem_string.h"
 #include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/thr/thr_host_name.h"
+#include "trelk/nuk/thr/thr_thread_number.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ uint64_t fio_temp_name_value() {
     static std::atomic<int32_t> step = 1;
     static std::atomic<int32_t> counter = 1;
     const int32_t count = counter.fetch_add(step.fetch_add(2));
-    return seed + fio_thread_id() * THREAD_FACTOR + static_cast<uint64_t>(count);
+    return seed + static_cast<uint32_t>(thr_thread_number()) * THREAD_FACTOR + static_cast<uint64_t>(count);
 }
 
 std::string fio_make_temp_name(const std::string& native) {
