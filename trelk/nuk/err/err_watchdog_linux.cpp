@@ -5,6 +5,7 @@
 
 #include "trelk/nuk/err/err_watchdog.h"
 #include "trelk/nuk/main_globals/main_emergency.h"
+#include "trelk/nuk/thr/thr_thread_number.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ ERR_WATCHDOG::ERR_WATCHDOG() {
     sigevent event = {};
     event.sigev_notify = SIGEV_THREAD_ID;
     event.sigev_signo = prepare_expiry_signal();
-    event._sigev_un._tid = gettid();
+    event._sigev_un._tid = thr_thread_number();
     if (syscall(SYS_timer_create, CLOCK_MONOTONIC, &event, &m_timer) == 0) {
         const itimerspec expiry = {.it_interval = {}, .it_value = {TIME_LIMIT_SECONDS, 0}};
         syscall(SYS_timer_settime, m_timer, 0, &expiry, nullptr);
