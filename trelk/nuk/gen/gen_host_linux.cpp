@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <pwd.h>
-#include <unistd.h>
 #include <cerrno>
 #include <memory>
 #include <mutex>
@@ -11,6 +10,7 @@
 
 #include "trelk/nuk/gen/internal/gen_system.h"
 #include "trelk/nuk/osi/osi_native_path.h"
+#include "trelk/nuk/osi/osi_private_file.h"
 #include "trelk/nuk/thr/thr_host_name.h"
 
 namespace {
@@ -43,7 +43,7 @@ std::string account_field(char* passwd::*field) {
     std::vector<char> buffer(FIRST_ACCOUNT_BUFFER_SIZE);
     passwd account{};
     passwd* found = nullptr;
-    while (getpwuid_r(geteuid(), &account, buffer.data(), buffer.size(), &found) == ERANGE) {
+    while (getpwuid_r(osi_user_id(), &account, buffer.data(), buffer.size(), &found) == ERANGE) {
         buffer.resize(buffer.size() * 2);
     }
     return found != nullptr && account.*field != nullptr ? account.*field : "";
