@@ -46,11 +46,11 @@ std::uint64_t mem_info_get_process_peak_virtual_used(THR_PROCESS_HANDLE process)
 }
 
 std::uint64_t mem_info_get_process_peak_virtual_used_from_os() {
-    return process_counters().peak_virtual_used;
+    return mem_info_get_process_peak_virtual_used();
 }
 
 std::uint64_t mem_info_get_process_peak_virtual_used_from_os(THR_PROCESS_HANDLE process) {
-    return process_counters(thr_process_get_id(process)).peak_virtual_used;
+    return mem_info_get_process_peak_virtual_used(process);
 }
 
 std::uint64_t mem_info_get_process_current_working_set_size() {

@@ -12,6 +12,7 @@ MEM_EXPORT std::uint64_t mem_info_get_process_current_virtual_used();
 MEM_EXPORT std::uint64_t mem_info_get_process_current_virtual_used(THR_PROCESS_HANDLE process);
 MEM_EXPORT std::uint64_t mem_info_get_process_peak_virtual_used();
 MEM_EXPORT std::uint64_t mem_info_get_process_peak_virtual_used(THR_PROCESS_HANDLE process);
+// The same figure as mem_info_get_process_peak_virtual_used: the system keeps no other.
 MEM_EXPORT std::uint64_t mem_info_get_process_peak_virtual_used_from_os();
 MEM_EXPORT std::uint64_t mem_info_get_process_peak_virtual_used_from_os(THR_PROCESS_HANDLE process);
 MEM_EXPORT std::uint64_t mem_info_get_process_current_working_set_size();

@@ -15,6 +15,7 @@ public:
     ~MEM_INITIALIZER();
 
     MEM_INITIALIZER(const MEM_INITIALIZER&) = delete;
+    // Takes over the other object's tag; the count of live objects stays as it is.
     MEM_INITIALIZER& operator=(const MEM_INITIALIZER&) = default;
 
     static std::atomic<std::uint64_t> s_init_counter;  // live objects
