@@ -1,5 +1,6 @@
-// INI queries under plain C names, for callers that cannot link this library. Thread-safe.
 #pragma once
+
+// INI queries under plain C names, for callers that cannot link this library. Thread-safe.
 
 #include <string>
 

@@ -1,3 +1,5 @@
+#pragma once
+
 // Objects that follow an INI variable, for code that is too hot for a query by name.
 //
 //     static CFG_INI_INT s_retries("net_retries", 3);
@@ -5,7 +7,6 @@
 //
 // An object is refreshed whenever its variable is set under exactly its name (letter case included) and reset when the
 // store is closed. The name is kept by pointer and must outlive the object.
-#pragma once
 
 #include <atomic>
 #include <string>

@@ -1,5 +1,6 @@
-// Process-wide modes. Each reads its INI switch at the first call and keeps that answer for good. Thread-safe.
 #pragma once
+
+// Process-wide modes. Each reads its INI switch at the first call and keeps that answer for good. Thread-safe.
 
 #include "trelk/nuk/cfg_ini/cfg_ini_export.h"
 

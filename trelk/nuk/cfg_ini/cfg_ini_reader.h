@@ -1,3 +1,5 @@
+#pragma once
+
 // Switches, numbers and texts by name, from one process-wide store of INI variables.
 //
 //     if (cfg_is_on("msg_sqlite")) {
@@ -7,7 +9,6 @@
 // The first query or set fills the store from the INI files and the environment. Names ignore ASCII letter case.
 // No query fails: a variable that is unset, or has no reading of the wanted type, yields the default.
 // Every function may be called from any thread at any time, also while libraries load and unload.
-#pragma once
 
 #include <concepts>
 #include <optional>

@@ -1,6 +1,7 @@
+#pragma once
+
 // The known switches: INI variables that are asked for by enumerator and carry a default of their own.
 // An enumerator outside the list is an internal error. Thread-safe, like the rest of cfg_ini_reader.h.
-#pragma once
 
 #include <optional>
 #include <string>

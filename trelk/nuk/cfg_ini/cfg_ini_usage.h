@@ -1,6 +1,7 @@
+#pragma once
+
 // Reports on the INI store: where variables came from and which of them the process has asked for. Thread-safe.
 // Apart from cfg_get_most_accessed, none of these causes the INI files to be read.
-#pragma once
 
 #include <map>
 #include <string>

@@ -1,10 +1,11 @@
+#pragma once
+
 // The user's preferences, kept in "brenvox2.ini" in $BRENVOX2_INI or the home directory.
 //
 // The file is loaded at the first lookup or set and holds a group of sections for each release. A release that finds
 // no section of its own takes over the values of the newest earlier one. Sets stay in memory until a write.
 // This store is independent of the INI variables of cfg_ini_reader.h.
 // Not thread-safe: use it from one thread at a time. A null name or value is an internal error.
-#pragma once
 
 #include <string>
 

@@ -1,5 +1,6 @@
-// One stream interface over zlib, LZMA and xz.
 #pragma once
+
+// One stream interface over zlib, LZMA and xz.
 
 #include <lzma.h>
 

@@ -1,8 +1,9 @@
+#pragma once
+
 // The fixed names of the suite's executables; the rows are in data/executables.csv.
 //
 // Returned texts live as long as the library. A value or trait outside its enumeration is an internal error.
 // Any thread may call these functions, also while libraries are still loading.
-#pragma once
 
 #include <list>
 

@@ -1,6 +1,7 @@
+#pragma once
+
 // The fixed names of the suite's compilation flows; the rows are in data/flows.csv.
 // Everything behaves as its counterpart in fstr_executable.h.
-#pragma once
 
 #include <list>
 

@@ -3,8 +3,9 @@ import csv
 import pathlib
 import sys
 
-HEADER = """// Generated from {table}; edit that file.
-#pragma once
+HEADER = """#pragma once
+
+// Generated from {table}; edit that file.
 
 #include "trelk/nuk/fstr/fstr_export.h"
 

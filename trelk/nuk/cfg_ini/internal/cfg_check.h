@@ -1,5 +1,6 @@
-// Internal errors of this library. Each reports the place where it stands and ends the process.
 #pragma once
+
+// Internal errors of this library. Each reports the place where it stands and ends the process.
 
 #include "trelk/nuk/err/err_check.h"
 

@@ -1,5 +1,6 @@
-// Notifies the live CFG_INI_CALLBACK objects. The caller holds a CFG_INI_LOCK.
 #pragma once
+
+// Notifies the live CFG_INI_CALLBACK objects. The caller holds a CFG_INI_LOCK.
 
 #include <string_view>
 

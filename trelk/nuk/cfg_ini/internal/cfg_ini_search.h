@@ -1,5 +1,6 @@
-// Where INI files are looked for.
 #pragma once
+
+// Where INI files are looked for.
 
 #include <string>
 

@@ -1,6 +1,7 @@
+#pragma once
+
 // The process-wide state of the INI variables. All of it is constant-initialised or made on first need and never
 // destroyed, because other libraries ask for settings before this one is initialised and after it is finalised.
-#pragma once
 
 #include <mutex>
 #include <string>

@@ -1,5 +1,6 @@
-// The text forms of INI variables.
 #pragma once
+
+// The text forms of INI variables.
 
 #include <istream>
 #include <optional>

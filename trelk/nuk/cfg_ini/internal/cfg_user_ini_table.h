@@ -1,5 +1,6 @@
-// What is fixed about each user preference.
 #pragma once
+
+// What is fixed about each user preference.
 
 #include <span>
 #include <string>

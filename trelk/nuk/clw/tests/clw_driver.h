@@ -1,5 +1,6 @@
-// Drives a stream as a caller with fixed buffers does. Shared by the tests and the benchmarks.
 #pragma once
+
+// Drives a stream as a caller with fixed buffers does. Shared by the tests and the benchmarks.
 
 #include <algorithm>
 #include <memory>
