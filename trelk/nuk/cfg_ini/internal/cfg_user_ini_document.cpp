@@ -82,7 +82,7 @@ bool CFG_USER_INI_DOCUMENT::has_section(const std::string& section) const {
 }
 
 std::optional<std::string> CFG_USER_INI_DOCUMENT::find(const std::string& section, const std::string& key) const {
-    const auto found = m_entries.find(folded(section + key));
+    const auto found = m_entries.find(identity_of(section, key));
     return found != m_entries.end() ? std::optional(found->second.value) : std::nullopt;
 }
 
@@ -90,8 +90,12 @@ void CFG_USER_INI_DOCUMENT::set(const std::string& section, const std::string& k
     insert({section, key, value}).value = value;
 }
 
+CFG_USER_INI_DOCUMENT::IDENTITY CFG_USER_INI_DOCUMENT::identity_of(const std::string& section, const std::string& key) {
+    return {folded(section + key), section.size()};
+}
+
 // Returns the entry that was there before, if any.
 CFG_USER_INI_DOCUMENT::ENTRY& CFG_USER_INI_DOCUMENT::insert(ENTRY entry) {
-    const std::string identity = folded(entry.section + entry.key);
-    return m_entries.try_emplace(identity, std::move(entry)).first->second;
+    IDENTITY identity = identity_of(entry.section, entry.key);
+    return m_entries.try_emplace(std::move(identity), std::move(entry)).first->second;
 }

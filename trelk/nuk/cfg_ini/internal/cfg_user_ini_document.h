@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 // The contents of a preferences file. Sections and keys ignore letter case and keep the spelling they first had.
 class CFG_USER_INI_DOCUMENT {
@@ -28,8 +29,13 @@ private:
         std::string value;
     };
 
+    // Section and key joined in lower case, which gives the order, and the length of the section, which keeps apart
+    // two pairs that join to the same text.
+    using IDENTITY = std::pair<std::string, size_t>;
+    static IDENTITY identity_of(const std::string& section, const std::string& key);
+
     ENTRY& insert(ENTRY entry);
 
-    std::map<std::string, ENTRY> m_entries;  // by section + key, in lower case
-    std::set<std::string> m_sections;        // in lower case
+    std::map<IDENTITY, ENTRY> m_entries;
+    std::set<std::string> m_sections;  // in lower case
 };

@@ -99,6 +99,17 @@ TEST_F(CfgUserIni, AwkwardValuesSurviveAWrite) {
               "[2, 1] [::1]:8080\n");
 }
 
+TEST_F(CfgUserIni, SectionsOfOtherToolsSurviveAWrite) {
+    // Together the two section names and keys spell the same text, which must not make them one entry.
+    write_file(FILE_NAME, "[Tool]\nAB = 1\n[ToolA]\nB = 2\n");
+    ASSERT_TRUE(cfg_set_user_ini_on(PROXY_ENABLED));
+    ASSERT_TRUE(cfg_write_and_close_user_ini_file());
+    EXPECT_EQ(output_of({"python3", "-c",
+                         "import configparser; p = configparser.ConfigParser(); p.read('brenvox2.ini');"
+                         "print(p['Tool']['AB'], p['ToolA']['B'])"}),
+              "1 2\n");
+}
+
 TEST_F(CfgUserIni, WritesThroughALinkForTheOwnerOnly) {
     write_file("elsewhere/real.ini", "");
     fs::create_symlink("elsewhere/real.ini", FILE_NAME);
