@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "trelk/nuk/mem/internal/mem_environment.h"
 #include "trelk/nuk/mem/mem_string.h"
 
 namespace {
@@ -10,11 +11,6 @@ namespace {
 std::atomic<bool (*)(const char*, bool)> g_is_on;
 std::atomic<void (*)(const char*, int*, int)> g_get_int_value;
 std::atomic<void (*)(const char*, std::string*)> g_get_value;
-
-std::string environment_text(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
 
 }  // namespace
 
@@ -25,7 +21,7 @@ bool mem_cfg_is_on(const char* name, bool default_value) {
     if (const auto is_on = g_is_on.load()) {
         return is_on(name, default_value);
     }
-    std::string value = environment_text(name);
+    std::string value = mem_environment_text(name);
     stl_tolower(value);
     if (value == "on" || value == "1") {
         return true;
@@ -42,7 +38,7 @@ int mem_cfg_get_int_value(const char* name, int default_value) {
         get_int_value(name, &value, default_value);
         return value;
     }
-    const std::string value = environment_text(name);
+    const std::string value = mem_environment_text(name);
     return value.empty() ? default_value : std::atoi(value.c_str());
 }
 
@@ -55,7 +51,7 @@ std::string mem_cfg_get_value(const char* name) {
         get_value(name, &value);
         return value;
     }
-    return environment_text(name);
+    return mem_environment_text(name);
 }
 
 void mem_set_cfg_is_on_callback(bool (*callback)(const char*, bool)) {

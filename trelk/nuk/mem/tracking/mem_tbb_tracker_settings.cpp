@@ -6,6 +6,7 @@
 #include "trelk/nuk/err/err_unwinder.h"
 #include "trelk/nuk/mem/internal/mem_check.h"
 #include "trelk/nuk/mem/internal/mem_debug.h"
+#include "trelk/nuk/mem/internal/mem_environment.h"
 #include "trelk/nuk/mem/internal/mem_numeric_settings.h"
 #include "trelk/nuk/mem/internal/mem_system.h"
 #include "trelk/nuk/mem/mem_settings.h"
@@ -43,13 +44,8 @@ constexpr SWITCH SWITCHES[] = {
     {"BRENVOX_MEM_PROFILE_AUXILIARY_TIMELINE", "mem_profile_auxiliary_timeline", MEM_TRACKING_AUXILIARY_TIMELINE},
 };
 
-const char* variable_text(const char* name) {
-    const char* value = name != nullptr ? std::getenv(name) : nullptr;
-    return value != nullptr ? value : "";
-}
-
 bool variable_is_on(const char* name) {
-    const std::string_view value = variable_text(name);
+    const std::string_view value = mem_environment_text(name);
     return !value.empty() && value != "0";
 }
 
@@ -65,7 +61,7 @@ bool this_executable_is_tracked() {
 
 std::uint64_t read_divisor(const char* setting, const char* variable, std::uint64_t default_value) {
     const std::uint64_t value =
-        mem_unsigned_setting(setting).value_or(std::strtoull(variable_text(variable), nullptr, 10));
+        mem_unsigned_setting(setting).value_or(std::strtoull(mem_environment_text(variable), nullptr, 10));
     return value != 0 ? value : default_value;
 }
 
