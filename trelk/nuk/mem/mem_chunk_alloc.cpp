@@ -72,9 +72,16 @@ void* MEM_UTILS_CHUNK_ALLOC::allocate_own_block(std::uint64_t size, std::uint64_
 void* MEM_UTILS_CHUNK_ALLOC::start_chunk(std::uint64_t size, std::uint64_t alignment) {
     char* chunk = allocate_block(CHUNK_SIZE, alignment);
     m_blocks.push_front(chunk);
-    m_position = chunk + size;
-    m_bytes_left = CHUNK_SIZE - size;
-    return chunk;
+    m_position = chunk;
+    m_bytes_left = CHUNK_SIZE;
+    // The heap cannot align a chunk to what is no power of two, so the piece may have to move up.
+    const std::uint64_t padding = padding_for(chunk, alignment);
+    if (padding + size > CHUNK_SIZE) {
+        return allocate_own_block(size, alignment);
+    }
+    m_position += padding + size;
+    m_bytes_left -= padding + size;
+    return chunk + padding;
 }
 
 void MEM_UTILS_CHUNK_ALLOC::chunk_free_memory() {

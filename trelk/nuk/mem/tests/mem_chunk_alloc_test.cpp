@@ -53,6 +53,14 @@ TEST_F(MemChunkAlloc, ANewChunkServesEmptyAndWidelyAlignedRequests) {
     }
 }
 
+TEST_F(MemChunkAlloc, ANewChunkPadsForAnAlignmentThatIsNoPowerOfTwo) {
+    constexpr std::uint64_t ALIGNMENT = 3 * 4096;  // a heap block lies at such a multiple once in 768 times
+    for (const std::uint64_t size : {std::uint64_t{100}, CHUNK - 100}) {
+        take(size, ALIGNMENT);
+        m_allocator.chunk_free_memory();
+    }
+}
+
 TEST_F(MemChunkAlloc, WarnsFromThe501stOversizedRequest) {
     static int warnings = 0;
     mem_set_msg_local_vdebug_callback([](const char*, const char*, va_list) { return ++warnings > 0; });
