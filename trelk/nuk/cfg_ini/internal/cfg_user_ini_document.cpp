@@ -50,7 +50,7 @@ void CFG_USER_INI_DOCUMENT::read(std::istream& file) {
             }
         } else if (const size_t end = line.find(']', mark); end != std::string::npos) {
             section = line.substr(mark + 1, end - mark - 1);
-            m_sections.insert(folded(section));
+            m_sections.try_emplace(folded(section), section);
         }
     }
 }
@@ -73,6 +73,11 @@ std::string CFG_USER_INI_DOCUMENT::text() const {
     std::string result;
     for (const std::string& block : blocks) {
         result += block;
+    }
+    for (const auto& [name, spelling] : m_sections) {
+        if (!name.empty() && !block_of_section.contains(name)) {
+            result += "\n[" + spelling + "]\n";
+        }
     }
     return result;
 }

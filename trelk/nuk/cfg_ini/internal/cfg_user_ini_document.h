@@ -3,7 +3,6 @@
 #include <istream>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -13,7 +12,8 @@ public:
     // Of two lines with the same key in one section the first counts.
     void read(std::istream& file);
 
-    // The text of the file, without the keys whose value is empty.
+    // The text of the file, without the keys whose value is empty. A section that was read stays even when it is left
+    // without keys, so that a release which had a section of its own still takes nothing over from an earlier one.
     std::string text() const;
 
     // Whether the file that was read had such a section line.
@@ -37,5 +37,5 @@ private:
     ENTRY& insert(ENTRY entry);
 
     std::map<IDENTITY, ENTRY> m_entries;
-    std::set<std::string> m_sections;  // in lower case
+    std::map<std::string, std::string> m_sections;  // the spelling of each section line, by its name in lower case
 };

@@ -79,6 +79,18 @@ TEST_F(CfgUserIni, MigratesFromTheNewestEarlierReleaseUntilItHasASection) {
     EXPECT_EQ(cfg_get_user_ini_value(RECENT_PROJECTS), "");
 }
 
+TEST_F(CfgUserIni, AClearedValueDoesNotComeBackFromAnEarlierRelease) {
+    // The sections of this release are left with no values, but they are still there.
+    const std::string earlier_values = section("Cloud", earlier_release(1)) + "CLOUD_TOKEN = old\n\n" +
+                                       section("Messages", earlier_release(1)) + "SHOW_MESSAGE_ID = off\n";
+    write_file(FILE_NAME, earlier_values + section("Cloud") + "CLOUD_TOKEN = new\n" + section("Messages"));
+    ASSERT_TRUE(cfg_set_user_ini_value(CLOUD_TOKEN, ""));
+    ASSERT_TRUE(cfg_write_and_close_user_ini_file());
+    EXPECT_EQ(cfg_get_user_ini_value(CLOUD_TOKEN), "");
+    EXPECT_EQ(cfg_get_user_ini_value(SHOW_MESSAGE_ID), "on");
+    EXPECT_EQ(read_file(FILE_NAME), "\n" + earlier_values + "\n" + section("Cloud") + "\n" + section("Messages"));
+}
+
 TEST_F(CfgUserIni, AwkwardValuesSurviveAWrite) {
     const std::pair<CFG_USER_INI_ENUMS, const char*> values[] = {
         {FELDOR_EXTERNAL_TEXT_EDITOR_CLO, "\"my editor\" \"file\""},
