@@ -1,6 +1,7 @@
+#pragma once
+
 // Address space taken away from the allocators, so that a process can find out early whether it will have the room
 // that a large job needs.
-#pragma once
 
 #include <cstddef>
 

@@ -1,3 +1,5 @@
+#pragma once
+
 // A library's debug lines under its own tag, for the libraries below the message library. Each defines its channel
 // with one line in an internal header:
 //
@@ -6,7 +8,6 @@
 //     lib_debug("%d files queued", count);   // "Debug: LIB: 3 files queued", while "debug_msg" is on
 //
 // The lines go where mem_msg_local_vdebug sends them (see mem_messages.h). Any thread may call a channel.
-#pragma once
 
 #include "trelk/nuk/mem/mem_export.h"
 
