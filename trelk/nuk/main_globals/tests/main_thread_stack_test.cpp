@@ -7,30 +7,47 @@
 
 namespace {
 
-constexpr size_t STACK_SIZE = 256 << 10;
+constexpr size_t STACK_SIZE = 1 << 20;
 constexpr size_t RESERVE = 64 << 10;
 
 struct PROBE {
     bool low_at_start = true;
     bool low_beyond_the_stack = false;
-    int depth = 0;  // at which the reserve was reached
+    uintptr_t lowest = 0;  // of the stack, as the thread's attributes give it
+    uintptr_t first_frame = 0;
+    uintptr_t frame_at_reserve = 0;  // the frame in which the reserve was reached
 };
 
-// Each level holds a kilobyte of stack, so that the reserve is reached long before the stack's end.
-[[gnu::noinline]] int descend(int depth) {
+// Each level holds at least a kilobyte of stack (more under a sanitizer), so that the reserve is reached long
+// before the stack's end.
+[[gnu::noinline]] void descend(PROBE& facts) {
     volatile char frame[1024];
-    frame[0] = static_cast<char>(depth);
-    if (main_thread_stack_is_low(RESERVE)) {
-        return depth;
+    const auto here = reinterpret_cast<uintptr_t>(&frame[0]);
+    frame[0] = 1;
+    if (facts.first_frame == 0) {
+        facts.first_frame = here;
     }
-    return descend(depth + 1) + frame[0] * 0;
+    if (main_thread_stack_is_low(RESERVE)) {
+        facts.frame_at_reserve = here;
+        return;
+    }
+    descend(facts);
+    frame[0] = 0;
 }
 
 void* probe(void* result) {
     auto& facts = *static_cast<PROBE*>(result);
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+        void* lowest = nullptr;
+        size_t size = 0;
+        pthread_attr_getstack(&attributes, &lowest, &size);
+        pthread_attr_destroy(&attributes);
+        facts.lowest = reinterpret_cast<uintptr_t>(lowest);
+    }
     facts.low_at_start = main_thread_stack_is_low(RESERVE);
     facts.low_beyond_the_stack = main_thread_stack_is_low(STACK_SIZE + 1);
-    facts.depth = descend(0);
+    descend(facts);
     return nullptr;
 }
 
@@ -46,9 +63,13 @@ TEST(ThreadStack, TellsWhenTheReserveIsReached) {
 
     EXPECT_FALSE(facts.low_at_start);
     EXPECT_TRUE(facts.low_beyond_the_stack);
-    // Without a limit the recursion would have overflowed the stack; too early a limit wastes most of it.
-    EXPECT_GT(facts.depth, static_cast<int>((STACK_SIZE - RESERVE) / 1024 / 2));
-    EXPECT_LT(facts.depth, static_cast<int>((STACK_SIZE - RESERVE) / 1024));
+    // Without a limit the recursion would have overflowed the stack; the limit lies within a frame or two of the
+    // reserve (a sanitizer keeps part of a thread's stack for itself, so the stack's own end is the measure).
+    ASSERT_NE(facts.lowest, 0u);
+    ASSERT_NE(facts.frame_at_reserve, 0u);
+    EXPECT_GT(facts.first_frame - facts.lowest, 2 * RESERVE);
+    EXPECT_LT(facts.frame_at_reserve - facts.lowest, RESERVE);
+    EXPECT_GT(facts.frame_at_reserve - facts.lowest, RESERVE - 16 * 1024);
 }
 
 }  // namespace
