@@ -14,6 +14,7 @@
 
 enum class OSI_ENTRY_KIND { DIRECTORY, LINK, OTHER };
 
+// The kind of what a status describes; it tells a link only when it was taken without following one.
 OSI_EXPORT OSI_ENTRY_KIND osi_entry_kind(const struct stat& status);
 
 struct OSI_LISTED_ENTRY {
