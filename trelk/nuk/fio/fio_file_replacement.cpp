@@ -5,6 +5,7 @@
 #include "trelk/nuk/fio/internal/fio_native.h"
 #include "trelk/nuk/fio/internal/fio_staged_file.h"
 #include "trelk/nuk/osi/osi_file_io.h"
+#include "trelk/nuk/osi/osi_native_file.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 
 namespace {
@@ -14,14 +15,14 @@ constexpr int MAX_LINK_HOPS = 40;
 // Where a chain of links ends, even if nothing is there yet; empty when its directory is missing.
 std::string follow_links(std::string native) {
     for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
-        const auto content = fio_native_read_link(native);
+        const auto content = osi_read_link(native);
         if (!content) {
             return native;
         }
         native = content->starts_with('/') ? *content : fio_native_parent(native) + *content;
         // A ".." in a link is the kernel's to resolve; left in a path text it would be applied textually.
         const std::string parent = fio_native_parent(native);
-        const auto real_parent = fio_native_real_path(parent);
+        const auto real_parent = osi_real_path(parent);
         if (!real_parent) {
             break;
         }

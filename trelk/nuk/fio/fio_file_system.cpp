@@ -13,6 +13,7 @@
 #include "trelk/nuk/fio/internal/fio_wildcard.h"
 #include "trelk/nuk/mem/mem_string.h"
 #include "trelk/nuk/osi/osi_file_io.h"
+#include "trelk/nuk/osi/osi_native_file.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
 
@@ -175,7 +176,8 @@ bool FIO_FILE_SYSTEM::unc_native_remove(const std::wstring& path) {
 }
 
 bool FIO_FILE_SYSTEM::posix_rename(const char* from, const char* to) {
-    return fio_native_rename(fio_native_entry(fio_text_or_empty(from)), fio_native_entry(fio_text_or_empty(to)));
+    return osi_rename(fio_native_entry(fio_text_or_empty(from)), fio_native_entry(fio_text_or_empty(to)),
+                      OSI_TARGET::REPLACE);
 }
 
 bool FIO_FILE_SYSTEM::splitpath(const char* path, char* drive, char* directory, char* name, char* extension) {

@@ -6,18 +6,19 @@
 #include "trelk/nuk/fio/internal/fio_copy.h"
 #include "trelk/nuk/fio/internal/fio_path_text.h"
 #include "trelk/nuk/fio/internal/fio_wildcard.h"
+#include "trelk/nuk/osi/osi_native_file.h"
 
 namespace {
 
 // Whether the target, which need not exist yet, is the directory or lies below it, by whatever links it is reached.
 bool lies_within(std::string target, const std::string& directory) {
-    auto real_target = fio_native_real_path(target);
+    auto real_target = osi_real_path(target);
     while (!real_target && !target.empty()) {
         target.pop_back();
         target = fio_native_parent(target);
-        real_target = fio_native_real_path(target);
+        real_target = osi_real_path(target);
     }
-    const auto real_directory = fio_native_real_path(directory);
+    const auto real_directory = osi_real_path(directory);
     return real_target && real_directory &&
            fio_native_child(*real_target, "").starts_with(fio_native_child(*real_directory, ""));
 }

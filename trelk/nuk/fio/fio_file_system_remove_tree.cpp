@@ -9,6 +9,7 @@
 #include "trelk/nuk/fio/internal/fio_staged_file.h"
 #include "trelk/nuk/fio/internal/fio_temp_name.h"
 #include "trelk/nuk/fio/internal/fio_wildcard.h"
+#include "trelk/nuk/osi/osi_native_file.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 
 namespace {
@@ -85,7 +86,7 @@ bool FIO_FILE_SYSTEM::do_remove_recursively(const FIO_DIRECTORY& parent, const s
 
 bool FIO_FILE_SYSTEM::remove_temp_files(const char* directory, int age, const char* pattern) {
     // A temporary directory is often reached through a link, which the removal itself would not enter.
-    const auto native = fio_native_real_path(osi_native_path(directory));
+    const auto native = osi_real_path(osi_native_path(directory));
     const auto now = native ? read_file_system_clock(*native) : std::nullopt;
     if (!now) {
         return false;

@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -6,6 +5,7 @@
 #include <cstring>
 
 #include "trelk/nuk/osi/internal/osi_current_directory.h"
+#include "trelk/nuk/osi/osi_native_file.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
 
@@ -42,12 +42,7 @@ int rename_without_replacing(std::string from, std::string to) {
             path->pop_back();
         }
     }
-    const int result = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-    if (result == 0 || errno != EINVAL) {
-        return result;
-    }
-    // Network file systems do not know the flag.
-    return exists(to) ? fail(EEXIST) : rename(from.c_str(), to.c_str());
+    return osi_rename(from, to, OSI_TARGET::KEEP) ? 0 : -1;
 }
 
 }  // namespace

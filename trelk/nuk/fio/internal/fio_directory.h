@@ -1,19 +1,16 @@
 #pragma once
 
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "trelk/nuk/fio/internal/fio_native.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
+#include "trelk/nuk/osi/osi_directory.h"
 
-enum class FIO_ENTRY_KIND { DIRECTORY, LINK, OTHER };
-
-FIO_ENTRY_KIND fio_entry_kind(const struct stat& status);
+using FIO_ENTRY_KIND = OSI_ENTRY_KIND;
 
 struct FIO_LISTED_ENTRY {
     std::string name;  // native
@@ -40,16 +37,11 @@ public:
     bool remove(const std::string& name) const;
 
 private:
-    struct CLOSE_STREAM {
-        void operator()(DIR* stream) const;
-    };
-
     FIO_DIRECTORY() = default;
-    static std::optional<FIO_DIRECTORY> open_at(int parent, const std::string& name, int flags);
+    static std::optional<FIO_DIRECTORY> open_at(int parent, const std::string& name, FIO_LINKS links);
     int descriptor() const;
-    FIO_ENTRY_KIND kind_of(const dirent& entry) const;
 
     // One of the two is set.
-    std::unique_ptr<DIR, CLOSE_STREAM> m_stream;
+    std::optional<OSI_DIRECTORY_LISTING> m_listing;
     OSI_DESCRIPTOR m_location;
 };

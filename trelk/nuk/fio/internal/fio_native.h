@@ -1,6 +1,6 @@
 #pragma once
 
-// System calls on native names, that is, on results of osi_native_path and on names from a listing. A walk stays with
+// Operations on native names, that is, on results of osi_native_path and on names from a listing. A walk stays with
 // native names from start to end, so that no byte of a name can be taken for path syntax. Failure sets errno.
 
 #include <sys/stat.h>
@@ -10,8 +10,9 @@
 #include <string_view>
 
 #include "trelk/nuk/fio/fio_find_data.h"
+#include "trelk/nuk/osi/osi_native_file.h"
 
-enum class FIO_LINKS { FOLLOW, KEEP };
+using FIO_LINKS = OSI_LINKS;
 
 // The native name of a text without its final separator, which would make the kernel follow a link.
 std::string fio_native_entry(std::string_view text);
@@ -36,9 +37,3 @@ inline bool fio_is_same_inode(const struct stat& a, const struct stat& b) {
 bool fio_native_make_directory(const std::string& native);
 // Removes a file, a link or an empty directory, unless it is read-only. The text names it in debug messages.
 bool fio_native_remove(const std::string& native, const char* text);
-// Replaces an existing target in one step.
-bool fio_native_rename(const std::string& from, const std::string& to);
-
-std::optional<std::string> fio_native_read_link(const std::string& native);
-// The name of something that exists, with every link resolved.
-std::optional<std::string> fio_native_real_path(const std::string& native);

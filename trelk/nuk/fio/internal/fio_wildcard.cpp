@@ -1,6 +1,7 @@
 #include "trelk/nuk/fio/internal/fio_wildcard.h"
 
 #include "trelk/nuk/fio/internal/fio_path_text.h"
+#include "trelk/nuk/osi/osi_directory.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 
 namespace {
@@ -82,7 +83,7 @@ FIO_MATCHES fio_list_matches(std::string_view pattern, FIO_CASE letter_case) {
             return name != EVERY_NAME && !fio_wildcard_match(entry.name, name, letter_case);
         });
     } else if (const auto status = fio_native_status(fio_native_child(matches.directory, name), FIO_LINKS::KEEP)) {
-        matches.entries.push_back({name, fio_entry_kind(*status)});
+        matches.entries.push_back({name, osi_entry_kind(*status)});
     }
     return matches;
 }

@@ -1,36 +1,15 @@
-#include <fcntl.h>
-#include <unistd.h>
+#include "trelk/nuk/fio/internal/fio_copy.h"
 
 #include <cerrno>
-#include <memory>
 
-#include "trelk/nuk/fio/internal/fio_copy.h"
 #include "trelk/nuk/fio/internal/fio_native.h"
 #include "trelk/nuk/fio/internal/fio_staged_file.h"
 #include "trelk/nuk/fio/internal/fio_temp_name.h"
+#include "trelk/nuk/osi/osi_native_file.h"
 
 namespace {
 
 using enum FIO_COPY_RESULT;
-
-constexpr size_t KERNEL_BLOCK_SIZE = size_t{1} << 30;
-constexpr size_t BUFFER_SIZE = size_t{128} << 10;
-
-bool copy_content(int source, int target) {
-    // The kernel copies what it can. Whatever stops it, the plain loop finishes the job or meets the real error.
-    while (copy_file_range(source, nullptr, target, nullptr, KERNEL_BLOCK_SIZE, 0) > 0) {
-    }
-    const auto buffer = std::make_unique_for_overwrite<char[]>(BUFFER_SIZE);
-    for (;;) {
-        const ssize_t count = TEMP_FAILURE_RETRY(read(source, buffer.get(), BUFFER_SIZE));
-        if (count <= 0) {
-            return count == 0;
-        }
-        if (!osi_write_all(target, {buffer.get(), static_cast<size_t>(count)})) {
-            return false;
-        }
-    }
-}
 
 // The result when what stands at the target settles the matter; no value when the copy is to be made.
 std::optional<FIO_COPY_RESULT> judge_target(const std::optional<struct stat>& existing, FIO_COPY_OPTIONS options) {
@@ -46,18 +25,19 @@ std::optional<FIO_COPY_RESULT> judge_target(const std::optional<struct stat>& ex
 
 // A rename replaces a file or a link, but not even an empty directory.
 bool make_room(const std::string& target, const std::optional<struct stat>& existing) {
-    return !existing || !S_ISDIR(existing->st_mode) || rmdir(target.c_str()) == 0;
+    return !existing || !S_ISDIR(existing->st_mode) || osi_remove_directory_at(OSI_CURRENT_DIRECTORY, target);
 }
 
 }  // namespace
 
 FIO_COPY_RESULT fio_copy_file(const std::string& source, const std::string& target, FIO_COPY_OPTIONS options) {
-    // Without O_NONBLOCK, opening a pipe would wait for a writer before its kind could be checked.
-    const OSI_DESCRIPTOR input(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat original {};
-    if (!input || fstat(input.get(), &original) != 0 || !S_ISREG(original.st_mode)) {
+    // Opened before its kind is known, so that nothing can be swapped in between the check and the copy.
+    const OSI_DESCRIPTOR input = osi_open_to_inspect(source);
+    const auto found = input ? osi_status_of(input.get()) : std::nullopt;
+    if (!found || !S_ISREG(found->st_mode)) {
         return FAILED;
     }
+    const struct stat& original = *found;
     if (const auto behind = fio_native_status(target, FIO_LINKS::FOLLOW);
         behind && fio_is_same_inode(*behind, original)) {
         return SAME_FILE;
@@ -68,7 +48,7 @@ FIO_COPY_RESULT fio_copy_file(const std::string& source, const std::string& targ
     }
 
     const auto output = FIO_STAGED_FILE::create_beside(target, original.st_mode & ACCESSPERMS);
-    if (!output || !copy_content(input.get(), output->descriptor())) {
+    if (!output || !osi_copy_content(input.get(), output->descriptor())) {
         return FAILED;
     }
     output->adopt_permissions(original);
@@ -83,7 +63,7 @@ FIO_COPY_RESULT fio_copy_file(const std::string& source, const std::string& targ
 
 FIO_COPY_RESULT fio_copy_link(const std::string& source, const std::string& target, FIO_COPY_OPTIONS options) {
     const auto original = fio_native_status(source, FIO_LINKS::KEEP);
-    const auto content = fio_native_read_link(source);
+    const auto content = osi_read_link(source);
     if (!original || !content) {
         return FAILED;
     }
@@ -98,14 +78,13 @@ FIO_COPY_RESULT fio_copy_link(const std::string& source, const std::string& targ
     }
 
     const std::string temporary = fio_make_temp_name(target);
-    if (symlink(content->c_str(), temporary.c_str()) != 0) {
+    if (!osi_make_link(*content, temporary)) {
         return FAILED;
     }
-    const timespec times[] = {original->st_atim, original->st_mtim};
-    if ((!options.keep_time || utimensat(AT_FDCWD, temporary.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0) &&
-        make_room(target, existing) && fio_native_rename(temporary, target)) {
+    if ((!options.keep_time || osi_set_link_times(temporary, original->st_atim, original->st_mtim)) &&
+        make_room(target, existing) && osi_rename(temporary, target, OSI_TARGET::REPLACE)) {
         return COPIED;
     }
-    unlink(temporary.c_str());
+    osi_remove_file_at(OSI_CURRENT_DIRECTORY, temporary);
     return FAILED;
 }

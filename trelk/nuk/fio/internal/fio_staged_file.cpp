@@ -1,34 +1,14 @@
-#include <fcntl.h>
-#include <unistd.h>
+#include "trelk/nuk/fio/internal/fio_staged_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <utility>
 
-#include "trelk/nuk/fio/internal/fio_native.h"
-#include "trelk/nuk/fio/internal/fio_staged_file.h"
 #include "trelk/nuk/fio/internal/fio_temp_name.h"
-
-namespace {
+#include "trelk/nuk/osi/osi_file_io.h"
+#include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_sys.h"
 
 constexpr int MAX_CREATION_ATTEMPTS = 100;
-
-bool rename_without_replacing(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL) {
-        return false;
-    }
-    // The file system does not know the flag.
-    if (fio_native_status(to, FIO_LINKS::KEEP)) {
-        errno = EEXIST;
-        return false;
-    }
-    return fio_native_rename(from, to);
-}
-
-}  // namespace
 
 std::unique_ptr<FIO_STAGED_FILE> FIO_STAGED_FILE::create_beside(const std::string& target, mode_t mode) {
     if (target.empty() || target.ends_with('/')) {
@@ -37,7 +17,8 @@ std::unique_ptr<FIO_STAGED_FILE> FIO_STAGED_FILE::create_beside(const std::strin
     }
     for (int attempt = 0; attempt < MAX_CREATION_ATTEMPTS; ++attempt) {
         std::string temporary = fio_make_temp_name(target);
-        OSI_DESCRIPTOR file(open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        OSI_DESCRIPTOR file(osi_open_native(temporary, OSI_O_RDWR | OSI_O_CREAT | OSI_O_EXCL | OSI_O_NOINHERIT,
+                                            static_cast<int>(mode)));
         if (file) {
             return std::make_unique<FIO_STAGED_FILE>(target, std::move(temporary), std::move(file));
         }
@@ -49,7 +30,7 @@ std::unique_ptr<FIO_STAGED_FILE> FIO_STAGED_FILE::create_beside(const std::strin
 }
 
 std::unique_ptr<FIO_STAGED_FILE> FIO_STAGED_FILE::open_in_place(const std::string& target) {
-    OSI_DESCRIPTOR file(static_cast<int>(TEMP_FAILURE_RETRY(open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC))));
+    OSI_DESCRIPTOR file = osi_open_in_place(target);
     return file ? std::make_unique<FIO_STAGED_FILE>(target, "", std::move(file)) : nullptr;
 }
 
@@ -59,7 +40,7 @@ FIO_STAGED_FILE::FIO_STAGED_FILE(std::string target, std::string temporary, OSI_
 FIO_STAGED_FILE::~FIO_STAGED_FILE() {
     if (!m_temporary.empty()) {
         const int error = errno;
-        unlink(m_temporary.c_str());
+        osi_remove_file_at(OSI_CURRENT_DIRECTORY, m_temporary);
         errno = error;
     }
 }
@@ -67,29 +48,28 @@ FIO_STAGED_FILE::~FIO_STAGED_FILE() {
 void FIO_STAGED_FILE::adopt_owner(const struct stat& model) {
     // Only root may give a file away, but a member of the group can still keep the group.
     for (const uid_t owner : {model.st_uid, static_cast<uid_t>(-1)}) {
-        if (fchown(descriptor(), owner, model.st_gid) == 0) {
+        if (osi_set_owner(descriptor(), owner, model.st_gid)) {
             return;
         }
     }
 }
 
 void FIO_STAGED_FILE::adopt_permissions(const struct stat& model) {
-    fchmod(descriptor(), model.st_mode & ACCESSPERMS);
+    osi_set_permissions(descriptor(), model.st_mode);
 }
 
 bool FIO_STAGED_FILE::adopt_times(const struct stat& model) {
-    const timespec times[] = {model.st_atim, model.st_mtim};
-    return futimens(descriptor(), times) == 0;
+    return osi_set_times(descriptor(), model.st_atim, model.st_mtim);
 }
 
 bool FIO_STAGED_FILE::commit(bool replace) {
     if (m_temporary.empty()) {
-        return close(m_file.release()) == 0;
+        return osi_close(m_file);
     }
-    if (TEMP_FAILURE_RETRY(fsync(descriptor())) != 0 || close(m_file.release()) != 0) {
+    if (!osi_sync(descriptor()) || !osi_close(m_file)) {
         return false;
     }
-    if (!(replace ? fio_native_rename(m_temporary, m_target) : rename_without_replacing(m_temporary, m_target))) {
+    if (!osi_rename(m_temporary, m_target, replace ? OSI_TARGET::REPLACE : OSI_TARGET::KEEP)) {
         return false;
     }
     m_temporary.clear();
