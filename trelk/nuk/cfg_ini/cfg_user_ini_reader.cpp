@@ -16,7 +16,7 @@
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/paths/gen_path.h"
 #include "trelk/nuk/gen/paths/gen_temp.h"
-#include "trelk/nuk/gen/text/gen_cstring.h"
+#include "trelk/nuk/mem/mem_settings.h"
 #include "trelk/nuk/ver/ver_build.h"
 #include "trelk/nuk/ver/ver_versions.h"
 
@@ -130,14 +130,7 @@ int cfg_get_user_ini_int_value(CFG_USER_INI_ENUMS key) {
 }
 
 bool cfg_user_ini_is_on(CFG_USER_INI_ENUMS key, bool default_value) {
-    const std::string value = cfg_get_user_ini_value(key);
-    if (value == "1" || gen_stricmp(value.c_str(), "on") == 0) {
-        return true;
-    }
-    if (value == "0" || gen_stricmp(value.c_str(), "off") == 0) {
-        return false;
-    }
-    return default_value;
+    return mem_parse_switch(cfg_get_user_ini_value(key)).value_or(default_value);
 }
 
 bool cfg_does_ini_variable_have_value(CFG_USER_INI_ENUMS key, bool use_defaults) {

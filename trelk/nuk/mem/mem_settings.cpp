@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "trelk/nuk/mem/internal/mem_environment.h"
+#include "trelk/nuk/mem/mem_environment.h"
 #include "trelk/nuk/mem/mem_string.h"
 
 namespace {
@@ -14,6 +14,18 @@ std::atomic<void (*)(const char*, std::string*)> g_get_value;
 
 }  // namespace
 
+std::optional<bool> mem_parse_switch(std::string_view text) {
+    std::string lowered(text);
+    stl_tolower(lowered);
+    if (lowered == "on" || lowered == "1") {
+        return true;
+    }
+    if (lowered == "off" || lowered == "0") {
+        return false;
+    }
+    return std::nullopt;
+}
+
 bool mem_cfg_is_on(const char* name, bool default_value) {
     if (name == nullptr) {
         return default_value;
@@ -21,12 +33,7 @@ bool mem_cfg_is_on(const char* name, bool default_value) {
     if (const auto is_on = g_is_on.load()) {
         return is_on(name, default_value);
     }
-    std::string value = mem_environment_text(name);
-    stl_tolower(value);
-    if (value == "on" || value == "1") {
-        return true;
-    }
-    return value == "off" || value == "0" ? false : default_value;
+    return mem_parse_switch(mem_environment_text(name)).value_or(default_value);
 }
 
 int mem_cfg_get_int_value(const char* name, int default_value) {

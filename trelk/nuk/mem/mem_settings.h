@@ -3,9 +3,15 @@
 // Settings for the libraries below the INI library. That library fills the three slots while it is loaded; an empty
 // slot means that the environment variable of the same name answers. A null name gives the default. Thread-safe.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "trelk/nuk/mem/mem_export.h"
+
+// A switch's text: "on" and "1" are true, "off" and "0" false, in any case; anything else, the empty text included,
+// is no switch.
+MEM_EXPORT std::optional<bool> mem_parse_switch(std::string_view text);
 
 // In the environment "on" and "1" are true, "off" and "0" false, in any case; anything else is the default.
 MEM_EXPORT bool mem_cfg_is_on(const char* name, bool default_value);

@@ -1,10 +1,10 @@
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_search.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
+#include "trelk/nuk/mem/mem_environment.h"
 
 namespace {
 
@@ -31,8 +31,7 @@ std::vector<std::string> search_directories() {
 }  // namespace
 
 std::string cfg_get_environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
+    return mem_environment_text(name);
 }
 
 std::string cfg_path_in(std::string directory, const std::string& file_name) {

@@ -1,11 +1,11 @@
 #include <gmock/gmock.h>
-#include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/full_disk.h"
 #include "testing/internal_error.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 #include "trelk/nuk/gen/paths/gen_path.h"
@@ -137,9 +137,7 @@ TEST_F(CfgUserIni, AFailedWriteLeavesTheOldFile) {
     cfg_set_user_ini_value(RECENT_PROJECTS, std::string(10'000, 'x').c_str());
 
     const CHILD_RESULT full_disk = run_forked([] {
-        const rlimit limit = {1000, 1000};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_IGN);
+        const FULL_DISK disk(1000);
         std::_Exit(cfg_write_user_ini_file() ? 1 : 0);
     });
     EXPECT_EQ(full_disk.exit_code, 0);

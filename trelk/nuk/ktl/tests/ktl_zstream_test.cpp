@@ -1,7 +1,6 @@
 #include "trelk/nuk/ktl/ktl_zstream.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <csignal>
@@ -11,6 +10,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/full_disk.h"
 #include "testing/internal_error.h"
 #include "trelk/nuk/ktl/ktl_zfile.h"
 
@@ -240,9 +240,7 @@ TEST(KtlZfile, ChecksTheGzipTrailer) {
 TEST(KtlZfile, AFullDiskIsAFailureEvenAtTheLastFlush) {
     write_file("plain", noise(500));
     const CHILD_RESULT result = run_forked([] {
-        const rlimit limit = {100, 100};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_IGN);
+        const FULL_DISK disk(100);
         std::_Exit(ktl_encrypt_and_compress_file("plain", "out", "abc", true, true) ||
                    ktl_decrypt_and_decompress_file("plain", "out", nullptr, true));
     });

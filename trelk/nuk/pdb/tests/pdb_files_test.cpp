@@ -1,5 +1,4 @@
 #include <gmock/gmock.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -7,6 +6,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/full_disk.h"
 #include "testing/internal_error.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/pdb/tests/shapes.h"
@@ -34,9 +34,7 @@ TEST(PdbFiles, AFailedWriteLeavesTheOldFileAndNoOther) {
     write_text("d/e/a.odb", "old");
     EXPECT_THROW(write_to(PDB_ARCHIVE("d/e/a.odb"), [](ODB_SEGMENT&) { throw 1; }), int);
     const CHILD_RESULT limited = run_forked([] {
-        const rlimit limit{4096, 4096};
-        std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &limit);
+        const FULL_DISK disk(4096);
         std::fputs(failure_of([] { write_text("d/e/a.odb", std::string(9000, 'x')); }).c_str(), stderr);
     });
     EXPECT_THAT(limited.err, EndsWith("File too large"));

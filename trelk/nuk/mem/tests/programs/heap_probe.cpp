@@ -1,7 +1,6 @@
 // Runs the scenario that its argument names, under whatever tracking the environment asks for.
 
 #include <dlfcn.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <cstdio>
@@ -12,9 +11,9 @@
 #include <sstream>
 #include <thread>
 
+#include "testing/address_space.h"
 #include "tools/cpp/kiv_barebones/kiv_barebones_notifier.h"
 #include "trelk/nuk/err/err_symbols.h"
-#include "trelk/nuk/mem/mem_info.h"
 #include "trelk/nuk/mem/mem_initializer.h"
 #include "trelk/nuk/mem/mem_manager.h"
 #include "trelk/nuk/mem/mem_out_of_memory.h"
@@ -133,24 +132,18 @@ void storm() {
     }
 }
 
-void limit_memory() {
-    const rlim_t bytes = mem_info_get_process_current_virtual_used() + 200 * MIB;
-    const rlimit limit{bytes, bytes};
-    setrlimit(RLIMIT_AS, &limit);
-}
-
 void fail_malloc() {
-    limit_memory();
+    brenvox_testing::limit_address_space(200 * MIB);
     g_block = std::malloc(TOO_MUCH);
 }
 
 void fail_new() {
-    limit_memory();
+    brenvox_testing::limit_address_space(200 * MIB);
     g_block = new char[TOO_MUCH];
 }
 
 void fail_gradually() {
-    limit_memory();
+    brenvox_testing::limit_address_space(200 * MIB);
     for (;;) {
         g_block = std::malloc(200);
     }

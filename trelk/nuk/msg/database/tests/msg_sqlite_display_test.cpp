@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/full_disk.h"
 #include "testing/internal_error.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
@@ -247,13 +247,10 @@ TEST(SqliteDisplay, FullDiskNeitherLosesNorRepeatsMessages) {
     for (int count = 0; count < 100; ++count) {
         display.post(make(std::string(5000, 'x')));
     }
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit original = {};
-    getrlimit(RLIMIT_FSIZE, &original);
-    const rlimit small = {100'000, original.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &small);
-    display.flush_message_queue();
-    setrlimit(RLIMIT_FSIZE, &original);
+    {
+        const FULL_DISK disk(100'000);
+        display.flush_message_queue();
+    }
     EXPECT_EQ(query("SELECT count(*) FROM messages"), "0\n");
 
     display.flush_message_queue();

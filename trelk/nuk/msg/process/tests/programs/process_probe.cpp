@@ -1,5 +1,4 @@
 // Does what its arguments name, in turn, as the main function of a framework program.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "testing/address_space.h"
 #include "trelk/h/brenvox_exception_sys.h"
 #include "trelk/nuk/gen/gen_process.h"
 #include "trelk/nuk/gen/paths/gen_project.h"
-#include "trelk/nuk/mem/mem_info.h"
 #include "trelk/nuk/mem/mem_out_of_memory.h"
 #include "trelk/nuk/msg/display/msg_display.h"
 #include "trelk/nuk/msg/message/msg_post.h"
@@ -53,9 +52,7 @@ void exhaust_memory() {
 #ifdef BRENVOX_SANITIZED  // a sanitizer cannot run under a memory limit
     mem_out_of_memory();
 #else
-    const rlim_t bytes = mem_info_get_process_current_virtual_used() + 50'000'000;
-    const rlimit limit = {bytes, bytes};
-    setrlimit(RLIMIT_AS, &limit);
+    brenvox_testing::limit_address_space(50'000'000);
     for (;;) {
         [[maybe_unused]] const char* const volatile block = new char[100];
     }
