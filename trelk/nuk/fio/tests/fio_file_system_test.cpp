@@ -1,12 +1,10 @@
-#include <sys/resource.h>
-
 #include <atomic>
-#include <csignal>
 #include <cstdarg>
 #include <fstream>
 #include <set>
 #include <thread>
 
+#include "testing/full_disk.h"
 #include "trelk/nuk/fio/fio_file_replacement.h"
 #include "trelk/nuk/fio/tests/fio_test_support.h"
 #include "trelk/nuk/mem/mem_messages.h"
@@ -15,12 +13,6 @@ namespace fio_testing {
 namespace {
 
 constexpr size_t SIZE_LIMIT = 4096;
-
-void make_large_writes_fail() {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{SIZE_LIMIT, SIZE_LIMIT};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-}
 
 NAMES listing(const char* pattern) {
     NAMES names;
@@ -110,7 +102,7 @@ TEST(FioFileSystem, MoveNeverLosesAFile) {
     EXPECT_TRUE(FS::move("source", "link", true, false));
     EXPECT_FALSE(FS::move("source", "target", false, false));
     expect_in_fork([] {
-        make_large_writes_fail();
+        const brenvox_testing::FULL_DISK disk(SIZE_LIMIT);
         EXPECT_FALSE(FS::move("source", "target", true, false));
     });
     EXPECT_EQ(read_file("target"), "old\n");
@@ -217,7 +209,7 @@ TEST(FioFileReplacement, LeavesTheTargetAloneUnlessAllWentWell) {
     shell("echo old > f; touch locked; chmod 444 locked; mkdir d; ln -s loop loop");
     EXPECT_TRUE(FIO_FILE_REPLACEMENT("f").write("abandoned"));
     expect_in_fork([] {
-        make_large_writes_fail();
+        const brenvox_testing::FULL_DISK disk(SIZE_LIMIT);
         FIO_FILE_REPLACEMENT file("f");
         EXPECT_FALSE(file.write(std::string(2 * SIZE_LIMIT, 'x')));
         EXPECT_FALSE(file.commit());
