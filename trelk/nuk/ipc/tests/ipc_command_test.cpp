@@ -132,6 +132,8 @@ TEST(IpcCommand, OtherThreadsWriteToTheChild) {
     RECORDER deaf;
     auto deaf_ran =
         std::async(std::launch::async, [&] { return deaf.run("exec <&-; touch closed; exec sleep 100", "", true); });
+    // The child may close its input before the runner has taken it over: only a running child is the runner's.
+    ASSERT_EQ(deaf.get_process_status(0), IPC_COMMAND::RUNNING);
     ASSERT_TRUE(wait_until([] { return file_exists("closed"); }));
     EXPECT_EQ(deaf.write_to_stdin("lost\n", 5), 0U);
     EXPECT_TRUE(deaf.terminate(0));
