@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "trelk/nuk/mem/mem_debug_aids.h"
@@ -128,22 +131,47 @@ TEST(MemDebugAids, PatternsSpareCallocAndRealloc) {
     std::free(block);
 }
 
+// The log has the blocks of every thread of the process; only this thread's own are compared.
+std::string lines_of_blocks(const std::string& log, const std::set<std::string>& blocks) {
+    std::istringstream lines(log);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("ptr=") && blocks.contains(line.substr(4, line.find(',') - 4))) {
+            kept += line + "\n";
+        }
+    }
+    return kept;
+}
+
 TEST(MemDebugAids, TheLogGoesOnAfterAPause) {
     std::string expected;
+    std::set<std::string> blocks;
+    const auto note = [&](const void* block) {
+        std::string text;
+        MEM_DETAIL::stl_raw_sprintf(&text, "%p", block);
+        blocks.insert(text);
+    };
     for (int round = 0; round < 2; ++round) {
         mem_set_print_allocations_callback_enabled(true);
         mem_set_print_allocations_callback_enabled(true);
         void* volatile block = std::malloc(60);
         std::string lines(200, ' ');
         mem_set_print_allocations_callback_enabled(false);
+        note(block);
+        note(lines.data());
         MEM_DETAIL::stl_raw_sprintf(&lines, "ptr=%p, size=60, type=alloc\nptr=%p, size=201, type=alloc\n", block,
                                     lines.data());
         expected += lines;
     }
     mem_set_print_allocations_callback_enabled(true);
-    std::free(std::malloc(64));
+    void* volatile last = std::malloc(64);
+    std::free(last);
     mem_set_print_allocations_callback_enabled(false);
-    EXPECT_THAT(read_file("mem_allocations.log"), AllOf(StartsWith(expected), EndsWith(", size=64, type=free\n")));
+    note(last);
+    std::string last_lines;
+    MEM_DETAIL::stl_raw_sprintf(&last_lines, "ptr=%p, size=64, type=alloc\nptr=%p, size=64, type=free\n", last, last);
+    expected += last_lines;
+    EXPECT_EQ(lines_of_blocks(read_file("mem_allocations.log"), blocks), expected);
 }
 
 TEST(MemMallocExtension, ReachesTcmalloc) {
