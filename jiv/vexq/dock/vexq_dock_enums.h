@@ -1,5 +1,7 @@
 #pragma once
 
+// The states that a dock widget can be in, and the buttons of its title bar; shared by the widget and the title bar.
+
 enum VEXQ_DOCK_WIDGET_VISIBILITY_ENUM : int {
     VEXQ_DOCK_WIDGET_OPEN,
     VEXQ_DOCK_WIDGET_MINIMIZED,  // auto-hidden behind a side button
