@@ -8,8 +8,9 @@
 
 std::string thr_get_dns_host_name() {
     std::array<char, HOST_NAME_MAX + 1> buffer{};
-    // One byte short of the buffer, so that a name cut to fit still ends with a zero.
-    if (gethostname(buffer.data(), buffer.size() - 1) != 0) {
+    // The whole buffer: a name of HOST_NAME_MAX bytes needs the last one for its zero, and the call fails rather than
+    // cut a name that does not fit.
+    if (gethostname(buffer.data(), buffer.size()) != 0) {
         return {};
     }
     const std::string_view name = buffer.data();

@@ -1,6 +1,12 @@
 #include "trelk/nuk/thr/thr_host_name.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
 
 #include "testing/child_process.h"
 
@@ -14,6 +20,27 @@ TEST(HostName, IsTheSystemsWithoutTheDomain) {
     ASSERT_EQ(python.exit_code, 0) << python.err;
     ASSERT_FALSE(python.out.empty());
     EXPECT_EQ(thr_get_dns_host_name(), python.out);
+}
+
+// A name as long as the system allows must come back whole, not as the empty text of an unknown one.
+TEST(HostName, KeepsANameOfTheLongestLength) {
+    const std::string longest(HOST_NAME_MAX, 'h');
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // A private name space of our own, where the name may be set without privileges.
+        if (unshare(CLONE_NEWUSER | CLONE_NEWUTS) != 0 || sethostname(longest.data(), longest.size()) != 0) {
+            _exit(2);
+        }
+        _exit(thr_get_dns_host_name() == longest ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) {
+        GTEST_SKIP() << "this machine lets no process name its own host";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
