@@ -5,8 +5,8 @@
 namespace brenvox_testing {
 
 // Makes this process see a disk that fills up: until the object dies, a write that would take any file past `room`
-// bytes fails with EFBIG ("File too large") instead of ending the process with SIGXFSZ. Other processes, the
-// children that are started meanwhile included, keep their own limit. Failures throw.
+// bytes fails with EFBIG ("File too large") instead of ending the process with SIGXFSZ. A child that is started
+// meanwhile inherits both the limit and the ignored signal, and keeps them after the object dies. Failures throw.
 class FULL_DISK {
 public:
     explicit FULL_DISK(uint64_t room);
