@@ -37,9 +37,7 @@ TEST(HostName, KeepsANameOfTheLongestLength) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) {
-        GTEST_SKIP() << "this machine lets no process name its own host";
-    }
+    ASSERT_NE(WEXITSTATUS(status), 2) << "this machine lets no process name its own host in a private name space";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
