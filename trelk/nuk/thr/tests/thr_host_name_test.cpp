@@ -24,6 +24,11 @@ TEST(HostName, IsTheSystemsWithoutTheDomain) {
 
 // A name as long as the system allows must come back whole, not as the empty text of an unknown one.
 TEST(HostName, KeepsANameOfTheLongestLength) {
+#if defined(__SANITIZE_THREAD__)
+    // The sanitizer starts a thread of its own in the forked child, and a process of two threads may not enter a
+    // name space of its own.
+    GTEST_SKIP() << "a child of a process under the thread sanitizer cannot enter a private name space";
+#endif
     const std::string longest(HOST_NAME_MAX, 'h');
     const pid_t child = fork();
     ASSERT_NE(child, -1);
