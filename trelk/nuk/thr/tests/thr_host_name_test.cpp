@@ -22,13 +22,11 @@ TEST(HostName, IsTheSystemsWithoutTheDomain) {
     EXPECT_EQ(thr_get_dns_host_name(), python.out);
 }
 
+// The thread sanitizer starts a thread of its own in a forked child, and a process of two threads may not enter a
+// name space of its own: its build leaves this test out.
+#if !defined(__SANITIZE_THREAD__)
 // A name as long as the system allows must come back whole, not as the empty text of an unknown one.
 TEST(HostName, KeepsANameOfTheLongestLength) {
-#if defined(__SANITIZE_THREAD__)
-    // The sanitizer starts a thread of its own in the forked child, and a process of two threads may not enter a
-    // name space of its own.
-    GTEST_SKIP() << "a child of a process under the thread sanitizer cannot enter a private name space";
-#endif
     const std::string longest(HOST_NAME_MAX, 'h');
     const pid_t child = fork();
     ASSERT_NE(child, -1);
@@ -45,5 +43,6 @@ TEST(HostName, KeepsANameOfTheLongestLength) {
     ASSERT_NE(WEXITSTATUS(status), 2) << "this machine lets no process name its own host in a private name space";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+#endif
 
 }  // namespace
