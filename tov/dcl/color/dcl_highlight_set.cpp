@@ -158,7 +158,7 @@ bool DCL_HIGHLIGHT_SET_MANAGER::remove_object(const DCL_STRING_ID& id) {
 }
 
 bool DCL_HIGHLIGHT_SET_MANAGER::remove_obj(const DCL_STRING_ID& id) {
-    const auto entry = m_exclusive_map.find(id.get_full_name());
+    const auto entry = m_exclusive_map.find(id);
     if (entry == m_exclusive_map.end()) {
         return false;
     }
@@ -179,11 +179,11 @@ DCL_OBJECT_SET* DCL_HIGHLIGHT_SET_MANAGER::factory(const std::string& name) {
 }
 
 void DCL_HIGHLIGHT_SET_MANAGER::add_exclusive_map(const DCL_STRING_ID& object, const DCL_STRING_ID& set_id) {
-    m_exclusive_map.try_emplace(object.get_full_name(), set_id);
+    m_exclusive_map.try_emplace(object, set_id);
 }
 
 void DCL_HIGHLIGHT_SET_MANAGER::remove_exclusive_map(const DCL_STRING_ID& object) {
-    m_exclusive_map.erase(object.get_full_name());
+    m_exclusive_map.erase(object);
 }
 
 void DCL_HIGHLIGHT_SET_MANAGER::clear_exclusive_map() {

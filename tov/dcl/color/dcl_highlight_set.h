@@ -105,6 +105,7 @@ private:
     void notify_set_changed(const DCL_HIGHLIGHT_SET* set, const std::vector<DCL_STRING_ID>& ids,
                             DCL_OBJECT_SET::CHANGE_REASON reason);
 
-    // From the full name of each highlighted object to the identifier of its set.
-    std::map<std::string, DCL_STRING_ID> m_exclusive_map;
+    // From each highlighted object to the identifier of its set. The key is the identifier itself, not its full
+    // name, which two identifiers can share (net{"a\\", "b"} and net{"a::b"}).
+    std::map<DCL_STRING_ID, DCL_STRING_ID> m_exclusive_map;
 };

@@ -23,29 +23,47 @@ std::string_view checked_separator(const char* separator) {
     return {separator, sep_len};
 }
 
+// Drops each backslash that stands right before the separator within the part itself. The character after a dropped
+// backslash is always kept. Deciding this on the part alone, not on the text it came from, keeps a backslash whose
+// separator is only completed by the characters that end the part.
+std::string unescaped(std::string_view part, std::string_view separator) {
+    std::string text;
+    text.reserve(part.size());
+    for (size_t i = 0; i < part.size(); ++i) {
+        if (part[i] == ESCAPE && part.substr(i + 1).starts_with(separator)) {
+            ++i;
+        }
+        text += part[i];
+    }
+    return text;
+}
+
 // Moves the text before the first unescaped separator into `part` and drops that separator. False when there is none:
-// the part is then all of the text.
+// the part is then all of the text. A part that holds an escaped separator is unescaped; any other part is kept as
+// it stands, backslashes included.
 bool take_part(std::string_view& text, std::string_view separator, std::string& part) {
-    size_t copied = 0;
     bool escaped = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ESCAPE) {
+    bool holds_escaped_separator = false;
+    size_t end = 0;
+    bool found = false;
+    for (; end < text.size(); ++end) {
+        if (text[end] == ESCAPE) {
             escaped = !escaped;
             continue;
         }
-        if (text[i] == separator.front() && text.substr(i).starts_with(separator)) {
+        if (text[end] == separator.front() && text.substr(end).starts_with(separator)) {
             if (!escaped) {
-                part += text.substr(copied, i - copied);
-                text.remove_prefix(i + separator.size());
-                return true;
+                found = true;
+                break;
             }
-            part += text.substr(copied, i - 1 - copied);
-            copied = i;
+            holds_escaped_separator = true;
         }
         escaped = false;
     }
-    part += text.substr(copied);
-    return false;
+    const std::string_view raw = text.substr(0, end);
+    part = holds_escaped_separator ? unescaped(raw, separator) : std::string(raw);
+    text.remove_prefix(found ? end + separator.size() : text.size());
+    return found;
 }
 
 std::vector<std::string> split(const char* text, std::string_view separator, uint64_t max_splits, bool skip_empty) {

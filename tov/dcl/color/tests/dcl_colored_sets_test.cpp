@@ -134,6 +134,24 @@ TEST(HighlightSets, AMemberOfOneSetCanBePassedStraightToAnother) {
     EXPECT_TRUE(from->is_empty());
 }
 
+// Two identifiers may print the same full name; each must still be in one set only.
+TEST(HighlightSets, IdentifiersThatShareAFullNameStayApart) {
+    const DCL_STRING_ID first(DCL_OBJECT_TYPE::NET, "a\\", "b");
+    const DCL_STRING_ID second(DCL_OBJECT_TYPE::NET, "a::b");
+    ASSERT_EQ(first.get_full_name(), second.get_full_name());
+    DCL_HIGHLIGHT_SET* a = HIGHLIGHTS::create_set("A");
+    DCL_HIGHLIGHT_SET* b = HIGHLIGHTS::create_set("B");
+    DCL_HIGHLIGHT_SET* c = HIGHLIGHTS::create_set("C");
+    a->add(first);
+    b->add(second);
+    c->add(second);
+    EXPECT_TRUE(a->contains(first));
+    EXPECT_FALSE(b->contains(second));
+    EXPECT_TRUE(c->contains(second));
+    EXPECT_TRUE(HIGHLIGHTS::remove_object(first));
+    EXPECT_TRUE(c->contains(second));
+}
+
 TEST(HighlightSets, ClearAllObjectSkipsEmptySets) {
     HIGHLIGHTS::create_set("A")->add(net("a"));
     HIGHLIGHTS::create_set("B")->add(net("b"));

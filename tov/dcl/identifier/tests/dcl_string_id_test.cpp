@@ -45,6 +45,10 @@ TEST(StringId, PrintsItsSegmentsInOrder) {
 }
 
 TEST(StringId, SurvivesPrintingAndParsing) {
+    // A segment that ends in an escaped colon is followed by the separator's own colons.
+    const DCL_STRING_ID colon(TYPE::NET, "a\\:", "b");
+    EXPECT_EQ(DCL_STRING_ID(colon.get_full_name()), colon) << colon.get_full_name();
+
     const TEXTS pieces{"a", "B", " ", "::x", ":y", "\\z", "\xC3\xA4"};
     std::mt19937 random(1);
     for (int i = 0; i < 5000; ++i) {

@@ -80,6 +80,21 @@ TEST(Split, HonoursEscapesLimitsAndEmptyParts) {
     EXPECT_EQ(split_at("::", R"(x\::y::z\:w:::)"), (TEXTS{"x::y", R"(z\:w)", ":"}));
 }
 
+// A backslash is dropped only where the separator follows it inside the part: in 'aa\:::' the escaped "::" is the
+// one that starts at the backslash's colon, but the part ends after that colon.
+TEST(Split, UnescapesEachPartOnItsOwn) {
+    const std::vector<std::pair<const char*, TEXTS>> cases{
+        {R"(aa\:::)", {R"(aa\:)", ""}},      {R"(a\:::b)", {R"(a\:)", "b"}}, {R"(a\::::b)", {R"(a\:)", ":b"}},
+        {R"(a\::\:::b)", {R"(a::\:)", "b"}}, {R"(x\::y)", {"x::y"}},         {R"(\::)", {"::"}},
+        {R"(\::::)", {R"(\:)", ":"}},
+    };
+    for (const auto& [text, parts] : cases) {
+        EXPECT_EQ(split_at("::", text), parts) << text;
+    }
+    const TEXTS names{R"(a\:)", "b"};
+    EXPECT_EQ(split_at("::", dcl_join_escaping_separator_str(names, "::").c_str()), names);
+}
+
 TEST(Join, EscapesSeparators) {
     const TEXTS parts{"a,b", "x::::y,z"};
     EXPECT_EQ(dcl_join_escaping_separator(parts, ',', true), R"(a\,b,x::::y\,z)");
