@@ -1,9 +1,14 @@
 #include "trelk/nuk/thr/internal/thr_spawn.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -55,7 +60,7 @@ std::vector<char*> environment_with(std::string& job_mark) {
 // Collects what happens between the creation of a child and the start of its program. Remembers the first failure.
 class SPAWN_PLAN {
 public:
-    explicit SPAWN_PLAN(bool own_group) {
+    explicit SPAWN_PLAN(bool own_group) : m_own_group(own_group) {
         posix_spawn_file_actions_init(&m_actions);
         posix_spawnattr_init(&m_attributes);
         sigset_t signals;
@@ -82,16 +87,18 @@ public:
         }
         if (kind == THR_STREAM::DISCARDED) {
             note(posix_spawn_file_actions_addopen(&m_actions, stream, "/dev/null", O_RDWR, 0));
+            m_steps.push_back({STEP::DISCARD, -1, stream});
         } else if (kind == THR_STREAM::JOINED_WITH_OUTPUT) {
-            note(posix_spawn_file_actions_adddup2(&m_actions, STDOUT_FILENO, stream));
+            duplicate(STDOUT_FILENO, stream);
         } else if (force_inheritance && osi_descriptor_is_open(stream)) {
-            note(posix_spawn_file_actions_adddup2(&m_actions, stream, stream));  // clears close-on-exec
+            duplicate(stream, stream);  // clears close-on-exec
         }
         return {};
     }
 
     void change_directory(const std::string& native_path) {
-        note(posix_spawn_file_actions_addchdir_np(&m_actions, native_path.c_str()));
+        m_directory = native_path;
+        note(posix_spawn_file_actions_addchdir_np(&m_actions, m_directory.c_str()));
     }
 
     int run(const std::string& program, std::vector<std::string>& words, THR_JOB& job) {
@@ -104,12 +111,101 @@ public:
             arguments.push_back(word.data());
         }
         arguments.push_back(nullptr);
+        std::vector<char*> environment = environment_with(job.mark);
+        if (!m_own_group) {
+            return run_as_subreaper(program, arguments.data(), environment.data(), job.root_id);
+        }
         return posix_spawn(&job.root_id, program.c_str(), &m_actions, &m_attributes, arguments.data(),
-                           environment_with(job.mark).data());
+                           environment.data());
     }
 
 private:
+    // What the child does with its descriptors before it starts the program, in order. It repeats the file actions,
+    // for the children that are started without posix_spawn.
+    struct STEP {
+        enum { DISCARD, DUPLICATE } kind;
+        int from;
+        int to;
+    };
+
     void note(int error) { m_error = m_error != 0 ? m_error : error; }
+
+    void duplicate(int from, int to) {
+        note(posix_spawn_file_actions_adddup2(&m_actions, from, to));
+        m_steps.push_back({STEP::DUPLICATE, from, to});
+    }
+
+    // A child that shares its starter's job is found through its parent, which an orphan loses: the child is made a
+    // subreaper, so that the orphans of its descendants become its own children rather than those of the system's
+    // first process, whatever environment they kept. posix_spawn cannot set that, so the child is forked; between
+    // the fork and the program it makes only system calls that are safe in a copy of a process with threads.
+    // Returns 0 or the errno value of the step that failed.
+    int run_as_subreaper(const std::string& program, char* const* arguments, char* const* environment, pid_t& id) {
+        int report[2];
+        if (pipe2(report, O_CLOEXEC) != 0) {
+            return errno;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            start_program(program.c_str(), arguments, environment, report[1]);
+        }
+        const int fork_error = child < 0 ? errno : 0;
+        close(report[1]);
+        int error = 0;
+        ssize_t got = 0;
+        while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        close(report[0]);
+        if (fork_error != 0) {
+            return fork_error;
+        }
+        if (got > 0) {
+            int status = 0;
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            return error;
+        }
+        id = child;
+        return 0;
+    }
+
+    [[noreturn]] void start_program(const char* program, char* const* arguments, char* const* environment,
+                                    int report) const {
+        const auto fail = [report] [[noreturn]] (int error) {
+            (void)!write(report, &error, sizeof error);
+            _exit(127);
+        };
+        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+            fail(errno);
+        }
+        for (const STEP& step : m_steps) {
+            if (step.kind == STEP::DISCARD) {
+                const int opened = open("/dev/null", O_RDWR);
+                if (opened < 0 || (opened != step.to && (dup2(opened, step.to) < 0 || close(opened) != 0))) {
+                    fail(errno);
+                }
+            } else if (step.from == step.to ? fcntl(step.to, F_SETFD, 0) != 0 : dup2(step.from, step.to) < 0) {
+                fail(errno);
+            }
+        }
+        if (!m_directory.empty() && chdir(m_directory.c_str()) != 0) {
+            fail(errno);
+        }
+        // Everything from the first private descriptor on closes with the program's start; the report pipe too.
+        if (syscall(SYS_close_range, FIRST_PRIVATE_DESCRIPTOR, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+            fail(errno);
+        }
+        struct sigaction default_action {};
+        default_action.sa_handler = SIG_DFL;
+        for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+            sigaction(signal_number, &default_action, nullptr);  // fails harmlessly for SIGKILL and the like
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execve(program, arguments, environment);
+        fail(errno);
+    }
 
     // In a process that has closed a standard stream, a new pipe may take that number and be overwritten in the child.
     OSI_DESCRIPTOR keep_private(int descriptor) {
@@ -129,13 +225,16 @@ private:
         }
         const int child_side = stream == STDIN_FILENO ? 0 : 1;
         m_child_ends.push_back(keep_private(ends[child_side]));
-        note(posix_spawn_file_actions_adddup2(&m_actions, m_child_ends.back().get(), stream));
+        duplicate(m_child_ends.back().get(), stream);
         return keep_private(ends[1 - child_side]);
     }
 
     posix_spawn_file_actions_t m_actions;
     posix_spawnattr_t m_attributes;
     std::vector<OSI_DESCRIPTOR> m_child_ends;
+    std::vector<STEP> m_steps;
+    std::string m_directory;
+    bool m_own_group;
     int m_error = 0;
 };
 

@@ -71,6 +71,9 @@ struct PIPED_CHILD {
 
 // A shell with a grandchild and an orphan, which lists the ids of all three in a file.
 const std::string FAMILY = shell("(sleep 100 & echo $! >ids); sleep 100 & echo $! $$ >>ids; mv ids family; wait");
+// The same, whose orphan also drops its environment, as `env -i` and sudo do.
+const std::string BARE_FAMILY =
+    shell("(env -i sleep 100 & echo $! >ids); sleep 100 & echo $! $$ >>ids; mv ids family; wait");
 
 std::vector<int> wait_for_family() {
     EXPECT_TRUE(wait_until([] { return file_exists("family"); }));
@@ -247,18 +250,19 @@ TEST(ThrJob, AStarterInsideAJob) {
         bool bystander_survives;
     } cases[] = {{"child", 17, true}, {"own", 7, false}, {"outer", 3, false}};
 
-    for (const auto& [ended_job, exit_code, bystander_survives] : cases) {
-        SCOPED_TRACE(ended_job);
-        const PIPED_CHILD starter("thr_job_probe " + ended_job + ' ' + thr_quote_argument(FAMILY));
-        const int bystander = starter.read_number();
-        const std::vector<int> family = wait_for_family();
-        EXPECT_EQ(ended_job == "outer" ? thr_process_terminate_job(starter.job, 3)
-                                       : thr_process_write(starter.in, "\n", 1, nullptr),
-                  0);
-        EXPECT_EQ(starter.wait(), exit_code);
-        EXPECT_TRUE(all_end(family));
-        EXPECT_TRUE(bystander_survives ? thr_is_pid_active(bystander) : all_end({bystander}));
-    }
+    for (const std::string& family_command : {FAMILY, BARE_FAMILY})
+        for (const auto& [ended_job, exit_code, bystander_survives] : cases) {
+            SCOPED_TRACE(ended_job + " of " + family_command);
+            const PIPED_CHILD starter("thr_job_probe " + ended_job + ' ' + thr_quote_argument(family_command));
+            const int bystander = starter.read_number();
+            const std::vector<int> family = wait_for_family();
+            EXPECT_EQ(ended_job == "outer" ? thr_process_terminate_job(starter.job, 3)
+                                           : thr_process_write(starter.in, "\n", 1, nullptr),
+                      0);
+            EXPECT_EQ(starter.wait(), exit_code);
+            EXPECT_TRUE(all_end(family));
+            EXPECT_TRUE(bystander_survives ? thr_is_pid_active(bystander) : all_end({bystander}));
+        }
 }
 
 TEST(ThrJob, LeadingAProcessGroupIsNotAJob) {
