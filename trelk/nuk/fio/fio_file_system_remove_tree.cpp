@@ -124,7 +124,7 @@ BRENVOX_ERROR<FIO_ERRC> FIO_FILE_SYSTEM::remove_empty_subdirectories(const std::
         }
         const std::string child = directory + "/" + osi_text_from_native(entry.name);
         if (osi_native_path(child) != matches.native_path(entry)) {
-            continue;  // the name holds the stand-in for a backslash, so its text leads to another entry
+            continue;  // never follow a text that would lead to another entry than the one listed
         }
         auto error = remove_empty_subdirectories(child, true);
         if (!first_error) {
