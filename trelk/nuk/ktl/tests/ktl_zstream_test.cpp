@@ -195,6 +195,17 @@ TEST(KtlZstream, AGzipTrailerThatIsCutOrWrongIsReportedAfterTheData) {
         in.close();
         EXPECT_EQ(in.last_error() == KTL_ZSTREAM_NO_ERROR && !in.fail(), error == KTL_ZSTREAM_NO_ERROR) << name;
     }
+
+    // The zlib form ends with a checksum of its own, which inflate compares.
+    KTL_ZOFSTREAM("file", std::ios::out, true) << data;
+    const std::string zlib_form = read_file("file");
+    for (size_t cut = 1; cut <= 4; ++cut) {
+        write_file("file", zlib_form.substr(0, zlib_form.size() - cut));
+        KTL_ZIFSTREAM in("file");
+        read_all(in);
+        EXPECT_EQ(in.last_error(), KTL_ZSTREAM_BUFFER_ERROR) << cut;
+        EXPECT_TRUE(in.bad()) << cut;
+    }
 }
 
 TEST(KtlZstream, PlainFilesPassUnchanged) {
