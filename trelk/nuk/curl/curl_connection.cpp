@@ -133,17 +133,22 @@ void CURL_BASE_CONNECTION::set_proxy_opts(void* handle) {
     }
     const std::string& port = m_proxy.get_proxy_port();
     const std::string server = m_proxy.get_proxy_host() + (port.empty() ? "" : ':' + port);
-    easy.set_text(CURLOPT_PROXY, server);
     logger().info("PROXY: Using server %s", server.c_str());
 
     const std::string& user = m_proxy.get_proxy_username();
     const std::string& password = m_proxy.get_proxy_password();
-    if (!user.empty() && !password.empty()) {
-        logger().info("PROXY: Authenticating with user %s", user.c_str());
-        easy.set_number(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
-        // libcurl percent-decodes both.
-        easy.set_text(CURLOPT_PROXYUSERPWD, escaped(m_binding, user) + ':' + escaped(m_binding, password));
+    if (user.empty() || password.empty()) {
+        easy.set_text(CURLOPT_PROXY, server);
+        return;
     }
+    logger().info("PROXY: Authenticating with user %s", user.c_str());
+    easy.set_number(CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
+    // Credentials in the proxy's address libcurl decodes once. Those that it is given apart it decodes anew for each
+    // request of a transfer that is not tunnelled (after the answer 407, at a redirect), so a '%' would not survive.
+    const std::string user_info = escaped(m_binding, user) + ':' + escaped(m_binding, password) + '@';
+    const size_t scheme_end = server.find("://");
+    const size_t host_start = scheme_end == std::string::npos ? 0 : scheme_end + 3;
+    easy.set_text(CURLOPT_PROXY, std::string(server).insert(host_start, user_info));
 }
 
 void CURL_BASE_CONNECTION::get_curl_ssl_version(std::string& version, int age) const {

@@ -47,15 +47,25 @@ size_t find_json_string_end(const std::string& text, size_t at) {
     return at;
 }
 
+// The key in any letter case: "Password" and PASSWORD= are as secret as the others.
 void mask_password_fields(std::string& text) {
     constexpr std::string_view KEY = "password";
-    for (size_t at = 0; (at = text.find(KEY, at)) != NOWHERE;) {
+    std::string lower_case = text;
+    gen_tolower(lower_case);
+    for (size_t at = 0; (at = lower_case.find(KEY, at)) != NOWHERE;) {
         at += KEY.size();
+        size_t start = NOWHERE;
+        size_t end = NOWHERE;
         if (text[at] == '=') {
-            ++at;
-            text.replace(at, text.find_first_of("& \t\r\n", at) - at, MASK);
-        } else if (const size_t value = text[at] == '"' ? find_json_string(text, at + 1) : NOWHERE; value != NOWHERE) {
-            text.replace(value, find_json_string_end(text, value) - value, MASK);
+            start = at + 1;
+            end = text.find_first_of("& \t\r\n", start);
+        } else if (text[at] == '"' && (start = find_json_string(text, at + 1)) != NOWHERE) {
+            end = find_json_string_end(text, start);
+        }
+        if (start != NOWHERE) {
+            end = std::min(end, text.size());
+            text.replace(start, end - start, MASK);
+            lower_case.replace(start, end - start, MASK);
         }
     }
 }

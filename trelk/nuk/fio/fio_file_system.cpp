@@ -112,7 +112,19 @@ std::string FIO_FILE_SYSTEM::get_current_directory() {
 }
 
 char* FIO_FILE_SYSTEM::get_current_directory(char* buffer, size_t size) {
-    return osi_getcwd(buffer, size);
+    if (buffer != nullptr || size != 0) {
+        return osi_getcwd(buffer, size);
+    }
+    // As getcwd does, a null buffer of size 0 asks for one that fits, however deep the directory.
+    for (size = FIO_PATH::LENGTH_LIMIT;; size *= 2) {
+        errno = 0;
+        if (char* directory = osi_getcwd(nullptr, size)) {
+            return directory;
+        }
+        if (errno != ERANGE) {
+            return nullptr;
+        }
+    }
 }
 
 size_t FIO_FILE_SYSTEM::get_current_directory(size_t size, char* buffer) {

@@ -55,7 +55,8 @@ public:
     static bool set_current_directory(const std::string& directory);
     // Without a trailing separator; empty on failure.
     static std::string get_current_directory();
-    // Like getcwd: a null buffer is replaced by one from malloc, which the caller frees.
+    // Like getcwd: a null buffer is replaced by one of size bytes from malloc, or with size 0 by one that fits the
+    // text, which the caller frees. Null when the text does not fit (ERANGE) or cannot be read.
     static char* get_current_directory(char* buffer, size_t size);
     // Returns the length of the text in the buffer; 0 for a null buffer and on failure.
     static size_t get_current_directory(size_t size, char* buffer);

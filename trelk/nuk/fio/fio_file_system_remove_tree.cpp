@@ -1,6 +1,7 @@
 // The members of FIO_FILE_SYSTEM that remove many entries.
 
 #include <algorithm>
+#include <cerrno>
 
 #include "trelk/nuk/fio/fio_errc.h"
 #include "trelk/nuk/fio/fio_file_system.h"
@@ -29,6 +30,11 @@ std::optional<int64_t> read_file_system_clock(const std::string& native_director
     return status ? std::optional(status->st_mtime) : std::nullopt;
 }
 
+// Another process may be removing the same entries.
+bool has_vanished(const std::string& native) {
+    return !fio_native_status(native, FIO_LINKS::KEEP) && errno == ENOENT;
+}
+
 }  // namespace
 
 bool FIO_FILE_SYSTEM::same_file(const char* text, const char* pattern) {
@@ -42,7 +48,9 @@ bool FIO_FILE_SYSTEM::remove_files(const char* pattern) {
     const FIO_MATCHES matches = fio_list_matches(pattern, FIO_CASE::EXACT);
     return std::ranges::all_of(matches.entries, [&](const FIO_LISTED_ENTRY& entry) {
         const std::string text = fio_join_name(fio_directory_part(pattern), entry.name);
-        return FIO_PATH::is_dot_directory(entry.name) || fio_native_remove(matches.native_path(entry), text.c_str());
+        const std::string native = matches.native_path(entry);
+        return FIO_PATH::is_dot_directory(entry.name) || fio_native_remove(native, text.c_str()) ||
+               has_vanished(native);
     });
 }
 
@@ -53,19 +61,21 @@ bool FIO_FILE_SYSTEM::remove_recursively(const char* directory, const char* patt
     const std::string native = fio_native_entry(directory);
     const std::string parent_name = fio_native_parent(native);
     const auto parent = FIO_DIRECTORY::locate(parent_name);
+    const std::string name = native.substr(parent_name.size());
     const bool had_current_directory = !get_current_directory().empty();
-    if (!parent || !do_remove_recursively(*parent, native.substr(parent_name.size()), pattern, time)) {
+    if (!parent || !parent->status(name, FIO_LINKS::KEEP) || !do_remove_recursively(*parent, name, pattern, time)) {
         return false;
     }
     // A caller whose current directory went with the tree has to know.
     return !had_current_directory || !get_current_directory().empty();
 }
 
+// Another process may be removing the same tree: an entry that has vanished meanwhile counts as removed.
 bool FIO_FILE_SYSTEM::do_remove_recursively(const FIO_DIRECTORY& parent, const std::string& name, const char* pattern,
                                             const int64_t* time) {
     const auto status = parent.status(name, FIO_LINKS::KEEP);
     if (!status) {
-        return false;
+        return errno == ENOENT;
     }
     bool ok = true;
     bool is_selected = !pattern;
@@ -75,13 +85,15 @@ bool FIO_FILE_SYSTEM::do_remove_recursively(const FIO_DIRECTORY& parent, const s
             for (const FIO_LISTED_ENTRY& entry : *entries) {
                 ok = do_remove_recursively(*directory, entry.name, pattern, time) && ok;
             }
+        } else if (!directory && errno == ENOENT) {
+            return true;
         } else if (pattern || time) {
             return false;  // what was to go is still there; otherwise the removal below tells
         }
     } else if (pattern) {
         is_selected = same_file(osi_text_from_native(name).c_str(), pattern);
     }
-    return (!is_selected || !is_old_enough(parent, name, time) || parent.remove(name)) && ok;
+    return (!is_selected || !is_old_enough(parent, name, time) || parent.remove(name) || errno == ENOENT) && ok;
 }
 
 bool FIO_FILE_SYSTEM::remove_temp_files(const char* directory, int age, const char* pattern) {
@@ -112,7 +124,7 @@ BRENVOX_ERROR<FIO_ERRC> FIO_FILE_SYSTEM::remove_empty_subdirectories(const std::
         }
         const std::string child = directory + "/" + osi_text_from_native(entry.name);
         if (osi_native_path(child) != matches.native_path(entry)) {
-            continue;  // the name holds the stand-in for a backslash, so its text leads to another entry
+            continue;  // never follow a text that would lead to another entry than the one listed
         }
         auto error = remove_empty_subdirectories(child, true);
         if (!first_error) {

@@ -100,8 +100,10 @@ public:
     int is_open() const { return m_file.is_open(); }
     KTL_ZSTREAM_ERROR_ENUM last_error() const;
 
-    // Only the first member of a gzip file is read. Its trailer is known once the file has been read to its end and
-    // closed (0 until then); the stream reports the values and does not check them.
+    // Only the first member of a gzip file is read. Its trailer is read and checked against the data as soon as the
+    // data ends: a trailer that is cut short gives KTL_ZSTREAM_BUFFER_ERROR, a CRC-32 or a length that differs
+    // KTL_ZSTREAM_DATA_ERROR, and the next read sets badbit; the data itself is delivered first. The values are known
+    // once the file has been read to its end and closed (0 until then).
     bool is_gzip() const { return m_gzip; }
     unsigned long get_gzip_crc() const { return m_gzip_crc; }
     unsigned long get_gzip_data_size() const { return m_gzip_data_size; }

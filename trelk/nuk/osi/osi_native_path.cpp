@@ -11,6 +11,7 @@ constexpr std::string_view LONG_PATH_PREFIX = R"(\\?\)";
 constexpr std::string_view LONG_NETWORK_PREFIX = R"(\\?\UNC\)";
 constexpr std::string_view BACKSLASH = "\\";
 constexpr std::string_view BACKSLASH_STAND_IN = "\xEF\x81\x9C";  // U+F05C
+constexpr std::string_view STAND_IN_MARK = "\xEF\x81\x9D";       // U+F05D
 
 constexpr auto is_separator = [](char character) { return character == '/' || character == '\\'; };
 
@@ -26,11 +27,50 @@ std::string_view without_prefix(std::string_view text) {
     return text.starts_with(LONG_PATH_PREFIX) ? text.substr(LONG_PATH_PREFIX.size()) : text;
 }
 
-void append_replacing(std::string& result, std::string_view text, std::string_view from, std::string_view to) {
-    for (size_t found; (found = text.find(from)) != std::string_view::npos; text.remove_prefix(found + from.size())) {
-        result.append(text.substr(0, found)).append(to);
+size_t count_marks(std::string_view text) {
+    size_t count = 0;
+    for (; text.substr(count * STAND_IN_MARK.size()).starts_with(STAND_IN_MARK); ++count) {
     }
-    result.append(text);
+    return count;
+}
+
+void append_marks(std::string& result, size_t count) {
+    for (; count > 0; --count) {
+        result.append(STAND_IN_MARK);
+    }
+}
+
+// A backslash is listed as the stand-in. So that a name which really holds the stand-in can be told apart, the
+// marks that follow a stand-in in a text count: an even number 2n stands for a backslash followed by n marks, an
+// odd number 2n + 1 for a real stand-in followed by n marks. A name without the stand-in, in which no backslash is
+// followed by a mark, is therefore listed exactly as a plain replacement of each backslash would list it.
+void append_listed(std::string& result, std::string_view native) {
+    while (!native.empty()) {
+        const bool is_stand_in = native.starts_with(BACKSLASH_STAND_IN);
+        if (!is_stand_in && native.front() != '\\') {
+            result += native.front();
+            native.remove_prefix(1);
+            continue;
+        }
+        native.remove_prefix(is_stand_in ? BACKSLASH_STAND_IN.size() : 1);
+        const size_t marks = count_marks(native);
+        native.remove_prefix(marks * STAND_IN_MARK.size());
+        result.append(BACKSLASH_STAND_IN);
+        append_marks(result, 2 * marks + (is_stand_in ? 1 : 0));
+    }
+}
+
+// The inverse of append_listed, for one name of a path text.
+void append_native(std::string& result, std::string_view name) {
+    for (size_t found; (found = name.find(BACKSLASH_STAND_IN)) != std::string_view::npos;) {
+        result.append(name.substr(0, found));
+        name.remove_prefix(found + BACKSLASH_STAND_IN.size());
+        const size_t marks = count_marks(name);
+        name.remove_prefix(marks * STAND_IN_MARK.size());
+        result.append(marks % 2 == 1 ? BACKSLASH_STAND_IN : BACKSLASH);
+        append_marks(result, marks / 2);
+    }
+    result.append(name);
 }
 
 // Most texts are absolute and plain, and can be taken as they are.
@@ -51,7 +91,7 @@ void follow(std::string& path, std::string_view name) {
         path.resize(path.empty() ? 0 : path.rfind('/'));
     } else if (!name.empty() && name != ".") {
         path += '/';
-        append_replacing(path, name, BACKSLASH_STAND_IN, BACKSLASH);
+        append_native(path, name);
     }
 }
 
@@ -86,6 +126,6 @@ std::string osi_native_path(std::string_view text) {
 
 std::string osi_text_from_native(std::string_view native) {
     std::string text;
-    append_replacing(text, native, BACKSLASH, BACKSLASH_STAND_IN);
+    append_listed(text, native);
     return text;
 }

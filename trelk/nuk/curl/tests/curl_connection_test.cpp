@@ -137,8 +137,8 @@ TEST_F(CurlConnection, ShowsNoSecretInItsLogOrTrace) {
                                  HasSubstr("Referer: http://far.invalid\n")));
     EXPECT_THAT(child.err, HasSubstr("> Proxy-Authorization: *****"));
     EXPECT_THAT(read_file("log"), HasSubstr("POST http://user:*****@far.invalid/headers?password=*****\n"));
-    EXPECT_THAT(child.err + read_file("log"),
-                AllOf(Not(HasSubstr("hidden")), Not(HasSubstr("p@ss")), Not(HasSubstr(encoded))));
+    EXPECT_THAT(child.err + read_file("log"), AllOf(Not(HasSubstr("hidden")), Not(HasSubstr("p@ss")),
+                                                    Not(HasSubstr("p%40ss")), Not(HasSubstr(encoded))));
 }
 
 TEST(CurlWithoutLibcurl, TheLibraryStillLoads) {

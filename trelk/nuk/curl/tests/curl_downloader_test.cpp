@@ -153,4 +153,25 @@ TEST(CurlDownloader, TunnelsThroughAProxyThatAsksForAPassword) {
     }
 }
 
+TEST(CurlDownloader, HandsTheProxyItsPasswordAsWrittenWithAndWithoutATunnel) {
+    const NGINX server("location = /moved { return 302 /a; }");
+    const CHECKING_PROXY proxy("bob", "p@ss:w%41rd");
+    write_file(server.root() / "a", "content");
+    for (const std::string& url :
+         {server.url() + "a", server.url() + "moved", server.tls_url() + "a", server.tls_url() + "moved"}) {
+        for (const std::string password : {"p@ss:wArd", "p@ss:w%41rd"}) {
+            CURL_DOWNLOADER downloader("", CURL_PROXY_INFO::from_string("bob:" + password + '@' + proxy.address()),
+                                       false, 10);
+            CURL_PROGRESS_DATA record;
+            std::filesystem::remove("a");
+            const long status = downloader.download_one_file(url, "a", server.certificate(), &record);
+            const bool right = password == "p@ss:w%41rd";
+            const long proxy_answer = url.starts_with("https") ? record.proxy_connect_code : status;
+            EXPECT_EQ(proxy_answer, right ? 200 : 407) << url << ' ' << password;
+            EXPECT_EQ(status, right ? 200 : proxy_answer == status ? 407 : 0) << url << ' ' << password;
+            EXPECT_EQ(file_exists("a") ? read_file("a") : "", right ? "content" : "") << url << ' ' << password;
+        }
+    }
+}
+
 }  // namespace

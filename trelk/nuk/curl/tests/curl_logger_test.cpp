@@ -40,6 +40,9 @@ TEST(CurlLogger, MasksEveryPasswordBeforeCuttingAndKeepsTheRest) {
         {"a=1&password=x%20y&b=2 password=", "a=1&password=*****&b=2 password=*****"},
         {"https://me:p@ss@host:8/a@b http://host:80/a@b", "https://me:*****@host:8/a@b http://host:80/a@b"},
         {R"(the "password" is "long")", R"(the "password" is "long")"},
+        {R"({"Password": "a2", "PASSWORD":"a3"} PASSWORD=a4&PassWord=a5)",
+         R"({"Password": "*****", "PASSWORD":"*****"} PASSWORD=*****&PassWord=*****)"},
+        {"https://ME:A1@host/", "https://ME:*****@host/"},
         {R"({"password":")" + std::string(5000, 's') + "\"}", R"({"password":"*****"})"},
         {std::string(5000, 'x'), std::string(4095, 'x')},
     };

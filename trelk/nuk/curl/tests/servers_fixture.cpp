@@ -62,6 +62,14 @@ SCRIPTED_SERVER::SCRIPTED_SERVER() : m_process({"python3", source_file("trelk/nu
     m_url = "http://127.0.0.1:" + std::to_string(std::stoi(m_process.out()));
 }
 
+CHECKING_PROXY::CHECKING_PROXY(const std::string& user, const std::string& password)
+    : m_process({"python3", source_file("trelk/nuk/curl/tests/checking_proxy.py"), user, password}) {
+    if (!m_process.wait_for_output("\n")) {
+        throw std::runtime_error("the checking proxy does not start: " + m_process.err());
+    }
+    m_address = "127.0.0.1:" + std::to_string(std::stoi(m_process.out()));
+}
+
 PROXY_SERVER::PROXY_SERVER(const std::string& user, const std::string& password) {
     for (int attempts_left = 5; attempts_left > 0; --attempts_left) {
         m_port = free_port();

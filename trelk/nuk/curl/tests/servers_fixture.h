@@ -42,6 +42,19 @@ private:
     std::unique_ptr<CHILD_PROCESS> m_process;
 };
 
+// checking_proxy.py, demanding Basic authentication with exactly these credentials, whatever characters they hold.
+// It tunnels to https servers and forwards requests to http ones.
+class CHECKING_PROXY {
+public:
+    CHECKING_PROXY(const std::string& user, const std::string& password);
+
+    std::string address() const { return m_address; }
+
+private:
+    CHILD_PROCESS m_process;
+    std::string m_address;
+};
+
 // scripted_server.py, which echoes requests and misbehaves on demand.
 class SCRIPTED_SERVER {
 public:

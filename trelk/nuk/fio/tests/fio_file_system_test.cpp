@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cstdarg>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -47,6 +48,26 @@ TEST(FioFileSystem, AnswersQueries) {
     EXPECT_FALSE(FS::is_older("d/A.txt", &times[0]));
     EXPECT_TRUE(FS::is_older("d/A.txt", &times[1]));
     EXPECT_TRUE(FS::is_older("missing", nullptr));
+}
+
+TEST(FioFileSystem, ANullBufferOfSizeZeroGetsTheCurrentDirectoryWhateverItsLength) {
+    expect_in_fork([] {
+        for (int depth = 0; depth < 6; ++depth) {
+            const std::string name(250, static_cast<char>('a' + depth));
+            ASSERT_EQ(mkdir(name.c_str(), 0755), 0);
+            ASSERT_EQ(chdir(name.c_str()), 0);
+            const std::unique_ptr<char, decltype(&std::free)> expected(getcwd(nullptr, 0), std::free);
+            const std::unique_ptr<char, decltype(&std::free)> directory(FS::get_current_directory(nullptr, 0),
+                                                                        std::free);
+            ASSERT_NE(directory, nullptr) << depth;
+            EXPECT_STREQ(directory.get(), expected.get());
+        }
+        const size_t length =
+            std::strlen(std::unique_ptr<char, decltype(&std::free)>(getcwd(nullptr, 0), std::free).get());
+        std::vector<char> buffer(length);
+        EXPECT_EQ(FS::get_current_directory(buffer.data(), buffer.size()), nullptr);
+        EXPECT_EQ(FS::get_current_directory(nullptr, length), nullptr);
+    });
 }
 
 TEST(FioFileSystem, CreatesDirectoriesAndFiles) {

@@ -91,6 +91,56 @@ TEST(FioTree, RemovalSparesTheYoungAndTheReadOnly) {
     EXPECT_EQ(tree_of("d"), (NAMES{"locked", "young"}));
 }
 
+// Starts the removers together and gives what each of them returned.
+std::vector<std::string> remove_together(const std::function<bool()>& remove) {
+    int start[2];
+    EXPECT_EQ(pipe(start), 0);
+    std::vector<std::unique_ptr<CHILD_PROCESS>> removers;
+    for (int i = 0; i < 4; ++i) {
+        removers.push_back(std::make_unique<CHILD_PROCESS>([&] {
+            close(start[1]);
+            char byte;
+            while (read(start[0], &byte, 1) > 0) {
+            }
+            std::printf("%s", remove() ? "removed" : "failed");
+        }));
+    }
+    close(start[0]);
+    close(start[1]);
+    std::vector<std::string> results;
+    for (const auto& remover : removers) {
+        const CHILD_RESULT result = remover->wait();
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        results.push_back(result.out);
+    }
+    return results;
+}
+
+TEST(FioTree, ProcessesRemovingOneTreeTogetherAllSucceed) {
+    const std::string make_tree =
+        "import os\n"
+        "for d in range(100):\n"
+        "    os.makedirs(f't/{d}/sub')\n"
+        "    for f in range(40):\n"
+        "        open(f't/{d}/{f}.x', 'w').close(); open(f't/{d}/sub/{f}.x', 'w').close()\n";
+    const std::vector<std::string> all_removed(4, "removed");
+    for (int round = 0; round < 3; ++round) {
+        output_of({"python3", "-c", make_tree});
+        EXPECT_EQ(remove_together([] { return FS::remove_recursively("t"); }), all_removed) << "round " << round;
+        EXPECT_FALSE(file_exists("t"));
+    }
+    EXPECT_FALSE(FS::remove_recursively("t")) << "a tree that is not there at the start is not removed";
+
+    // With a pattern the directories stay, so every remover surely finds the tree.
+    output_of({"python3", "-c", make_tree + "open('t/0/keep', 'w').close()\n"});
+    EXPECT_EQ(remove_together([] { return FS::remove_recursively("t", "*.x"); }), all_removed);
+    EXPECT_EQ(tree_of("t").size(), 100 * 2 + 1);
+
+    output_of({"python3", "-c", "for f in range(4000): open(f't/0/{f}.y', 'w').close()"});
+    EXPECT_EQ(remove_together([] { return FS::remove_files("t/0/*.y"); }), all_removed);
+    EXPECT_EQ(tree_of("t/0"), (NAMES{"keep", "sub"}));
+}
+
 TEST(FioTree, RemovesOldTemporaryFiles) {
     shell("mkdir -p p/d/sub; cd p/d; touch .brenvox.1.tmp; touch -d '2 hours ago' sub/.brenvox.2.tmp other.tmp");
     shell("touch -d @1000 p");

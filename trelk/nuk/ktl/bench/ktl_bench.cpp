@@ -23,8 +23,7 @@ constexpr int PIECE = KTL_ZSTREAM_DEFAULT_BUFSZ;
 constexpr int MD5_PASSES = 16;
 constexpr unsigned char KEY[] = "0123456789abcdef";
 constexpr char PATTERN[] = R"((\w+) = (\d+);)";
-const std::string SUBJECT =
-    "Info: the fitter placed every cell and finished with total_wire_length = 48213; see report";
+const std::string SUBJECT = "Info: the run checked every record and finished with total_item_count = 48213; see report";
 
 const std::string& data() {
     static const std::string text = [] {

@@ -1,5 +1,7 @@
 #include "trelk/nuk/ktl/internal/ktl_zstream_reader.h"
 
+#include <boost/endian/conversion.hpp>
+
 #include <algorithm>
 
 #include "trelk/nuk/ktl/internal/ktl_check.h"
@@ -12,6 +14,11 @@ void KTL_UNZIP_STREAMBUF::open(std::istream* source, const KTL_ZSTREAM_ENCODING&
     m_encrypted = encoding.key != nullptr;
     m_zip_status = Z_OK;
     m_crypt_error = KTL_AES::SUCCESS;
+    m_gzip = m_compressed && encoding.window_bits == KTL_GZIP_WINDOW_BITS;
+    m_data_crc = crc32(0, nullptr, 0);
+    m_data_size = 0;
+    m_trailer_length = 0;
+    m_trailer_error = KTL_ZSTREAM_NO_ERROR;
 
     if (m_encrypted) {
         ktl_zstream_init_cipher(m_cipher, KTL_AES::DECRYPT, encoding);
@@ -51,13 +58,22 @@ std::optional<size_t> KTL_UNZIP_STREAMBUF::read_trailer(std::span<unsigned char>
     if (m_zip_status != Z_STREAM_END) {
         return std::nullopt;
     }
+    if (m_gzip) {
+        const size_t length = std::min(m_trailer_length, trailer.size());
+        std::copy_n(m_trailer.data(), length, trailer.data());
+        return length;
+    }
     const size_t waiting = std::min<size_t>(m_zip_state.avail_in, trailer.size());
     std::copy_n(m_zip_state.next_in, waiting, trailer.data());
     return waiting + read_source(trailer.data() + waiting, trailer.size() - waiting);
 }
 
 KTL_ZSTREAM_ERROR_ENUM KTL_UNZIP_STREAMBUF::last_error() const {
-    return m_crypt_error != KTL_AES::SUCCESS ? KTL_ZSTREAM_CRYPT_ERROR : ktl_zstream_error_of(m_zip_status);
+    if (m_crypt_error != KTL_AES::SUCCESS) {
+        return KTL_ZSTREAM_CRYPT_ERROR;
+    }
+    const KTL_ZSTREAM_ERROR_ENUM inflate_error = ktl_zstream_error_of(m_zip_status);
+    return inflate_error != KTL_ZSTREAM_NO_ERROR ? inflate_error : m_trailer_error;
 }
 
 KTL_UNZIP_STREAMBUF::int_type KTL_UNZIP_STREAMBUF::underflow() {
@@ -94,6 +110,7 @@ size_t KTL_UNZIP_STREAMBUF::fill_from_inflate() {
     constexpr uInt bufsz = KTL_ZSTREAM_AREA_SIZE;
     m_zip_state.next_out = m_read_buffer.data();
     m_zip_state.avail_out = bufsz;
+    const bool had_ended = m_zip_status == Z_STREAM_END;
 
     // Data that is cut short ends the loop with Z_BUF_ERROR: inflate has no input and can make no progress.
     while (m_zip_status == Z_OK && m_zip_state.avail_out == bufsz) {
@@ -104,7 +121,34 @@ size_t KTL_UNZIP_STREAMBUF::fill_from_inflate() {
         check_remaining_ciphertext();
     }
     KTL_CHECK(bufsz >= m_zip_state.avail_out);
-    return bufsz - m_zip_state.avail_out;
+    const size_t produced = bufsz - m_zip_state.avail_out;
+    if (m_gzip) {
+        m_data_crc = crc32(m_data_crc, m_read_buffer.data(), static_cast<uInt>(produced));
+        m_data_size += static_cast<uint32_t>(produced);
+        if (m_zip_status == Z_STREAM_END && !had_ended) {
+            check_gzip_trailer();
+        }
+    }
+    return produced;
+}
+
+// Read as soon as the data ends, so that a reader learns of damage before it takes the data for whole. The data is
+// still delivered; the next read then fails.
+void KTL_UNZIP_STREAMBUF::check_gzip_trailer() {
+    const size_t waiting = std::min<size_t>(m_zip_state.avail_in, m_trailer.size());
+    std::copy_n(m_zip_state.next_in, waiting, m_trailer.data());
+    m_zip_state.next_in += waiting;
+    m_zip_state.avail_in -= static_cast<uInt>(waiting);
+    m_trailer_length = waiting;
+    if (waiting < m_trailer.size() && m_source->good()) {
+        m_trailer_length += read_source(m_trailer.data() + waiting, m_trailer.size() - waiting);
+    }
+    if (m_trailer_length < m_trailer.size()) {
+        m_trailer_error = KTL_ZSTREAM_BUFFER_ERROR;
+    } else if (boost::endian::load_little_u32(&m_trailer[0]) != static_cast<uint32_t>(m_data_crc) ||
+               boost::endian::load_little_u32(&m_trailer[4]) != m_data_size) {
+        m_trailer_error = KTL_ZSTREAM_DATA_ERROR;
+    }
 }
 
 void KTL_UNZIP_STREAMBUF::fill_zipped_buffer() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <istream>
 #include <span>
 #include <streambuf>
@@ -17,7 +19,7 @@ public:
     void close(bool free_buffers);
 
     // Fills `trailer` with the bytes behind the compressed data and returns how many there were; nothing while the
-    // end of the data has not been reached.
+    // end of the data has not been reached. For gzip data they were read, and checked, at that end.
     std::optional<size_t> read_trailer(std::span<unsigned char> trailer);
 
     KTL_ZSTREAM_ERROR_ENUM last_error() const;
@@ -38,6 +40,7 @@ private:
 
     void fill_zipped_buffer();
     void check_remaining_ciphertext();
+    void check_gzip_trailer();
 
     std::ios& m_owner;
     std::istream* m_source = nullptr;
@@ -51,4 +54,12 @@ private:
     bool m_encrypted = false;
     std::optional<KTL_AES> m_cipher;
     bool m_opened = false;
+
+    // A gzip member ends with the CRC-32 and the length, modulo 2^32, of its data.
+    bool m_gzip = false;
+    uLong m_data_crc = 0;
+    uint32_t m_data_size = 0;
+    std::array<unsigned char, 8> m_trailer{};
+    size_t m_trailer_length = 0;
+    KTL_ZSTREAM_ERROR_ENUM m_trailer_error = KTL_ZSTREAM_NO_ERROR;
 };

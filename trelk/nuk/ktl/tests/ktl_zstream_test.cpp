@@ -169,6 +169,45 @@ TEST(KtlZstream, SkipsOptionalGzipFieldsAndReportsTheTrailer) {
     EXPECT_EQ(in.get_gzip_data_size(), 9U);
 }
 
+TEST(KtlZstream, AGzipTrailerThatIsCutOrWrongIsReportedAfterTheData) {
+    const std::string data = noise(100'000);
+    const std::string whole = output_of({"gzip", "-c"}, {.input = data});
+    struct DAMAGE {
+        const char* name;
+        std::string file;
+        KTL_ZSTREAM_ERROR_ENUM error;
+    };
+    std::vector<DAMAGE> damages = {{"whole", whole, KTL_ZSTREAM_NO_ERROR}};
+    for (size_t cut = 1; cut <= 8; ++cut) {
+        damages.push_back({"cut", whole.substr(0, whole.size() - cut), KTL_ZSTREAM_BUFFER_ERROR});
+    }
+    for (const size_t from_end : {8, 5, 4, 1}) {
+        std::string changed = whole;
+        changed[whole.size() - from_end] ^= 0x01;
+        damages.push_back({from_end > 4 ? "crc" : "length", changed, KTL_ZSTREAM_DATA_ERROR});
+    }
+    for (const auto& [name, file, error] : damages) {
+        write_file("file", file);
+        KTL_ZIFSTREAM in("file");
+        EXPECT_TRUE(read_all(in) == data) << name << ": the data before the trailer is delivered";
+        EXPECT_EQ(in.last_error(), error) << name << " " << whole.size() - file.size();
+        EXPECT_EQ(in.bad(), error != KTL_ZSTREAM_NO_ERROR) << name;
+        in.close();
+        EXPECT_EQ(in.last_error() == KTL_ZSTREAM_NO_ERROR && !in.fail(), error == KTL_ZSTREAM_NO_ERROR) << name;
+    }
+
+    // The zlib form ends with a checksum of its own, which inflate compares.
+    KTL_ZOFSTREAM("file", std::ios::out, true) << data;
+    const std::string zlib_form = read_file("file");
+    for (size_t cut = 1; cut <= 4; ++cut) {
+        write_file("file", zlib_form.substr(0, zlib_form.size() - cut));
+        KTL_ZIFSTREAM in("file");
+        read_all(in);
+        EXPECT_EQ(in.last_error(), KTL_ZSTREAM_BUFFER_ERROR) << cut;
+        EXPECT_TRUE(in.bad()) << cut;
+    }
+}
+
 TEST(KtlZstream, PlainFilesPassUnchanged) {
     for (const std::string& data : {""s, "\xAC\x0F\x01"s, "\xAC\x0F\x01\0\0\0\0x"s, "\x1F\x8B"s, "a\r\n"s}) {
         write_file("file", data);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "trelk/nuk/osi/osi_native_path.h"
 
@@ -27,6 +28,33 @@ TEST(NativePath, ResolvesTextually) {
     };
     for (const auto& [text, native] : cases) {
         EXPECT_EQ(osi_native_path(text), native) << text;
+    }
+}
+
+TEST(NativePath, EveryListedNameLeadsBackToItself) {
+    using namespace std::string_literals;
+    const std::string stand_in = "\uF05C", mark = "\uF05D";
+    // A name without the stand-in is listed as it always was: each backslash becomes the stand-in.
+    EXPECT_EQ(osi_text_from_native(R"(a\b\\)"), "a" + stand_in + "b" + stand_in + stand_in);
+    EXPECT_EQ(osi_text_from_native("a" + mark), "a" + mark);
+    const std::string names[] = {
+        "plain",
+        R"(a\b)",
+        "real" + stand_in,
+        stand_in + stand_in,
+        stand_in + R"(\)" + stand_in,
+        R"(\)" + mark,
+        stand_in + mark + mark,
+        mark + stand_in + mark,
+        "x" + stand_in + "y" + R"(\\)" + mark + "z",
+        "\xEF\x81"s + stand_in + "\xFF",
+    };
+    std::set<std::string> texts;
+    for (const std::string& name : names) {
+        const std::string text = osi_text_from_native(name);
+        EXPECT_EQ(text.find('\\'), std::string::npos) << name;
+        EXPECT_EQ(osi_native_path("/d/" + text), "/d/" + name) << text;
+        EXPECT_TRUE(texts.insert(text).second) << "two names listed as " << text;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
+#include "trelk/nuk/osi/osi_directory.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 
 namespace {
@@ -143,6 +144,28 @@ TEST(FileOperations, RenameNeverReplaces) {
     EXPECT_FAILS_WITH(osi_native_rename("a", "b"), EEXIST);
     EXPECT_EQ(osi_native_rename("a/", "c\\"), 0);
     EXPECT_EQ(read_file("b") + read_file("c"), "BA");
+}
+
+TEST(FileOperations, AListedNameHoldingTheStandInReachesItsOwnFile) {
+    write_file("d/real\uF05C", "stand-in");
+    write_file("d/real\\", "backslash");
+    std::optional<OSI_DIRECTORY_LISTING> listing =
+        OSI_DIRECTORY_LISTING::open(OSI_CURRENT_DIRECTORY, osi_native_path("d"), OSI_LINKS::KEEP);
+    ASSERT_TRUE(listing);
+    std::vector<std::string> names;
+    for (OSI_LISTED_ENTRY entry; listing->next(entry);) {
+        names.push_back(entry.name);
+    }
+    ASSERT_EQ(names.size(), 2U);
+    for (const std::string& name : names) {
+        const std::string text = "d/" + osi_text_from_native(name);
+        const std::string content = read_file("d/" + name);
+        EXPECT_EQ(osi_exists(text.c_str()), 1) << content;
+        EXPECT_EQ(osi_native_remove(text.c_str()), 0) << content;
+        EXPECT_FALSE(file_exists("d/" + name)) << content;
+        EXPECT_TRUE(file_exists(content == "backslash" ? "d/real\uF05C" : "d/real\\")) << content;
+        write_file("d/" + name, content);
+    }
 }
 
 TEST(FileOperations, DrivesAndNullNameNothing) {

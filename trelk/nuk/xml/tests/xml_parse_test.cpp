@@ -90,9 +90,14 @@ TEST_F(XmlParse, ReadsCompressedAndEncryptedFilesAndNoticesDamage) {
 
     // The cut falls into the blanks after the root element, where the parser misses nothing.
     const std::string whole = read_file("gzip.xml");
-    write_file("cut.xml", whole.substr(0, whole.size() - 30));
-    EXPECT_EQ(by_sax("cut.xml", nullptr).errors, 1);
-    EXPECT_EQ(by_dom("cut.xml", nullptr).errors, 1);
+    std::string wrong_crc = whole;
+    wrong_crc[whole.size() - 8] ^= 0x01;
+    for (const std::string& damaged : {whole.substr(0, whole.size() - 30), whole.substr(0, whole.size() - 1),
+                                       whole.substr(0, whole.size() - 8), wrong_crc}) {
+        write_file("cut.xml", damaged);
+        EXPECT_EQ(by_sax("cut.xml", nullptr).errors, 1) << whole.size() - damaged.size();
+        EXPECT_EQ(by_dom("cut.xml", nullptr).errors, 1) << whole.size() - damaged.size();
+    }
 }
 
 TEST_F(XmlParse, LoadsNothingThatADocumentPointsTo) {

@@ -50,6 +50,8 @@ public:
     // The definition must outlive the object. A malformed one is an internal error.
     explicit YTCL_CMD(const YTCL_CMD_DEFINITION* definition);
 
+    const YTCL_CMD_DEFINITION& definition() const { return *m_definition; }
+
 private:
     friend class YTCL_ARGS_IMPL;
 

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "trelk/nuk/gen/gen_process.h"
@@ -49,6 +51,15 @@ bool preload_library(std::string& name) {
     return true;
 }
 
+// Tcl's own load knows no help words, so they are answered here, as every other command answers them.
+bool asks_for_help(std::span<const char* const> words) {
+    const YTCL_CMD_DEFINITION& definition = ytcl_get_command_model(YTCL_CMD_LOAD)->definition();
+    return std::ranges::any_of(words, [&](const char* word) {
+        const int name = word[0] == '-' ? definition.get_argument_enum(word + 1) : 0;
+        return name == YTCL_H_OPTION || name == YTCL_HELP_OPTION || name == YTCL_LONG_HELP_OPTION;
+    });
+}
+
 int call_builtin_load(Tcl_Interp* interp, const std::vector<std::string>& words) {
     const YTCL_VALUE_REF list(ytcl_vector_to_tcl_list(interp, words));
     int objc = 0;
@@ -61,6 +72,11 @@ int call_builtin_load(Tcl_Interp* interp, const std::vector<std::string>& words)
 }  // namespace
 
 int ytcl_load_cmd(ClientData /*client_data*/, Tcl_Interp* interp, int argc, const char* argv[]) {
+    if (asks_for_help(std::span(argv, static_cast<size_t>(argc)).subspan(std::min(argc, 1)))) {
+        YTCL_ARGS args;
+        bool help_displayed = false;
+        return ytcl_process_arguments(YTCL_CMD_LOAD, args, &help_displayed, argc, argv);
+    }
     const TCL_LOAD_SCOPE scope;
     std::vector<std::string> words(argv, argv + argc);
     if (words.size() > 1 && !words[1].empty() && !preload_library(words[1])) {

@@ -37,12 +37,10 @@ TEST(YtclCommands, EveryCommandHasItsHelp) {
     for (std::string name; names >> name; ++count) {
         const std::string usage = "Usage: " + name + " ";
         EXPECT_THAT(outcome_of("help -cmd " + name), AllOf(StartsWith(usage), HasSubstr("Example:")));
-        if (name != "load") {
-            EXPECT_THAT(outcome_of(name + " -h"), MatchesRegex(usage + "[^\n]*\n"));
-            EXPECT_THAT(outcome_of(name + " -help"),
-                        AllOf(StartsWith(usage), HasSubstr("Shows the long"), Not(HasSubstr("Example:"))));
-            EXPECT_THAT(outcome_of(name + " -long_help"), AllOf(StartsWith(usage), HasSubstr("Example:")));
-        }
+        EXPECT_THAT(outcome_of(name + " -h"), MatchesRegex(usage + "[^\n]*\n"));
+        EXPECT_THAT(outcome_of(name + " -help"),
+                    AllOf(StartsWith(usage), HasSubstr("Shows the long"), Not(HasSubstr("Example:"))));
+        EXPECT_THAT(outcome_of(name + " -long_help"), AllOf(StartsWith(usage), HasSubstr("Example:")));
     }
     EXPECT_EQ(count, 37);
 }
