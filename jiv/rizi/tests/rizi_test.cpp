@@ -1,12 +1,25 @@
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+#include <QDateTime>
+#include <QPoint>
+#include <QRect>
+#include <QSettings>
+#include <QSize>
+
+#include <csignal>
+#include <cstdio>
 #include <list>
+#include <map>
+#include <random>
+#include <thread>
 
 #include "jiv/rizi/rizi_registry.h"
 #include "jiv/rizi/rizi_registry_key.h"
 #include "jiv/rizi/rizi_tcl.h"
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/full_disk.h"
 #include "testing/internal_error.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/tst/tst_main.h"
@@ -18,6 +31,8 @@ using namespace brenvox_testing;
 using KEY = RIZI_REGISTRY_KEY;
 using ytcl_testing::error_of;
 using ytcl_testing::eval;
+
+using RIZI_VALUES_READ = std::map<std::string, QVariant>;
 
 std::string settings_file() {
     return std::getenv("HOME") + std::string("/brenvox2.zreg");
@@ -88,6 +103,181 @@ TEST(RiziKey, ADamagedFileIsSavedBeforeItIsRewritten) {
         EXPECT_EQ(read_file(settings_file() + ".corrupt"), damaged);
         EXPECT_EQ(entries(), R"(23.4_veldan\a=1 23.4_veldan\b=2)");
     }
+}
+
+// Every value of a file as a QSettings of its own reads it. The copy has a name of its own, since QSettings keeps what
+// it has read of a file for the rest of the process.
+RIZI_VALUES_READ read_back(const std::string& file) {
+    static int copies = 0;
+    const std::string copy = "read_back_" + std::to_string(copies++) + ".ini";
+    write_file(copy, read_file(file));
+    QSettings settings(QString::fromStdString(copy), QSettings::IniFormat);
+    RIZI_VALUES_READ values;
+    for (const QString& name : settings.allKeys()) {
+        values.emplace(name.toStdString(), settings.value(name));
+    }
+    EXPECT_EQ(settings.status(), QSettings::NoError);
+    return values;
+}
+
+TEST(RiziKey, StoresEveryKindOfValueAsQSettingsWouldReadIt) {
+    const std::vector<std::pair<QString, QVariant>> values = {
+        {"bytes", QByteArray("\0\xFF,a\x7F", 5)},
+        {"blanks", QString("  both ends ")},
+        {"separators", QString("a;b,c=d")},
+        {"escapes", QString("quote\" back\\ line\nfeed\ttab\r\a\b\f\v\x01"
+                            "1f")},
+        {"unicode", QString::fromUtf8("größe € \xF0\x9F\x99\x82 e")},
+        {"at", QString("@Variant(not one)")},
+        {"null", QString(QChar(0)) + "9a"},
+        {"empty", QString()},
+        {"number", 42},
+        {"fraction", -1.25},
+        {"flag", true},
+        {"no_items", QStringList{}},
+        {"one_item", QStringList{"x"}},
+        {"items", QStringList{"a", " b", "c,d", "@e"}},
+        {"mixed", QVariantList{1, "a", QByteArray("b")}},
+        {"rect", QRect(1, -2, 3, 4)},
+        {"size", QSize(5, 6)},
+        {"point", QPoint(-7, 8)},
+        {"time", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58), Qt::UTC)},
+        {"invalid", QVariant()},
+        {"name with blanks %;=/ö€", QString("v")},
+        {"General/x", 1},
+        {"%General/w", 4},
+        {"a\\b/c", 5},
+    };
+    {
+        KEY ours(KEY::NO_MAIN_KEY);
+        QSettings theirs("theirs.ini", QSettings::IniFormat);
+        for (const auto& [name, value] : values) {
+            ours.setValue(name, value);
+            theirs.setValue(name, value);
+        }
+    }
+    RIZI_VALUES_READ expected = read_back("theirs.ini");
+    EXPECT_EQ(expected.size(), values.size());
+    EXPECT_EQ(read_back(settings_file()), expected);
+
+    // QSettings would read these back as "General", whatever their case was.
+    KEY(KEY::NO_MAIN_KEY).setValue("general/y", 2);
+    KEY(KEY::NO_MAIN_KEY).setValue("GENERAL/z", 3);
+    expected.emplace("general/y", "2");
+    expected.emplace("GENERAL/z", "3");
+    EXPECT_EQ(read_back(settings_file()), expected);
+}
+
+TEST(RiziSave, AFullDiskLeavesTheOldFileAndIsReported) {
+    for (const uint64_t room : {100, 1000}) {
+        write_file(settings_file(), "");
+        for (int i = 0; i < 12; ++i) {
+            KEY(KEY::GENERAL).set_value(QString("value_%1").arg(i), QString(100, QChar('a' + i)));
+        }
+        const std::string before = read_file(settings_file());
+        ASSERT_GT(before.size(), 1400U);
+        {
+            KEY key(KEY::GENERAL);
+            key.set_value("value_0", QString(120, 'z'));
+            {
+                const FULL_DISK disk(room);
+                EXPECT_FALSE(key.sync());
+                EXPECT_EQ(key.get_last_error(), KEY::SAVE_FAILED);
+                KEY dropped(KEY::GENERAL);
+                dropped.set_value("value_1", "later");
+            }
+            EXPECT_EQ(read_file(settings_file()), before);
+            EXPECT_THAT(list_directory(std::getenv("HOME")), testing::ElementsAre("brenvox2.zreg"));
+            EXPECT_EQ(key.value("value_0"), QString(120, 'z'));
+            EXPECT_TRUE(key.sync());
+            EXPECT_EQ(key.get_last_error(), KEY::NO_REGISTRY_ERROR);
+        }
+        EXPECT_EQ(KEY(KEY::GENERAL).value("value_0"), QString(120, 'z'));
+        EXPECT_EQ(KEY(KEY::GENERAL).value("value_1"), "later");  // the second key's change went with the first
+        EXPECT_EQ(KEY(KEY::GENERAL).value("value_11"), QString(100, 'l'));
+    }
+}
+
+TEST(RiziSave, LocksLeftByAKilledSaverHoldNobodyUp) {
+    KEY(KEY::GENERAL).set_value("a", 1);
+    write_file(settings_file() + ".lock", "");
+    write_file(settings_file() + ".mtx.flock", "");
+    const CHILD_RESULT next = run_forked(
+        [] {
+            KEY key(KEY::GENERAL);
+            key.set_value("b", key.value("a"));
+        },
+        {.time_limit = std::chrono::seconds(5)});
+    EXPECT_FALSE(next.timed_out);
+    EXPECT_EQ(next.exit_code, 0);
+    EXPECT_EQ(entries(), R"(23.4_veldan\General\a=1 23.4_veldan\General\b=1)");
+}
+
+TEST(RiziSave, AKilledProcessLeavesNoTemporaryFile) {
+    const std::string temporary_directory = std::getenv("TMPDIR");
+    CHILD_PROCESS user([] {
+        KEY(KEY::GENERAL).set_value("a", 1);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        pause();
+    });
+    ASSERT_TRUE(user.wait_for_output("ready"));
+    user.send_signal(SIGKILL);
+    EXPECT_EQ(user.wait().exit_code, 128 + SIGKILL);
+    EXPECT_THAT(list_directory(temporary_directory), testing::Not(testing::Contains(testing::StartsWith("RIZ"))));
+}
+
+// Whether all twelve values are one writer's: the same letter throughout.
+bool is_whole(const KEY& key) {
+    const QString first = key.value("value_0").toString();
+    for (int i = 0; i < 12; ++i) {
+        if (key.value(QString("value_%1").arg(i)).toString() != first || first.size() != 100) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(RiziSave, AKilledSaverLeavesTheOldOrTheNewFile) {
+    constexpr int KILLS = 100;
+    const auto save_all = [](QChar letter) {
+        KEY key(KEY::GENERAL);
+        for (int i = 0; i < 12; ++i) {
+            key.set_value(QString("value_%1").arg(i), QString(100, letter));
+        }
+    };
+    save_all('a');
+    std::mt19937 random(std::random_device{}());
+    int whole = 0;
+    int prompt = 0;
+    for (int kill = 0; kill < KILLS; ++kill) {
+        CHILD_PROCESS saver([&] {
+            std::printf("ready\n");
+            std::fflush(stdout);
+            for (int round = 0;; ++round) {
+                save_all(QChar('b' + round % 2));
+            }
+        });
+        ASSERT_TRUE(saver.wait_for_output("ready"));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20'000));
+        saver.send_signal(SIGKILL);
+        saver.wait();
+
+        const CHILD_RESULT next = run_forked(
+            [&] {
+                KEY key(KEY::GENERAL);
+                const bool was_whole = is_whole(key);
+                save_all('a');
+                std::_Exit(was_whole && is_whole(KEY(KEY::GENERAL)) ? 0 : 1);
+            },
+            {.time_limit = std::chrono::seconds(5)});
+        prompt += next.timed_out ? 0 : 1;
+        whole += next.exit_code == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(prompt, KILLS);
+    EXPECT_EQ(whole, KILLS);
+    EXPECT_TRUE(is_whole(KEY(KEY::GENERAL)));
+    EXPECT_FALSE(file_exists(settings_file() + ".lock"));
 }
 
 TEST(RiziKey, RegressionTestsLeaveTheHomeDirectoryAlone) {
