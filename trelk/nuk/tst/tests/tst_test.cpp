@@ -1,12 +1,18 @@
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <random>
 #include <thread>
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/full_disk.h"
 #include "trelk/nuk/tst/tst_main.h"
 #include "trelk/nuk/tst/tst_template.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_queue.h"
@@ -75,6 +81,73 @@ TEST(Regtest, ValuesSurviveAFailedFlush) {
         tst_flush_rout();
     }
     EXPECT_EQ(read_file("good.rout"), "[s]\nk = v\n\n\n");
+}
+
+// What one flush of a single value appends.
+std::string block_of(const std::string& value) {
+    return "[s]\nk = " + value + "\n\n\n";
+}
+
+TEST(Regtest, AFullDiskLeavesTheResultsAsTheyWere) {
+    const std::string big(300'000, 'v');
+    tst_set_regtest_mode(true);
+    tst_set_value("s", "k", "first");
+    tst_flush_rout();
+    const std::string before = read_file("reg.rout");
+    ASSERT_EQ(before, block_of("first"));
+    tst_set_value("s", "k", big);
+    for (const uint64_t room : {uint64_t{0}, before.size() + 4096, before.size() + 200'000}) {
+        const FULL_DISK disk(room);
+        EXPECT_FALSE(tst_flush_rout());
+        EXPECT_EQ(read_file("reg.rout").size(), before.size()) << room;
+        EXPECT_TRUE(read_file("reg.rout") == before) << room;
+    }
+    EXPECT_THAT(list_directory("."), testing::ElementsAre("reg.rout"));
+    EXPECT_TRUE(tst_flush_rout());
+    EXPECT_TRUE(read_file("reg.rout") == before + block_of(big));
+}
+
+TEST(Regtest, AKilledFlushLeavesOnlyWholeBlocks) {
+    constexpr int KILLS = 100;
+    const std::string big(300'000, 'v');
+    std::mt19937 random(std::random_device{}());
+    int whole = 0;
+    int prompt = 0;
+    for (int kill = 0; kill < KILLS; ++kill) {
+        write_file("reg.rout", block_of(big));
+        CHILD_PROCESS flusher([&] {
+            tst_set_regtest_mode(true);
+            std::printf("ready\n");
+            std::fflush(stdout);
+            while (true) {
+                tst_set_value("s", "k", big);
+                tst_flush_rout();
+            }
+        });
+        ASSERT_TRUE(flusher.wait_for_output("ready"));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 10'000));
+        flusher.send_signal(SIGKILL);
+        flusher.wait();
+
+        // The next flush of another process appends whole blocks to whole blocks, and does not wait.
+        const CHILD_RESULT next = run_forked(
+            [&] {
+                tst_set_regtest_mode(true);
+                tst_set_value("s", "k", "next");
+                std::_Exit(tst_flush_rout() ? 0 : 1);
+            },
+            {.time_limit = std::chrono::seconds(5)});
+        prompt += next.timed_out || next.exit_code != 0 ? 0 : 1;
+        const std::string results = read_file("reg.rout");
+        const std::string last = block_of("next");
+        bool is_whole = results.ends_with(last) && (results.size() - last.size()) % block_of(big).size() == 0;
+        for (size_t at = 0; is_whole && at + last.size() < results.size(); at += block_of(big).size()) {
+            is_whole = results.compare(at, block_of(big).size(), block_of(big)) == 0;
+        }
+        whole += is_whole ? 1 : 0;
+    }
+    EXPECT_EQ(prompt, KILLS);
+    EXPECT_EQ(whole, KILLS);
 }
 
 TEST(Regtest, ACopyHasItsOwnValues) {
