@@ -22,6 +22,7 @@
 #include "testing/full_disk.h"
 #include "testing/internal_error.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/osi/osi_fault_injection.h"
 #include "trelk/nuk/tst/tst_main.h"
 #include "trelk/nuk/ytcl/tests/ytcl_testing.h"
 
@@ -250,6 +251,7 @@ TEST(RiziSave, AKilledSaverLeavesTheOldOrTheNewFile) {
     std::mt19937 random(std::random_device{}());
     int whole = 0;
     int prompt = 0;
+    int crashed = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
         CHILD_PROCESS saver([&] {
             std::printf("ready\n");
@@ -273,11 +275,73 @@ TEST(RiziSave, AKilledSaverLeavesTheOldOrTheNewFile) {
             {.time_limit = std::chrono::seconds(5)});
         prompt += next.timed_out ? 0 : 1;
         whole += next.exit_code == 0 ? 1 : 0;
+        crashed += next.timed_out || next.exit_code == 0 || next.exit_code == 1 ? 0 : 1;
     }
+    std::printf("settings killed: %d cases, %d survived, %d lost data, %d crashed, %d hung\n", KILLS, whole,
+                prompt - whole - crashed, crashed, KILLS - prompt);
     EXPECT_EQ(prompt, KILLS);
     EXPECT_EQ(whole, KILLS);
     EXPECT_TRUE(is_whole(KEY(KEY::GENERAL)));
     EXPECT_FALSE(file_exists(settings_file() + ".lock"));
+}
+
+// Makes each file call of one save fail in turn, with each error: the save must say that it failed and leave the old
+// file as it was, or succeed; either way nothing but the file itself may be left.
+TEST(RiziSave, AFaultAtAnyStepOfASaveLeavesTheOldFile) {
+    const std::string old_text = "[23.4_veldan]\nGeneral\\a=old\n";
+    const auto save = [](KEY& key) {
+        key.set_value("a", QString(5000, 'n'));
+        key.set_value("b", "new");
+        return key.sync();
+    };
+    write_file(settings_file(), old_text);
+    {
+        KEY key(KEY::GENERAL);
+        osi_fault_plan(OSI_FAULT_ALL, 0, 0);
+        const bool saved = save(key);
+        osi_fault_clear();
+        ASSERT_TRUE(saved);
+    }
+    const uint64_t calls = osi_fault_count();
+    const std::string new_text = read_file(settings_file());
+    ASSERT_GE(calls, 5U);  // at least the lock, the open, a write, the sync and the rename
+
+    int cases = 0;
+    int survived = 0;
+    int reported = 0;
+    for (const int error : {EIO, ENOSPC}) {
+        for (uint64_t nth = 1; nth <= calls; ++nth) {
+            write_file(settings_file(), old_text);
+            const CHILD_RESULT saver = run_forked(
+                [&] {
+                    KEY key(KEY::GENERAL);
+                    osi_fault_plan(OSI_FAULT_ALL, nth, error);
+                    const bool saved = save(key);
+                    osi_fault_clear();
+                    std::printf("%s", osi_fault_call_name(osi_fault_fired()));
+                    std::fflush(stdout);
+                    std::_Exit(saved ? 0 : 1);  // before the key's destruction would save once more
+                },
+                {.time_limit = std::chrono::seconds(20)});
+            ++cases;
+            const std::string text = read_file(settings_file());
+            const bool kept = !saver.timed_out &&
+                              (saver.exit_code == 0 ? text == new_text : saver.exit_code == 1 && text == old_text);
+            const bool tidy = list_directory(std::getenv("HOME")) == std::vector<std::string>{"brenvox2.zreg"};
+            EXPECT_TRUE(kept && tidy) << "call " << nth << " of " << calls << " (" << saver.out << ") failing with "
+                                      << error << ": exit " << saver.exit_code << ", the file "
+                                      << (text == old_text   ? "is old"
+                                          : text == new_text ? "is new"
+                                                             : "is neither")
+                                      << (tidy ? "" : ", and files are left beside it");
+            survived += kept && tidy ? 1 : 0;
+            reported += saver.exit_code == 1 ? 1 : 0;
+            for (const std::string& name : list_directory(std::getenv("HOME"))) {
+                std::remove((std::getenv("HOME") + ("/" + name)).c_str());
+            }
+        }
+    }
+    std::printf("settings: %d cases, %d survived, %d reported the failure\n", cases, survived, reported);
 }
 
 TEST(RiziKey, RegressionTestsLeaveTheHomeDirectoryAlone) {
