@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <cerrno>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -36,16 +38,27 @@ bool uses_temporary_file() {
     return tst_is_regtest_mode() || qgetenv("QT_QPA_PLATFORM") == "minimal" || qgetenv("PBUILD_BUILD") == "1";
 }
 
-// Whether the file differs from when this was last asked.
-bool has_changed(const std::string& path) {
-    struct stat status {};
-    FIO_FILE_SYSTEM::status(path, &status);
-    const std::tuple state{status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+// Tells one state of a file from another: a file is only ever replaced, and every save moves its time on.
+using FILE_IDENTITY = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long>;
 
-    static constinit std::mutex mutex;
-    static std::remove_const_t<decltype(state)> last_state;
-    const std::scoped_lock lock(mutex);
-    return std::exchange(last_state, state) != state;
+std::optional<FILE_IDENTITY> identity_of(const std::string& path) {
+    struct stat status {};
+    if (!FIO_FILE_SYSTEM::status(path, &status)) {
+        return std::nullopt;
+    }
+    return FILE_IDENTITY{status.st_dev,          status.st_ino,         status.st_size,        status.st_mtim.tv_sec,
+                         status.st_mtim.tv_nsec, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
+}
+
+// What was last read of each file, so that opening a key on a file that has not changed costs no parsing.
+struct READ_CACHE {
+    std::mutex mutex;
+    std::map<std::string, std::pair<FILE_IDENTITY, RIZI_VALUES>> files;
+};
+
+READ_CACHE& read_cache() {
+    static READ_CACHE cache;
+    return cache;
 }
 
 // QSettings skips the lines that it cannot read.
@@ -123,19 +136,33 @@ std::string rizi_settings_path() {
 }
 
 RIZI_VALUES rizi_read_settings(const std::string& path) {
+    const std::optional<FILE_IDENTITY> identity = identity_of(path);
+    READ_CACHE& cache = read_cache();
+    if (identity) {
+        const std::scoped_lock lock(cache.mutex);
+        if (const auto cached = cache.files.find(path);
+            cached != cache.files.end() && cached->second.first == *identity) {
+            return cached->second.second;  // shared, not copied
+        }
+    }
     const auto open = [&] { return std::make_unique<QSettings>(QString::fromStdString(path), QSettings::IniFormat); };
+    RIZI_VALUES values;
     try {
-        const bool unchecked = has_changed(path);
         const std::unique_ptr<QSettings> settings = open();
-        if (unchecked && is_damaged(*settings)) {
+        if (is_damaged(*settings)) {
             FIO_FILE_SYSTEM::copy(path, path + CORRUPT_SUFFIX, true, false);
         }
-        return values_of(*settings);
+        values = values_of(*settings);
     } catch (...) {
         FIO_FILE_SYSTEM::remove_if_exists(path + CORRUPT_SUFFIX);
         FIO_FILE_SYSTEM::rename(path, path + CORRUPT_SUFFIX);
         return values_of(*open());
     }
+    if (identity) {
+        const std::scoped_lock lock(cache.mutex);
+        cache.files.insert_or_assign(path, std::pair{*identity, values});
+    }
+    return values;
 }
 
 int rizi_save_settings(const std::string& path, const std::vector<RIZI_CHANGE>& changes, RIZI_VALUES& saved) {
@@ -149,6 +176,11 @@ int rizi_save_settings(const std::string& path, const std::vector<RIZI_CHANGE>& 
         rizi_apply_change(change, values);
     }
     const int error = replace(path, rizi_ini_text(values));
+    if (const std::optional<FILE_IDENTITY> identity = identity_of(path); error == 0 && identity) {
+        // Known while no other process may save, so that the next key needs not read the file again.
+        const std::scoped_lock lock(read_cache().mutex);
+        read_cache().files.insert_or_assign(path, std::pair{*identity, values});
+    }
     savers.unlock();
     if (error == 0) {
         saved = std::move(values);
