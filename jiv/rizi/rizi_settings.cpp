@@ -10,13 +10,15 @@
 // The keys of a process on one file share what they have read and changed, so that one sees what another has set
 // before either has saved.
 struct RIZI_SHARED_FILE {
-    explicit RIZI_SHARED_FILE(std::string file_path) : path(std::move(file_path)), values(rizi_read_settings(path)) {}
+    explicit RIZI_SHARED_FILE(std::string file_path) : path(std::move(file_path)) { refresh(); }
 
-    // Reads the file again, keeping the changes on top.
+    // Reads the file again, keeping the changes on top. A file that cannot be read leaves the values as they were.
     void refresh() {
-        values = rizi_read_settings(path);
-        for (const RIZI_CHANGE& change : changes) {
-            rizi_apply_change(change, values);
+        if (std::optional<RIZI_VALUES> read = rizi_read_settings(path)) {
+            values = std::move(*read);
+            for (const RIZI_CHANGE& change : changes) {
+                rizi_apply_change(change, values);
+            }
         }
     }
 

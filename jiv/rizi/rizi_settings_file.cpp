@@ -17,7 +17,9 @@
 #include "trelk/nuk/fio/fio_file_replacement.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/paths/gen_temp.h"
+#include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/thr/thr_interprocess_mutex.h"
 #include "trelk/nuk/tst/tst_main.h"
 #include "trelk/nuk/ver/ver_build.h"
@@ -41,13 +43,14 @@ bool uses_temporary_file() {
 // Tells one state of a file from another: a file is only ever replaced, and every save moves its time on.
 using FILE_IDENTITY = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long>;
 
+FILE_IDENTITY identity_of(const struct stat& status) {
+    return {status.st_dev,          status.st_ino,         status.st_size,        status.st_mtim.tv_sec,
+            status.st_mtim.tv_nsec, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
+}
+
 std::optional<FILE_IDENTITY> identity_of(const std::string& path) {
     struct stat status {};
-    if (!FIO_FILE_SYSTEM::status(path, &status)) {
-        return std::nullopt;
-    }
-    return FILE_IDENTITY{status.st_dev,          status.st_ino,         status.st_size,        status.st_mtim.tv_sec,
-                         status.st_mtim.tv_nsec, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
+    return FIO_FILE_SYSTEM::status(path, &status) ? std::optional(identity_of(status)) : std::nullopt;
 }
 
 // What was last read of each file, so that opening a key on a file that has not changed costs no parsing.
@@ -135,33 +138,39 @@ std::string rizi_settings_path() {
     return FIO_PATH(gen_get_user_profile_directory(), "brenvox2.zreg").fullpath();
 }
 
-RIZI_VALUES rizi_read_settings(const std::string& path) {
-    const std::optional<FILE_IDENTITY> identity = identity_of(path);
+std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path) {
+    // QSettings opens a file and then asks for its size and time, which another process may have replaced in between,
+    // and keeps what it read under the later size and time for the rest of the process. Through a descriptor of its
+    // own, it sees one file throughout. Every save moves the file's time on, so a number that names another file later
+    // never finds this one's.
+    const OSI_DESCRIPTOR file(osi_open(path.c_str(), OSI_O_RDONLY | OSI_O_NOINHERIT, 0));
+    const std::optional<struct stat> status = file ? osi_status_of(file.get()) : std::nullopt;
+    if (!status) {
+        return errno == ENOENT ? std::optional(RIZI_VALUES()) : std::nullopt;
+    }
+    const FILE_IDENTITY identity = identity_of(*status);
     READ_CACHE& cache = read_cache();
-    if (identity) {
+    {
         const std::scoped_lock lock(cache.mutex);
         if (const auto cached = cache.files.find(path);
-            cached != cache.files.end() && cached->second.first == *identity) {
+            cached != cache.files.end() && cached->second.first == identity) {
             return cached->second.second;  // shared, not copied
         }
     }
-    const auto open = [&] { return std::make_unique<QSettings>(QString::fromStdString(path), QSettings::IniFormat); };
     RIZI_VALUES values;
     try {
-        const std::unique_ptr<QSettings> settings = open();
-        if (is_damaged(*settings)) {
+        const QSettings settings(QString("/proc/self/fd/%1").arg(file.get()), QSettings::IniFormat);
+        if (is_damaged(settings)) {
             FIO_FILE_SYSTEM::copy(path, path + CORRUPT_SUFFIX, true, false);
         }
-        values = values_of(*settings);
+        values = values_of(settings);
     } catch (...) {
         FIO_FILE_SYSTEM::remove_if_exists(path + CORRUPT_SUFFIX);
         FIO_FILE_SYSTEM::rename(path, path + CORRUPT_SUFFIX);
-        return values_of(*open());
+        return RIZI_VALUES();
     }
-    if (identity) {
-        const std::scoped_lock lock(cache.mutex);
-        cache.files.insert_or_assign(path, std::pair{*identity, values});
-    }
+    const std::scoped_lock lock(cache.mutex);
+    cache.files.insert_or_assign(path, std::pair{identity, values});
     return values;
 }
 
@@ -171,7 +180,11 @@ int rizi_save_settings(const std::string& path, const std::vector<RIZI_CHANGE>& 
     if (!savers.try_lock_for(SAVE_LOCK_TIMEOUT)) {
         return EWOULDBLOCK;
     }
-    RIZI_VALUES values = rizi_read_settings(path);
+    std::optional<RIZI_VALUES> read = rizi_read_settings(path);
+    if (!read) {
+        return errno;  // an unreadable file is not replaced with the changes alone
+    }
+    RIZI_VALUES values = std::move(*read);
     for (const RIZI_CHANGE& change : changes) {
         rizi_apply_change(change, values);
     }

@@ -20,10 +20,10 @@ void rizi_apply_change(const RIZI_CHANGE& change, RIZI_VALUES& values);
 // The user's settings file, or the process's temporary one in test and packaging runs, chosen anew at every call.
 std::string rizi_settings_path();
 
-// Every value of the file; none when it is missing. A file with unreadable lines is first copied beside itself as
-// ".corrupt"; one that cannot be read at all is moved there, and reads as empty. Takes no lock: the file is only ever
-// replaced whole.
-RIZI_VALUES rizi_read_settings(const std::string& path);
+// Every value of the file; none when it is missing, and nothing, with errno set, when it cannot be opened. A file with
+// unreadable lines is first copied beside itself as ".corrupt"; one that QSettings cannot take at all is moved there,
+// and reads as empty. Takes no lock: the file is only ever replaced whole. Any thread may call it.
+std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path);
 
 // Applies the changes to what the file holds now and replaces it whole, excluding the other processes that save.
 // Returns 0 and the values that the file now holds, or the errno value of the failure, when the file is as it was. A
