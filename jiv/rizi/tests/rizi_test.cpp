@@ -70,7 +70,11 @@ TEST(RiziKey, ValuesOfProcessesThatWriteAtOnceAllArrive) {
     const QVariantList samples{QByteArray("\0\xFF,", 3), "a, \"b\"", QString("größe"), QStringList{"x", "y"}};
     std::list<CHILD_PROCESS> writers;
     for (int i = 0; i < 8; ++i) {
-        writers.emplace_back([&] { KEY(KEY::SETUP).set_value(QString::number(i), samples[i % 4]); });
+        writers.emplace_back([&] {
+            KEY key(KEY::SETUP);
+            key.set_value(QString::number(i), samples[i % 4]);
+            std::_Exit(key.sync() ? 0 : 1);
+        });
     }
     for (CHILD_PROCESS& writer : writers) {
         ASSERT_EQ(writer.wait().exit_code, 0);
@@ -252,6 +256,7 @@ TEST(RiziSave, AKilledSaverLeavesTheOldOrTheNewFile) {
     int whole = 0;
     int prompt = 0;
     int crashed = 0;
+    int left = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
         CHILD_PROCESS saver([&] {
             std::printf("ready\n");
@@ -264,6 +269,13 @@ TEST(RiziSave, AKilledSaverLeavesTheOldOrTheNewFile) {
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 20'000));
         saver.send_signal(SIGKILL);
         saver.wait();
+        // A killed saver cannot take its work file with it; they are counted, and cleared for the next round.
+        for (const std::string& name : list_directory(std::getenv("HOME"))) {
+            if (name.ends_with(".tmp")) {
+                ++left;
+                std::remove((std::string(std::getenv("HOME")) + '/' + name).c_str());
+            }
+        }
 
         const CHILD_RESULT next = run_forked(
             [&] {
@@ -277,8 +289,8 @@ TEST(RiziSave, AKilledSaverLeavesTheOldOrTheNewFile) {
         whole += next.exit_code == 0 ? 1 : 0;
         crashed += next.timed_out || next.exit_code == 0 || next.exit_code == 1 ? 0 : 1;
     }
-    std::printf("settings killed: %d cases, %d survived, %d lost data, %d crashed, %d hung\n", KILLS, whole,
-                prompt - whole - crashed, crashed, KILLS - prompt);
+    std::printf("settings killed: %d cases, %d survived, %d lost data, %d crashed, %d hung, %d work files left\n",
+                KILLS, whole, prompt - whole - crashed, crashed, KILLS - prompt, left);
     EXPECT_EQ(prompt, KILLS);
     EXPECT_EQ(whole, KILLS);
     EXPECT_TRUE(is_whole(KEY(KEY::GENERAL)));

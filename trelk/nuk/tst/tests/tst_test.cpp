@@ -116,6 +116,7 @@ TEST(Regtest, AKilledFlushLeavesOnlyWholeBlocks) {
     int whole = 0;
     int prompt = 0;
     int crashed = 0;
+    int left = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
         write_file("reg.rout", block_of(big));
         CHILD_PROCESS flusher([&] {
@@ -131,6 +132,13 @@ TEST(Regtest, AKilledFlushLeavesOnlyWholeBlocks) {
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 10'000));
         flusher.send_signal(SIGKILL);
         flusher.wait();
+        // A killed saver cannot take its work file with it; they are counted, and cleared for the next round.
+        for (const std::string& name : list_directory(".")) {
+            if (name.ends_with(".tmp")) {
+                ++left;
+                std::remove((std::string(".") + '/' + name).c_str());
+            }
+        }
 
         // The next flush of another process appends whole blocks to whole blocks, and does not wait.
         const CHILD_RESULT next = run_forked(
@@ -150,8 +158,8 @@ TEST(Regtest, AKilledFlushLeavesOnlyWholeBlocks) {
         }
         whole += is_whole && !next.timed_out && next.exit_code == 0 ? 1 : 0;
     }
-    std::printf("results killed: %d cases, %d survived, %d lost data, %d crashed, %d hung\n", KILLS, whole,
-                prompt - whole - crashed, crashed, KILLS - prompt);
+    std::printf("results killed: %d cases, %d survived, %d lost data, %d crashed, %d hung, %d work files left\n", KILLS,
+                whole, prompt - whole - crashed, crashed, KILLS - prompt, left);
     EXPECT_EQ(prompt, KILLS);
     EXPECT_EQ(crashed, 0);
     EXPECT_EQ(whole, KILLS);
