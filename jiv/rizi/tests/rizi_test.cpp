@@ -405,6 +405,18 @@ TEST(RiziTcl, ScriptsCreateReadListAndClear) {
     EXPECT_EQ(eval("info commands rizi_*"), "");
 }
 
+TEST(RiziTcl, SaysWhenAValueCouldNotBeSaved) {
+    eval("package require ::brenvox::gui_settings");
+    eval("rizi_create_registry -key Width -value 1 Layout; rizi_create_registry -key Height -value 1 Other");
+    const std::string before = read_file(settings_file());
+    const FULL_DISK disk(10);
+    EXPECT_EQ(error_of("rizi_create_registry -key Width -value 2 Layout"),
+              "ERROR: The settings could not be saved to " + settings_file() + ".\n");
+    EXPECT_EQ(error_of("rizi_clear_registry Layout"),
+              "ERROR: The settings could not be saved to " + settings_file() + ".\n");
+    EXPECT_EQ(read_file(settings_file()), before);
+}
+
 TEST(RiziTcl, TellsTheStoredAppearance) {
     rizi_gui_settings_register_tcl();
     EXPECT_EQ(error_of("gui_settings::get_value colour"), "ERROR: The specified key colour is unknown.\n");
