@@ -88,9 +88,9 @@ timespec as_timespec(std::chrono::system_clock::time_point time) {
             static_cast<long>(since_epoch.count() % 1'000'000'000)};
 }
 
-// A process rereads a file that it has read before only when its size or its time has changed, and the time that the
-// kernel sets moves in steps of milliseconds: two saves in one step could look like one. So each save is later than the
-// one before by a millisecond at least.
+// What was read of a file is kept while its size and time stay the same, here and in QSettings under the name that it
+// was read by, and the time that the kernel sets moves in steps of milliseconds: two saves in one step could look like
+// one. So each save is later than the one before by a millisecond at least.
 timespec later_than(const timespec& previous) {
     using namespace std::chrono;
     const auto previous_time = system_clock::time_point(
@@ -177,8 +177,9 @@ std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path) {
 int rizi_save_settings(const std::string& path, const std::vector<RIZI_CHANGE>& changes, RIZI_VALUES& saved) {
     // A lock file that its owner left behind is taken at once: the lock dies with its process.
     THR_IP_MUTEX_OBJ savers(path.c_str());
-    if (!savers.try_lock_for(SAVE_LOCK_TIMEOUT)) {
-        return EWOULDBLOCK;
+    if (const THR_IP_LOCK_RESULT locked = savers.try_lock_for(SAVE_LOCK_TIMEOUT); !locked) {
+        const bool timed_out = dynamic_cast<const THR::ERRC::IP_MUTEX_TIMEOUT*>(locked.error().get()) != nullptr;
+        return timed_out ? ETIMEDOUT : ENOLCK;
     }
     std::optional<RIZI_VALUES> read = rizi_read_settings(path);
     if (!read) {
