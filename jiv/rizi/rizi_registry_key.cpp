@@ -1,8 +1,9 @@
 #include "jiv/rizi/rizi_registry_key.h"
 
-#include <utility>
+#include <cstring>
 
 #include "jiv/rizi/internal/rizi_check.h"
+#include "jiv/rizi/internal/rizi_settings.h"
 #include "jiv/rizi/internal/rizi_settings_file.h"
 #include "jiv/rizi/rizi_value_names.h"
 
@@ -49,11 +50,22 @@ RIZI_REGISTRY_KEY::RIZI_REGISTRY_KEY(const RIZI_REGISTRY_KEY& parent, const char
     : RIZI_REGISTRY_KEY(parent, QString::fromUtf8(group)) {}
 
 RIZI_REGISTRY_KEY::~RIZI_REGISTRY_KEY() {
-    rizi_close_settings(std::move(m_settings));
+    if (m_settings->has_changes()) {
+        if (const int error = m_settings->save(); error != 0) {
+            rizi_debug("The settings could not be saved to \"%s\": %s", m_settings->path().c_str(),
+                       std::strerror(error));
+        }
+    }
 }
 
 void RIZI_REGISTRY_KEY::init() {
-    m_settings = rizi_open_settings();
+    m_settings = std::make_unique<RIZI_SETTINGS>(rizi_settings_path());
+}
+
+bool RIZI_REGISTRY_KEY::sync() {
+    const bool saved = m_settings->save() == 0;
+    m_last_error = saved ? NO_REGISTRY_ERROR : SAVE_FAILED;
+    return saved;
 }
 
 void RIZI_REGISTRY_KEY::enter(const QString& group) {
@@ -133,7 +145,7 @@ QVariant RIZI_REGISTRY_KEY::value(const QString& name, const QVariant& default_v
 }
 
 void RIZI_REGISTRY_KEY::setValue(const QString& name, const QVariant& value) {
-    m_settings->setValue(name, value);
+    m_settings->set_value(name, value);
 }
 
 bool RIZI_REGISTRY_KEY::contains(const QString& name) const {
@@ -145,23 +157,23 @@ void RIZI_REGISTRY_KEY::remove(const QString& name) {
 }
 
 QStringList RIZI_REGISTRY_KEY::allKeys() const {
-    return m_settings->allKeys();
+    return m_settings->all_keys();
 }
 
 QStringList RIZI_REGISTRY_KEY::childGroups() const {
-    return m_settings->childGroups();
+    return m_settings->child_groups();
 }
 
 QStringList RIZI_REGISTRY_KEY::childKeys() const {
-    return m_settings->childKeys();
+    return m_settings->child_keys();
 }
 
 void RIZI_REGISTRY_KEY::beginGroup(const QString& group) {
-    m_settings->beginGroup(group);
+    m_settings->begin_group(group);
 }
 
 void RIZI_REGISTRY_KEY::endGroup() {
-    m_settings->endGroup();
+    m_settings->end_group();
 }
 
 QString RIZI_REGISTRY_KEY::group() const {
@@ -169,5 +181,5 @@ QString RIZI_REGISTRY_KEY::group() const {
 }
 
 QString RIZI_REGISTRY_KEY::fileName() const {
-    return m_settings->fileName();
+    return QString::fromStdString(m_settings->path());
 }

@@ -9,18 +9,20 @@
 #include "jiv/rizi/rizi_export.h"
 #include "trelk/h/gen_iterator.h"
 
-class QSettings;
+class RIZI_SETTINGS;
 
 // One group of the user's settings file, below the group of a product version.
 //
 //     RIZI_REGISTRY_KEY key(RIZI_REGISTRY_KEY::TOOLBAR);
 //     key.set_yes(RIZI_VEXQ_TOOLBAR_LARGE_ICONS);
 //
-// Changes reach the file when the key is destroyed at the latest, merged with those of other processes. Names are
-// case-sensitive. No QCoreApplication is needed. One thread at a time uses a key; several keys may be open at once.
+// A key reads the file when it is opened and sees its own changes at once. They reach the file at sync() or when the
+// key is destroyed, merged with what other keys and processes have saved meanwhile; the file is replaced whole, so a
+// failed save leaves it as it was. Names are case-sensitive. No QCoreApplication is needed. One thread at a time uses a
+// key; several keys may be open at once.
 class RIZI_EXPORT RIZI_REGISTRY_KEY {
 public:
-    enum REGISTRY_ERROR_CODE { NO_REGISTRY_ERROR, VALUE_NOT_FOUND };
+    enum REGISTRY_ERROR_CODE { NO_REGISTRY_ERROR, VALUE_NOT_FOUND, SAVE_FAILED };
 
     // NO_MAIN_KEY is the root of the file, NO_SUB_KEY the version's own group.
     enum SUB_KEY : int {
@@ -36,7 +38,7 @@ public:
     static const ENUMERATED_SUB_KEY_NAME DEFAULT_SUB_KEYS[LAST_SUB_KEY + 1];
 
     using SUB_KEY_ITERATOR = GEN_ITERATOR<SUB_KEY, NO_MAIN_KEY, LAST_SUB_KEY>;
-    using ERROR_CODE_ITERATOR = GEN_ITERATOR<REGISTRY_ERROR_CODE, NO_REGISTRY_ERROR, VALUE_NOT_FOUND>;
+    using ERROR_CODE_ITERATOR = GEN_ITERATOR<REGISTRY_ERROR_CODE, NO_REGISTRY_ERROR, SAVE_FAILED>;
     static SUB_KEY_ITERATOR SUB_KEY_BEGIN() {
         return SUB_KEY_ITERATOR::begin();
     }
@@ -59,9 +61,16 @@ public:
     RIZI_REGISTRY_KEY(const RIZI_REGISTRY_KEY& parent, const std::string& group);
     RIZI_REGISTRY_KEY(const RIZI_REGISTRY_KEY& parent, const char* group);
 
+    // Saves what sync() has not; a failure then is only written to the debug channel.
     ~RIZI_REGISTRY_KEY();
 
-    // Finds only the group's own values, and leaves *variant_value alone otherwise. Both set the last error.
+    // Saves the changes now and then sees what the file holds, changes of other processes included. False, with
+    // get_last_error() == SAVE_FAILED, when the file could not be replaced: it is then as it was, and the changes
+    // stay, to go with the next sync or the destruction. Waits a few seconds at most for another process's save.
+    bool sync();
+
+    // Finds only the group's own values, and leaves *variant_value alone otherwise. Both set the last error, as sync()
+    // does.
     bool get_value(const QString& name, QVariant* variant_value);
     void set_value(const QString& name, const QVariant& value);
     REGISTRY_ERROR_CODE get_last_error() const {
@@ -104,5 +113,5 @@ private:
     void enter(const QString& group);
 
     REGISTRY_ERROR_CODE m_last_error = NO_REGISTRY_ERROR;
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<RIZI_SETTINGS> m_settings;
 };

@@ -2,14 +2,24 @@
 
 #include <sys/stat.h>
 
+#include <QSettings>
+#include <QStringList>
+#include <cerrno>
+#include <chrono>
+#include <map>
+#include <memory>
 #include <mutex>
-#include <string>
+#include <optional>
 #include <tuple>
 #include <utility>
 
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/fio/fio_file_replacement.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/paths/gen_temp.h"
+#include "trelk/nuk/osi/osi_descriptor.h"
+#include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/thr/thr_interprocess_mutex.h"
 #include "trelk/nuk/tst/tst_main.h"
 #include "trelk/nuk/ver/ver_build.h"
@@ -17,70 +27,179 @@
 namespace {
 
 constexpr const char* CORRUPT_SUFFIX = ".corrupt";
+constexpr std::chrono::seconds SAVE_LOCK_TIMEOUT{10};
 
+// Made at the first need, so that only runs that use it leave one behind when they are killed.
 struct TEMPORARY_FILE {
     ~TEMPORARY_FILE() { FIO_FILE_SYSTEM::remove_if_exists(path); }
 
     const std::string path = gen_create_temp_file(gen_get_temp_path(), "RIZI");
 };
 
-std::string settings_path() {
-    static const TEMPORARY_FILE temporary;
-    if (tst_is_regtest_mode() || qgetenv("QT_QPA_PLATFORM") == "minimal" || qgetenv("PBUILD_BUILD") == "1") {
-        return temporary.path;
-    }
-    return FIO_PATH(gen_get_user_profile_directory(), "brenvox2.zreg").fullpath();
+bool uses_temporary_file() {
+    return tst_is_regtest_mode() || qgetenv("QT_QPA_PLATFORM") == "minimal" || qgetenv("PBUILD_BUILD") == "1";
 }
 
-// Whether the file differs from when this was last asked.
-bool has_changed(const std::string& path) {
+// Tells one state of a file from another: a file is only ever replaced, and every save moves its time on.
+using FILE_IDENTITY = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long>;
+
+FILE_IDENTITY identity_of(const struct stat& status) {
+    return {status.st_dev,          status.st_ino,         status.st_size,        status.st_mtim.tv_sec,
+            status.st_mtim.tv_nsec, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
+}
+
+std::optional<FILE_IDENTITY> identity_of(const std::string& path) {
     struct stat status {};
-    FIO_FILE_SYSTEM::status(path, &status);
-    const std::tuple state{status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
-
-    static constinit std::mutex mutex;
-    static std::remove_const_t<decltype(state)> last_state;
-    const std::scoped_lock lock(mutex);
-    return std::exchange(last_state, state) != state;
+    return FIO_FILE_SYSTEM::status(path, &status) ? std::optional(identity_of(status)) : std::nullopt;
 }
 
-// QSettings skips the lines that it cannot read and drops them at its next write.
+// What was last read of each file, so that opening a key on a file that has not changed costs no parsing.
+struct READ_CACHE {
+    std::mutex mutex;
+    std::map<std::string, std::pair<FILE_IDENTITY, RIZI_VALUES>> files;
+};
+
+READ_CACHE& read_cache() {
+    static READ_CACHE cache;
+    return cache;
+}
+
+// QSettings skips the lines that it cannot read.
 bool is_damaged(const QSettings& settings) {
     settings.allKeys();  // sections are parsed only on demand
     return settings.status() == QSettings::FormatError;
 }
 
+RIZI_VALUES values_of(const QSettings& settings) {
+    RIZI_VALUES values;
+    for (const QString& name : settings.allKeys()) {
+        values.insert(name, settings.value(name));
+    }
+    return values;
+}
+
+bool is_within(const QString& name, const QString& group) {
+    return name.size() > group.size() && name.startsWith(group) && name[group.size()] == '/';
+}
+
+timespec as_timespec(std::chrono::system_clock::time_point time) {
+    const auto since_epoch = std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch());
+    return {static_cast<time_t>(since_epoch.count() / 1'000'000'000),
+            static_cast<long>(since_epoch.count() % 1'000'000'000)};
+}
+
+// What was read of a file is kept while its size and time stay the same, here and in QSettings under the name that it
+// was read by, and the time that the kernel sets moves in steps of milliseconds: two saves in one step could look like
+// one. So each save is later than the one before by a millisecond at least.
+timespec later_than(const timespec& previous) {
+    using namespace std::chrono;
+    const auto previous_time = system_clock::time_point(
+        duration_cast<system_clock::duration>(seconds(previous.tv_sec) + nanoseconds(previous.tv_nsec)));
+    return as_timespec(std::max(system_clock::now(), previous_time + milliseconds(1)));
+}
+
+// Where the bytes could not all be written, QSettings would still put the short file in place of the old one, so it
+// only ever reads. Returns the errno value of a failure, 0 after success.
+int replace(const std::string& path, const QByteArray& text) {
+    struct stat old_status {};
+    const bool existed = FIO_FILE_SYSTEM::status(path, &old_status);
+    FIO_FILE_REPLACEMENT file(path);
+    if (!file.write(std::string_view(text.constData(), static_cast<size_t>(text.size())))) {
+        return file.error();
+    }
+    if (existed) {
+        const timespec modified = later_than(old_status.st_mtim);
+        static_cast<void>(osi_set_times(file.descriptor(), modified, modified));  // at worst a later read is stale
+    }
+    return file.commit() ? 0 : file.error();
+}
+
 }  // namespace
 
-std::unique_ptr<QSettings> rizi_open_settings() {
-    const std::string path = settings_path();
-    const auto open = [&] { return std::make_unique<QSettings>(QString::fromStdString(path), QSettings::IniFormat); };
-    THR_IP_MUTEX_OBJ writers(path.c_str());
-    static_cast<void>(writers.lock_nothrow());  // failing that, QSettings's own lock is all there is
-    try {
-        const bool unchecked = has_changed(path);
-        std::unique_ptr<QSettings> settings = open();
-        if (unchecked && is_damaged(*settings)) {
-            FIO_FILE_SYSTEM::copy(path, path + CORRUPT_SUFFIX, true, false);
+void rizi_apply_change(const RIZI_CHANGE& change, RIZI_VALUES& values) {
+    if (change.value) {
+        values.insert(change.name, *change.value);
+    } else if (change.name.isEmpty()) {
+        values.clear();
+    } else {
+        values.remove(change.name);
+        for (auto entry = values.lowerBound(change.name + '/');
+             entry != values.end() && is_within(entry.key(), change.name);) {
+            entry = values.erase(entry);
         }
-        return settings;
-    } catch (...) {
-        FIO_FILE_SYSTEM::rename(path, path + CORRUPT_SUFFIX);
-        return open();
     }
 }
 
-void rizi_close_settings(std::unique_ptr<QSettings> settings) {
-    if (!settings) {
-        return;
+std::string rizi_settings_path() {
+    if (uses_temporary_file()) {
+        static const TEMPORARY_FILE temporary;
+        return temporary.path;
     }
-    THR_IP_MUTEX_OBJ writers(settings->fileName().toStdString().c_str());
-    if (!writers.lock_nothrow()) {
-        settings.reset();  // as well as QSettings alone can
-        return;
+    return FIO_PATH(gen_get_user_profile_directory(), "brenvox2.zreg").fullpath();
+}
+
+std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path) {
+    // QSettings opens a file and then asks for its size and time, which another process may have replaced in between,
+    // and keeps what it read under the later size and time for the rest of the process. Through a descriptor of its
+    // own, it sees one file throughout. Every save moves the file's time on, so a number that names another file later
+    // never finds this one's.
+    const OSI_DESCRIPTOR file(osi_open(path.c_str(), OSI_O_RDONLY | OSI_O_NOINHERIT, 0));
+    const std::optional<struct stat> status = file ? osi_status_of(file.get()) : std::nullopt;
+    if (!status) {
+        return errno == ENOENT ? std::optional(RIZI_VALUES()) : std::nullopt;
     }
-    settings.reset();
-    writers.unlock();
+    const FILE_IDENTITY identity = identity_of(*status);
+    READ_CACHE& cache = read_cache();
+    {
+        const std::scoped_lock lock(cache.mutex);
+        if (const auto cached = cache.files.find(path);
+            cached != cache.files.end() && cached->second.first == identity) {
+            return cached->second.second;  // shared, not copied
+        }
+    }
+    RIZI_VALUES values;
+    try {
+        const QSettings settings(QString("/proc/self/fd/%1").arg(file.get()), QSettings::IniFormat);
+        if (is_damaged(settings)) {
+            FIO_FILE_SYSTEM::copy(path, path + CORRUPT_SUFFIX, true, false);
+        }
+        values = values_of(settings);
+    } catch (...) {
+        FIO_FILE_SYSTEM::remove_if_exists(path + CORRUPT_SUFFIX);
+        FIO_FILE_SYSTEM::rename(path, path + CORRUPT_SUFFIX);
+        return RIZI_VALUES();
+    }
+    const std::scoped_lock lock(cache.mutex);
+    cache.files.insert_or_assign(path, std::pair{identity, values});
+    return values;
+}
+
+int rizi_save_settings(const std::string& path, const std::vector<RIZI_CHANGE>& changes, RIZI_VALUES& saved) {
+    // A lock file that its owner left behind is taken at once: the lock dies with its process.
+    THR_IP_MUTEX_OBJ savers(path.c_str());
+    if (const THR_IP_LOCK_RESULT locked = savers.try_lock_for(SAVE_LOCK_TIMEOUT); !locked) {
+        const bool timed_out = dynamic_cast<const THR::ERRC::IP_MUTEX_TIMEOUT*>(locked.error().get()) != nullptr;
+        return timed_out ? ETIMEDOUT : ENOLCK;
+    }
+    std::optional<RIZI_VALUES> read = rizi_read_settings(path);
+    if (!read) {
+        return errno;  // an unreadable file is not replaced with the changes alone
+    }
+    RIZI_VALUES values = std::move(*read);
+    for (const RIZI_CHANGE& change : changes) {
+        rizi_apply_change(change, values);
+    }
+    const int error = replace(path, rizi_ini_text(values));
+    if (const std::optional<FILE_IDENTITY> identity = identity_of(path); error == 0 && identity) {
+        // Known while no other process may save, so that the next key needs not read the file again.
+        const std::scoped_lock lock(read_cache().mutex);
+        read_cache().files.insert_or_assign(path, std::pair{*identity, values});
+    }
+    savers.unlock();
+    if (error == 0) {
+        saved = std::move(values);
+    }
+    return error;
 }
 
 QString rizi_version_group(const char* version) {

@@ -92,6 +92,11 @@ int in_group(Tcl_Interp* interp, const YTCL_ARGS& args) {
     }
     RIZI_REGISTRY_KEY group(type);
     WORK(interp, args, group);
+    // A change is in the file when the command returns, or the command fails.
+    if (!group.sync()) {
+        ytcl_error_msg_impl(interp, "ERROR: The settings could not be saved to %s.", qUtf8Printable(group.fileName()));
+        return TCL_ERROR;
+    }
     return TCL_OK;
 }
 

@@ -1,15 +1,34 @@
 #pragma once
 
-#include <QSettings>
-#include <memory>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <string>
+#include <vector>
 
-// Opens the user's settings file, or the process's temporary one in test and packaging runs.
-// A damaged file is first saved beside itself as ".corrupt". The first reading excludes writers, as closing does.
-std::unique_ptr<QSettings> rizi_open_settings();
+#include "jiv/rizi/internal/rizi_ini_text.h"
 
-// Writes what changed and closes the file, excluding the other processes that open or close it. QSettings has a lock
-// of its own, but it is not enough: eight processes that wrote at once lost a value in about one run of ten.
-void rizi_close_settings(std::unique_ptr<QSettings> settings);
+// One change that a key has made and not saved yet. Without a value it removes the value of that name and everything
+// below it; an empty name without a value removes everything.
+struct RIZI_CHANGE {
+    QString name;
+    std::optional<QVariant> value;
+};
+
+void rizi_apply_change(const RIZI_CHANGE& change, RIZI_VALUES& values);
+
+// The user's settings file, or the process's temporary one in test and packaging runs, chosen anew at every call.
+std::string rizi_settings_path();
+
+// Every value of the file; none when it is missing, and nothing, with errno set, when it cannot be opened. A file with
+// unreadable lines is first copied beside itself as ".corrupt"; one that QSettings cannot take at all is moved there,
+// and reads as empty. Takes no lock: the file is only ever replaced whole. Any thread may call it.
+std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path);
+
+// Applies the changes to what the file holds now and replaces it whole, excluding the other processes that save.
+// Returns 0 and the values that the file now holds, or the errno value of the failure, when the file is as it was. A
+// save waits a few seconds at most for another one to end; a killed saver holds nobody up.
+int rizi_save_settings(const std::string& path, const std::vector<RIZI_CHANGE>& changes, RIZI_VALUES& saved);
 
 // The top-level group of a version, such as "23.4_veldan". Null means this build's.
 QString rizi_version_group(const char* version);

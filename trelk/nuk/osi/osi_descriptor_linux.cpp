@@ -5,9 +5,12 @@
 
 #include "trelk/nuk/osi/osi_descriptor.h"
 
+#include "trelk/nuk/osi/internal/osi_fault_point.h"
+
 void OSI_DESCRIPTOR::reset(int descriptor) {
     if (m_descriptor >= 0) {
         const int error = errno;
+        osi_fault_fails(OSI_FAULT_CLOSE);  // counted, but its failure would be ignored here all the same
         close(m_descriptor);
         errno = error;
     }
@@ -21,6 +24,9 @@ bool osi_close_on_exec(int descriptor) {
 
 bool osi_write_all(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
+        if (osi_fault_fails(OSI_FAULT_WRITE)) {
+            return false;
+        }
         const ssize_t written = TEMP_FAILURE_RETRY(write(descriptor, bytes.data(), bytes.size()));
         if (written < 0) {
             return false;

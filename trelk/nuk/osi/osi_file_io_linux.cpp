@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "trelk/nuk/osi/internal/osi_fault_point.h"
+
 std::optional<size_t> osi_read_at(int descriptor, uint64_t position, std::span<std::byte> buffer) {
     size_t done = 0;
     while (done < buffer.size()) {
@@ -26,15 +28,28 @@ bool osi_seek(int descriptor, uint64_t position) {
 }
 
 bool osi_sync(int descriptor) {
+    if (osi_fault_fails(OSI_FAULT_SYNC)) {
+        return false;
+    }
     return TEMP_FAILURE_RETRY(fsync(descriptor)) == 0;
 }
 
 bool osi_close(OSI_DESCRIPTOR& file) {
     // Linux releases the descriptor before it reports EINTR, so trying again could close another thread's new one.
-    return close(file.release()) == 0 || errno == EINTR;
+    const int descriptor = file.release();
+    if (osi_fault_fails(OSI_FAULT_CLOSE)) {
+        const int error = errno;
+        close(descriptor);  // a failed close has released the descriptor all the same
+        errno = error;
+        return false;
+    }
+    return close(descriptor) == 0 || errno == EINTR;
 }
 
 void osi_sync_directory(const std::string& native) {
+    if (osi_fault_fails(OSI_FAULT_OPEN)) {
+        return;
+    }
     if (const OSI_DESCRIPTOR directory{open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)}) {
         osi_sync(directory.get());
     }

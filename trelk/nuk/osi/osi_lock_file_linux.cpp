@@ -5,12 +5,16 @@
 
 #include <cerrno>
 
+#include "trelk/nuk/osi/internal/osi_fault_point.h"
 #include "trelk/nuk/osi/osi_lock_file.h"
 
 namespace {
 
 OSI_DESCRIPTOR open_with(const std::string& path, int flags) {
     flags |= O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    if (osi_fault_fails(OSI_FAULT_OPEN)) {
+        return {};
+    }
     return OSI_DESCRIPTOR(TEMP_FAILURE_RETRY(open(path.c_str(), flags, DEFFILEMODE)));
 }
 

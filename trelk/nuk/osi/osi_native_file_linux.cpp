@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "trelk/nuk/osi/internal/osi_fault_point.h"
+
 static_assert(OSI_CURRENT_DIRECTORY == AT_FDCWD);
 
 namespace {
@@ -64,6 +66,9 @@ bool osi_make_directory(const std::string& native) {
 }
 
 bool osi_remove_file_at(int directory, const std::string& name) {
+    if (osi_fault_fails(OSI_FAULT_UNLINK)) {
+        return false;
+    }
     return unlinkat(directory, name.c_str(), 0) == 0;
 }
 
@@ -72,6 +77,9 @@ bool osi_remove_directory_at(int directory, const std::string& name) {
 }
 
 bool osi_rename(const std::string& from, const std::string& to, OSI_TARGET target) {
+    if (osi_fault_fails(OSI_FAULT_RENAME)) {
+        return false;
+    }
     if (target == OSI_TARGET::REPLACE) {
         return std::rename(from.c_str(), to.c_str()) == 0;
     }
@@ -90,6 +98,9 @@ bool osi_rename(const std::string& from, const std::string& to, OSI_TARGET targe
 }
 
 bool osi_make_link(const std::string& content, const std::string& native) {
+    if (osi_fault_fails(OSI_FAULT_LINK)) {
+        return false;
+    }
     return symlink(content.c_str(), native.c_str()) == 0;
 }
 
@@ -129,15 +140,24 @@ bool osi_set_link_times(const std::string& native, const timespec& accessed, con
 }
 
 OSI_DESCRIPTOR osi_open_to_inspect(const std::string& native) {
+    if (osi_fault_fails(OSI_FAULT_OPEN)) {
+        return {};
+    }
     return OSI_DESCRIPTOR(open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
 OSI_DESCRIPTOR osi_open_in_place(const std::string& native) {
+    if (osi_fault_fails(OSI_FAULT_OPEN)) {
+        return {};
+    }
     return OSI_DESCRIPTOR(static_cast<int>(TEMP_FAILURE_RETRY(open(native.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC))));
 }
 
 bool osi_copy_content(int source, int target) {
     // The kernel copies what it can. Whatever stops it, the plain loop finishes the job or meets the real error.
+    if (osi_fault_fails(OSI_FAULT_WRITE)) {
+        return false;
+    }
     while (copy_file_range(source, nullptr, target, nullptr, KERNEL_BLOCK_SIZE, 0) > 0) {
     }
     const auto buffer = std::make_unique_for_overwrite<char[]>(BUFFER_SIZE);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "trelk/nuk/osi/internal/osi_current_directory.h"
+#include "trelk/nuk/osi/internal/osi_fault_point.h"
 #include "trelk/nuk/osi/osi_native_file.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
@@ -33,7 +34,13 @@ int remove_unless_read_only(const std::string& native, int (*remove)(const char*
     if (lstat(native.c_str(), &status) != 0) {
         return -1;
     }
-    return (status.st_mode & S_IWUSR) != 0 ? remove(native.c_str()) : fail(EACCES);
+    if ((status.st_mode & S_IWUSR) == 0) {
+        return fail(EACCES);
+    }
+    if (remove == unlink && osi_fault_fails(OSI_FAULT_UNLINK)) {
+        return -1;
+    }
+    return remove(native.c_str());
 }
 
 int rename_without_replacing(std::string from, std::string to) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "trelk/nuk/osi/internal/osi_fault_point.h"
 #include "trelk/nuk/osi/internal/osi_fopen_mode.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_native_path.h"
@@ -80,6 +81,9 @@ int osi_open(const char* path, int flags, int mode) {
 
 int osi_open_native(const std::string& native, int flags, int mode) {
     flags = without_improper_flags(flags);
+    if (osi_fault_fails(OSI_FAULT_OPEN)) {
+        return -1;
+    }
     OSI_DESCRIPTOR file(TEMP_FAILURE_RETRY(open(native.c_str(), kernel_flags(flags), mode)));
     if (!file) {
         return -1;
@@ -88,7 +92,7 @@ int osi_open_native(const std::string& native, int flags, int mode) {
         errno = EISDIR;
         return -1;
     }
-    if ((flags & OSI_O_TEMPORARY) != 0 && unlink(native.c_str()) != 0) {
+    if ((flags & OSI_O_TEMPORARY) != 0 && (osi_fault_fails(OSI_FAULT_UNLINK) || unlink(native.c_str()) != 0)) {
         return -1;
     }
     if ((flags & (OSI_O_SEQUENTIAL | OSI_O_RANDOM)) != 0) {

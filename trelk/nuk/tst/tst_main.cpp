@@ -151,11 +151,13 @@ void tst_read_rout_file(const char* name) {
     with_record([name](TST_TEMPLATE& record) { record.read_rout_file(name); });
 }
 
-void tst_flush_rout() {
+bool tst_flush_rout() {
+    bool written = true;
     if (has_record() && !values_go_to_parent()) {
         let_queued_commands_run();
-        with_record([](TST_TEMPLATE& record) { record.flush_tst_file(); });
+        with_record([&written](TST_TEMPLATE& record) { written = record.flush_tst_file(); });
     }
+    return written;
 }
 
 void tst_set_allow_tcl_post_message(bool allow) {

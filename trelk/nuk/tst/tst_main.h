@@ -1,5 +1,5 @@
 // Regression-test mode: a run records named values and selected messages in a result file, or hands the values to its
-// parent process. Nothing is recorded before the mode has been on once. Thread-safe; no function reports an error.
+// parent process. Nothing is recorded before the mode has been on once. Thread-safe; only a flush reports an error.
 #pragma once
 
 #include <string>
@@ -32,8 +32,9 @@ TST_EXPORT void tst_post_message(const std::string& key, const std::string& text
 TST_EXPORT void tst_read_rout_file(const char* name);
 
 // Appends the new values to the result file once the queued Tcl commands have run. The main thread runs them itself;
-// any other thread waits for it to do so.
-TST_EXPORT void tst_flush_rout();
+// any other thread waits for it to do so. False when the file could not be written: it is then as it was, and the
+// values go with the next flush. True when there was nothing to write, or the values go to a parent.
+TST_EXPORT bool tst_flush_rout();
 
 // A message is passed over when it is posted from Tcl (the last flag) while that is not allowed. At first it is.
 TST_EXPORT void tst_set_allow_tcl_post_message(bool allow);

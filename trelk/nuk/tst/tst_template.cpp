@@ -1,12 +1,21 @@
 #include "trelk/nuk/tst/tst_template.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
 #include <string_view>
 
 #include "trelk/h/vystra_fstream.h"
+#include "trelk/nuk/fio/fio_file_replacement.h"
 #include "trelk/nuk/gen/text/gen_string.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
+#include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_sys.h"
+#include "trelk/nuk/thr/thr_interprocess_mutex.h"
 #include "trelk/nuk/tst/internal/tst_flags.h"
 #include "trelk/nuk/tst/tst_main.h"
 
@@ -15,6 +24,8 @@ namespace {
 constexpr char TEMPLATE_FILE[] = "./reg.rin";
 constexpr char MESSAGE_SECTION[] = "Message Section";
 constexpr int RESULT_FILE_MODE = 0666;
+constexpr std::chrono::seconds FLUSH_LOCK_TIMEOUT{10};
+constexpr size_t COPY_CHUNK = 64 * 1024;
 
 std::string without(std::string text, std::string_view characters) {
     std::erase_if(text, [characters](char c) { return characters.find(c) != std::string_view::npos; });
@@ -57,6 +68,45 @@ std::string result_block(const std::list<TST_SESSION>& sessions) {
     return block + '\n';
 }
 
+// Puts what the file holds now at the start of its successor. Only a regular file is read: a device would never end.
+bool copy_old_results(const char* name, FIO_FILE_REPLACEMENT& successor) {
+    struct stat status {};
+    if (osi_status(name, &status) != 0) {
+        return errno == ENOENT;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return true;
+    }
+    const OSI_DESCRIPTOR old(osi_open(name, OSI_O_RDONLY, 0));
+    if (!old) {
+        return false;
+    }
+    std::array<std::byte, COPY_CHUNK> buffer;
+    for (uint64_t position = 0;;) {
+        const std::optional<size_t> count = osi_read_at(old.get(), position, buffer);
+        if (!count || (*count > 0 && !successor.write({reinterpret_cast<const char*>(buffer.data()), *count}))) {
+            return false;
+        }
+        if (*count < buffer.size()) {
+            return true;
+        }
+        position += *count;
+    }
+}
+
+// An append could leave half a block behind, after a kill or on a full disk; a replacement leaves the old file or the
+// new one.
+bool append_whole(const char* name, const std::string& block) {
+    THR_IP_MUTEX_OBJ flushers(name);
+    if (!flushers.try_lock_for(FLUSH_LOCK_TIMEOUT)) {
+        return false;
+    }
+    FIO_FILE_REPLACEMENT successor(name);
+    const bool written = copy_old_results(name, successor) && successor.write(block) && successor.commit();
+    flushers.unlock();
+    return written;
+}
+
 }  // namespace
 
 void TST_TEMPLATE::read_template_file() {
@@ -89,17 +139,22 @@ void TST_TEMPLATE::read_rout_file(const char* name) {
     }
 }
 
-void TST_TEMPLATE::flush_tst_file() {
-    const OSI_DESCRIPTOR file(
-        osi_open(tst_get_rout_filename(), OSI_O_WRONLY | OSI_O_APPEND | OSI_O_CREAT, RESULT_FILE_MODE));
-    if (!file || !is_variable_modified() || !osi_write_all(file.get(), result_block(m_result_sessions))) {
-        return;
+bool TST_TEMPLATE::flush_tst_file() {
+    const char* name = tst_get_rout_filename();
+    if (!is_variable_modified()) {
+        // Nothing to write, but the file is there afterwards.
+        return static_cast<bool>(
+            OSI_DESCRIPTOR(osi_open(name, OSI_O_WRONLY | OSI_O_APPEND | OSI_O_CREAT, RESULT_FILE_MODE)));
+    }
+    if (!append_whole(name, result_block(m_result_sessions))) {
+        return false;
     }
     for (TST_SESSION& session : m_result_sessions) {
         for (TST_ENTRY& entry : session.entries) {
             entry.modified = false;
         }
     }
+    return true;
 }
 
 bool TST_TEMPLATE::get_tst_value(const std::string& session, const std::string& key, std::string& value) const {

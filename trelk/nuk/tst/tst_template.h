@@ -27,8 +27,10 @@ public:
     // Sets every value of a result file.
     void read_rout_file(const char* name);
 
-    // Appends the new values to the file of tst_get_rout_filename, in one write. When that fails they stay new.
-    void flush_tst_file();
+    // Appends the new values to the file of tst_get_rout_filename. The file is replaced by a copy with the new block at
+    // its end, so that it only ever holds whole blocks, whatever happens; processes that flush into one file at once
+    // take turns. False when the file could not be written: it is then as it was, and the values stay new.
+    bool flush_tst_file();
 
     // Looks only into the first template session of that name. Empties `value` when the key is not there.
     bool get_tst_value(const std::string& session, const std::string& key, std::string& value) const;
