@@ -4,6 +4,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/outside_installation.h"
 #include "trelk/nuk/fio/fio_path.h"
 #include "trelk/nuk/gen/gen_process.h"
 #include "trelk/nuk/msg/crash/msg_crash_report_manager.h"
@@ -64,6 +65,13 @@ TEST(ExeMain, LastMessageReachesTheDatabase) {
         EXPECT_EQ(probe({"post", ending}).exit_code, 0);
         EXPECT_EQ(stored_texts("run.zmsgdb"), "last words\n") << ending;
     }
+}
+
+TEST(ExeMain, FastDebugFileIsNamedAfterAProgramOutsideTheInstallation) {
+    CHILD_OPTIONS options{.environment = {{"BRENVOX_INI_VARS", "fast_debug_msg=on;fast_debug_msg_to_file=on"}}};
+    const std::string program = copy_outside_installation("msg_process_probe", options);
+    EXPECT_EQ(run_child({program, "post"}, options).exit_code, 0);
+    EXPECT_EQ(read_file("msg_process_probe_debug_msg.txt"), "last words\n");
 }
 
 TEST(ExeMain, RunsAgainInTheSameProcess) {
