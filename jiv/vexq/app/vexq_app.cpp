@@ -54,7 +54,7 @@ void vexq_set_allocator_release_rate() {
 }
 
 std::string executable_base_name() {
-    const std::string file = gen_get_module_filename();
+    const std::string file = gen_get_executable_filename();
     return file.substr(0, file.find('.'));
 }
 

@@ -62,7 +62,7 @@ QPlainTextEdit* message_field(VEXQ_APP& app) {
     if (!is_made && app.get_main_window() != nullptr) {
         is_made = true;
         auto* dialog = new VEXQ_DIALOG(app.get_main_window());
-        dialog->setWindowTitle(QString("qt_msg for %1").arg(gen_get_module_filename().c_str()));
+        dialog->setWindowTitle(QString("qt_msg for %1").arg(gen_get_executable_filename().c_str()));
         field = new QPlainTextEdit(dialog);
         (new QVBoxLayout(dialog))->addWidget(field);
         dialog->show();

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "trelk/nuk/err/err_export.h"
 
@@ -19,6 +20,10 @@ struct ERR_SERVICE_REQUEST_ELEMENT {
 // "internal_error.version" with the product's full version, indented with tabs. Throws std::bad_alloc and what the XML
 // writer throws. It allocates, so it is not for a signal handler. Any thread may call it.
 ERR_EXPORT std::string err_service_request_text(std::initializer_list<ERR_SERVICE_REQUEST_ELEMENT> elements);
+
+// The longest start of `text` that holds at most `limit` bytes and does not end inside a UTF-8 character, for texts
+// that are cut to the size of a report's field. Any thread may call it; it does not allocate.
+ERR_EXPORT std::string_view err_utf8_prefix(std::string_view text, size_t limit);
 
 // The local time as "Wed Jan  2 02:03:55 1980", without a line break. Any thread may call it.
 ERR_EXPORT std::string err_service_request_date();

@@ -76,7 +76,18 @@ std::string full_file_name(const char* compile_directory, const char* file) {
     return can_resolve ? osi_native_path(std::string(compile_directory) + '/' + file) : file;
 }
 
+// Whether a compiled unit with debug information holds the address. Without one, libdw still answers with the nearest
+// row of some other unit: a line of unrelated code.
+bool is_in_described_unit(const ERR_LOADED_MODULE& module, Dwarf_Addr address) {
+    Dwarf_Addr bias = 0;
+    Dwarf_Die* unit = dwfl_module_addrdie(module.tables, address, &bias);
+    return unit != nullptr && dwarf_haspc(unit, address - bias) > 0;
+}
+
 std::optional<ERR_SOURCE_LINE> line_at(const ERR_LOADED_MODULE& module, Dwarf_Addr address) {
+    if (!is_in_described_unit(module, address)) {
+        return std::nullopt;
+    }
     Dwfl_Line* row = dwfl_module_getsrc(module.tables, address);
     Dwarf_Addr start = 0;
     int line = 0;

@@ -49,7 +49,7 @@ void answer_memory_manager_queries() {
     mem_set_gen_get_brenvox_path_callback(gen_get_brenvox_path);
     mem_set_gen_get_db_dir_path_string_callback(gen_get_db_dir_path_string);
     mem_set_gen_get_is_ui_process_callback(gen_get_is_ui_process);
-    mem_set_gen_get_module_filename_callback(gen_get_module_filename);
+    mem_set_gen_get_module_filename_callback(gen_get_executable_filename);
     mem_set_gen_get_project_output_directory_callback(gen_get_project_output_directory);
 }
 

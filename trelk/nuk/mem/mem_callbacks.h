@@ -11,7 +11,7 @@ MEM_EXPORT bool mem_ytcl_run_internal_tcl_cmd(const char* command);
 MEM_EXPORT std::string mem_gen_get_brenvox_path();
 MEM_EXPORT std::string mem_gen_get_db_dir_path_string();
 MEM_EXPORT bool mem_gen_get_is_ui_process();
-MEM_EXPORT std::string mem_gen_get_module_filename();
+MEM_EXPORT std::string mem_gen_get_module_filename();  // the running program's file name, such as "hello"
 MEM_EXPORT const char* mem_gen_get_project_output_directory();
 
 MEM_EXPORT void mem_set_ytcl_run_internal_tcl_cmd_callback(bool (*callback)(const char* command));

@@ -18,7 +18,7 @@ void vexq_install_f1_help(QDialog& dialog, const char* slot) {
 }
 
 void vexq_restore_save_geometry(QDialog& dialog, const QString& name, bool save) {
-    QString value_name = QString::fromStdString(gen_get_module_filename()) + name;
+    QString value_name = QString::fromStdString(gen_get_executable_filename()) + name;
     value_name.replace(' ', '_');
 
     RIZI_REGISTRY_KEY key(RIZI_REGISTRY_KEY::VEXQ);

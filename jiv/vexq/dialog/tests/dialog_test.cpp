@@ -11,6 +11,7 @@
 #include "jiv/vexq/dialog/vexq_wizard.h"
 #include "jiv/vexq/tests/gui_test.h"
 #include "jiv/vexq/tests/url_catcher.h"
+#include "testing/outside_installation.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 
 using namespace brenvox_testing;
@@ -93,6 +94,15 @@ TEST_F(Dialog, RemembersTheGeometryOfTheFirstFinishUnderItsTitle) {
     EXPECT_EQ(size_when_shown("Another"), QSize(100, 100));
     EXPECT_TRUE(
         RIZI_REGISTRY_KEY(RIZI_REGISTRY_KEY::VEXQ).contains("jiv_vexq_dialog_testExport_OptionsDialogGeometry"));
+}
+
+// The same, from a copy of this program that lies outside the installation, as a user's own program does.
+TEST_F(Dialog, GeometryGoesByTheProgramAlsoOutsideTheInstallation) {
+    CHILD_OPTIONS options;
+    const std::string program = copy_outside_installation("jiv_vexq_dialog_test", options);
+    const CHILD_RESULT result =
+        run_child({program, "--gtest_filter=Dialog.RemembersTheGeometryOfTheFirstFinishUnderItsTitle"}, options);
+    EXPECT_EQ(result.exit_code, 0) << result.out;
 }
 
 TEST_F(Dialog, ClosingEndsExecWithoutRejecting) {

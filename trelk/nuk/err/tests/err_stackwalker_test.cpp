@@ -3,9 +3,13 @@
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <span>
 
+#include "testing/child_process.h"
 #include "testing/files.h"
 #include "trelk/nuk/err/err_symbols.h"
 
@@ -101,6 +105,54 @@ TEST(Symbols, FollowLibrariesThatComeAndGo) {
         EXPECT_EQ(err_find_source_frames(function).at(0).function, "throw_nested_error");
         dlclose(library);
     }
+}
+
+struct KNOWN_LINE {
+    std::string file;  // the last component
+    int line = 0;      // 0 when no line is known
+    bool is_ours = false;
+};
+
+// The answer of the toolchain's own tool.
+KNOWN_LINE line_known_to_the_toolchain(const void* counter) {
+    Dl_info module;
+    if (dladdr(counter, &module) == 0) {
+        return {};
+    }
+    char offset[32];
+    std::snprintf(offset, sizeof offset, "%#tx",
+                  static_cast<const char*>(counter) - static_cast<const char*>(module.dli_fbase));
+    std::string answer = brenvox_testing::output_of({"addr2line", "-e", module.dli_fname, offset});
+    answer = answer.substr(0, answer.find_first_of(" \n"));  // without a discriminator
+    const size_t colon = answer.rfind(':');
+    const bool is_ours = std::filesystem::path(module.dli_fname).parent_path() ==
+                         std::filesystem::path(brenvox_testing::staged_file("")).parent_path();
+    if (answer.starts_with("??") || colon == std::string::npos || answer.ends_with(":?")) {
+        return {.is_ours = is_ours};
+    }
+    return {std::filesystem::path(answer.substr(0, colon)).filename(), std::atoi(answer.c_str() + colon + 1), is_ours};
+}
+
+// Frames of code without debug information, such as the program's start and the test framework, get no line.
+TEST(StackWalker, EveryFrameHasTheLineThatTheToolchainKnows) {
+    const void* counters[100];
+    const int count = ERR_STACKWALKER().get_stack_trace(counters, 100, 0, nullptr);
+    ASSERT_GT(count, 5);
+    int without_line = 0;
+    for (const void* counter : std::span(counters, count)) {
+        const KNOWN_LINE expected = line_known_to_the_toolchain(counter);
+        ADDRESS_INFO info;
+        ERR_STACKWALKER::get_address_info(counter, &info);
+        EXPECT_EQ(info.line_number, expected.line) << counter << ' ' << expected.file;
+        // For the C library the tool may name the file that includes the one of the line table's row.
+        if (expected.is_ours && expected.line != 0) {
+            ASSERT_NE(info.source_file_name, nullptr);
+            EXPECT_EQ(std::filesystem::path(info.source_file_name).filename(), expected.file) << counter;
+        }
+        without_line += expected.line == 0 ? 1 : 0;
+    }
+    EXPECT_GT(without_line, 0) << "the trace should reach code without debug information";
+    EXPECT_LT(without_line, count);
 }
 
 TEST(StackWalker, RendersEachFormUpToTheFirstNull) {

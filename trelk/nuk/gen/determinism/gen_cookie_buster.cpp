@@ -115,7 +115,7 @@ bool GEN_COOKIE_BUSTER_IMPL::log(const COOKIE& cookie) {
 }
 
 std::string GEN_COOKIE_BUSTER_IMPL::file_stem() {
-    return std::string(FILE_PREFIX) + "_" + FIO_PATH(gen_get_module_filename()).base();
+    return std::string(FILE_PREFIX) + "_" + FIO_PATH(gen_get_executable_filename()).base();
 }
 
 void GEN_COOKIE_BUSTER_IMPL::init() {

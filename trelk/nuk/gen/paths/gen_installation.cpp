@@ -89,6 +89,16 @@ std::string gen_get_module_filename() {
     return FIO_PATH(gen_get_module_fullpath()).filename();
 }
 
+std::string gen_get_executable_filename() {
+    // Never destroyed, for the same reason as the module's path.
+    static const auto name = [] {
+        std::array<char, FIO_PATH::LENGTH_LIMIT> text{};
+        FIO_PATH(gen_get_executable_fullpath()).filename().copy(text.data(), text.size() - 1);
+        return text;
+    }();
+    return name.data();
+}
+
 void gen_dyn_get_fullpath() {
     gen_get_module_fullpath();
 }

@@ -18,6 +18,10 @@ GEN_EXPORT std::string gen_get_module_fullpath();
 GEN_EXPORT std::string gen_get_module_path();  // its directory, ending in '/'
 GEN_EXPORT std::string gen_get_module_filename();
 
+// The file name of the running program, wherever it lies, such as "hello": the name that texts, file names and
+// settings keys give the program. Unlike the module's name it never names this library. It is determined once.
+GEN_EXPORT std::string gen_get_executable_filename();
+
 // Determines the module now, for callers that look functions up by name.
 extern "C" GEN_EXPORT void gen_dyn_get_fullpath();
 

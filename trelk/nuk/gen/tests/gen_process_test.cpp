@@ -53,6 +53,8 @@ TEST_F(MovedInstallation, IsFoundDirectlyThroughALinkAndFromOutside) {
     m_options.environment["LD_LIBRARY_PATH"] = m_bin;
     EXPECT_EQ(ask("module"), m_bin + "libnuk_gen.so");
     EXPECT_EQ(ask("root"), m_root);
+    // The lower libraries locate the installation by the module, and name the program by itself.
+    EXPECT_EQ(ask("lower"), m_bin + "||outsider");
 }
 
 TEST_F(MovedInstallation, IsPublishedToChildren) {

@@ -35,7 +35,9 @@ void mem_unmap_pages(void* pages, std::size_t size);
 // The usable size of a block from malloc.
 std::size_t mem_heap_block_size(void* block);
 
-// Bypasses the C library's stream and its lock.
+// Writes whole lines in one write, after what the C library's stream holds, so that they keep their place among the
+// program's own lines and are never torn by them. Neither allocates nor waits for long: when another thread keeps
+// the stream locked, the lines go out without it.
 void mem_write_to_standard_output(std::string_view text);
 
 // An entry point of tcmalloc_minimal; null when the process has not loaded it. Not for hooks.

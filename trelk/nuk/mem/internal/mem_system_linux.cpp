@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <link.h>
 #include <malloc.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -111,7 +112,19 @@ std::size_t mem_heap_block_size(void* block) {
 }
 
 void mem_write_to_standard_output(std::string_view text) {
+    // Inside an allocator hook this thread may hold what the stream's owner waits for, so the wait is bounded.
+    constexpr int LOCK_ATTEMPTS = 1000;
+    bool locked = false;
+    for (int attempt = 0; attempt < LOCK_ATTEMPTS && !(locked = ftrylockfile(stdout) == 0); ++attempt) {
+        sched_yield();
+    }
+    if (locked) {
+        fflush_unlocked(stdout);
+    }
     osi_write_all(STDOUT_FILENO, text);
+    if (locked) {
+        funlockfile(stdout);
+    }
 }
 
 void* mem_find_tcmalloc_entry(const char* name) {

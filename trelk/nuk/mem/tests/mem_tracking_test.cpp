@@ -135,6 +135,31 @@ TEST(MemTracking, AFlushedPeakOutlivesASmallerOne) {
                 HasSubstr("\nplain_heap_probe\t0\t9000\t11000\t11000\t0\t0\t1\t2\n"));
 }
 
+// Standard output is a file here, which the C library buffers whole.
+TEST(MemTracking, DebugLinesKeepTheirPlaceAmongTheProgramsOwn) {
+    const CHILD_RESULT result = run_plain("steps", {{"mem_profile_per_fileline", "on"}, {"debug_msg", "on"}});
+    EXPECT_THAT(result.out, MatchesRegex("(Debug: MEM: [^\n]*\n)*step 1\nstep 2\n(Debug: MEM: [^\n]*\n)*"
+                                         "Debug: MEM: Memory tracking: recording peak bytes at 9000 [^\n]*\n"
+                                         "step 3\n"
+                                         "Debug: MEM: Memory tracking: memory threshold peak was reset from 9000\n"
+                                         "step 4\n(Debug: MEM: [^\n]*\n)*"));
+}
+
+// The form is set once tracking runs, so the lines before the first step are plain.
+TEST(MemTracking, DebugLinesTakeTheProcesssInterprocessForm) {
+    const CHILD_RESULT result = run_plain("json_steps", {{"mem_profile_per_fileline", "on"}, {"debug_msg", "on"}});
+    const std::string script =
+        "import json, sys\n"
+        "lines = sys.stdin.read().split('step 1\\n')[1].splitlines()\n"
+        "print(*(line if line.startswith('step') else json.loads(line)['text'] for line in lines), sep='\\n')\n";
+    EXPECT_THAT(output_of({"python3", "-c", script}, {.input = result.out}),
+                MatchesRegex("step 2\n(MEM: [^\n]*\n)*"
+                             "MEM: Memory tracking: recording peak bytes at 9000 [^\n]*\n"
+                             "step 3\n"
+                             "MEM: Memory tracking: memory threshold peak was reset from 9000\n"
+                             "step 4\n(MEM: [^\n]*\n)*"));
+}
+
 TEST(MemTracking, FastLeakSummariesAreAppended) {
     run_plain("flush", {{"mem_check_leaks_fast", "on"}});
     run_plain("flush", {{"mem_check_leaks_fast", "on"}});

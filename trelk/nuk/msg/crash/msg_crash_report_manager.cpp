@@ -8,6 +8,7 @@
 
 #include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
+#include "trelk/nuk/err/err_service_request.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/machine/gen_machine.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
@@ -45,7 +46,7 @@ constexpr FACT_SOURCE FACTS[FACT_COUNT] = {
     {"system", "platform", platform},
     {"system", "os_name", GEN_MACHINE_INFO::get_os_name},
     {"system", "os_version", GEN_MACHINE_INFO::get_os_version},
-    {"error", "executable", gen_get_module_filename},
+    {"error", "executable", gen_get_executable_filename},
     {"brenvox", "brenvox_bits", [] { return std::string("64"); }},
     {"brenvox", "version", ver_get_version_with_minor},
     {"brenvox", "build", ver_get_build_number},
@@ -61,7 +62,8 @@ void publish_facts(const json& report) {
         report.at(FACTS[fact].group).at(FACTS[fact].key).get_to(texts[fact]);
     }
     for (size_t fact = 0; fact < FACT_COUNT; ++fact) {
-        g_fact_texts[fact][texts[fact].copy(g_fact_texts[fact], MAX_FACT_LENGTH)] = '\0';
+        const std::string_view text = err_utf8_prefix(texts[fact], MAX_FACT_LENGTH);
+        g_fact_texts[fact][text.copy(g_fact_texts[fact], MAX_FACT_LENGTH)] = '\0';
     }
 }
 

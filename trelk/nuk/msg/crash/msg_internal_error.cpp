@@ -13,6 +13,7 @@
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 #include "trelk/nuk/err/err_exception.h"
+#include "trelk/nuk/err/err_service_request.h"
 #include "trelk/nuk/err/err_watchdog.h"
 #include "trelk/nuk/gen/gen_process.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
@@ -85,8 +86,10 @@ private:
     bool m_has_turn = false;
 };
 
+// Cut between characters, so that the report files do not end a field with half of one.
 std::string field(const char* text) {
-    return {or_empty(text), strnlen(or_empty(text), MAX_FIELD_LENGTH)};
+    return std::string(
+        err_utf8_prefix({or_empty(text), strnlen(or_empty(text), MAX_FIELD_LENGTH + 1)}, MAX_FIELD_LENGTH));
 }
 
 // With forward slashes, and without the part that tells where the sources were built.
@@ -94,7 +97,8 @@ std::string normalized_source_file(const char* file) {
     std::string path = or_empty(file);
     std::ranges::replace(path, '\\', '/');
     const size_t root = path.find("/brenvox/");
-    return path.substr(root != std::string::npos ? root : 0, MAX_FIELD_LENGTH);
+    return std::string(
+        err_utf8_prefix(std::string_view(path).substr(root != std::string::npos ? root : 0), MAX_FIELD_LENGTH));
 }
 
 std::string processors_line() {
@@ -189,7 +193,7 @@ void MSG_INTERNAL_ERROR::report_varg(const char* sub_system, const char* file, i
     report.stack.capture(context, 1);
     fill_context(report, text, nullptr, nullptr, 0, show);
     report.report_text = gen_format_guard("\n%s%s\nModule: %s%s", MSG_FATAL_ERROR_PREFIX, report.text,
-                                          gen_get_module_filename(), report.processors_line) +
+                                          gen_get_executable_filename(), report.processors_line) +
                          trace_section(report.stack, "\nCould not obtain stack trace\n");
 
     // A dialog stays open for as long as its user likes.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/mem/mem_messages.h"
 #include "trelk/nuk/msg/debug/msg_d.h"
 #include "trelk/nuk/msg/display/internal/msg_console.h"
 #include "trelk/nuk/msg/display/internal/msg_display_db.h"
@@ -76,6 +77,18 @@ std::string tcl_word(std::string_view text) {
 
 std::atomic<bool> MSG_DISPLAY::m_ipc_mode = false;
 std::atomic<bool> MSG_DISPLAY::m_ipc_json_mode = false;
+
+void MSG_DISPLAY::set_ipc_mode() {
+    m_ipc_mode = true;
+    mem_set_ipc_mode(MEM_IPC_MODE_TCL);
+}
+
+void MSG_DISPLAY::set_ipc_json_mode() {
+    m_ipc_json_mode = true;
+    if (!m_ipc_mode) {
+        mem_set_ipc_mode(MEM_IPC_MODE_JSON);
+    }
+}
 std::atomic<bool> MSG_DISPLAY::m_no_color_mode = false;
 std::atomic<bool> MSG_DISPLAY::m_no_msg_box = false;
 std::atomic<bool> MSG_DISPLAY::m_buffer_stdout = !msg_stdout_is_terminal();

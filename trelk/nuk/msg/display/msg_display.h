@@ -46,10 +46,11 @@ public:
 
     // ---- Switches of the whole process ----
 
-    // For a child process. There is no way back; with both, Tcl is written.
-    static void set_ipc_mode() { m_ipc_mode = true; }
+    // For a child process. There is no way back; with both, Tcl is written. The lower libraries' own lines, such as
+    // those of the allocation hooks, take the same form.
+    static void set_ipc_mode();
     static bool get_ipc_mode() { return m_ipc_mode; }
-    static void set_ipc_json_mode() { m_ipc_json_mode = true; }
+    static void set_ipc_json_mode();
     static bool get_ipc_json_mode() { return m_ipc_json_mode; }
 
     // Once a message has been shown without colours, they stay off.

@@ -168,7 +168,7 @@ void write_report_file(const std::string& plain_text) {
 
 void msg_initialize_out_of_memory_handler() {
     PREPARATIONS& prepared = preparations();
-    prepared.executable = gen_get_module_filename();
+    prepared.executable = gen_get_executable_filename();
     const FORMS with_zero = make_forms(prepared.executable, "0");
     const FORMS with_one = make_forms(prepared.executable, "1");
     prepared.plain = {with_zero.plain, with_one.plain};

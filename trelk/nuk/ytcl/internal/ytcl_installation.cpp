@@ -21,7 +21,7 @@ bool ytcl_is_advanced_mode() {
 }
 
 std::string ytcl_get_program_name() {
-    return FIO_PATH(gen_get_module_filename()).base();
+    return FIO_PATH(gen_get_executable_filename()).base();
 }
 
 std::string ytcl_get_tcl_directory() {

@@ -15,7 +15,9 @@
 #include "tools/cpp/kiv_barebones/kiv_barebones_notifier.h"
 #include "trelk/nuk/err/err_symbols.h"
 #include "trelk/nuk/mem/mem_initializer.h"
+#include "trelk/nuk/mem/mem_malloc_extension.h"
 #include "trelk/nuk/mem/mem_manager.h"
+#include "trelk/nuk/mem/mem_messages.h"
 #include "trelk/nuk/mem/mem_out_of_memory.h"
 #include "trelk/nuk/mem/tracking/mem_profile_bins.h"
 #include "trelk/nuk/mem/tracking/mem_tracking.h"
@@ -97,6 +99,22 @@ void flush_between_peaks() {
     unmap(0, 2000);
 }
 
+// Debug lines made inside the hooks (the peak at the free) and outside them (at the flush), between lines of the
+// program's own.
+void print_between_steps() {
+    std::printf("step 1\nstep 2\n");
+    map(0, 9000);
+    unmap(0, 9000);
+    std::printf("step 3\n");
+    mem_tbb_tracking_flush_peak();
+    std::printf("step 4\n");
+}
+
+void print_between_steps_as_json() {
+    mem_set_ipc_mode(MEM_IPC_MODE_JSON);
+    print_between_steps();
+}
+
 void* call_library(const char* name, int times) {
     void* library = dlopen(name, RTLD_NOW);
     for (int i = 0; i < times; ++i) {
@@ -130,6 +148,22 @@ void storm() {
         std::ostringstream dump;
         mem_dump_tbb_fileline_tracking(dump);
     }
+}
+
+// Debug lines from outside the hooks, more than the C library buffers at once, while the hooks of other threads make
+// theirs.
+void chatter() {
+    std::atomic<bool> stop = false;
+    std::thread allocating([&stop] {
+        while (!stop) {
+            std::free(std::malloc(100));
+        }
+    });
+    for (int line = 0; line < 2000; ++line) {
+        MEM::MALLOC_EXTENSION::print_message("chatter line " + std::to_string(line));
+    }
+    stop = true;
+    allocating.join();
 }
 
 void fail_malloc() {
@@ -175,8 +209,11 @@ void* run_scenario(void* name) {
         {"wrong_tag", close_wrong_tag},
         {"many_tags", use_many_tags},
         {"flush", flush_between_peaks},
+        {"steps", print_between_steps},
+        {"json_steps", print_between_steps_as_json},
         {"leak", call_both_libraries},
         {"storm", storm},
+        {"chatter", chatter},
         {"fail_malloc", fail_malloc},
         {"fail_new", fail_new},
         {"fail_gradually", fail_gradually},

@@ -22,23 +22,27 @@ bool MEM_PEAKS::record_if_peak() {
     if (!is_peak(total)) {
         return false;
     }
-    const std::lock_guard gate(m_tracker.gate);
-    if (!is_peak(total)) {
-        return false;  // another thread has just recorded it
+    std::uint64_t index = 0;
+    {
+        const std::lock_guard gate(m_tracker.gate);
+        if (!is_peak(total)) {
+            return false;  // another thread has just recorded it
+        }
+        m_last_total = total;
+        m_next_threshold = 2 * total;
+        m_index = index = m_tracker.timeline_index.load();
+        const std::lock_guard lock(m_tracker.call_sites.lock);
+        for (auto& [address, site] : m_tracker.call_sites.records) {
+            site.peak_blocks = site.current_blocks;
+            site.peak_bytes = site.current_bytes;
+        }
     }
-    m_last_total = total;
-    m_next_threshold = 2 * total;
-    m_index = m_tracker.timeline_index.load();
+    // Told once the gate is open again: the line may wait for standard output, which a thread that waits for the gate
+    // can hold.
     const std::int64_t next_multiple = ((total - 1) / m_step + 1) * m_step;
     mem_msg_debug("Memory tracking: recording peak bytes at %" PRId64 " bytes (timeline index %" PRIu64
                   "), next peak at >= %" PRId64 " bytes",
-                  total, index(), std::min(2 * total, next_multiple));
-
-    const std::lock_guard lock(m_tracker.call_sites.lock);
-    for (auto& [address, site] : m_tracker.call_sites.records) {
-        site.peak_blocks = site.current_blocks;
-        site.peak_bytes = site.current_bytes;
-    }
+                  total, index, std::min(2 * total, next_multiple));
     return true;
 }
 

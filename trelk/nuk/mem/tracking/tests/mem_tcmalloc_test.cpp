@@ -87,6 +87,26 @@ TEST(MemRecording, SurvivesThreadsLoadsResetsAndExit) {
     EXPECT_THAT(list_directory("."), Contains(MatchesRegex("mem_tbb_.*\\.zeb\\.log")).Times(15));
 }
 
+TEST(MemRecording, DebugLinesOfManyThreadsStayWhole) {
+    const CHILD_RESULT result = run_probe("heap_probe", "chatter",
+                                          {{"BRENVOX_MEM_PROFILE_ALL", "1"},
+                                           {"BRENVOX_MEM_PROFILE_LIBRARY_SNAPSHOT_PERIOD", "100"},
+                                           {"debug_msg", "on"}});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    std::istringstream lines(result.out);
+    int torn = 0;
+    int from_hooks = 0;
+    int chatter = 0;
+    for (std::string line; std::getline(lines, line);) {
+        torn += line.starts_with("Debug: MEM: ") && line.find("Debug:", 1) == std::string::npos ? 0 : 1;
+        from_hooks += line.starts_with("Debug: MEM: Memory tracking: at timeline index") ? 1 : 0;
+        chatter += line.starts_with("Debug: MEM: chatter line ") ? 1 : 0;
+    }
+    EXPECT_EQ(torn, 0) << result.out;
+    EXPECT_EQ(chatter, 2000);
+    EXPECT_GT(from_hooks, 10);
+}
+
 TEST(MemOutOfMemory, EveryRouteGivesOneReportAndExitCodeOne) {
     for (const char* scenario : {"fail_malloc", "fail_new", "fail_on_threads", "fail_gradually"}) {
         const CHILD_RESULT result = run_probe("heap_probe", scenario);

@@ -5,6 +5,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
+#include "testing/outside_installation.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 #include "trelk/nuk/err/err_exception.h"
 
@@ -91,6 +92,28 @@ TEST(InternalError, FillsTheCrashReport) {
                          "print(*(e[k] for k in 'executable error_message source_file line subsystem'.split()),"
                          "      'break_invariant' in e['stack_trace'], sep='|')"}),
               "msg_crash_probe|second { line|/brenvox/fio/fio_path|12|FIO|True\n");
+}
+
+TEST(InternalError, NamesAProgramThatLiesOutsideTheInstallation) {
+    CHILD_OPTIONS options;
+    const std::string program = copy_outside_installation("msg_crash_probe", options);
+    const CHILD_RESULT result = run_child({program, "--reporter", "fault"}, options);
+    EXPECT_EQ(result.exit_code, 2) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("\nModule: msg_crash_probe\n"));
+    EXPECT_EQ(
+        output_of({"python3", "-c", "import json; print(json.load(open('cr_ie_info.json'))['error']['executable'])"}),
+        "msg_crash_probe\n");
+}
+
+TEST(InternalError, ReportFileHoldsOnlyWholeCharacters) {
+    crash({"--reporter", "stray-byte"});
+    EXPECT_EQ(element("error"), "*** Fatal Error: x < 0\nsecond \xEF\xBF\xBD line\n");
+    EXPECT_EQ(output_of({"python3", "-c",
+                         "import json; print(json.load(open('cr_ie_info.json'))['error']['error_message'])"}),
+              "second \xEF\xBF\xBD line\n");
+
+    crash({"long"}, NO_TRACE);
+    EXPECT_EQ(element("error"), "*** Fatal Error: " + std::string(9999, 'a') + "\n");
 }
 
 TEST(InternalError, CustomHandlerReplacesDisplayAndFiles) {

@@ -4,6 +4,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/outside_installation.h"
 #include "trelk/nuk/fio/fio_path.h"
 #include "trelk/nuk/gen/gen_process.h"
 #include "trelk/nuk/msg/crash/msg_crash_report_manager.h"
@@ -64,6 +65,33 @@ TEST(ExeMain, LastMessageReachesTheDatabase) {
         EXPECT_EQ(probe({"post", ending}).exit_code, 0);
         EXPECT_EQ(stored_texts("run.zmsgdb"), "last words\n") << ending;
     }
+}
+
+TEST(ExeMain, FastDebugFileIsNamedAfterAProgramOutsideTheInstallation) {
+    CHILD_OPTIONS options{.environment = {{"BRENVOX_INI_VARS", "fast_debug_msg=on;fast_debug_msg_to_file=on"}}};
+    const std::string program = copy_outside_installation("msg_process_probe", options);
+    EXPECT_EQ(run_child({program, "post"}, options).exit_code, 0);
+    EXPECT_EQ(read_file("msg_process_probe_debug_msg.txt"), "last words\n");
+}
+
+// The lines before the mode is set, at load, are plain.
+TEST(ExeMain, ATclParentReadsTheLinesOfTheAllocationHooks) {
+    const CHILD_RESULT result =
+        run_child({staged_file("msg_process_probe"), "tcl", "map"},
+                  {.environment = {
+                       {"BRENVOX_INI_VARS", "debug_msg=on"}, {"debug_msg", "on"}, {"mem_profile_per_fileline", "on"}}});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    const size_t start = result.out.find("Debug: MEM: Using symbolizer");
+    ASSERT_NE(start, std::string::npos) << result.out;
+    const std::string after_start = result.out.substr(result.out.find('\n', start) + 1);
+    write_file("parent.tcl",
+               "proc msg_tcl_post_message {flag fields} {puts [lindex $fields 3]}\n"
+               "proc result {code} {puts \"result $code\"}\n" +
+                   after_start);
+    EXPECT_THAT(output_of({"tclsh", "parent.tcl"}),
+                testing::MatchesRegex("MEM: Memory tracking: at timeline index 0 [^\n]*\n"
+                                      "MEM: Memory tracking: recording peak bytes at 9000 [^\n]*\n"
+                                      "result -7\n(MEM: [^\n]*\n)*"));
 }
 
 TEST(ExeMain, RunsAgainInTheSameProcess) {

@@ -16,12 +16,11 @@ const std::string PROGRAM = "%s%n%d" + std::string(200, 'p');
 const std::string TEXT_PATTERN = "Out of memory in module " + PROGRAM + " \\([1-9][0-9]+ megabytes used\\)\\.\n";
 
 CHILD_RESULT exhaust(const char* option) {
+    // Outside the installation, as a user's own program is.
     const std::filesystem::path probe = staged_file("msg_process_probe");
     std::filesystem::copy_file(probe, PROGRAM);
-    // A program goes by its own name only when it lies beside this library.
-    std::filesystem::copy_file(staged_file("libnuk_gen.so"), "libnuk_gen.so");
-    const std::string libraries = std::filesystem::current_path().string() + ':' + probe.parent_path().string();
-    return run_child({"./" + PROGRAM, option, "exhaust"}, {.environment = {{"LD_LIBRARY_PATH", libraries}}});
+    return run_child({"./" + PROGRAM, option, "exhaust"},
+                     {.environment = {{"LD_LIBRARY_PATH", probe.parent_path().string()}}});
 }
 
 std::string report_fields() {

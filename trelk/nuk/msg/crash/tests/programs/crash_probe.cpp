@@ -60,6 +60,8 @@ const std::map<std::string, void (*)()> ACTIONS = {
     {"--custom-info", [] { err_set_custom_info_func([] { return "\nwhile routing"; }); }},
     {"--failing-display", [] { msg_get_default_report()->set_display(new FAILING_DISPLAY); }},
     {"report", break_invariant},
+    {"stray-byte", [] { MSG_INTERNAL_ERROR::report("x < 0\nsecond \xff line", "FIO", "a.cpp", 1); }},
+    {"long", [] { MSG_INTERNAL_ERROR::report((std::string(9999, 'a') + "\xE2\x82\xAC").c_str(), "FIO", "a.cpp", 1); }},
     {"quiet", [] { MSG_INTERNAL_ERROR::report_quiet("hushed", "FIO", "a.cpp", 1); }},
     {"fault", [] { thr_thread_wait(thr_thread_create(fault, nullptr)); }},
     {"overflow", brenvox_testing::overflow_the_stack},

@@ -11,6 +11,7 @@
 #include "trelk/nuk/gen/gen_process.h"
 #include "trelk/nuk/gen/paths/gen_project.h"
 #include "trelk/nuk/mem/mem_out_of_memory.h"
+#include "trelk/nuk/mem/tracking/mem_tracking.h"
 #include "trelk/nuk/msg/display/msg_display.h"
 #include "trelk/nuk/msg/message/msg_post.h"
 #include "trelk/nuk/msg/process/ddm_exception.h"
@@ -48,6 +49,13 @@ void post_to_database() {
     message.post();
 }
 
+// A peak of the tracker, which is told from inside the hooks.
+void map_and_unmap() {
+    static const char range[1] = {};
+    mem_notify_memory_mapping_added(range, 9000);
+    mem_notify_memory_mapping_removed(range, 9000);
+}
+
 void exhaust_memory() {
 #ifdef BRENVOX_SANITIZED  // a sanitizer cannot run under a memory limit
     mem_out_of_memory();
@@ -73,6 +81,7 @@ const std::map<std::string, void (*)()> ACTIONS = {
     {"post", post_to_database},
     {"exit", [] { std::exit(0); }},
     {"exhaust", exhaust_memory},
+    {"map", map_and_unmap},
 };
 
 int run(int argc, const char** argv) {
