@@ -18,6 +18,7 @@
 #include "trelk/nuk/msg/location/msg_wed_loc_schema.h"
 #include "trelk/nuk/msg/message/msg_null.h"
 #include "trelk/nuk/pdb/pdb_class_thunk.h"
+#include "trelk/nuk/pdb/pdb_errc.h"
 #include "trelk/nuk/pdb/pdb_io.h"
 
 namespace {
@@ -206,6 +207,29 @@ TEST_F(Persistence, BytesOfGenericObjects) {
     for (const auto& [type, bytes] : cases) {
         EXPECT_TRUE(is_stored_with(*read_object(FORMS[type]), words({171}) + text("cp 1") + bytes)) << type;
     }
+}
+
+TEST_F(Persistence, GenericObjectsNestAsDeepAsTheirTclFormsAndNoDeeper) {
+    store(*nested_node_lists(256));
+    EXPECT_NE(load<MSG_GEN_LOC_NODE_LIST>(), nullptr);
+
+    for (const size_t depth : {257, 200'000}) {
+        store(*nested_node_lists(depth));
+        try {
+            load<MSG_GEN_LOC_NODE_LIST>();
+            ADD_FAILURE() << depth << " levels were read";
+        } catch (const BRENVOX_EXCEPTION& exception) {
+            EXPECT_NE(dynamic_cast<const PDB_CORRUPT_DATABASE_ERRC*>(&exception.error()), nullptr) << depth;
+        }
+    }
+
+    MSG_GEN_LOCATION_SCHEMA schema("a.v");
+    schema.add_object(nested_node_lists(256).release());
+    store(schema);
+    EXPECT_NE(load<MSG_GEN_LOCATION_SCHEMA>(), nullptr);
+    schema.add_object(nested_node_lists(257).release());
+    store(schema);
+    EXPECT_THROW(load<MSG_GEN_LOCATION_SCHEMA>(), BRENVOX_EXCEPTION);
 }
 
 TEST_F(Persistence, ACutFileAndAnotherSignatureAreReported) {
