@@ -67,6 +67,17 @@ TEST(GenLocObjects, TreesOfAnyDepthAreCopiedWrittenAndDeleted) {
     const std::unique_ptr<MSG_LOCATION_SCHEMA> schema_clone(schema.clone_location_schema());
     EXPECT_TRUE(form_of(*schema_clone) == form_of(schema));
     EXPECT_NE(form_of(schema).find(expected + " " + form_of(*nested_node_lists(3))), std::string::npos);
+
+    // The kinds of a tree are those of its leaves.
+    EXPECT_EQ(clone->get_base_type(), MSG_GEN_LOC_OBJ::BASE_NONE);
+    auto* innermost = static_cast<MSG_GEN_LOC_NODE_LIST*>(clone.get());
+    while (innermost->get_nodes_begin() != innermost->get_nodes_end()) {
+        innermost = static_cast<MSG_GEN_LOC_NODE_LIST*>(*innermost->get_nodes_begin());
+    }
+    innermost->add_node(new MSG_GEN_LOC_NODE);
+    innermost->add_node(new MSG_GEN_LOC_REGION);
+    EXPECT_EQ(clone->get_base_type(), MSG_GEN_LOC_OBJ::BASE_NODE | MSG_GEN_LOC_OBJ::BASE_REGION);
+    EXPECT_EQ(schema.get_object_types(), MSG_GEN_LOC_OBJ::BASE_NONE);
 }
 
 TEST(GenLocObjects, BaseTypes) {
