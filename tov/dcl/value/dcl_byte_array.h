@@ -17,7 +17,8 @@
 // serialisation. Several threads may read one array at once.
 //
 // It can be written to and read from the text, binary and XML archives of Boost.Serialization. Those track objects by
-// address, so an array must stay alive and unchanged until its archive is closed. They also trust the sizes they read.
+// address, so an array must stay alive and unchanged until its archive is closed. A stored size that the archive does
+// not hold ends in the library's archive exception, without memory being set aside for it.
 class DCL_EXPORT DCL_BYTE_ARRAY {
 public:
     // No storage, as in an array that was moved from.

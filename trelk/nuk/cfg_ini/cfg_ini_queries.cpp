@@ -149,19 +149,23 @@ void cfg_set_int_value(const char* name, int value) {
     cfg_set_int_value(std::string(name), value);
 }
 
+// A null name, which only C callers can pass, names no variable.
 bool cfg_dyn_is_on(const char* name, bool default_value) {
+    if (name == nullptr) {
+        return default_value;
+    }
     return query(name, &CFG_INI_ENTRY::bool_value).value_or(default_value);
 }
 
 void cfg_dyn_get_int_value(const char* name, int* out, int default_value) {
     if (out != nullptr) {
-        *out = query(name, &CFG_INI_ENTRY::int_value).value_or(default_value);
+        *out = name == nullptr ? default_value : query(name, &CFG_INI_ENTRY::int_value).value_or(default_value);
     }
 }
 
 void cfg_dyn_get_value(const char* name, std::string* out) {
     if (out != nullptr) {
-        *out = query_text(name);
+        *out = name == nullptr ? std::string() : query_text(name);
     }
 }
 

@@ -45,7 +45,7 @@ public:
 
     // Compresses. `finish` is true from the last input on. Returns CLW_OK or CLW_FAILURE.
     // zlib only flushes at the end, leaving no end mark, and fails when there is nothing left for it to do.
-    // It needs output ranges of more than six bytes to get to the end of that flush.
+    // Every codec finishes through output ranges of any size, one byte included.
     // LZMA holds all input until `finish`, and then keeps get_avail_in() at 1 while it has output to deliver.
     virtual int encode(bool finish) = 0;
 

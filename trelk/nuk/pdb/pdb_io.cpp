@@ -3,6 +3,7 @@
 #include <lz4hc.h>
 
 #include <algorithm>
+#include <new>
 
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/pdb/internal/pdb_library.h"
@@ -67,8 +68,14 @@ void pdb_read_ptr(PDB_ARCHIVE& archive, const char* name, const char* extension,
                   MEM_UTILS_CHUNK_ALLOC* chunks, const char*, int, const char*) {
     PDB_SEGMENT_READER reader(archive, name, extension, chunks, false);
     void* result = nullptr;
-    xfr(reader, result);
-    reader.read_objects();
+    try {
+        xfr(reader, result);
+        reader.read_objects();
+    } catch (const std::bad_alloc&) {
+        // A count that asks for more than there is memory, such as that of a container whose elements take much more
+        // room in memory than in the file.
+        reader.throw_corrupt("The objects are larger than the memory");
+    }
     reader.finalise();
     root = result;
 }

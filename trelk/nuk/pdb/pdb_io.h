@@ -38,7 +38,9 @@ PDB_EXPORT void pdb_write_ptr(PDB_ARCHIVE& archive, const char* name, const char
 PDB_EXPORT void pdb_write_ptr_liblzma(PDB_ARCHIVE& archive, const char* name, const char* extension,
                                       PDB_ROOT_TRANSFER xfr, void*& root, const lzma_mt& options);
 
-// The caller owns the objects. After a failure `root` is unchanged, and the objects made so far are lost.
+// The caller owns the objects. After a failure `root` is unchanged, and the objects made so far are lost. A file whose
+// objects need more memory than there is, or more than its data can fill, is corrupt: memory runs out as a thrown
+// PDB_CORRUPT_DATABASE_ERRC, not as the end of the process.
 // Classes that allow it are taken from `chunks`. The last three arguments are ignored.
 PDB_EXPORT void pdb_read_ptr(PDB_ARCHIVE& archive, const char* name, const char* extension, PDB_ROOT_TRANSFER xfr,
                              void*& root, MEM_UTILS_CHUNK_ALLOC* chunks = nullptr, const char* = nullptr, int = 0,

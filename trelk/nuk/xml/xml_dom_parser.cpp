@@ -2,12 +2,15 @@
 
 #include <gsl/util>
 #include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
 #include "trelk/nuk/fio/fio_file_system.h"
+#include "trelk/nuk/xml/internal/xml_bounds.h"
 #include "trelk/nuk/xml/internal/xml_message.h"
 #include "trelk/nuk/xml/internal/xml_platform.h"
 #include "trelk/nuk/xml/internal/xml_schema.h"
+#include "trelk/nuk/xml/internal/xml_unicode.h"
 #include "trelk/nuk/xml/xml_error_handler.h"
 #include "trelk/nuk/xml/xml_input_source.h"
 
@@ -15,7 +18,7 @@ using xercesc::XercesDOMParser;
 
 struct XML_DOM_PARSER::STATE {
     xercesc::SecurityManager limits;
-    XercesDOMParser parser;
+    XML_BOUNDED_DOM_PARSER parser;
 };
 
 XML_DOM_PARSER::XML_DOM_PARSER() {
@@ -39,10 +42,11 @@ xercesc::DOMDocument* XML_DOM_PARSER::xml_parse_dom(const char* path, bool encry
     XML_ERROR_HANDLER own_errors;
     xercesc::ErrorHandler& errors = error_handler != nullptr ? *error_handler : own_errors;
 
-    XercesDOMParser& parser = m_state->parser;
+    XML_BOUNDED_DOM_PARSER& parser = m_state->parser;
     const auto detach = gsl::finally([&] {
         parser.setEntityResolver(nullptr);
         parser.setErrorHandler(nullptr);
+        parser.set_bounds(nullptr);
     });
     parser.resetDocumentPool();
     parser.setSecurityManager(&m_state->limits);
@@ -56,7 +60,16 @@ xercesc::DOMDocument* XML_DOM_PARSER::xml_parse_dom(const char* path, bool encry
     parser.setErrorHandler(&errors);
 
     const XML_INPUT_SOURCE source(path, encrypted);
-    parser.parse(source);
+    const XML_COUNTED_SOURCE counted(source);
+    XML_BOUNDS bounds(counted);
+    parser.set_bounds(&bounds);
+    try {
+        parser.parse(counted);
+    } catch (const XML_BOUND_CROSSED& crossed) {
+        // The document so far stays, as after any other fatal error.
+        errors.fatalError(
+            xercesc::SAXParseException(xml_to_utf16(crossed.what()).c_str(), u"", xml_to_utf16(path).c_str(), 0, 0));
+    }
     source.report_damage(errors);
 
     if (validate && error_handler == nullptr) {

@@ -3,10 +3,10 @@
 #include <gsl/util>
 #include <memory>
 #include <xercesc/sax/SAXParseException.hpp>
-#include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/BinMemInputStream.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include "trelk/nuk/xml/internal/xml_bounds.h"
 #include "trelk/nuk/xml/internal/xml_message.h"
 #include "trelk/nuk/xml/internal/xml_platform.h"
 #include "trelk/nuk/xml/internal/xml_schema.h"
@@ -37,7 +37,7 @@ private:
 class SAX_READER {
 public:
     SAX_READER(const FIO_PATH& schema, bool validate)
-        : m_resolver(schema), m_reader(xercesc::XMLReaderFactory::createXMLReader()) {
+        : m_resolver(schema), m_reader(std::make_unique<XML_BOUNDED_SAX_READER>()) {
         m_reader->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
         m_reader->setEntityResolver(&m_resolver);
         m_reader->setFeature(XMLUni::fgSAX2CoreValidation, validate);
@@ -54,13 +54,17 @@ public:
         handler.set_parser(m_reader.get());
         const auto detach = gsl::finally([&] { handler.set_parser(nullptr); });
         handler.reset_error_count();
-        m_reader->parse(source);
+        const XML_COUNTED_SOURCE counted(source);
+        XML_BOUNDS bounds(counted);
+        m_reader->set_bounds(&bounds);
+        const auto unbind = gsl::finally([&] { m_reader->set_bounds(nullptr); });
+        m_reader->parse(counted);
     }
 
 private:
     xml_util::FixedXMLEntityResolver m_resolver;
     xercesc::SecurityManager m_limits;
-    std::unique_ptr<xercesc::SAX2XMLReader> m_reader;
+    std::unique_ptr<XML_BOUNDED_SAX_READER> m_reader;
 };
 
 int give_up(const XMLCh* reason) {
@@ -88,6 +92,9 @@ int parse(XML_CONTENT_HANDLER& handler, const SOURCE& source, const char* schema
         return give_up(exception.getMessage());
     } catch (const xercesc::SAXParseException& exception) {
         return give_up(exception.getMessage());
+    } catch (const XML_BOUND_CROSSED& crossed) {
+        xml_debug(XML_LEVEL_PROGRESS, "Xerces Exception: %s", crossed.what());
+        return -1;
     }
     source.report_damage(errors);
 

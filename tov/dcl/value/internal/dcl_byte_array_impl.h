@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/core/nvp.hpp>
+#include <boost/serialization/split_member.hpp>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -21,9 +22,16 @@ public:
         return m_vector[index];
     }
 
+    // Defined beside the archives. Loading reads the bytes in bounded steps, so that a count that the data does not
+    // hold ends in the archive's exception rather than in memory set aside for it.
     template <class ARCHIVE>
-    void serialize(ARCHIVE& archive, unsigned int /*version*/) {
-        archive& BOOST_NVP(m_vector);
+    void save(ARCHIVE& archive, unsigned int version) const;
+    template <class ARCHIVE>
+    void load(ARCHIVE& archive, unsigned int version);
+
+    template <class ARCHIVE>
+    void serialize(ARCHIVE& archive, unsigned int version) {
+        boost::serialization::split_member(archive, *this, version);
     }
 
 private:

@@ -10,6 +10,7 @@
 #include <boost/archive/xml_oarchive.hpp>
 #include <sstream>
 
+#include "testing/address_space.h"
 #include "testing/child_process.h"
 #include "testing/internal_error.h"
 
@@ -81,6 +82,48 @@ void expect_round_trip(size_t bytes_to_cut) {
     const std::string text = save_samples<WRITER>();
     EXPECT_THAT(load_samples<READER>(text), testing::ElementsAreArray(SAMPLES));
     EXPECT_THROW(load_samples<READER>(text.substr(0, text.size() - bytes_to_cut)), archive::archive_exception);
+}
+
+// The archive of {7, 7, 7} with its count of bytes changed to 10^12, which the data does not hold.
+template <class WRITER>
+std::string with_a_huge_count() {
+    std::ostringstream stream;
+    {
+        WRITER writer(stream);
+        const DCL_BYTE_ARRAY sample{7, 7, 7};
+        writer << BOOST_NVP(sample);
+    }
+    std::string text = stream.str();
+    constexpr uint64_t HUGE_COUNT = 1'000'000'000'000;
+    if constexpr (std::is_same_v<WRITER, archive::binary_oarchive>) {
+        const size_t count = text.rfind("\3\0\0\0\0\0\0\0"s);
+        std::memcpy(text.data() + count, &HUGE_COUNT, sizeof HUGE_COUNT);
+    } else {
+        const std::string three = std::is_same_v<WRITER, archive::xml_oarchive> ? "<count>3<" : " 3 ";
+        const size_t count = text.rfind(three);
+        text.replace(count + three.size() - 2, 1, std::to_string(HUGE_COUNT));
+    }
+    return text;
+}
+
+template <class WRITER, class READER>
+std::string failure_of_a_huge_count() {
+    const std::string text = with_a_huge_count<WRITER>();
+    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([&] {
+        brenvox_testing::limit_address_space(uint64_t{1} << 30);
+        try {
+            load_samples<READER>(text);
+        } catch (const archive::archive_exception& exception) {
+            std::fputs("archive exception", stdout);
+        }
+    });
+    return child.exit_code == 0 ? child.out : "ended with " + std::to_string(child.exit_code) + ": " + child.err;
+}
+
+TEST(ByteArray, ACountBeyondTheDataIsTheArchivesOwnFailure) {
+    EXPECT_EQ((failure_of_a_huge_count<archive::text_oarchive, archive::text_iarchive>()), "archive exception");
+    EXPECT_EQ((failure_of_a_huge_count<archive::binary_oarchive, archive::binary_iarchive>()), "archive exception");
+    EXPECT_EQ((failure_of_a_huge_count<archive::xml_oarchive, archive::xml_iarchive>()), "archive exception");
 }
 
 TEST(ByteArray, SurvivesEveryArchiveAndRefusesACutOne) {

@@ -110,6 +110,21 @@ TEST(CfgQuery, PlainExportCopiesOnlyWhatFits) {
     EXPECT_EQ(cfg_ini_get_value_for_throv(nullptr, args, buffer, 6), 0);
     EXPECT_STREQ(buffer, "hello");
     EXPECT_EQ(cfg_ini_get_value_for_throv(nullptr, args + 1, buffer, 6), -1);
+    const char* no_name[] = {nullptr};
+    EXPECT_EQ(cfg_ini_get_value_for_throv(nullptr, no_name, buffer, 6), -1);
+}
+
+TEST(CfgQuery, PlainExportsTakeANullNameForNoVariable) {
+    cfg_set_value("word", "7");
+    EXPECT_TRUE(cfg_dyn_is_on(nullptr, true));
+    int number = 0;
+    cfg_dyn_get_int_value(nullptr, &number, 3);
+    EXPECT_EQ(number, 3);
+    std::string text = "old";
+    cfg_dyn_get_value(nullptr, &text);
+    EXPECT_EQ(text, "");
+    cfg_dyn_get_value("word", &text);
+    EXPECT_EQ(text, "7");
 }
 
 TEST(CfgUsage, ReportsCountLookupsAndUsableReadings) {

@@ -33,7 +33,6 @@ CODED decompressed(CLW_COMPRESSION_TYPE type, std::string_view data) {
 
 struct CODEC {
     CLW_COMPRESSION_TYPE m_type;
-    uint32_t m_smallest_encoder_window;
     COMMAND m_outside_encoder;
     COMMAND m_outside_decoder;
 };
@@ -50,10 +49,10 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, EveryCodec,
-    testing::Values(CODEC{CLW_ZLIB_COMPRESSION, 7, python_filter("zlib.compress"),
+    testing::Values(CODEC{CLW_ZLIB_COMPRESSION, python_filter("zlib.compress"),
                           python_filter("zlib.decompressobj().decompress")},
-                    CODEC{CLW_LZMA_COMPRESSION, 1, {"xz", "--format=lzma", "-c"}, {"xz", "--format=lzma", "-dc"}},
-                    CODEC{CLW_LIBLZMA_COMPRESSION, 1, {"xz", "-c"}, {"xz", "-dc"}}));
+                    CODEC{CLW_LZMA_COMPRESSION, {"xz", "--format=lzma", "-c"}, {"xz", "--format=lzma", "-dc"}},
+                    CODEC{CLW_LIBLZMA_COMPRESSION, {"xz", "-c"}, {"xz", "-dc"}}));
 
 TEST_P(EveryCodec, RoundTripsThroughAnyWindowsAndAcrossResets) {
     const auto encoder = make_stream(m_type);
@@ -64,10 +63,10 @@ TEST_P(EveryCodec, RoundTripsThroughAnyWindowsAndAcrossResets) {
 
     const auto round_trip = [&](const std::string& data, WINDOWS windows) {
         SCOPED_TRACE(testing::Message() << data.size() << " bytes, windows " << windows.m_in << "/" << windows.m_out);
-        const uint32_t encoder_window = std::max(windows.m_out, GetParam().m_smallest_encoder_window);
-        const CODED packed = encode_all(*encoder, data, {windows.m_in, encoder_window});
+        const CODED packed = encode_all(*encoder, data, windows);
         const CODED unpacked = decode_all(*decoder, packed.m_bytes, windows);
         EXPECT_EQ(packed.m_status, CLW_OK);
+        EXPECT_FALSE(packed.m_runaway);
         EXPECT_NE(unpacked.m_status, CLW_FAILURE);
         EXPECT_TRUE(unpacked.m_bytes == data);
         EXPECT_EQ(encoder->reset_encoder(), CLW_OK);
@@ -82,6 +81,21 @@ TEST_P(EveryCodec, RoundTripsThroughAnyWindowsAndAcrossResets) {
     }
     round_trip(std::string(8 * MEBIBYTE, '\0'), {});
     round_trip(brenvox_testing::random_bytes(3 * MEBIBYTE, 2), {});
+}
+
+TEST_P(EveryCodec, FinishesThroughTheSmallestWindowsWithTheSameBytes) {
+    const std::string text = m_text.substr(0, 3000);
+    const std::string packed = compressed(m_type, text);
+    for (uint32_t out = 1; out <= 8; ++out) {
+        SCOPED_TRACE(testing::Message() << "output window " << out);
+        const auto stream = make_stream(m_type);
+        ASSERT_EQ(stream->init_encoder(LEVEL), CLW_OK);
+        const CODED small = encode_all(*stream, text, {MEBIBYTE, out});
+        ASSERT_FALSE(small.m_runaway);
+        EXPECT_EQ(small.m_status, CLW_OK);
+        EXPECT_TRUE(small.m_bytes == packed);
+        EXPECT_TRUE(filtered(GetParam().m_outside_decoder, small.m_bytes) == text);
+    }
 }
 
 TEST_P(EveryCodec, AgreesWithAnOutsideTool) {

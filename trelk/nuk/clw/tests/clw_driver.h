@@ -20,18 +20,22 @@ struct WINDOWS {
 
 struct CODED {
     std::string m_bytes;
-    int m_status = CLW_OK;  // of the last step
+    int m_status = CLW_OK;   // of the last step
+    bool m_runaway = false;  // the stream kept asking for steps long after the data should have been done
 };
 
 inline std::unique_ptr<CLW_COMPRESSION_STREAM> make_stream(CLW_COMPRESSION_TYPE type) {
     return std::unique_ptr<CLW_COMPRESSION_STREAM>(CLW_COMPRESSION_STREAM_FACTORY::create_stream(type));
 }
 
-// Feeds all the input, calling `step` with whether the window is the last, and stops at a failure or an end mark.
+// Feeds all the input, calling `step` with whether the window is the last, and stops at a failure or an end mark,
+// or as a runaway after far more steps than the data can need.
 template <typename STREAM, typename STEP>
 CODED drive(STREAM& stream, std::string_view input, WINDOWS windows, STEP step) {
     CODED result;
     std::vector<uint8_t> buffer(windows.m_out);
+    const size_t step_limit = 8 * (input.size() + 4096);
+    size_t steps = 0;
     do {
         const std::string_view window = input.substr(0, windows.m_in);
         input.remove_prefix(window.size());
@@ -43,6 +47,10 @@ CODED drive(STREAM& stream, std::string_view input, WINDOWS windows, STEP step) 
             result.m_status = step(input.empty());
             result.m_bytes.append(reinterpret_cast<const char*>(buffer.data()), stream.get_next_out() - buffer.data());
             if (result.m_status == CLW_FAILURE || result.m_status == CLW_STREAM_END) {
+                return result;
+            }
+            if (++steps > step_limit) {
+                result.m_runaway = true;
                 return result;
             }
         } while (stream.get_avail_in() != 0 || stream.get_avail_out() == 0);

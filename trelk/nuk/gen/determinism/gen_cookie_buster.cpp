@@ -30,6 +30,11 @@ constexpr int NO_WATCH_ID = std::numeric_limits<int32_t>::max();
 constexpr const char* FILE_PREFIX = "cookie_buster";
 constexpr const char* TCL_CALLBACK_FILE = "cookie_buster_main.tcl";
 
+// C callers may pass null for a text they do not have.
+std::string text_or_empty(const char* text) {
+    return text == nullptr ? std::string() : std::string(text);
+}
+
 bool is_legal_name(const std::string& name) {
     return name.find(s_cookie_separator) == std::string::npos;
 }
@@ -231,7 +236,7 @@ void GEN_COOKIE_BUSTER_IMPL::run_tcl_callback() const {
 }  // namespace
 
 COOKIE::COOKIE(const char* module, const char* name, const char* description, unsigned long long hash)
-    : COOKIE(std::string(module), std::string(name), std::string(description), hash) {}
+    : COOKIE(text_or_empty(module), text_or_empty(name), text_or_empty(description), hash) {}
 
 COOKIE::COOKIE(const std::string& module, const std::string& name, const std::string& description,
                unsigned long long hash)

@@ -16,7 +16,8 @@ namespace GEN::COOKIE_BUSTER {
 
 class GEN_EXPORT COOKIE {
 public:
-    // A name that contains "," is an internal error. The description appears in event reports only.
+    // A name that contains "," is an internal error. The description appears in event reports only. A null text
+    // counts as the empty one.
     COOKIE(const char* module, const char* name, const char* description, unsigned long long hash);
     COOKIE(const std::string& module, const std::string& name, const std::string& description, unsigned long long hash);
     COOKIE(const COOKIE&) = default;

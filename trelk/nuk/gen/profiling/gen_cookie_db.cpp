@@ -72,6 +72,9 @@ void write_header(std::ostream& out, const char* executable_name) {
 }  // namespace
 
 void gen_log_cookie(const char* name, unsigned long long value) {
+    if (name == nullptr) {
+        name = "";  // as C callers may pass for a cookie without a name
+    }
     CONTEXT context = current_context();
     {
         const THR_SCOPED_MUTEX lock(s_cookie_db_mutex);

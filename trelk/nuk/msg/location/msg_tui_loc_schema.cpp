@@ -119,7 +119,7 @@ int MSG_TUI_LOCATION_SCHEMA::from_tcl_string(void* /*client_data*/, Tcl_Interp* 
     schema->set_delay_notation(argv[DELAY_NOTATION]);
     schema->set_view_mode(argv[VIEW_MODE]);
     if (!read_nodes(argv[NODE_LIST], schema->m_node_list)) {
-        return msg_fail_name_list(interp, "node names", argv[NODE_LIST]);
+        return msg_fail_name_list(interp, "node names", argv[NODE_LIST], MSG_FAILED_LIST_TEXT::ESCAPED_BUT_BRACES);
     }
     if (!read_delays(argv[IC_DELAYS], &MSG_NODE_INFO::ic_delay, schema->m_node_list)) {
         return msg_fail_name_list(interp, "IC Delay", argv[IC_DELAYS]);

@@ -1,5 +1,6 @@
 // The stored forms of generic locations. The order of the statements is the order of the bytes.
 #include "trelk/h/msg_gen_location_schema_sys.h"
+#include "trelk/nuk/msg/location/generic/internal/msg_gen_loc_stored_parts.h"
 #include "trelk/nuk/pdb/pdb_class_thunk.h"
 
 using SEGMENT = PDB_SEGMENT_TEMPLATE<PDB_ODB_SEG_BASE>;
@@ -7,12 +8,18 @@ using SEGMENT = PDB_SEGMENT_TEMPLATE<PDB_ODB_SEG_BASE>;
 void MSG_GEN_LOCATION_SCHEMA::operator<<(SEGMENT& segment) {
     const PDB_OBJECT_SCOPE scope(segment, *this);
     PDB_BASE_PART(segment, MSG_LOCATION_SCHEMA);
+    if (segment.is_reading()) {
+        msg_gen_loc_begin_stored_parts(nullptr);
+    }
     PDB_FIELD(segment, m_objects);
     PDB_FIELD(segment, m_annotation);
 }
 
 void MSG_GEN_LOC_OBJ::operator<<(SEGMENT& segment) {
     const PDB_OBJECT_SCOPE scope(segment, *this);
+    if (segment.is_reading()) {
+        msg_gen_loc_begin_stored_parts(this);  // every kind transfers this part before its own parts
+    }
     PDB_FIELD(segment, m_color_ref);
     PDB_FIELD(segment, m_label);
 }

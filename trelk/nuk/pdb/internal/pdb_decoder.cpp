@@ -11,7 +11,8 @@ namespace {
 template <class DECOMPRESSOR>
 class BLOCK_DECODER final : public PDB_DECODER {
 public:
-    BLOCK_DECODER(uint32_t chunk_size, PDB_DECODER_SOURCE& source) : m_blocks(chunk_size, &source), m_source(source) {
+    BLOCK_DECODER(uint32_t chunk_size, PDB_DECODER_SOURCE& source)
+        : m_blocks(chunk_size, &source), m_source(source), m_chunk_size(chunk_size) {
         if (!m_blocks.has_buffers()) {
             source.throw_corrupt("Chunk size too large");
         }
@@ -27,15 +28,28 @@ public:
         return result.count;
     }
 
+    // Each block is a length and at least one byte, and gives at most one chunk.
+    uint64_t most_plain_bytes(uint64_t stored_bytes) const override {
+        return (stored_bytes / (sizeof(uint32_t) + 1) + 1) * m_chunk_size;
+    }
+
 private:
     CLW_CHUNKED_DECODER<DECOMPRESSOR, PDB_DECODER_SOURCE> m_blocks;
     PDB_DECODER_SOURCE& m_source;
+    const uint64_t m_chunk_size;
 };
+
+// Above the highest ratio that each stream codec reaches: zlib's is 1032 to 1, and LZMA's stays below 8000 to 1.
+uint64_t most_expansion(CLW_COMPRESSION_TYPE type) {
+    return type == CLW_ZLIB_COMPRESSION ? 2048 : 65536;
+}
 
 class STREAM_DECODER final : public PDB_DECODER {
 public:
     STREAM_DECODER(CLW_COMPRESSION_TYPE type, PDB_DECODER_SOURCE& source)
-        : m_stream(CLW_COMPRESSION_STREAM_FACTORY::create_stream(type)), m_source(source) {
+        : m_stream(CLW_COMPRESSION_STREAM_FACTORY::create_stream(type)),
+          m_source(source),
+          m_expansion(most_expansion(type)) {
         check_started(m_stream->init_decoder());
     }
 
@@ -53,6 +67,10 @@ public:
             step();
         } while (m_stream->get_avail_out() != 0 && has_input());
         return output.size() - m_stream->get_avail_out();
+    }
+
+    uint64_t most_plain_bytes(uint64_t stored_bytes) const override {
+        return stored_bytes > UINT64_MAX / m_expansion ? UINT64_MAX : (stored_bytes + 1) * m_expansion;
     }
 
 private:
@@ -81,6 +99,7 @@ private:
     const std::unique_ptr<CLW_COMPRESSION_STREAM> m_stream;
     const std::unique_ptr<std::byte[]> m_input = std::make_unique_for_overwrite<std::byte[]>(PDB_BUFFER_SIZE);
     PDB_DECODER_SOURCE& m_source;
+    const uint64_t m_expansion;
 };
 
 }  // namespace

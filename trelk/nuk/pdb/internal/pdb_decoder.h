@@ -43,4 +43,8 @@ public:
     virtual void start_section(uint64_t size) = 0;
     // Fills the output unless the section ends first, and returns the count.
     virtual size_t decode(std::span<std::byte> output) = 0;
+
+    // The most that a section of this many stored bytes can give, whatever its header claims, so that no more memory
+    // is set aside than the data can fill.
+    virtual uint64_t most_plain_bytes(uint64_t stored_bytes) const = 0;
 };

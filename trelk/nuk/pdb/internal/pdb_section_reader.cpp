@@ -54,7 +54,8 @@ void PDB_SECTION_READER::set_section(uint64_t start, uint64_t end, uint64_t size
     m_source.position = start;
     if (m_decoder != nullptr) {
         m_decoder->start_section(size);
-        m_unproduced = size;
+        // A header may claim more than the stored bytes can give; memory is set aside only for what they can.
+        m_unproduced = std::min(size, m_decoder->most_plain_bytes(end - start));
         m_source.section_end = end;
     } else {
         m_unproduced = std::min(size, end - start);

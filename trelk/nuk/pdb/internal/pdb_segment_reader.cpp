@@ -1,5 +1,7 @@
 #include "trelk/nuk/pdb/internal/pdb_segment_reader.h"
 
+#include <new>
+
 #include "trelk/nuk/main_globals/main_thread_stack.h"
 #include "trelk/nuk/mem/mem_manager.h"
 #include "trelk/nuk/pdb/internal/pdb_library.h"
@@ -92,9 +94,13 @@ void PDB_SEGMENT_READER::xfr_object_array(void*& first, const PDB_THUNK_INFO& re
         first = nullptr;
         return;
     }
-    const uint64_t size = count * record.m_size;
+    const uint64_t size = uint64_t{count} * record.m_size;
     m_sections.expect(bitwise ? size : count);
-    first = record.allocate_array(count, use_chunk_allocator ? m_chunk_allocator : nullptr);
+    try {
+        first = record.allocate_array(count, use_chunk_allocator ? m_chunk_allocator : nullptr);
+    } catch (const std::bad_alloc&) {
+        throw_corrupt("An array is larger than the memory");
+    }
     if (bitwise) {
         xfr_bytes({static_cast<std::byte*>(first), size});
     } else {

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <cstdio>
+
+#include "testing/address_space.h"
+#include "testing/child_process.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/pdb/pdb_test_hooks.h"
 #include "trelk/nuk/pdb/tests/shapes.h"
@@ -81,6 +85,82 @@ TEST(PdbDamage, AReferenceCannotChangeAnObjectsClass) {
         pdb_xfr(segment, circle);
     };
     EXPECT_EQ(failure_of([&] { read_segment(file, second_as_circle, &chunks); }), "5||Invalid pointer.");
+}
+
+// An array that the stored count makes far larger than the data behind it. The reader works in a child with little
+// room for addresses, where a premature allocation fails.
+std::string failure_reading_array(const std::string& file, bool bitwise) {
+    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([&] {
+        brenvox_testing::limit_address_space(uint64_t{256} << 20);
+        std::fputs(failure_of([&] {
+                       read_segment(file, [&](ODB_SEGMENT& segment) {
+                           uint32_t count = 0;
+                           pdb_base(segment).xfr(count);
+                           void* first = nullptr;
+                           pdb_base(segment).xfr_object_array(first, LAYER::s_thunk, count, false, bitwise);
+                           delete[] static_cast<LAYER*>(first);
+                       });
+                   }).c_str(),
+                   stdout);
+    });
+    return child.exit_code == 0 ? child.out : "ended with " + std::to_string(child.exit_code) + ": " + child.err;
+}
+
+TEST(PdbDamage, AStoredCountGetsNoMoreMemoryThanTheDataCanFill) {
+    for (const CODEC& codec : CODECS) {
+        uint32_t count = uint32_t{1} << 28;  // 4 GiB of layers
+        const std::string file = write_segment([&](ODB_SEGMENT& segment) { pdb_base(segment).xfr(count); }, codec);
+        const std::string inflated = patched(file, header_field(file, 20), uint64_t{1} << 40);  // the plain body size
+        for (const bool bitwise : {true, false}) {
+            EXPECT_EQ(failure_reading_array(file, bitwise), "5||Unexpected EOF") << codec.type << bitwise;
+            EXPECT_EQ(failure_reading_array(inflated, bitwise), "5||Unexpected EOF") << codec.type << bitwise;
+        }
+    }
+}
+
+TEST(PdbDamage, AnArrayThatDoesNotFitIntoMemoryIsACorruptFile) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's allocator ends the process where memory runs out, instead of throwing";
+#endif
+    uint32_t count = 24 << 20;  // 384 MiB of layers that are there, as zeros
+    const std::unique_ptr<LAYER[]> layers(new LAYER[count]());
+    for (const CODEC& codec : {CODEC{CLW_ZLIB_COMPRESSION, 1, 1 << 16}, CODEC{CLW_ZSTD_COMPRESSION, 1, 1 << 16}}) {
+        const std::string file = write_segment(
+            [&](ODB_SEGMENT& segment) {
+                pdb_base(segment).xfr(count);
+                void* first = layers.get();
+                pdb_base(segment).xfr_object_array(first, LAYER::s_thunk, count, false, true);
+            },
+            codec);
+        EXPECT_EQ(failure_reading_array(file, true), "5||An array is larger than the memory") << codec.type;
+    }
+}
+
+TEST(PdbDamage, AContainerThatOutgrowsTheMemoryIsACorruptFile) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's allocator ends the process where memory runs out, instead of throwing";
+#endif
+    // 2^27 empty texts, each four bytes of zeros in the file and a whole text in memory.
+    uint32_t count = uint32_t{1} << 27;
+    constexpr uint32_t LAYERS_AT_ONCE = 1 << 20;
+    const std::unique_ptr<LAYER[]> zeros(new LAYER[LAYERS_AT_ONCE]());
+    const std::string file = write_segment(
+        [&](ODB_SEGMENT& segment) {
+            pdb_base(segment).xfr(count);
+            for (uint64_t written = 0; written < uint64_t{count} * 4; written += sizeof(LAYER) * LAYERS_AT_ONCE) {
+                void* first = zeros.get();
+                pdb_base(segment).xfr_object_array(first, LAYER::s_thunk, LAYERS_AT_ONCE, false, true);
+            }
+        },
+        {CLW_ZSTD_COMPRESSION, 1, 1 << 16});
+    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([&] {
+        brenvox_testing::limit_address_space(uint64_t{256} << 20);
+        std::vector<std::string> texts;
+        std::fputs(
+            failure_of([&] { read_segment(file, [&](ODB_SEGMENT& segment) { pdb_xfr(segment, texts); }); }).c_str(),
+            stdout);
+    });
+    EXPECT_EQ(child.out, "5||The objects are larger than the memory") << child.err.substr(0, 200);
 }
 
 // The thread sanitizer cannot record a stack of more than 65536 frames, and this one grows far beyond that.

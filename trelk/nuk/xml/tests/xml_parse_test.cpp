@@ -128,6 +128,46 @@ TEST_F(XmlParse, StopsAnEntityBomb) {
     EXPECT_GT(by_dom("in.xml", nullptr).errors, 0);
 }
 
+std::string nested(size_t depth) {
+    std::string document;
+    for (size_t level = 0; level < depth; ++level) {
+        document += "<a>";
+    }
+    for (size_t level = 0; level < depth; ++level) {
+        document += "</a>";
+    }
+    return document;
+}
+
+TEST_F(XmlParse, RefusesElementsNestedDeeperThanTenThousand) {
+    for (const auto& [depth, refused] : {std::pair{10'000, false}, {10'001, true}, {150'000, true}}) {
+        write_file("in.xml", nested(depth));
+        EXPECT_EQ(by_sax("in.xml", nullptr).errors != 0, refused) << depth;
+        EXPECT_EQ(by_dom("in.xml", nullptr).errors != 0, refused) << depth;
+    }
+    const std::string deep = nested(10'001);
+    XML_RECORDER recorder;
+    EXPECT_NE(xml_parse(&recorder, gsl::span<const char>(deep.data(), deep.size()), nullptr), 0);
+}
+
+TEST_F(XmlParse, BoundsTheTextThatEntityReferencesExpandTo) {
+    const auto document = [](size_t references) {
+        std::string text = "<!DOCTYPE list [<!ENTITY e '" + std::string(10'000, 'x') + "'>]><list>";
+        for (size_t reference = 0; reference < references; ++reference) {
+            text += "&e;";
+        }
+        return text + "</list>";
+    };
+    write_file("in.xml", document(100));  // a megabyte
+    EXPECT_EQ(by_sax("in.xml", nullptr).text, "<list >" + std::string(1'000'000, 'x') + "</list>");
+    EXPECT_EQ(by_dom("in.xml", nullptr).errors, 0);
+    write_file("in.xml", document(2000));  // 20 megabytes from 16 kilobytes
+    const OUTCOME sax = by_sax("in.xml", nullptr);
+    EXPECT_NE(sax.errors, 0);
+    EXPECT_LT(sax.text.size(), 20'000'000U);
+    EXPECT_GT(by_dom("in.xml", nullptr).errors, 0);
+}
+
 TEST_F(XmlParse, ReportsThroughTheDebugCallback) {
     static std::string log;
     xml_set_msg_local_vdebug_callback([](const char* name, MSG_D_LEVEL level, const char* format, va_list arguments) {

@@ -147,6 +147,19 @@ TEST(CookieBuster, EventRunsTheCallbackAndThenTheScript) {
     EXPECT_THAT(run(program, settings).out, IsEmpty());
 }
 
+TEST(CookieBuster, NullTextsCountAsEmpty) {
+    const CHILD_RESULT result = run(
+        [] {
+            std::putchar(gen_cookie_buster_log_cookie(nullptr, "n", nullptr, 1, nullptr, nullptr) ? '!' : '.');
+            std::putchar(gen_cookie_buster_log_cookie("m", nullptr, "about", 2, nullptr, nullptr) ? '!' : '.');
+            std::putchar(GEN::COOKIE_BUSTER::log(nullptr, nullptr, nullptr, 3) ? '!' : '.');
+            std::fflush(stdout);
+        },
+        SURVIVE);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "...");
+}
+
 TEST(CookieBuster, NameMustNotHoldAComma) {
     EXPECT_INTERNAL_ERROR(GEN::COOKIE_BUSTER::log("m", "a,b", "", 0), "is_legal_name(name)");
 }

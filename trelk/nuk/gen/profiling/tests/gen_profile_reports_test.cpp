@@ -209,17 +209,18 @@ TEST_F(ProfileReports, CookieDatabaseSortsEachGroupAndAppendsTheNextRun) {
         gen_log_cookie("a", 5);
     }
     gen_log_cookie(long_name.c_str(), 1);
+    gen_log_cookie(nullptr, 2);  // a null name counts as the empty one
     finish();
     start();
     gen_log_cookie("again", 0);
     finish();
 
-    EXPECT_EQ(read_file("cookie_db_app.log"), "Cookie Database file for app\n\n" +
-                                                  cookie_row("Description", "Hash Val", "Path" + std::string(16, ' ')) +
-                                                  std::string(200, '-') + "\n" + cookie_row("z", "3", "app::first") +
-                                                  cookie_row("a", "5", "") + cookie_row("a", "5", "app::first") +
-                                                  cookie_row("b", "5", "app::first") +
-                                                  cookie_row(long_name, "1", "app") + cookie_row("again", "0", "app"));
+    EXPECT_EQ(read_file("cookie_db_app.log"),
+              "Cookie Database file for app\n\n" +
+                  cookie_row("Description", "Hash Val", "Path" + std::string(16, ' ')) + std::string(200, '-') + "\n" +
+                  cookie_row("z", "3", "app::first") + cookie_row("a", "5", "") + cookie_row("a", "5", "app::first") +
+                  cookie_row("b", "5", "app::first") + cookie_row(long_name, "1", "app") + cookie_row("", "2", "app") +
+                  cookie_row("again", "0", "app"));
 }
 
 TEST_F(ProfileReports, WorkersLogCookiesWhileBinsComeAndGo) {

@@ -1,10 +1,13 @@
 #include "trelk/nuk/msg/location/generic/msg_gen_loc_schema.h"
 
 #include <memory>
+#include <span>
+#include <typeinfo>
 #include <vector>
 
 #include "trelk/nuk/msg/internal/msg_check.h"
 #include "trelk/nuk/msg/location/generic/internal/msg_gen_loc_kinds.h"
+#include "trelk/nuk/msg/location/generic/msg_gen_loc_netlist.h"
 #include "trelk/nuk/msg/location/generic/msg_gen_loc_places.h"
 #include "trelk/nuk/msg/location/msg_location.h"
 #include "trelk/nuk/msg/location/msg_text_loc_schema.h"
@@ -27,10 +30,21 @@ std::vector<MSG_GEN_LOCATION_SCHEMA*> generic_schemas_of(const MSG_POST& msg) {
 }  // namespace
 
 MSG_GEN_LOC_OBJ::BASE_OBJ_TYPES_ENUM msg_combine_base_types(std::span<MSG_GEN_LOC_OBJ* const> objects) {
+    // Node lists inside node lists are opened here rather than asked, so that no depth of them exhausts the stack.
     uint32_t types = MSG_GEN_LOC_OBJ::BASE_NONE;
-    for (const MSG_GEN_LOC_OBJ* gen_loc_obj : objects) {
-        MSG_CHECK(gen_loc_obj);
-        types |= gen_loc_obj->get_base_type();
+    std::vector<std::span<MSG_GEN_LOC_OBJ* const>> pending{objects};
+    while (!pending.empty()) {
+        const std::span<MSG_GEN_LOC_OBJ* const> next = pending.back();
+        pending.pop_back();
+        for (const MSG_GEN_LOC_OBJ* gen_loc_obj : next) {
+            MSG_CHECK(gen_loc_obj);
+            if (typeid(*gen_loc_obj) == typeid(MSG_GEN_LOC_NODE_LIST)) {
+                const auto& list = static_cast<const MSG_GEN_LOC_NODE_LIST&>(*gen_loc_obj);
+                pending.emplace_back(list.get_nodes_begin(), list.get_nodes_end());
+            } else {
+                types |= gen_loc_obj->get_base_type();
+            }
+        }
     }
     return static_cast<MSG_GEN_LOC_OBJ::BASE_OBJ_TYPES_ENUM>(types);
 }

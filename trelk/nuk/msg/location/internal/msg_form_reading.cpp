@@ -51,9 +51,25 @@ int msg_fail_word_count(Tcl_Interp* interp, const char* class_name) {
     return TCL_ERROR;
 }
 
-int msg_fail_name_list(Tcl_Interp* interp, const char* what, const char* list) {
+namespace {
+
+// Replaces the two characters `escaped` by `plain` until none is left, so that a run of backslashes before a brace
+// goes with it.
+void give_back(std::string& text, std::string_view escaped, char plain) {
+    for (size_t at = text.find(escaped); at != std::string::npos; at = text.find(escaped, at == 0 ? 0 : at - 1)) {
+        text.replace(at, escaped.size(), 1, plain);
+    }
+}
+
+}  // namespace
+
+int msg_fail_name_list(Tcl_Interp* interp, const char* what, const char* list, MSG_FAILED_LIST_TEXT form) {
     std::string escaped = list;
     ytcl_transform_string(escaped);
+    if (form == MSG_FAILED_LIST_TEXT::ESCAPED_BUT_BRACES) {
+        give_back(escaped, "\\{", '{');
+        give_back(escaped, "\\}", '}');
+    }
     msg_debug("Interpretter failure on command '%s'", escaped.c_str());
     msg_set_result(interp, std::string("Unable to reconstruct ") + what + ' ' + escaped);
     return TCL_ERROR;

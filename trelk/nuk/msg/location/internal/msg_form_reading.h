@@ -47,8 +47,13 @@ bool msg_read_numbers(Tcl_Interp* interp, const char* const words[], int first, 
 // Appends "wrong number of args to <class name>::from_tcl_string" to the result. Returns TCL_ERROR.
 int msg_fail_word_count(Tcl_Interp* interp, const char* class_name);
 
+// How the list appears in the failure's text: escaped as a Tcl word, or so with its braces given back, as the node
+// list of a timing location shows it.
+enum class MSG_FAILED_LIST_TEXT { ESCAPED, ESCAPED_BUT_BRACES };
+
 // Sets the result to "Unable to reconstruct <what> <list>" and writes a debug message. Returns TCL_ERROR.
-int msg_fail_name_list(Tcl_Interp* interp, const char* what, const char* list);
+int msg_fail_name_list(Tcl_Interp* interp, const char* what, const char* list,
+                       MSG_FAILED_LIST_TEXT form = MSG_FAILED_LIST_TEXT::ESCAPED);
 
 // Ends a reader: the result becomes the address of the object, which passes to the reader's caller. Returns TCL_OK.
 template <class OBJECT>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <typeinfo>
 
 #include "testing/child_process.h"
@@ -18,6 +19,7 @@
 #include "trelk/nuk/msg/location/msg_wed_loc_schema.h"
 #include "trelk/nuk/msg/message/msg_null.h"
 #include "trelk/nuk/pdb/pdb_class_thunk.h"
+#include "trelk/nuk/pdb/pdb_errc.h"
 #include "trelk/nuk/pdb/pdb_io.h"
 
 namespace {
@@ -206,6 +208,37 @@ TEST_F(Persistence, BytesOfGenericObjects) {
     for (const auto& [type, bytes] : cases) {
         EXPECT_TRUE(is_stored_with(*read_object(FORMS[type]), words({171}) + text("cp 1") + bytes)) << type;
     }
+}
+
+// What a read gives in a child, which may leave behind the objects of a refused file as the database does.
+template <class T>
+std::string outcome_of_load() {
+    const CHILD_RESULT child = run_forked([] {
+        try {
+            std::fputs(load<T>() != nullptr ? "read" : "null", stdout);
+        } catch (const BRENVOX_EXCEPTION& exception) {
+            const bool corrupt = dynamic_cast<const PDB_CORRUPT_DATABASE_ERRC*>(&exception.error()) != nullptr;
+            std::fputs(corrupt ? "corrupt" : "another error", stdout);
+        }
+    });
+    return child.exit_code == 0 ? child.out : "ended with " + std::to_string(child.exit_code);
+}
+
+TEST_F(Persistence, GenericObjectsNestAsDeepAsTheirTclFormsAndNoDeeper) {
+    store(*nested_node_lists(256));
+    EXPECT_EQ(outcome_of_load<MSG_GEN_LOC_NODE_LIST>(), "read");
+    for (const size_t depth : {257, 200'000}) {
+        store(*nested_node_lists(depth));
+        EXPECT_EQ(outcome_of_load<MSG_GEN_LOC_NODE_LIST>(), "corrupt") << depth;
+    }
+
+    MSG_GEN_LOCATION_SCHEMA schema("a.v");
+    schema.add_object(nested_node_lists(256).release());
+    store(schema);
+    EXPECT_EQ(outcome_of_load<MSG_GEN_LOCATION_SCHEMA>(), "read");
+    schema.add_object(nested_node_lists(257).release());
+    store(schema);
+    EXPECT_EQ(outcome_of_load<MSG_GEN_LOCATION_SCHEMA>(), "corrupt");
 }
 
 TEST_F(Persistence, ACutFileAndAnotherSignatureAreReported) {

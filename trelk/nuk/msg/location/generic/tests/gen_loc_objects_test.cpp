@@ -35,6 +35,51 @@ TEST(GenLocObjects, CopiesAreCompleteAndOutliveTheOriginal) {
     EXPECT_EQ(form_of(assigned), form);
 }
 
+// Far deeper than a recursion over the tree would survive.
+TEST(GenLocObjects, TreesOfAnyDepthAreCopiedWrittenAndDeleted) {
+    // The form of n lists is n - 1 openings, the innermost list and n - 1 endings, as two levels show.
+    const std::string one = form_of(*nested_node_lists(1));
+    const std::string two = form_of(*nested_node_lists(2));
+    const size_t inner = two.find(one);
+    ASSERT_NE(inner, std::string::npos);
+    const std::string opening = two.substr(0, inner);
+    const std::string ending = two.substr(inner + one.size());
+
+    constexpr size_t DEPTH = 200'000;
+    std::string expected;
+    for (size_t level = 1; level < DEPTH; ++level) {
+        expected += opening;
+    }
+    expected += one;
+    for (size_t level = 1; level < DEPTH; ++level) {
+        expected += ending;
+    }
+
+    auto lists = nested_node_lists(DEPTH);
+    EXPECT_TRUE(form_of(*lists) == expected);
+    const std::unique_ptr<MSG_GEN_LOC_OBJ> clone(lists->clone());
+    lists.reset();
+    EXPECT_TRUE(form_of(*clone) == expected);
+
+    MSG_GEN_LOCATION_SCHEMA schema("a.v");
+    schema.add_object(nested_node_lists(DEPTH).release());
+    schema.add_object(nested_node_lists(3).release());
+    const std::unique_ptr<MSG_LOCATION_SCHEMA> schema_clone(schema.clone_location_schema());
+    EXPECT_TRUE(form_of(*schema_clone) == form_of(schema));
+    EXPECT_NE(form_of(schema).find(expected + " " + form_of(*nested_node_lists(3))), std::string::npos);
+
+    // The kinds of a tree are those of its leaves.
+    EXPECT_EQ(clone->get_base_type(), MSG_GEN_LOC_OBJ::BASE_NONE);
+    auto* innermost = static_cast<MSG_GEN_LOC_NODE_LIST*>(clone.get());
+    while (innermost->get_nodes_begin() != innermost->get_nodes_end()) {
+        innermost = static_cast<MSG_GEN_LOC_NODE_LIST*>(*innermost->get_nodes_begin());
+    }
+    innermost->add_node(new MSG_GEN_LOC_NODE);
+    innermost->add_node(new MSG_GEN_LOC_REGION);
+    EXPECT_EQ(clone->get_base_type(), MSG_GEN_LOC_OBJ::BASE_NODE | MSG_GEN_LOC_OBJ::BASE_REGION);
+    EXPECT_EQ(schema.get_object_types(), MSG_GEN_LOC_OBJ::BASE_NONE);
+}
+
 TEST(GenLocObjects, BaseTypes) {
     const unsigned expected[] = {0x1, 0x3,  0x80, 0,    0,     0, 0, 0x2,   0,    0x4,
                                  0x8, 0x10, 0x20, 0x40, 0x100, 0, 0, 0x200, 0x400};

@@ -70,4 +70,15 @@ inline std::unique_ptr<MSG_GEN_LOCATION_SCHEMA> schema_of_every_kind() {
     return schema;
 }
 
+// Node lists inside one another, `depth` of them, the innermost empty.
+inline std::unique_ptr<MSG_GEN_LOC_NODE_LIST> nested_node_lists(size_t depth) {
+    auto list = std::make_unique<MSG_GEN_LOC_NODE_LIST>();
+    for (size_t level = 1; level < depth; ++level) {
+        auto outer = std::make_unique<MSG_GEN_LOC_NODE_LIST>();
+        outer->add_node(list.release());
+        list = std::move(outer);
+    }
+    return list;
+}
+
 }  // namespace gen_loc_samples
