@@ -56,6 +56,13 @@ VEXQ_TREE_SHEET::VEXQ_TREE_SHEET(QString title, QWidget* parent, Qt::WindowFlags
     vexq_safe_connect(m_form->tree->selectionModel(), SIGNAL(currentChanged(const QModelIndex&, const QModelIndex&)),
                       this, SLOT(tree_clicked(const QModelIndex&)));
     vexq_safe_connect(m_form->device_button, SIGNAL(clicked(bool)), this, SLOT(on_device_button()));
+
+    // A second click soon after one that was refused is a double click, which the tree does not take for a press.
+    connect(m_form->tree, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index != m_form->tree->currentIndex()) {
+            m_form->tree->setCurrentIndex(index);
+        }
+    });
 }
 
 VEXQ_TREE_SHEET::~VEXQ_TREE_SHEET() {

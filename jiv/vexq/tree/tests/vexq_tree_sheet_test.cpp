@@ -120,6 +120,55 @@ TEST_F(TreeSheet, TheTreeGoesBackToTheShownPageAfterARefusal) {
     EXPECT_TRUE(tree_shows(2));
 }
 
+// Counts how often it was asked whether it may be left.
+struct ASKED_PAGE : LOGGING_PAGE {
+    using LOGGING_PAGE::LOGGING_PAGE;
+    bool pre_away_from_current_page() override {
+        ++asked;
+        return is_valid;
+    }
+    int asked = 0;
+};
+
+// The same with the pointer of an X server, whose press and release reach the tree apart.
+class TreeSheetOnScreen : public X_GUI_TEST {
+protected:
+    TreeSheetOnScreen() {
+        for (int id = 0; id < 3; ++id) {
+            m_pages.append(new ASKED_PAGE(id, m_log));
+            m_sheet.add_page(m_pages.back(), nullptr, false, VEXQ_ICON_NONE);
+        }
+        show_and_activate(m_sheet);
+    }
+
+    QString m_log;
+    OPEN_SHEET m_sheet;
+    QList<ASKED_PAGE*> m_pages;
+};
+
+TEST_F(TreeSheetOnScreen, TheTreeGoesBackToTheShownPageAfterARefusal) {
+    auto* tree = m_sheet.findChild<QTreeView*>("m_tree_view");
+    const auto row_of = [&](int page) { return m_pages[page]->get_item()->index(); };
+    const auto click_row = [&](int page) {
+        const QPoint point = tree->viewport()->mapToGlobal(tree->visualRect(row_of(page)).center());
+        m_x.click(point.x(), point.y());
+    };
+    const auto tree_shows = [&](int page) {
+        return tree->currentIndex() == row_of(page) &&
+               tree->selectionModel()->selectedRows() == QModelIndexList{row_of(page)} &&
+               QApplication::mouseButtons() == Qt::NoButton;
+    };
+    m_pages[0]->is_valid = false;
+    click_row(2);
+    ASSERT_TRUE(process_until([&] { return m_pages[0]->asked > 0 && tree_shows(0); }));
+    EXPECT_EQ(m_sheet.get_current_page_id(), 0);
+
+    m_pages[0]->is_valid = true;
+    click_row(2);
+    ASSERT_TRUE(process_until([&] { return m_sheet.get_current_page_id() == 2; }));
+    EXPECT_TRUE(tree_shows(2));
+}
+
 TEST_F(TreeSheet, OkAcceptsChangedPagesAndStopsAtOneThatRefuses) {
     open_with_buttons();
     m_pages[0]->changed();
