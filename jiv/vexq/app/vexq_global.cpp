@@ -2,7 +2,11 @@
 
 #include <QMetaMethod>
 #include <QObject>
+#include <QStringList>
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "jiv/vexq/internal/vexq_check.h"
 #include "trelk/nuk/gen/text/gen_lexcmp.h"
@@ -88,9 +92,22 @@ std::optional<double> number_in(const QString& text) {
         return std::nullopt;
     }
     bool converted = false;
-    const double value = QString(text).remove(',').toDouble(&converted);
+    const double value =
+        text.contains(',') ? QString(text).remove(',').toDouble(&converted) : text.toDouble(&converted);
     return converted ? std::optional(value) : std::nullopt;
 }
+
+// Equal texts have equal values, so comparing the values alone gives the same answer.
+int compare_numbers(double a, double b) {
+    return (a > b) - (a < b);
+}
+
+// A text as the sort reads it, once.
+struct SORT_ENTRY {
+    double value;
+    size_t position;  // in the texts to sort, and in their 8-bit forms
+    bool is_number;
+};
 
 }  // namespace
 
@@ -115,8 +132,44 @@ std::string vexq_qstring_to_stl_string(const QString& text) {
 int vexq_string_cmp(const QString& a, const QString& b) {
     if (const std::optional<double> first = number_in(a)) {
         if (const std::optional<double> second = number_in(b)) {
-            return (*first > *second) - (*first < *second);
+            return compare_numbers(*first, *second);
         }
     }
     return gen_signed_lexcmp(vexq_qstring_to_stl_string(a), vexq_qstring_to_stl_string(b));
+}
+
+void vexq_string_sort(std::span<QString> texts) {
+    std::vector<SORT_ENTRY> entries;
+    entries.reserve(texts.size());
+    bool are_all_numbers = true;
+    for (size_t position = 0; position < texts.size(); ++position) {
+        const std::optional<double> number = number_in(texts[position]);
+        entries.push_back({number.value_or(0), position, number.has_value()});
+        are_all_numbers = are_all_numbers && number.has_value();
+    }
+    // Only a text that is not a number makes the 8-bit forms count.
+    std::vector<std::string> local_texts;
+    if (!are_all_numbers) {
+        local_texts.reserve(texts.size());
+        std::ranges::transform(texts, std::back_inserter(local_texts), vexq_qstring_to_stl_string);
+    }
+    std::ranges::stable_sort(entries, [&](const SORT_ENTRY& a, const SORT_ENTRY& b) {
+        if (a.is_number && b.is_number) {
+            return compare_numbers(a.value, b.value) < 0;
+        }
+        return gen_signed_lexcmp(local_texts[a.position], local_texts[b.position]) < 0;
+    });
+
+    std::vector<QString> sorted;
+    sorted.reserve(texts.size());
+    for (const SORT_ENTRY& entry : entries) {
+        sorted.push_back(std::move(texts[entry.position]));
+    }
+    std::ranges::move(sorted, texts.begin());
+}
+
+void vexq_string_sort(QStringList& texts) {
+    std::vector<QString> sorted(texts.begin(), texts.end());
+    vexq_string_sort(std::span<QString>(sorted));
+    std::ranges::copy(sorted, texts.begin());
 }

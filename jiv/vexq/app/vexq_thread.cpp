@@ -16,7 +16,9 @@ void VEXQ_THREAD::run_wrapper() {
 
 void* VEXQ_THREAD::thread_wrapper(void* thread) {
     if (thread != nullptr) {
-        static_cast<VEXQ_THREAD*>(thread)->run_wrapper();
+        auto* self = static_cast<VEXQ_THREAD*>(thread);
+        Q_EMIT self->started_in_chain();
+        self->run_wrapper();
     }
     return nullptr;
 }

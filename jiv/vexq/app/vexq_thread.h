@@ -1,8 +1,11 @@
 // Qt threads that are set up like every other thread of the framework: exception guard, memory tracking, messages.
 //
 //     worker->moveToThread(&thread);
-//     QObject::connect(&thread, &QThread::started, worker, &VEXQ_THREAD_WORKER::startWork);
+//     QObject::connect(&thread, &VEXQ_THREAD::started_in_chain, worker, &VEXQ_THREAD_WORKER::startWork);
 //     thread.start();
+//
+// Qt emits QThread::started on the new thread before that set-up, and calls a worker of that thread at once: work
+// connected to it runs without the guard. Connect to started_in_chain, or queue the call to startWork.
 #pragma once
 
 #include <QThread>
@@ -17,6 +20,10 @@ class VEXQ_EXPORT VEXQ_THREAD : public QThread {
 public:
     explicit VEXQ_THREAD(QObject* parent = nullptr);
     ~VEXQ_THREAD() override;
+
+Q_SIGNALS:
+    // Emitted on the new thread once it is inside the wrapper chain, just before its event loop starts.
+    void started_in_chain();
 
 private:
     void run() override;

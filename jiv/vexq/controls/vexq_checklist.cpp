@@ -102,10 +102,12 @@ void VEXQ_CHECKLIST::update_item_check_state(const QString& text, Qt::CheckState
 }
 
 void VEXQ_CHECKLIST::update_item_check_state_by_index(int row, Qt::CheckState state) {
-    if (QStandardItem* item = m_item_model->item(row)) {
+    QStandardItem* item = m_item_model->item(row);
+    if (item != nullptr) {
         item->setCheckState(state);
     }
     m_item_pressed = true;
+    m_pressed_text = item != nullptr ? item->text() : QString();
 }
 
 void VEXQ_CHECKLIST::on_item_pressed(const QModelIndex& index) {
@@ -224,7 +226,9 @@ void VEXQ_CHECKLIST::on_lineEdit_changed(const QString& text) {
     if (m_is_writing_text) {
         return;
     }
-    if (m_item_pressed) {
+    // Only the combo box's own write of the item's text is undone: it writes nothing for an item that cannot be
+    // selected, as ours cannot, and then the next change is the user's.
+    if (m_item_pressed && !m_pressed_text.isNull() && text == m_pressed_text) {
         if (!m_text_restored) {
             const QScopedValueRollback writing(m_is_writing_text, true);
             setEditText(m_summary_text);
@@ -233,6 +237,7 @@ void VEXQ_CHECKLIST::on_lineEdit_changed(const QString& text) {
         m_text_restored = true;
         return;
     }
+    m_item_pressed = false;
     m_term_of_item.clear();
     m_items_of_term.clear();
     for (const QString& pattern : text.split(m_separator)) {

@@ -40,7 +40,8 @@ public:
     // Acts as if the text had been typed.
     void set_text(const QString& text);
 
-    // Both act like a click in the list: the next change of the edit field, unless by set_text, selects nothing.
+    // Both act like a click in the list: should the edit field next change to the item's text, as a combo box writes
+    // it, the change selects nothing. Any other change, typed or by set_text, is applied.
     void update_item_check_state(const QString& text, Qt::CheckState state);
     void update_item_check_state_by_index(int row, Qt::CheckState state);
 
@@ -71,6 +72,7 @@ private:
     QStandardItem* m_select_all_item = nullptr;
     bool m_item_pressed = false;
     bool m_text_restored = false;
+    QString m_pressed_text;  // of the item toggled last; null when no item was
     QString m_summary_text;  // what update_text wrote last
 
     // Set while the checklist makes the change itself.

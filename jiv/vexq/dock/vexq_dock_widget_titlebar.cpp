@@ -218,6 +218,12 @@ QPoint VEXQ_DOCK_WIDGET_TITLEBAR_WIDGET::get_icon_position(BUTTON button, QRect 
 
 VEXQ_DOCK_WIDGET_TITLEBAR_WIDGET::BUTTON VEXQ_DOCK_WIDGET_TITLEBAR_WIDGET::icon_hit_test(QPoint point,
                                                                                          QRect bar) const {
+    // Hiding the dock sends the bar a Leave while the cursor is still where the bar was painted: a tip shown then
+    // would stand beside the side bar and take the next click.
+    if (!isVisible() || !bar.contains(point)) {
+        QToolTip::hideText();
+        return VEXQ_TITLEBAR_NO_BUTTON;
+    }
     if (is_vertical()) {
         point = bar.topLeft() + QPoint(bar.bottom() - point.y(), point.x() - bar.left());
         bar = bar.transposed();

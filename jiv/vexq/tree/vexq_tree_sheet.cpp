@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,13 @@ VEXQ_TREE_SHEET::VEXQ_TREE_SHEET(QString title, QWidget* parent, Qt::WindowFlags
     vexq_safe_connect(m_form->tree->selectionModel(), SIGNAL(currentChanged(const QModelIndex&, const QModelIndex&)),
                       this, SLOT(tree_clicked(const QModelIndex&)));
     vexq_safe_connect(m_form->device_button, SIGNAL(clicked(bool)), this, SLOT(on_device_button()));
+
+    // A second click soon after one that was refused is a double click, which the tree does not take for a press.
+    connect(m_form->tree, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index != m_form->tree->currentIndex()) {
+            m_form->tree->setCurrentIndex(index);
+        }
+    });
 }
 
 VEXQ_TREE_SHEET::~VEXQ_TREE_SHEET() {
@@ -167,14 +175,35 @@ void VEXQ_TREE_SHEET::set_current_page(int id) {
     if (index.isValid()) {
         m_form->tree->setCurrentIndex(index);
         show_page(page);
+        restore_tree_row();  // should the page that was shown have refused
     }
 }
 
 void VEXQ_TREE_SHEET::tree_clicked(const QModelIndex& i) {
+    if (m_is_restoring_row) {
+        return;
+    }
     const QList<VEXQ_TREE_PAGE*> all = pages();
     const auto page = std::ranges::find(all, m_tree_model->itemFromIndex(i), &VEXQ_TREE_PAGE::get_item);
-    if (page != all.end() && pre_current_page_change(m_form->stack->indexOf(*page))) {
+    if (page == all.end()) {
+        return;
+    }
+    if (pre_current_page_change(m_form->stack->indexOf(*page))) {
         show_page(*page);
+        return;
+    }
+    // Otherwise the tree would mark a row whose page is not shown, and a click on that row would change nothing. A
+    // mouse press selects its row only after it made it current, so the row is put back once more when it is done.
+    restore_tree_row();
+    QMetaObject::invokeMethod(this, &VEXQ_TREE_SHEET::restore_tree_row, Qt::QueuedConnection);
+}
+
+void VEXQ_TREE_SHEET::restore_tree_row() {
+    const auto* shown = qobject_cast<VEXQ_TREE_PAGE*>(m_form->stack->currentWidget());
+    const QModelIndex row = m_tree_model->indexFromItem(shown != nullptr ? shown->get_item() : nullptr);
+    if (row.isValid()) {
+        const QScopedValueRollback restoring(m_is_restoring_row, true);
+        m_form->tree->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
     }
 }
 

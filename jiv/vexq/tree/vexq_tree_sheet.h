@@ -93,6 +93,7 @@ private:
     QList<VEXQ_TREE_PAGE*> pages() const;
     VEXQ_TREE_PAGE* find_page(int id) const;
     void show_page(VEXQ_TREE_PAGE* page);
+    void restore_tree_row();
     void create_buttons();
     QPushButton* add_button(const QString& text, const char* name, const char* slot);
 
@@ -106,4 +107,5 @@ private:
     QPushButton* m_help_button = nullptr;
     bool m_show_apply;
     bool m_prompt_allowed = true;
+    bool m_is_restoring_row = false;  // while the tree is put back to the page shown
 };

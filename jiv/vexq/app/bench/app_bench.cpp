@@ -32,24 +32,46 @@ void show_check_boxes(benchmark::State& state) {
     }
 }
 
-template <auto IS_LESS>
-void sort_numbers(benchmark::State& state) {
+std::vector<QString> random_numbers() {
     std::mt19937 random(1);
     std::vector<QString> numbers(100000);
     std::ranges::generate(numbers, [&] { return QString::number(random() / 1000.0, 'f', 3); });
+    return numbers;
+}
+
+template <auto SORT>
+void sort_numbers(benchmark::State& state) {
+    const std::vector<QString> numbers = random_numbers();
+    std::vector<QString> sorted;
     for (auto _ : state) {
-        std::vector<QString> sorted = numbers;
-        std::ranges::sort(sorted, IS_LESS);
-        benchmark::DoNotOptimize(sorted);
+        sorted = SORT(numbers);
+        benchmark::DoNotOptimize(sorted.data());
+    }
+    const auto value = [](const QString& text) { return text.toDouble(); };
+    if (sorted.size() != numbers.size() || !std::ranges::is_sorted(sorted, {}, value)) {
+        state.SkipWithError("the numbers came out in a wrong order");
     }
 }
 
-bool by_string_cmp(const QString& a, const QString& b) {
-    return vexq_string_cmp(a, b) < 0;
+std::vector<QString> by_the_library(const std::vector<QString>& numbers) {
+    std::vector<QString> sorted = numbers;
+    vexq_string_sort(sorted);
+    return sorted;
 }
 
-bool by_to_double(const QString& a, const QString& b) {
-    return a.toDouble() < b.toDouble();
+// What one would write for a column that holds only numbers: read each once, sort the values, then the texts.
+std::vector<QString> by_values_read_once(const std::vector<QString>& numbers) {
+    std::vector<std::pair<double, size_t>> values(numbers.size());
+    for (size_t position = 0; position < numbers.size(); ++position) {
+        values[position] = {numbers[position].toDouble(), position};
+    }
+    std::ranges::sort(values);
+    std::vector<QString> sorted;
+    sorted.reserve(numbers.size());
+    for (const auto& [value, position] : values) {
+        sorted.push_back(numbers[position]);
+    }
+    return sorted;
 }
 
 int argument_count = 1;
@@ -73,6 +95,6 @@ void under_framework(benchmark::State& state) {
 const RATIO_CASE events("send an event", 1.5, under_framework<send_events>, under_plain_qt<send_events>);
 const RATIO_CASE dialog("show 2,000 check boxes", 2, under_framework<show_check_boxes>,
                         under_plain_qt<show_check_boxes>);
-const RATIO_CASE sorting("sort 100,000 numbers", 3, sort_numbers<by_string_cmp>, sort_numbers<by_to_double>);
+const RATIO_CASE sorting("sort 100,000 numbers", 2, sort_numbers<by_the_library>, sort_numbers<by_values_read_once>);
 
 }  // namespace

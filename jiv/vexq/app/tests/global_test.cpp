@@ -1,5 +1,8 @@
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
+#include <random>
+#include <vector>
 
 #include "jiv/vexq/app/vexq_global.h"
 #include "jiv/vexq/tests/gui_test.h"
@@ -30,6 +33,69 @@ TEST(StringCmp, TakesForANumberWhatTheGrammarDoes) {
         const QString respelled = QString::asprintf("%+.17E", QString(text).remove(',').toDouble(&fits));
         EXPECT_EQ(vexq_string_cmp(text, respelled) == 0, fits && grammar.match(text).hasMatch()) << qPrintable(text);
     }
+}
+
+namespace {
+
+// The rule for two cells, written out plainly: the grammar as a regular expression, and the values subtracted.
+int by_the_rule(const QString& a, const QString& b) {
+    static const QRegularExpression grammar(R"(^[-+]?[0-9]*(\,[0-9]+)*\.?[0-9]+([eE][-+]?[0-9]+)?$)");
+    if (grammar.match(a).hasMatch() && grammar.match(b).hasMatch()) {
+        const QString x = QString(a).remove(',');
+        const QString y = QString(b).remove(',');
+        bool x_fits = false;
+        bool y_fits = false;
+        const double x_value = x.toDouble(&x_fits);
+        const double y_value = y.toDouble(&y_fits);
+        if (x_fits && y_fits) {
+            const double difference = y_value - x_value;
+            return x == y ? 0 : difference > 0 ? -1 : difference < 0 ? 1 : 0;
+        }
+    }
+    return gen_signed_lexcmp(a.toLocal8Bit().constData(), b.toLocal8Bit().constData());
+}
+
+int sign(int value) {
+    return (value > 0) - (value < 0);
+}
+
+// Numbers spelt in every way the grammar allows and some that it does not, beside texts with digits in them.
+// Separated by "|", the first one empty.
+constexpr char AWKWARD_TEXTS[] =
+    "|0|-0|+0|00|000.0|1|1.0|1.|.5|0.5|5e-1|5E-1|1e3|1000|1,000|1,0|,5|1,,0|1,000.5|"
+    "-1,000|+1e+3|-|+|.|e5|1e|1e+|-1e-3|-0.001|1e400|-1e400|1e-400|0x10| 1|1 |9|10|"
+    "-5|-3|-3.5|file9|file10|file010|-file|abc|Abc|abd|nan|inf|\u00e41|1\u00e4|"
+    "\u22121|\u0661|12,345.678e2|9007199254740993|9007199254740992|"
+    "0.1000000000000000055511151231257827|0.1";
+const QStringList awkward_texts = QString(AWKWARD_TEXTS).split('|');
+
+}  // namespace
+
+TEST(StringCmp, AgreesWithTheRuleOnEveryPairOfAwkwardTexts) {
+    for (const QString& a : awkward_texts) {
+        for (const QString& b : awkward_texts) {
+            ASSERT_EQ(sign(vexq_string_cmp(a, b)), sign(by_the_rule(a, b))) << qPrintable(a) << " " << qPrintable(b);
+        }
+    }
+}
+
+TEST(StringSort, GivesTheOrderOfAStableSortByTheRule) {
+    std::mt19937 random(7);
+    std::vector<QString> texts(awkward_texts.begin(), awkward_texts.end());
+    texts.insert(texts.end(), awkward_texts.begin(), awkward_texts.end());  // ties, kept in their order
+    std::vector<QString> numbers{"1e3", "1,000", "1000", "1000.0", "999.5", "-2", "+2", "2.0", "0.5", ".5"};
+    for (int round = 0; round < 20; ++round) {
+        std::vector<QString>& input = round % 2 == 0 ? texts : numbers;
+        std::ranges::shuffle(input, random);
+        std::vector<QString> expected = input;
+        std::ranges::stable_sort(expected, [](const QString& a, const QString& b) { return by_the_rule(a, b) < 0; });
+        std::vector<QString> sorted = input;
+        vexq_string_sort(sorted);
+        ASSERT_EQ(sorted, expected) << "in round " << round;
+    }
+    QStringList list{"b10", "2", "b9", "1,50", "a"};
+    vexq_string_sort(list);
+    EXPECT_EQ(list, (QStringList{"a", "b9", "b10", "2", "1,50"}));  // a digit comes after other characters
 }
 
 TEST(StlString, EndsAtTheFirstZero) {

@@ -81,3 +81,48 @@ TEST_F(Thread, RunsInTheWrapperChainUntilItsWorkerDies) {
     ASSERT_TRUE(process_until([&] { return thread.isFinished(); }));
     EXPECT_EQ(wrapped, 1);
 }
+
+namespace {
+
+thread_local int chain_depth = 0;  // how many wrappers of the chain the calling thread is in
+THR_THREAD_WRAPPER_FUNC next_after_counter = nullptr;
+
+void* count_depth(THR_THREAD_FUNC function, void* argument) {
+    ++chain_depth;
+    void* result = next_after_counter != nullptr ? next_after_counter(function, argument) : function(argument);
+    --chain_depth;
+    return result;
+}
+
+// Notes how deep in the chain its work began, then ends its thread.
+struct DEPTH_WORKER : VEXQ_THREAD_WORKER {
+    void startWork() override {
+        depth_at_start = chain_depth;
+        deleteLater();
+    }
+    static inline std::atomic<int> depth_at_start = -1;
+};
+
+}  // namespace
+
+TEST_F(Thread, StartsWorkWiredDirectlyInsideTheWrapperChain) {
+    thr_thread_set_next_wrapper_func(count_depth, &next_after_counter);
+    const std::function<void(VEXQ_THREAD&, DEPTH_WORKER*)> wirings[] = {
+        [](VEXQ_THREAD& thread, DEPTH_WORKER* worker) {
+            QObject::connect(&thread, &VEXQ_THREAD::started_in_chain, worker, &VEXQ_THREAD_WORKER::startWork);
+        },
+        [](VEXQ_THREAD& thread, DEPTH_WORKER* worker) {
+            QObject::connect(&thread, SIGNAL(started_in_chain()), worker, SLOT(startWork()));
+        },
+    };
+    for (const auto& wire : wirings) {
+        DEPTH_WORKER::depth_at_start = -1;
+        VEXQ_THREAD thread;
+        auto* worker = new DEPTH_WORKER;
+        worker->moveToThread(&thread);
+        wire(thread, worker);
+        thread.start();
+        ASSERT_TRUE(process_until([&] { return thread.isFinished(); }));
+        EXPECT_EQ(DEPTH_WORKER::depth_at_start, 1);
+    }
+}

@@ -40,6 +40,35 @@ protected:
     VEXQ_CHECKLIST m_list{nullptr, true};
 };
 
+// The same list on a private X server, driven by the pointer and the keyboard.
+class ChecklistOnScreen : public brenvox_testing::X_GUI_TEST {
+protected:
+    ChecklistOnScreen() {
+        for (const char* text : {"gamma", "alpha", "apple", "beta"}) {
+            m_list.addItem(text);
+        }
+        m_list.resize(300, m_list.sizeHint().height());
+        brenvox_testing::show_and_activate(m_list);
+    }
+
+    void type(const char* keys) const { m_x.xdotool({"type", "--delay", "20", keys}); }
+    void key(const char* keys) const { m_x.xdotool({"key", keys}); }
+
+    // Clicks an item in the open popup and waits for its mark to change.
+    [[nodiscard]] bool click_item(const char* text) const {
+        const QModelIndex index = m_list.model()->index(m_list.findText(text), 0);
+        const Qt::CheckState before = m_list.model()->data(index, Qt::CheckStateRole).value<Qt::CheckState>();
+        const QPoint point = m_list.view()->viewport()->mapToGlobal(m_list.view()->visualRect(index).center());
+        m_x.click(point.x(), point.y());
+        return brenvox_testing::process_until(
+            [&] { return m_list.model()->data(index, Qt::CheckStateRole).value<Qt::CheckState>() != before; });
+    }
+
+    QString state() const { return marks_of(m_list) + ' ' + m_list.currentText(); }
+
+    VEXQ_CHECKLIST m_list{nullptr, true};
+};
+
 TEST_F(Checklist, TypedPatternsAndClickedItemsMakeOneSelection) {
     brenvox_testing::show_and_activate(m_list);
     QTest::keyClicks(m_list.lineEdit(), "a* g?mma");
@@ -63,13 +92,17 @@ TEST_F(Checklist, SelectAllRewritesTheFieldOnce) {
     EXPECT_EQ(state(), "..... ");
 }
 
-TEST_F(Checklist, TheFirstEditAfterAToggleIsUndone) {
+TEST_F(Checklist, AfterAToggleOnlyAWriteOfThatItemsTextIsUndone) {
+    m_list.setEditText("a*");
     m_list.update_item_check_state("beta", Qt::Checked);
-    m_list.update_item_check_state_by_index(99, Qt::Checked);
-    m_list.setEditText("gamma");
-    EXPECT_EQ(state(), "-...x beta");
+    m_list.setEditText("beta");  // as a combo box writes the item that was clicked
+    EXPECT_EQ(state(), "-.xxx a* beta");
     m_list.setEditText("gamma");
     EXPECT_EQ(state(), "-x... gamma");
+
+    m_list.update_item_check_state_by_index(99, Qt::Checked);
+    m_list.setEditText("");
+    EXPECT_EQ(state(), "-.... ");
 }
 
 TEST_F(Checklist, ACurrentItemDoesNotOverwriteTheTerms) {
@@ -89,6 +122,26 @@ TEST_F(Checklist, ItemsAddedTogetherStartCheckedButUncounted) {
     EXPECT_EQ(state(), "xx ");
     m_list.set_text("o*");
     EXPECT_EQ(state(), "x. o*");
+}
+
+TEST_F(ChecklistOnScreen, TheEditAfterAClickInThePopupIsTheUsers) {
+    using brenvox_testing::process_until;
+    click(*m_list.lineEdit());
+    type("a*");
+    ASSERT_TRUE(process_until([&] { return m_list.currentText() == "a*"; }));
+
+    const QPoint arrow = m_list.mapToGlobal(QPoint(m_list.width() - 6, m_list.height() / 2));
+    m_x.click(arrow.x(), arrow.y());
+    ASSERT_TRUE(process_until([&] { return m_list.view()->isVisible(); }));
+    ASSERT_TRUE(click_item("beta"));
+    EXPECT_EQ(state(), "-.xxx a* beta");
+    key("Escape");
+    ASSERT_TRUE(process_until([&] { return !m_list.view()->isVisible(); }));
+
+    key("ctrl+a");
+    type("gamma");
+    ASSERT_TRUE(process_until([&] { return m_list.currentText().endsWith("amma"); }));
+    EXPECT_EQ(state(), "-x... gamma");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include "jiv/vexq/dock/vexq_dock_widget.h"
 #include "jiv/vexq/dock/vexq_dock_widget_button.h"
@@ -144,6 +145,7 @@ TEST_F(Dock, AnswersPressesOnTheCellsOfItsTitleBar) {
     EXPECT_TRUE(m_dock->is_minimized());
 
     m_dock->set_close_button_visibility(true);
+    m_dock->open_widget();  // a hidden title bar answers nothing
     m_window.addDockWidget(Qt::BottomDockWidgetArea, m_dock);
     QTest::mousePress(bar, Qt::LeftButton, {}, {bar->width() / 2, 10});
     EXPECT_TRUE(m_dock->is_closed());
@@ -200,6 +202,16 @@ TEST_F(DockOnScreen, LivesThroughUnpinningFloatingAndClosing) {
     m_dock->open_widget();
     ASSERT_TRUE(click_until(part(m_dock, "m_detach_button"), [&] { return m_dock->is_detached(); }));
     EXPECT_TRUE(m_dock->isFloating() && m_window.bar(Qt::LeftToolBarArea).isHidden());
+}
+
+TEST_F(DockOnScreen, LeavesNoToolTipBehindWhenItsPushpinHidesIt) {
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(click_until(part(m_dock, "m_pin_button"), [&] { return m_dock->is_minimized(); }));
+        ASSERT_TRUE(process_until([&] { return m_dock->get_button()->isVisible(); }));
+        EXPECT_FALSE(QToolTip::isVisible()) << qPrintable(QToolTip::text()) << " in round " << round;
+        ASSERT_TRUE(click_until(*m_dock->get_button(), [&] { return m_dock->isVisible(); }));
+        ASSERT_TRUE(click_until(part(m_dock, "m_pin_button"), [&] { return m_dock->is_pinned(); }));
+    }
 }
 
 TEST_F(DockOnScreen, StaysFloatingWhenDraggedOutByItsTitle) {

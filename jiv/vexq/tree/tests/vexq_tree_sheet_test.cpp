@@ -86,14 +86,87 @@ TEST_F(TreeSheet, ARefusingPageStaysShownUnderMouseAndKeyboard) {
     EXPECT_EQ(m_sheet.get_current_page_id(), 0);
 
     m_pages[0]->is_valid = true;
-    QTest::keyClick(tree, Qt::Key_Down);  // the tree is at its end already, so only the release can act
-    EXPECT_EQ(m_sheet.get_current_page_id(), 2);
+    QTest::keyClick(tree, Qt::Key_Down);  // from the row of the page shown
+    EXPECT_EQ(m_sheet.get_current_page_id(), 1);
 
     m_pages[1]->is_valid = m_pages[2]->is_valid = false;
-    m_sheet.set_current_page(1);
-    m_pages[2]->is_valid = true;
+    m_sheet.set_current_page(2);
+    EXPECT_EQ(m_sheet.get_current_page_id(), 2);
+    EXPECT_EQ(tree->currentIndex(), m_pages[2]->get_item()->index());
     QTest::keyClick(tree, Qt::Key_Up);
-    EXPECT_EQ(m_sheet.get_current_page_id(), 1);
+    EXPECT_EQ(m_sheet.get_current_page_id(), 2);
+    EXPECT_TRUE(process_until([&] { return tree->currentIndex() == m_pages[2]->get_item()->index(); }));
+}
+
+TEST_F(TreeSheet, TheTreeGoesBackToTheShownPageAfterARefusal) {
+    show_and_activate(m_sheet);
+    auto* tree = m_sheet.findChild<QTreeView*>("m_tree_view");
+    const auto row_of = [&](int page) { return m_pages[page]->get_item()->index(); };
+    const auto click_row = [&](int page) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(row_of(page)).center());
+    };
+    const auto tree_shows = [&](int page) {
+        return tree->currentIndex() == row_of(page) &&
+               tree->selectionModel()->selectedRows() == QModelIndexList{row_of(page)};
+    };
+    m_pages[0]->is_valid = false;
+    click_row(2);
+    EXPECT_EQ(m_sheet.get_current_page_id(), 0);
+    EXPECT_TRUE(process_until([&] { return tree_shows(0); }));
+
+    m_pages[0]->is_valid = true;
+    click_row(2);
+    EXPECT_EQ(m_sheet.get_current_page_id(), 2);
+    EXPECT_TRUE(tree_shows(2));
+}
+
+// Counts how often it was asked whether it may be left.
+struct ASKED_PAGE : LOGGING_PAGE {
+    using LOGGING_PAGE::LOGGING_PAGE;
+    bool pre_away_from_current_page() override {
+        ++asked;
+        return is_valid;
+    }
+    int asked = 0;
+};
+
+// The same with the pointer of an X server, whose press and release reach the tree apart.
+class TreeSheetOnScreen : public X_GUI_TEST {
+protected:
+    TreeSheetOnScreen() {
+        for (int id = 0; id < 3; ++id) {
+            m_pages.append(new ASKED_PAGE(id, m_log));
+            m_sheet.add_page(m_pages.back(), nullptr, false, VEXQ_ICON_NONE);
+        }
+        show_and_activate(m_sheet);
+    }
+
+    QString m_log;
+    OPEN_SHEET m_sheet;
+    QList<ASKED_PAGE*> m_pages;
+};
+
+TEST_F(TreeSheetOnScreen, TheTreeGoesBackToTheShownPageAfterARefusal) {
+    auto* tree = m_sheet.findChild<QTreeView*>("m_tree_view");
+    const auto row_of = [&](int page) { return m_pages[page]->get_item()->index(); };
+    const auto click_row = [&](int page) {
+        const QPoint point = tree->viewport()->mapToGlobal(tree->visualRect(row_of(page)).center());
+        m_x.click(point.x(), point.y());
+    };
+    const auto tree_shows = [&](int page) {
+        return tree->currentIndex() == row_of(page) &&
+               tree->selectionModel()->selectedRows() == QModelIndexList{row_of(page)} &&
+               QApplication::mouseButtons() == Qt::NoButton;
+    };
+    m_pages[0]->is_valid = false;
+    click_row(2);
+    ASSERT_TRUE(process_until([&] { return m_pages[0]->asked > 0 && tree_shows(0); }));
+    EXPECT_EQ(m_sheet.get_current_page_id(), 0);
+
+    m_pages[0]->is_valid = true;
+    click_row(2);
+    ASSERT_TRUE(process_until([&] { return m_sheet.get_current_page_id() == 2; }));
+    EXPECT_TRUE(tree_shows(2));
 }
 
 TEST_F(TreeSheet, OkAcceptsChangedPagesAndStopsAtOneThatRefuses) {
