@@ -128,7 +128,7 @@ KNOWN_LINE line_known_to_the_toolchain(const void* counter) {
     const bool is_ours = std::filesystem::path(module.dli_fname).parent_path() ==
                          std::filesystem::path(brenvox_testing::staged_file("")).parent_path();
     if (answer.starts_with("??") || colon == std::string::npos || answer.ends_with(":?")) {
-        return {.is_ours = is_ours};
+        return {.file = {}, .line = 0, .is_ours = is_ours};
     }
     return {std::filesystem::path(answer.substr(0, colon)).filename(), std::atoi(answer.c_str() + colon + 1), is_ours};
 }
