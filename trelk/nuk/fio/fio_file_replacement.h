@@ -8,8 +8,9 @@
 
 class FIO_STAGED_FILE;
 
-// Writes a file so that its old content stays whole until the new one is: the bytes go to a temporary file beside
-// the target, which commit() syncs to disk and renames over it. Without a commit the temporary file is removed.
+// Writes a file so that its old content stays whole until the new one is: the bytes go to a new file in the target's
+// directory, which commit() syncs to disk and renames over it. Until then the new file has no name where the file
+// system allows, so that even a killed writer leaves nothing behind; without a commit it is removed.
 //
 //     FIO_FILE_REPLACEMENT file("settings.ini");
 //     if (!file.write(text) || !file.commit()) { ... std::strerror(file.error()) ... }
@@ -34,7 +35,8 @@ public:
     // Appends the bytes, unbuffered.
     [[nodiscard]] bool write(std::string_view bytes);
     // For writers that bring their own stream: open this path text or write to this descriptor, and flush before
-    // commit(). The descriptor remains the property of this object. Empty and -1 when not open.
+    // commit(). The path leads to the new file only in this process and only until commit(); the descriptor remains
+    // the property of this object. Empty and -1 when not open.
     std::string temporary_path() const;
     int descriptor() const;
 

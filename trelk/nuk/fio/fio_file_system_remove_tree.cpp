@@ -26,7 +26,7 @@ bool is_old_enough(const FIO_DIRECTORY& parent, const std::string& name, const i
 // The present time as the directory's file system has it; a file server's clock may differ from ours.
 std::optional<int64_t> read_file_system_clock(const std::string& native_directory) {
     const auto probe = FIO_STAGED_FILE::create_beside(fio_native_child(native_directory, "probe"), S_IRUSR | S_IWUSR);
-    const auto status = probe ? fio_native_status(probe->current_name(), FIO_LINKS::KEEP) : std::nullopt;
+    const auto status = probe ? osi_status_of(probe->descriptor()) : std::nullopt;
     return status ? std::optional(status->st_mtime) : std::nullopt;
 }
 

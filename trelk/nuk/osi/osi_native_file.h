@@ -49,6 +49,15 @@ enum class OSI_TARGET { REPLACE, KEEP };
 // the same step, something that appears at the target between the test and the rename is replaced all the same.
 OSI_EXPORT bool osi_rename(const std::string& from, const std::string& to, OSI_TARGET target);
 
+// A new regular file in the directory that has no name there: it vanishes with its last descriptor, whatever ends
+// the process, unless osi_name_anonymous_file gives it one. Fails with EOPNOTSUPP, EISDIR or EINVAL where the file
+// system cannot hold such a file; the mode is subject to the umask.
+OSI_EXPORT OSI_DESCRIPTOR osi_open_anonymous_file(const std::string& native_directory, mode_t mode);
+// Gives the file behind the descriptor a name; fails with EEXIST when the name is taken.
+OSI_EXPORT bool osi_name_anonymous_file(int descriptor, const std::string& native);
+// A name by which this process reaches the file behind one of its descriptors, as long as the descriptor is open.
+OSI_EXPORT std::string osi_descriptor_name(int descriptor);
+
 // Makes a symbolic link that leads to the content, which is not checked.
 OSI_EXPORT bool osi_make_link(const std::string& content, const std::string& native);
 // What the link leads to, as it was written. Fails with EINVAL for anything but a link.

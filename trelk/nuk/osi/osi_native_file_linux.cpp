@@ -97,6 +97,26 @@ bool osi_rename(const std::string& from, const std::string& to, OSI_TARGET targe
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+OSI_DESCRIPTOR osi_open_anonymous_file(const std::string& native_directory, mode_t mode) {
+    if (osi_fault_fails(OSI_FAULT_OPEN)) {
+        return {};
+    }
+    const char* directory = native_directory.empty() ? "." : native_directory.c_str();
+    return OSI_DESCRIPTOR(static_cast<int>(TEMP_FAILURE_RETRY(open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, mode))));
+}
+
+bool osi_name_anonymous_file(int descriptor, const std::string& native) {
+    if (osi_fault_fails(OSI_FAULT_LINK)) {
+        return false;
+    }
+    // Linking the descriptor itself needs a privilege; its name in /proc does not.
+    return linkat(AT_FDCWD, osi_descriptor_name(descriptor).c_str(), AT_FDCWD, native.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+std::string osi_descriptor_name(int descriptor) {
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
 bool osi_make_link(const std::string& content, const std::string& native) {
     if (osi_fault_fails(OSI_FAULT_LINK)) {
         return false;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "trelk/nuk/fio/internal/fio_native.h"
 #include "trelk/nuk/fio/internal/fio_temp_name.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_native_file.h"
@@ -10,9 +11,23 @@
 
 constexpr int MAX_CREATION_ATTEMPTS = 100;
 
+namespace {
+
+bool cannot_hold_anonymous_files(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+}  // namespace
+
 std::unique_ptr<FIO_STAGED_FILE> FIO_STAGED_FILE::create_beside(const std::string& target, mode_t mode) {
     if (target.empty() || target.ends_with('/')) {
         errno = target.empty() ? ENOENT : EISDIR;
+        return nullptr;
+    }
+    if (OSI_DESCRIPTOR file = osi_open_anonymous_file(fio_native_parent(target), mode)) {
+        return std::make_unique<FIO_STAGED_FILE>(target, "", std::move(file), /*anonymous=*/true);
+    }
+    if (!cannot_hold_anonymous_files(errno)) {
         return nullptr;
     }
     for (int attempt = 0; attempt < MAX_CREATION_ATTEMPTS; ++attempt) {
@@ -34,8 +49,8 @@ std::unique_ptr<FIO_STAGED_FILE> FIO_STAGED_FILE::open_in_place(const std::strin
     return file ? std::make_unique<FIO_STAGED_FILE>(target, "", std::move(file)) : nullptr;
 }
 
-FIO_STAGED_FILE::FIO_STAGED_FILE(std::string target, std::string temporary, OSI_DESCRIPTOR file)
-    : m_target(std::move(target)), m_temporary(std::move(temporary)), m_file(std::move(file)) {}
+FIO_STAGED_FILE::FIO_STAGED_FILE(std::string target, std::string temporary, OSI_DESCRIPTOR file, bool anonymous)
+    : m_target(std::move(target)), m_temporary(std::move(temporary)), m_file(std::move(file)), m_anonymous(anonymous) {}
 
 FIO_STAGED_FILE::~FIO_STAGED_FILE() {
     if (!m_temporary.empty()) {
@@ -62,11 +77,47 @@ bool FIO_STAGED_FILE::adopt_times(const struct stat& model) {
     return osi_set_times(descriptor(), model.st_atim, model.st_mtim);
 }
 
-bool FIO_STAGED_FILE::commit(bool replace) {
-    if (m_temporary.empty()) {
-        return osi_close(m_file);
+std::string FIO_STAGED_FILE::current_name() const {
+    if (m_anonymous) {
+        return osi_descriptor_name(descriptor());
     }
-    if (!osi_sync(descriptor()) || !osi_close(m_file)) {
+    return m_temporary.empty() ? m_target : m_temporary;
+}
+
+// Without `replace` the file takes the target's name directly, which fails when that is taken. Otherwise it gets a
+// temporary name first, to be renamed over the target: only a kill between these two steps leaves a name behind.
+bool FIO_STAGED_FILE::name_anonymous_file(bool replace) {
+    if (!replace) {
+        return osi_name_anonymous_file(descriptor(), m_target);
+    }
+    for (int attempt = 0; attempt < MAX_CREATION_ATTEMPTS; ++attempt) {
+        std::string temporary = fio_make_temp_name(m_target);
+        if (osi_name_anonymous_file(descriptor(), temporary)) {
+            m_temporary = std::move(temporary);
+            return true;
+        }
+        if (errno != EEXIST && errno != EINTR) {
+            break;
+        }
+    }
+    return false;
+}
+
+bool FIO_STAGED_FILE::commit(bool replace) {
+    if (m_anonymous) {
+        if (!osi_sync(descriptor()) || !name_anonymous_file(replace)) {
+            return false;
+        }
+        m_anonymous = false;
+        if (!replace) {
+            return osi_close(m_file);
+        }
+    } else if (m_temporary.empty()) {
+        return osi_close(m_file);
+    } else if (!osi_sync(descriptor())) {
+        return false;
+    }
+    if (!osi_close(m_file)) {
         return false;
     }
     if (!osi_rename(m_temporary, m_target, replace ? OSI_TARGET::REPLACE : OSI_TARGET::KEEP)) {

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <csignal>
 #include <cstdarg>
 #include <cstring>
 #include <fstream>
@@ -243,6 +244,20 @@ TEST(FioFileReplacement, LeavesTheTargetAloneUnlessAllWentWell) {
     }
     EXPECT_EQ(read_file("f"), "old\n");
     EXPECT_EQ(tree_of("."), (NAMES{"d", "f", "locked", "loop"}));
+}
+
+// The file being written has no name until its commit, so a writer that is killed leaves nothing behind.
+TEST(FioFileReplacement, AKilledWriterLeavesOnlyTheOldFile) {
+    shell("echo old > f");
+    CHILD_PROCESS writer([] {
+        FIO_FILE_REPLACEMENT file("f");
+        if (file.write(std::string(100000, 'x'))) {
+            raise(SIGKILL);
+        }
+    });
+    EXPECT_EQ(writer.wait().exit_code, 128 + SIGKILL);
+    EXPECT_EQ(tree_of("."), NAMES{"f"});
+    EXPECT_EQ(read_file("f"), "old\n");
 }
 
 TEST(FioFileReplacement, WritesAPipeInPlace) {
