@@ -48,6 +48,7 @@ struct SAVE_UNDER_TEST {
     std::function<bool()> save;         // one save of the new state; true when the store reports success
     std::function<std::string()> read;  // what the store holds, as its own reader or a plain read sees it
     std::string directory = ".";        // where a work file would be left
+    bool reports = true;                // false for a store that tells nobody whether a save worked
 };
 
 namespace store_faults_detail {
@@ -83,7 +84,7 @@ inline STORE_FIGURES walk_faults(const SAVE_UNDER_TEST& store, int error = EIO,
     const bool saved = store.save();
     osi_fault_clear();
     const uint64_t calls = osi_fault_count();
-    EXPECT_TRUE(saved) << "the save fails without a fault";
+    EXPECT_TRUE(saved || !store.reports) << "the save fails without a fault";
     const std::string new_state = store.read();
     EXPECT_NE(new_state, old_state) << "the save changes nothing that a reader sees";
     EXPECT_EQ(list_directory(store.directory), old_entries) << "a save without a fault leaves another entry";
@@ -111,15 +112,18 @@ inline STORE_FIGURES walk_faults(const SAVE_UNDER_TEST& store, int error = EIO,
             remove_new_entries(store.directory, old_entries);
             continue;
         }
-        const bool done = result.exit_code == 0;
-        figures.reported += done ? 0 : 1;
+        const bool done = result.exit_code == 0 && store.reports;
+        figures.reported += store.reports && !done ? 1 : 0;
         const std::string state = store.read();
         const bool kept = done ? state == new_state : (state == old_state || state == new_state);
         if (!kept) {
             ++figures.lost;
-            ADD_FAILURE() << where << ": the save " << (done ? "reported success" : "reported failure")
+            ADD_FAILURE() << where << ": the save "
+                          << (done            ? "reported success"
+                              : store.reports ? "reported failure"
+                                              : "ended")
                           << ", and a reader finds "
-                          << (state == old_state ? "the old state" : "neither the old nor the new state");
+                          << (state == old_state ? "the old state" : "neither the old nor the new state: " + state);
         }
         const bool tidy = list_directory(store.directory) == old_entries;
         if (!tidy) {
