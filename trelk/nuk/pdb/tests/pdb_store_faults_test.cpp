@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/full_disk.h"
 #include "testing/random_bytes.h"
 #include "testing/store_faults.h"
 #include "trelk/nuk/pdb/tests/pdb_test_support.h"
@@ -58,6 +60,24 @@ TEST(PdbStoreFaults, AKilledWriterLeavesTheOldOrTheNewSegment) {
     });
     std::printf("%s\n", figures.summary("segment killed").c_str());
     EXPECT_EQ(figures.survived, figures.cases);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PdbStoreFaults, AWorkFileGoesEvenWhenItsCloseFails) {
+    write_text("d/a.odb", OLD);
+    const std::string old_file = read_file("d/a.odb");
+    const CHILD_RESULT result = run_forked([] {
+        const FULL_DISK disk(100000);
+        // The write fails for want of room; then the close of the abandoned work file fails as well.
+        const OSI_FAULT_SCOPE fault(OSI_FAULT_CLOSE, 1, EIO);
+        _exit(saved([] { write_text("d/a.odb", NEW); }) ? 1 : 0);
+    });
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(read_file("d/a.odb"), old_file);
+    EXPECT_EQ(list_directory("d"), std::vector<std::string>{"a.odb"});
 }
 
 }  // namespace
