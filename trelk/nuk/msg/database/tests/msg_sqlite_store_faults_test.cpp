@@ -171,8 +171,11 @@ private:
     static int characteristics(sqlite3_file* file) { return real(file)->pMethods->xDeviceCharacteristics(real(file)); }
 
     // The first version: no shared memory and no mapping, so that every page goes through write.
-    static constexpr sqlite3_io_methods METHODS = {1,    close,  read,       write,   truncate,    sync,           size,
-                                                   lock, unlock, check_lock, control, sector_size, characteristics};
+    static constexpr sqlite3_io_methods METHODS = {
+        1,       close,      read,    write,       truncate,        sync,    size,    lock,
+        unlock,  check_lock, control, sector_size, characteristics, nullptr, nullptr, nullptr,
+        nullptr, nullptr,    nullptr,
+    };
     static inline sqlite3_vfs* s_base = nullptr;
     static inline sqlite3_vfs s_vfs{};
     static inline std::atomic<int> s_count = 0;
