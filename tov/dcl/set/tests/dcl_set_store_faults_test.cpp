@@ -19,7 +19,7 @@ constexpr char PATH[] = "d/sets.json";
 // One set of many nets, named after the round, so that two saves differ.
 void make_set(const std::string& name, int nets) {
     COLORS::clear();
-    DCL_COLOR_SET* set = COLORS::create_set(name.c_str());
+    DCL_COLOR_SET* set = COLORS::create_set(name);
     for (int net_number = 0; net_number < nets; ++net_number) {
         set->add(net(name + "_" + std::to_string(net_number)));
     }
