@@ -168,6 +168,7 @@ inline STORE_FIGURES kill_saves(const KILL_UNDER_TEST& store, int cases = 100,
     std::uniform_int_distribution<int64_t> moment(0, window.count());
     SCOPED_TRACE("random seed " + std::to_string(seed) + ", window " + std::to_string(window.count()) + " us");
 
+    int found_new = 0;
     for (int round = 0; round < cases; ++round) {
         store_faults_detail::remove_new_entries(store.directory, old_entries);
         store.put_old();
@@ -209,6 +210,7 @@ inline STORE_FIGURES kill_saves(const KILL_UNDER_TEST& store, int cases = 100,
             continue;
         }
         ++figures.survived;
+        found_new += reader.out == new_state ? 1 : 0;
         for (const std::string& entry : list_directory(store.directory)) {
             if (std::find(old_entries.begin(), old_entries.end(), entry) == old_entries.end() &&
                 store.is_work_file(entry)) {
@@ -217,6 +219,9 @@ inline STORE_FIGURES kill_saves(const KILL_UNDER_TEST& store, int cases = 100,
         }
         store_faults_detail::remove_new_entries(store.directory, old_entries);
     }
+    // Otherwise every kill came before the first save ended, or after none began, and the trial showed nothing.
+    EXPECT_GT(found_new, 0) << "no reader found the new state";
+    EXPECT_LT(found_new, figures.survived) << "no reader found the old state";
     return figures;
 }
 
