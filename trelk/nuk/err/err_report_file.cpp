@@ -1,21 +1,77 @@
+#include "trelk/nuk/err/err_report_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <fstream>
+#include <string>
 
 #include "trelk/nuk/err/err_service_request.h"
 #include "trelk/nuk/err/internal/err_fatal_report.h"
 #include "trelk/nuk/err/internal/err_state.h"
+#include "trelk/nuk/osi/osi_descriptor.h"
+#include "trelk/nuk/osi/osi_file_io.h"
+#include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_native_path.h"
+#include "trelk/nuk/osi/osi_sys.h"
+#include "trelk/nuk/thr/thr_process.h"
 
 namespace {
 
 constexpr int WRITE_FAILED_EXIT_CODE = 255;
+constexpr int NEW_FILE_MODE = 0666;
+constexpr int WORK_FILE_FLAGS = OSI_O_WRONLY | OSI_O_CREAT | OSI_O_EXCL | OSI_O_NOINHERIT;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "%s\n", what);
     err_flush_and_exit(WRITE_FAILED_EXIT_CODE);
 }
 
+ERR_REPORT_FILE_RESULT write_in_place(const std::string& native, std::string_view text) {
+    OSI_DESCRIPTOR file(osi_open_native(native, OSI_O_WRONLY | OSI_O_NOINHERIT, 0));
+    if (!file) {
+        return ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
+    }
+    const bool written = osi_write_all(file.get(), text);
+    return osi_close(file) && written ? ERR_REPORT_FILE_RESULT::WRITTEN : ERR_REPORT_FILE_RESULT::WRITE_FAILED;
+}
+
+// A work file of this process's own, which one of a killed process with the same number may still hold.
+OSI_DESCRIPTOR open_work_file(const std::string& work) {
+    OSI_DESCRIPTOR file(osi_open_native(work, WORK_FILE_FLAGS, NEW_FILE_MODE));
+    if (!file && errno == EEXIST && osi_remove_file_at(OSI_CURRENT_DIRECTORY, work)) {
+        file = OSI_DESCRIPTOR(osi_open_native(work, WORK_FILE_FLAGS, NEW_FILE_MODE));
+    }
+    return file;
+}
+
 }  // namespace
+
+ERR_REPORT_FILE_RESULT err_replace_report_file(const char* name, std::string_view text) {
+    const std::string native = osi_native_path(name);
+    const auto present = osi_status_at(OSI_CURRENT_DIRECTORY, native, OSI_LINKS::FOLLOW);
+    if (present && !S_ISREG(present->st_mode)) {
+        return write_in_place(native, text);
+    }
+    const std::string target = present ? osi_real_path(native).value_or(native) : native;
+    const std::string work = target + "." + std::to_string(thr_getpid()) + ".tmp";
+    OSI_DESCRIPTOR file = open_work_file(work);
+    if (!file) {
+        return ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
+    }
+    if (osi_write_all(file.get(), text) && osi_sync(file.get()) && osi_close(file) &&
+        osi_rename(work, target, OSI_TARGET::REPLACE)) {
+        const size_t slash = target.rfind('/');
+        osi_sync_directory(slash == std::string::npos ? "." : target.substr(0, slash + 1));
+        return ERR_REPORT_FILE_RESULT::WRITTEN;
+    }
+    const int error = errno;
+    file.reset();
+    osi_remove_file_at(OSI_CURRENT_DIRECTORY, work);
+    errno = error;
+    return ERR_REPORT_FILE_RESULT::WRITE_FAILED;
+}
 
 void err_write_internal_error_report(const char* text, const char* stack_text) try {
     const std::string content =
@@ -23,14 +79,13 @@ void err_write_internal_error_report(const char* text, const char* stack_text) t
                                   {"internal_error.callstack", std::string("*** Fatal Error: ") + stack_text},
                                   {"internal_error.error", text},
                                   {"internal_error.date", err_service_request_date() + '\n'}});
-    std::ofstream file(ERR_SERVICE_REQUEST_FILE_NAME);
-    if (!file) {
-        fail((std::string(ERR_SERVICE_REQUEST_FILE_NAME) + ": cannot open file").c_str());
-    }
-    file << content;
-    file.close();  // a full disk may only show here
-    if (!file) {
-        fail((std::string(ERR_SERVICE_REQUEST_FILE_NAME) + ": write error").c_str());
+    switch (err_replace_report_file(ERR_SERVICE_REQUEST_FILE_NAME, content)) {
+        case ERR_REPORT_FILE_RESULT::WRITTEN:
+            return;
+        case ERR_REPORT_FILE_RESULT::CANNOT_OPEN:
+            fail((std::string(ERR_SERVICE_REQUEST_FILE_NAME) + ": cannot open file").c_str());
+        case ERR_REPORT_FILE_RESULT::WRITE_FAILED:
+            fail((std::string(ERR_SERVICE_REQUEST_FILE_NAME) + ": write error").c_str());
     }
 } catch (const std::exception& exception) {
     fail(exception.what());

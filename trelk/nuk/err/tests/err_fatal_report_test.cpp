@@ -6,6 +6,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -107,6 +108,17 @@ TEST(FatalReport, AnUnwritableFileChangesTheExitCode) {
     // The whole report fits in the stream's buffer, so that the failure only shows when the file is closed.
     std::filesystem::create_symlink("/dev/full", REPORT_FILE);
     EXPECT_THAT(fail_with("divide", 255).err, HasSubstr(REPORT_FILE + ": write error\n"));
+}
+
+TEST(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {
+    const std::string earlier = "<internal_error>an earlier report</internal_error>\n";
+    write_file(REPORT_FILE, earlier);
+    {
+        const FULL_DISK disk(200);  // the report is larger; so is what the probe prints, which the limit cuts too
+        fail_with("divide", 255);
+    }
+    EXPECT_EQ(read_file(REPORT_FILE), earlier);
+    EXPECT_EQ(list_directory("."), std::vector<std::string>{REPORT_FILE});
 }
 
 TEST(FatalReport, IsMadeDespiteALockOfTheCrashedProgram) {

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "trelk/h/gen_format_guard.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
@@ -85,8 +87,11 @@ bool MSG_SQLITE_DISPLAY::create_database() {
         return true;
     }
     const std::string file = get_database_file_name();
-    if (!is_in_memory()) {
-        FIO_FILE_SYSTEM::remove_if_exists(file);
+    // A file of an earlier run that cannot be removed must not take this run's messages among its own.
+    if (!is_in_memory() && !FIO_FILE_SYSTEM::remove_if_exists(file)) {
+        print_debug_output_with_argument(CREATION_FAILED, std::strerror(errno));
+        print_debug_output_with_argument("Database file was : %s", file.c_str());
+        return false;
     }
     const int status = msg_sqlite_connect(file.c_str(), MSG_SQLITE_ACCESS::CREATE, &m_database);
     if (status != SQLITE_OK) {

@@ -39,7 +39,9 @@ PDB_FILE_SINK::PDB_FILE_SINK(std::string target)
 PDB_FILE_SINK::~PDB_FILE_SINK() {
     if (m_file && !osi_close(m_file)) {
         pdb_debug("Error %d while closing %s, opened for write", errno, m_work_path.c_str());
-    } else if (!m_keep_work_file) {
+    }
+    // A failed close has released the descriptor all the same, and an abandoned work file is of no use to anyone.
+    if (!m_keep_work_file) {
         remove_work_file();
     }
 }

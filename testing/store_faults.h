@@ -1,0 +1,228 @@
+// Two trials for a store that replaces or appends to a file: every single step of one save made to fail, and writers
+// killed at random moments. Both judge the store by what a reader finds afterwards, never by how the store works.
+// Only tests that link nuk_osi may include this. Failures are reported to GoogleTest; the figures are returned.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testing/child_process.h"
+#include "testing/files.h"
+#include "trelk/nuk/osi/osi_fault_injection.h"
+
+namespace brenvox_testing {
+
+// What the trials found. A case survived when a reader finds either the old or the new contents, as the store said,
+// and nothing beside them; it lost data when it finds anything else or the store called a save done that is not.
+struct STORE_FIGURES {
+    int cases = 0;
+    int survived = 0;
+    int lost = 0;
+    int crashed = 0;   // the saving process ended otherwise than by returning, or the reader failed
+    int hung = 0;      // the save or the next reader did not end within the limit
+    int reported = 0;  // injected faults only: saves that reported the failure
+    int left = 0;      // work files or other entries left beside the store's files
+
+    // One line for the test's log and the reliability page.
+    std::string summary(const std::string& store) const {
+        return store + ": " + std::to_string(cases) + " cases, " + std::to_string(survived) + " survived, " +
+               std::to_string(lost) + " lost data, " + std::to_string(crashed) + " crashed, " + std::to_string(hung) +
+               " hung, " + std::to_string(reported) + " reported, " + std::to_string(left) + " left files";
+    }
+};
+
+struct SAVE_UNDER_TEST {
+    std::function<void()> put_old;      // lays down the old state; runs in the test's own process
+    std::function<bool()> save;         // one save of the new state; true when the store reports success
+    std::function<std::string()> read;  // what the store holds, as its own reader or a plain read sees it
+    std::string directory = ".";        // where a work file would be left
+    bool reports = true;                // false for a store that tells nobody whether a save worked
+};
+
+namespace store_faults_detail {
+
+constexpr int SAVE_FAILED = 1;
+
+// Takes away what a case left, so that the next one starts from the same directory.
+inline void remove_new_entries(const std::string& directory, const std::vector<std::string>& old_entries) {
+    for (const std::string& entry : list_directory(directory)) {
+        if (std::find(old_entries.begin(), old_entries.end(), entry) == old_entries.end()) {
+            std::filesystem::remove_all(std::filesystem::path(directory) / entry);
+        }
+    }
+}
+
+inline bool ended_clean(const CHILD_RESULT& result) {
+    return !result.timed_out && (result.exit_code == 0 || result.exit_code == SAVE_FAILED);
+}
+
+}  // namespace store_faults_detail
+
+// Walks a fault over every covered call (see osi_fault_injection.h) of one save: the nth call fails with the error,
+// in a fork of this process, for every n that the save makes. Cases where the save may stand (a call after the new
+// file took its name, or one whose failure changes nothing) pass when the reader finds the new state.
+inline STORE_FIGURES walk_faults(const SAVE_UNDER_TEST& store, int error = EIO,
+                                 std::chrono::seconds time_limit = std::chrono::seconds(30)) {
+    using namespace store_faults_detail;
+    STORE_FIGURES figures;
+    store.put_old();
+    const std::string old_state = store.read();
+    const std::vector<std::string> old_entries = list_directory(store.directory);
+    osi_fault_plan(OSI_FAULT_ALL, 0, 0);
+    const bool saved = store.save();
+    osi_fault_clear();
+    const uint64_t calls = osi_fault_count();
+    EXPECT_TRUE(saved || !store.reports) << "the save fails without a fault";
+    const std::string new_state = store.read();
+    EXPECT_NE(new_state, old_state) << "the save changes nothing that a reader sees";
+    EXPECT_EQ(list_directory(store.directory), old_entries) << "a save without a fault leaves another entry";
+    EXPECT_GT(calls, 0U) << "the save makes no call that a fault can reach";
+
+    for (uint64_t nth = 1; nth <= calls; ++nth) {
+        store.put_old();
+        const CHILD_RESULT result = run_forked(
+            [&] {
+                osi_fault_plan(OSI_FAULT_ALL, nth, error);
+                const bool done = store.save();
+                osi_fault_clear();
+                std::printf("%s", osi_fault_call_name(osi_fault_fired()));
+                std::fflush(nullptr);
+                _exit(done ? 0 : SAVE_FAILED);
+            },
+            {.time_limit = time_limit});
+        ++figures.cases;
+        const std::string where =
+            "the fault at call " + std::to_string(nth) + " of " + std::to_string(calls) + " (" + result.out + ")";
+        if (result.timed_out || !ended_clean(result)) {
+            ++(result.timed_out ? figures.hung : figures.crashed);
+            ADD_FAILURE() << where << ": the saving process " << (result.timed_out ? "did not end" : "ended with ")
+                          << (result.timed_out ? "" : std::to_string(result.exit_code)) << ": " << result.err;
+            remove_new_entries(store.directory, old_entries);
+            continue;
+        }
+        const bool done = result.exit_code == 0 && store.reports;
+        figures.reported += store.reports && !done ? 1 : 0;
+        const std::string state = store.read();
+        const bool kept = done ? state == new_state : (state == old_state || state == new_state);
+        if (!kept) {
+            ++figures.lost;
+            ADD_FAILURE() << where << ": the save "
+                          << (done            ? "reported success"
+                              : store.reports ? "reported failure"
+                                              : "ended")
+                          << ", and a reader finds "
+                          << (state == old_state ? "the old state" : "neither the old nor the new state: " + state);
+        }
+        const bool tidy = list_directory(store.directory) == old_entries;
+        if (!tidy) {
+            ++figures.left;
+            ADD_FAILURE() << where << ": entries are left beside the store's own";
+        }
+        figures.survived += kept && tidy ? 1 : 0;
+        remove_new_entries(store.directory, old_entries);
+    }
+    return figures;
+}
+
+struct KILL_UNDER_TEST {
+    std::function<void()> put_old;      // lays down the old state
+    std::function<void(bool)> save;     // saves the new state (true) or the old one (false)
+    std::function<std::string()> read;  // a reader of the store; it runs in a fork of its own
+    std::string directory = ".";        // where a work file would be left
+    std::function<bool(const std::string&)> is_work_file = [](const std::string&) { return true; };
+};
+
+// Starts a writer that saves the new and the old state by turns, kills it with SIGKILL at a random moment within the
+// first few saves, and then reads the store in another process, which must neither fail nor wait. Entries left beside
+// the store's own are counted, not judged: a killed writer cannot take its work file with it.
+inline STORE_FIGURES kill_saves(const KILL_UNDER_TEST& store, int cases = 100,
+                                std::chrono::seconds reader_limit = std::chrono::seconds(10)) {
+    STORE_FIGURES figures;
+    store.put_old();
+    const std::string old_state = store.read();
+    const std::vector<std::string> old_entries = list_directory(store.directory);
+    const auto start = std::chrono::steady_clock::now();
+    store.save(true);
+    const auto save_time = std::chrono::steady_clock::now() - start;
+    const std::string new_state = store.read();
+    EXPECT_NE(new_state, old_state);
+
+    std::random_device device;
+    const unsigned seed = device();
+    std::mt19937 random(seed);
+    // Up to about three saves, the first of which may still be in the fork's start.
+    const auto window =
+        std::chrono::duration_cast<std::chrono::microseconds>(save_time * 3) + std::chrono::microseconds(500);
+    std::uniform_int_distribution<int64_t> moment(0, window.count());
+    SCOPED_TRACE("random seed " + std::to_string(seed) + ", window " + std::to_string(window.count()) + " us");
+
+    int found_new = 0;
+    for (int round = 0; round < cases; ++round) {
+        store_faults_detail::remove_new_entries(store.directory, old_entries);
+        store.put_old();
+        {
+            CHILD_PROCESS writer([&] {
+                for (bool next = true;; next = !next) {
+                    store.save(next);
+                }
+            });
+            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+            writer.send_signal(SIGKILL);
+            const CHILD_RESULT ended = writer.wait();
+            if (ended.exit_code != 128 + SIGKILL) {
+                ++figures.crashed;
+                ADD_FAILURE() << "the writer ended with " << ended.exit_code << " before it was killed: " << ended.err;
+            }
+        }
+        ++figures.cases;
+        const CHILD_RESULT reader = run_forked(
+            [&] {
+                const std::string state = store.read();
+                std::fwrite(state.data(), 1, state.size(), stdout);
+            },
+            {.time_limit = reader_limit});
+        if (reader.timed_out) {
+            ++figures.hung;
+            ADD_FAILURE() << "round " << round << ": the next reader waited";
+            continue;
+        }
+        if (reader.exit_code != 0) {
+            ++figures.crashed;
+            ADD_FAILURE() << "round " << round << ": the next reader failed with " << reader.exit_code << ": "
+                          << reader.err;
+            continue;
+        }
+        if (reader.out != old_state && reader.out != new_state) {
+            ++figures.lost;
+            ADD_FAILURE() << "round " << round << ": a reader finds neither the old nor the new state";
+            continue;
+        }
+        ++figures.survived;
+        found_new += reader.out == new_state ? 1 : 0;
+        for (const std::string& entry : list_directory(store.directory)) {
+            if (std::find(old_entries.begin(), old_entries.end(), entry) == old_entries.end() &&
+                store.is_work_file(entry)) {
+                ++figures.left;
+            }
+        }
+        store_faults_detail::remove_new_entries(store.directory, old_entries);
+    }
+    // Otherwise every kill came before the first save ended, or after none began, and the trial showed nothing.
+    EXPECT_GT(found_new, 0) << "no reader found the new state";
+    EXPECT_LT(found_new, figures.survived) << "no reader found the old state";
+    return figures;
+}
+
+}  // namespace brenvox_testing

@@ -1,0 +1,66 @@
+// What the user preferences survive: any single failing step of a write, and a writer killed at any moment.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "testing/child_process.h"
+#include "testing/files.h"
+#include "testing/store_faults.h"
+#include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
+
+namespace {
+
+using namespace brenvox_testing;
+namespace fs = std::filesystem;
+
+constexpr char PATH[] = "d/brenvox2.ini";
+
+class CfgStoreFaults : public testing::Test {
+    void SetUp() override {
+        fs::create_directory("d");
+        setenv("BRENVOX2_INI", fs::absolute("d").c_str(), 1);
+    }
+};
+
+bool save(const std::string& value) {
+    return cfg_set_user_ini_value(RECENT_PROJECTS, value.c_str()) && cfg_write_and_close_user_ini_file();
+}
+
+const std::string OLD = "old project";
+const std::string NEW = std::string(100000, 'n');
+
+TEST_F(CfgStoreFaults, ThePreferencesSurviveAFaultAtEveryStep) {
+    const STORE_FIGURES figures = walk_faults({
+        .put_old = [] { ASSERT_TRUE(save(OLD)); },
+        .save = [] { return save(NEW); },
+        .read = [] { return read_file(PATH); },
+        .directory = "d",
+    });
+    std::printf("%s\n", figures.summary("user preferences").c_str());
+    EXPECT_EQ(figures.survived, figures.cases);
+}
+
+TEST_F(CfgStoreFaults, AKilledWriterLeavesTheOldOrTheNewPreferences) {
+    const std::string values[] = {std::string(2 << 20, 'o'), std::string(2 << 20, 'n')};
+    const STORE_FIGURES figures = kill_saves({
+        .put_old = [&] { ASSERT_TRUE(save(values[0])); },
+        .save =
+            [&](bool next) {
+                cfg_set_user_ini_value(RECENT_PROJECTS, values[next ? 1 : 0].c_str());
+                (void)cfg_write_user_ini_file();
+            },
+        // A new process, which reads the file afresh.
+        .read =
+            [] {
+                const CHILD_RESULT reader =
+                    run_forked([] { std::printf("%s", cfg_get_user_ini_value(RECENT_PROJECTS).c_str()); });
+                return reader.exit_code == 0 ? reader.out : "failed: " + reader.err;
+            },
+        .directory = "d",
+    });
+    std::printf("%s\n", figures.summary("user preferences killed").c_str());
+    EXPECT_EQ(figures.survived, figures.cases);
+}
+
+}  // namespace
