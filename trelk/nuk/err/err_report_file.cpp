@@ -46,6 +46,13 @@ OSI_DESCRIPTOR open_work_file(const std::string& work) {
     return file;
 }
 
+// The same number's work file may still be there after a killed process.
+bool name_work_file(int descriptor, const std::string& work) {
+    return osi_name_anonymous_file(descriptor, work) ||
+           (errno == EEXIST && osi_remove_file_at(OSI_CURRENT_DIRECTORY, work) &&
+            osi_name_anonymous_file(descriptor, work));
+}
+
 }  // namespace
 
 ERR_REPORT_FILE_RESULT err_replace_report_file(const char* name, std::string_view text) {
@@ -55,20 +62,31 @@ ERR_REPORT_FILE_RESULT err_replace_report_file(const char* name, std::string_vie
         return write_in_place(native, text);
     }
     const std::string target = present ? osi_real_path(native).value_or(native) : native;
+    const size_t slash = target.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     const std::string work = target + "." + std::to_string(thr_getpid()) + ".tmp";
-    OSI_DESCRIPTOR file = open_work_file(work);
-    if (!file) {
+    // The new text is written without a name where the file system allows, so that a killed writer leaves nothing;
+    // it takes the work file's name only for the rename.
+    OSI_DESCRIPTOR file = osi_open_anonymous_file(directory, NEW_FILE_MODE);
+    const bool anonymous = static_cast<bool>(file);
+    if (!anonymous && !(errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         return ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
     }
-    if (osi_write_all(file.get(), text) && osi_sync(file.get()) && osi_close(file) &&
+    if (!anonymous && !(file = open_work_file(work))) {
+        return ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
+    }
+    bool named = !anonymous;
+    if (osi_write_all(file.get(), text) && osi_sync(file.get()) &&
+        (named = named || name_work_file(file.get(), work)) && osi_close(file) &&
         osi_rename(work, target, OSI_TARGET::REPLACE)) {
-        const size_t slash = target.rfind('/');
-        osi_sync_directory(slash == std::string::npos ? "." : target.substr(0, slash + 1));
+        osi_sync_directory(directory);
         return ERR_REPORT_FILE_RESULT::WRITTEN;
     }
     const int error = errno;
     file.reset();
-    osi_remove_file_at(OSI_CURRENT_DIRECTORY, work);
+    if (named) {
+        osi_remove_file_at(OSI_CURRENT_DIRECTORY, work);
+    }
     errno = error;
     return ERR_REPORT_FILE_RESULT::WRITE_FAILED;
 }
