@@ -4,6 +4,7 @@
 
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/osi/osi_file_io.h"
+#include "trelk/nuk/osi/osi_native_file.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/pdb/internal/pdb_access.h"
@@ -41,7 +42,8 @@ PDB_FILE_SINK::~PDB_FILE_SINK() {
         pdb_debug("Error %d while closing %s, opened for write", errno, m_work_path.c_str());
     }
     // A failed close has released the descriptor all the same, and an abandoned work file is of no use to anyone.
-    if (!m_keep_work_file) {
+    // One that never had a name went with its descriptor.
+    if (!m_keep_work_file && !m_anonymous) {
         remove_work_file();
     }
 }
@@ -62,6 +64,9 @@ void PDB_FILE_SINK::finalise() {
     if (!osi_sync(file().get())) {
         m_file.reset();
         throw_errno();
+    }
+    if (m_anonymous) {
+        name_work_file();
     }
     if (!osi_close(m_file)) {
         throw_errno();
@@ -98,7 +103,35 @@ void PDB_FILE_SINK::choose_work_path() {
     }
 }
 
+// The work file is written without a name where the file system allows, so that a killed writer leaves none; it takes
+// its name only for the rename. Elsewhere, and whatever refuses such a file, it is made under its name at once.
 void PDB_FILE_SINK::open_work_file() {
+    choose_work_path();
+    m_file = osi_open_anonymous_file(osi_native_path(m_directory), S_IRUSR | S_IWUSR);
+    m_anonymous = static_cast<bool>(m_file);
+    if (!m_anonymous) {
+        open_named_work_file();
+    }
+}
+
+void PDB_FILE_SINK::name_work_file() {
+    const bool named = retry(NO_PAUSE, [this] {
+        if (osi_name_anonymous_file(m_file.get(), osi_native_path(m_work_path))) {
+            return true;
+        }
+        if (errno != EEXIST) {
+            throw_errno();
+        }
+        choose_work_path();
+        return false;
+    });
+    if (!named) {
+        pdb_throw<PDB_WRITE_UNABLE_TO_GET_WORKFILE_ERRC>(m_directory);
+    }
+    m_anonymous = false;
+}
+
+void PDB_FILE_SINK::open_named_work_file() {
     constexpr int FLAGS =
         OSI_O_WRONLY | OSI_O_CREAT | OSI_O_TRUNC | OSI_O_EXCL | OSI_O_BINARY | OSI_O_NOINHERIT | OSI_O_SEQUENTIAL;
     const bool opened = retry(NO_PAUSE, [this] {

@@ -5,7 +5,8 @@
 #include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/pdb/internal/pdb_write_device.h"
 
-// Writes to a work file beside the target, which takes the target's name only once it is complete and on disk.
+// Writes to a work file beside the target, which takes the target's name only once it is complete and on disk. Where
+// the file system allows, the work file has no name until then, so that a killed writer leaves nothing behind.
 class PDB_FILE_SINK final : public PDB_SINK {
 public:
     explicit PDB_FILE_SINK(std::string target);
@@ -20,6 +21,8 @@ private:
     void prepare_directory() const;
     void choose_work_path();
     void open_work_file();
+    void open_named_work_file();
+    void name_work_file();
     void remove_work_file() const;
     const OSI_DESCRIPTOR& file() const;
     [[noreturn]] void throw_errno() const;
@@ -29,4 +32,5 @@ private:
     std::string m_work_path;
     OSI_DESCRIPTOR m_file;
     bool m_keep_work_file = false;
+    bool m_anonymous = false;  // the work file has no name yet
 };
