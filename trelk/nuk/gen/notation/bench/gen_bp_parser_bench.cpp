@@ -19,7 +19,7 @@ brenvox_testing::BENCHMARK_BODY nested_condition(int depth) {
     };
 }
 
-const brenvox_testing::RATIO_CASE parser_growth("condition parser, ten times the nesting", 15, nested_condition(10'000),
-                                                nested_condition(1000));
+const brenvox_testing::OWN_RATIO_CASE parser_growth("condition parser, ten times the nesting", "at one tenth", 15,
+                                                    nested_condition(10'000), nested_condition(1000));
 
 }  // namespace

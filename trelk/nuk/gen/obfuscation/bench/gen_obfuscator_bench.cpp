@@ -24,7 +24,7 @@ brenvox_testing::BENCHMARK_BODY clarify_words(const std::string& map_name, int c
     };
 }
 
-const brenvox_testing::RATIO_CASE ten_times_the_words("clarify ten times the words", 15, clarify_words("tests", 10000),
-                                                      clarify_words("tests2", 1000));
+const brenvox_testing::OWN_RATIO_CASE ten_times_the_words("clarify ten times the words", "at one tenth", 15,
+                                                          clarify_words("tests", 10000), clarify_words("tests2", 1000));
 
 }  // namespace

@@ -122,7 +122,8 @@ void split_lines_and_fields(benchmark::State& state) {
 }
 
 const RATIO_CASE posting("post a warning to the console and a text file", 5, post_without_rules, print_both_lines);
-const RATIO_CASE ruled("post with 1000 rules for other ids", 1.2, post_with_rules, post_without_rules);
+const brenvox_testing::OWN_RATIO_CASE ruled("post with 1000 rules for other ids", "without rules", 1.2, post_with_rules,
+                                            post_without_rules);
 const RATIO_CASE reading("read 100000 messages", 5, read_messages, split_lines_and_fields);
 
 }  // namespace
