@@ -12,10 +12,15 @@ brenvox_testing::BENCHMARK_BODY nested_condition(int depth) {
             condition += "(a)&&(";
         }
         condition.append("b").append(depth, ')');
+        bool failed = false;
+        std::string text;
         for (auto _ : state) {
-            std::string text = condition;
-            benchmark::DoNotOptimize(GEN_BP_PARSER().parse_string(&text));
+            text = condition;
+            failed = GEN_BP_PARSER().parse_string(&text) || failed;
         }
+        // Each level becomes an AND of the name a and the rest, with b innermost.
+        brenvox_testing::benchmark_check(state, !failed && text.starts_with("LOGICAL_AND(") && text.ends_with(std::string(depth, ')')),
+                                         "the prefix form");
     };
 }
 
