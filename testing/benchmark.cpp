@@ -209,31 +209,35 @@ LIMIT_CASE::LIMIT_CASE(std::string name, double limit, std::string unit, std::fu
 
 }  // namespace brenvox_testing
 
-// Usage: <library>_bench [part of a case's name]. Prints a row a case; exits with 1 when one misses its target or
-// fails.
+// Usage: <library>_bench [--markdown] [part of a case's name]. Prints a row a case, as aligned columns or as the rows
+// of a Markdown table; exits with 1 when a case misses its target or fails.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::string library = argv[0];
     library = library.substr(0, library.rfind("_bench")).substr(library.rfind('/') + 1);
+    const bool markdown = argc > 1 && std::string_view(argv[1]) == "--markdown";
+    const char* filter = argc > (markdown ? 2 : 1) ? argv[markdown ? 2 : 1] : nullptr;
 
     bool all_met = true;
     for (const auto& [name, target, measure] : brenvox_testing::cases()) {
-        if (argc > 1 && name.find(argv[1]) == std::string::npos) {
+        if (filter != nullptr && name.find(filter) == std::string::npos) {
             continue;
         }
         const brenvox_testing::MEASUREMENT row = measure();
-        if (!row.failure.empty()) {
-            std::printf("%-14s %-64s %11s %11s %8s %13s %8.3g  FAILED: %s\n", library.c_str(), name.c_str(), "-", "-",
-                        "-", "-", target, row.failure.c_str());
-            all_met = false;
-        } else {
-            const bool met = row.value <= target;
-            std::printf("%-14s %-64s %11s %11s %8.3g %13s %8.3g  %s\n", library.c_str(), name.c_str(), row.ours.c_str(),
-                        row.baseline.c_str(), row.value, brenvox_testing::spread_text(row.low, row.high).c_str(),
-                        target, met ? "ok" : "SHORT");
-            all_met = all_met && met;
+        const bool failed = !row.failure.empty();
+        const bool met = !failed && row.value <= target;
+        char ratio[32] = "-";
+        if (!failed) {
+            std::snprintf(ratio, sizeof ratio, "%.3g", row.value);
         }
+        const std::string spread = failed ? "-" : brenvox_testing::spread_text(row.low, row.high);
+        const std::string verdict = failed ? "FAILED: " + row.failure : met ? "ok" : "SHORT";
+        const char* format = markdown ? "| %s | %s | %s | %s | %s | %s | %.3g | %s |\n"
+                                      : "%-14s %-64s %11s %11s %8s %13s %8.3g  %s\n";
+        std::printf(format, library.c_str(), name.c_str(), failed ? "-" : row.ours.c_str(),
+                    failed ? "-" : row.baseline.c_str(), ratio, spread.c_str(), target, verdict.c_str());
         std::fflush(stdout);
+        all_met = all_met && met;
     }
     return all_met ? 0 : 1;
 }
