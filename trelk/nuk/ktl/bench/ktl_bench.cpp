@@ -186,8 +186,9 @@ bool right_digest() {
     return hex == expected;
 }
 
-// Both must find "total_wire_length = 48213;".
-const KTL_REGEXP::RANGE EXPECTED_MATCH = {SUBJECT.find("total_wire"), SUBJECT.find("; see")+ 1};
+// Both must find the assignment in the subject: from the word before " = " to the semicolon after it.
+const KTL_REGEXP::RANGE EXPECTED_MATCH = {SUBJECT.rfind(' ', SUBJECT.find(" = ") - 1) + 1,
+                                          SUBJECT.find(';', SUBJECT.find(" = ")) + 1};
 
 void search_ours(State& state) {
     KTL_REGEXP expression(PATTERN, true);
