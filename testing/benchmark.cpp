@@ -142,7 +142,7 @@ MEASUREMENT compare(const BENCHMARK_BODY& ours, const std::vector<BENCHMARK_BODY
         baseline_times.push_back(fastest_baseline);
         ratios.push_back(our_round->seconds / fastest_baseline);
     }
-    return {time_text(median(our_times)), time_text(median(baseline_times)), median(ratios),
+    return {time_text(median(our_times)),      time_text(median(baseline_times)), median(ratios),
             *std::ranges::min_element(ratios), *std::ranges::max_element(ratios), {}};
 }
 
@@ -201,7 +201,7 @@ LIMIT_CASE::LIMIT_CASE(std::string name, double limit, std::string unit, std::fu
             return {.failure = failure.what()};
         }
         const double middle = median(values);
-        return {with_unit(middle, unit), "-", middle, *std::ranges::min_element(values),
+        return {with_unit(middle, unit),           "-", middle, *std::ranges::min_element(values),
                 *std::ranges::max_element(values), {}};
     };
     cases().push_back({std::move(name), limit, measure_in_rounds});
@@ -232,8 +232,8 @@ int main(int argc, char** argv) {
         }
         const std::string spread = failed ? "-" : brenvox_testing::spread_text(row.low, row.high);
         const std::string verdict = failed ? "FAILED: " + row.failure : met ? "ok" : "SHORT";
-        const char* format = markdown ? "| %s | %s | %s | %s | %s | %s | %.3g | %s |\n"
-                                      : "%-14s %-64s %11s %11s %8s %13s %8.3g  %s\n";
+        const char* format =
+            markdown ? "| %s | %s | %s | %s | %s | %s | %.3g | %s |\n" : "%-14s %-64s %11s %11s %8s %13s %8.3g  %s\n";
         std::printf(format, library.c_str(), name.c_str(), failed ? "-" : row.ours.c_str(),
                     failed ? "-" : row.baseline.c_str(), ratio, spread.c_str(), target, verdict.c_str());
         std::fflush(stdout);

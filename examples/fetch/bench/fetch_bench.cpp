@@ -72,7 +72,8 @@ void downloading_with_bare_libcurl(benchmark::State& state) {
         {
             std::list<std::jthread> threads;
             for (const std::string& name : NAMES) {
-                threads.emplace_back([&, name] { succeeded += bare_download(server().url() + name, directory / name); });
+                threads.emplace_back(
+                    [&, name] { succeeded += bare_download(server().url() + name, directory / name); });
             }
         }
         benchmark_check(state, succeeded == std::ssize(NAMES), "every download succeeds");

@@ -209,9 +209,8 @@ public:
         source = trimmed(source);
         if (source.size() <= PLAIN_CONVERSION) {
             LIMBS result;
-            std::for_each(source.rbegin(), source.rend(), [&](uint64_t limb) {
-                multiply_and_add<TO_DECIMAL>(result, BASE<!TO_DECIMAL>, limb);
-            });
+            std::for_each(source.rbegin(), source.rend(),
+                          [&](uint64_t limb) { multiply_and_add<TO_DECIMAL>(result, BASE<!TO_DECIMAL>, limb); });
             return result;
         }
         // The low part has a power of two of limbs, the high part the rest, which is no longer.

@@ -29,7 +29,8 @@ void filter_nets(benchmark::State& state, PREDICATE predicate) {
     const long long expected = std::ranges::count_if(nets, [](const DCL_STRING_ID& id) {
         const std::string& name = id.get_segments_range().back();
         const char last = name.back();
-        return (last - '0') % 2 == 0 || (name.starts_with("clk_") && std::string_view("3579").find(last) != std::string_view::npos);
+        return (last - '0') % 2 == 0 ||
+               (name.starts_with("clk_") && std::string_view("3579").find(last) != std::string_view::npos);
     });
     brenvox_testing::benchmark_check(state, selected == expected, "the nets selected");
 }

@@ -205,12 +205,10 @@ const auto multiplied = [](const auto& a, const auto& b) { return a * b; };
 const auto divided = [](const auto& a, const auto& b) { return a / b; };
 const auto printed = [](const auto& a, const auto&) { return text_of(a); };
 
-const RATIO_CASE multiply = against_native("multiply", "unsigned __int128", multiplied, [](NATIVE a, NATIVE b) {
-    return reference_text(a * b);
-});
-const RATIO_CASE divide = against_native("divide", "unsigned __int128", divided, [](NATIVE a, NATIVE b) {
-    return reference_text(a / b);
-});
+const RATIO_CASE multiply = against_native("multiply", "unsigned __int128", multiplied,
+                                           [](NATIVE a, NATIVE b) { return reference_text(a * b); });
+const RATIO_CASE divide =
+    against_native("divide", "unsigned __int128", divided, [](NATIVE a, NATIVE b) { return reference_text(a / b); });
 const RATIO_CASE print = against_native("to_string", "std::to_chars of two halves", printed,
                                         [](NATIVE a, NATIVE) { return reference_text(a); });
 const RATIO_CASE parse("parse \"1.5 ns\" / strtod", 10, parse_time, parse_with_strtod);

@@ -8,8 +8,8 @@
 
 namespace {
 
-using brenvox_testing::benchmark_check;
 using brenvox_testing::BENCHMARK_BODY;
+using brenvox_testing::benchmark_check;
 using brenvox_testing::RATIO_CASE;
 
 constexpr int LEVEL = 5;

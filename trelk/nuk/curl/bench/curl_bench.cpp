@@ -34,7 +34,8 @@ std::string url_of(const std::string& name) {
 
 // Each iteration gets the file's URL and an empty directory, which is checked and removed outside the timing: every
 // file in it must hold the bytes that the server sent.
-BENCHMARK_BODY fetching(const std::string& name, int files, bool (*fetch)(const std::string&, const SCRATCH_DIRECTORY&)) {
+BENCHMARK_BODY fetching(const std::string& name, int files,
+                        bool (*fetch)(const std::string&, const SCRATCH_DIRECTORY&)) {
     return [=](benchmark::State& state) {
         const std::string url = url_of(name);
         std::list<SCRATCH_DIRECTORY> directories;

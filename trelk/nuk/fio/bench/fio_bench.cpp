@@ -83,12 +83,14 @@ void walk(benchmark::State& state) {
 const RATIO_CASE build_path("build a path", 2, repeat([] { return FIO_PATH(PATH_TEXT); }, PATH_TEXT),
                             repeat([] { return fs::path(PATH_TEXT); }, PATH_TEXT));
 
-const RATIO_CASE flatten("flatten a path", 1.5, repeat([original = FIO_PATH(PATH_TEXT)] {
-                             FIO_PATH path = original;
-                             path.flatten();
-                             return path;
-                         },
-                                                FLAT_PATH_TEXT),
+const RATIO_CASE flatten("flatten a path", 1.5,
+                         repeat(
+                             [original = FIO_PATH(PATH_TEXT)] {
+                                 FIO_PATH path = original;
+                                 path.flatten();
+                                 return path;
+                             },
+                             FLAT_PATH_TEXT),
                          repeat([original = fs::path(PATH_TEXT)] { return original.lexically_normal(); },
                                 FLAT_PATH_TEXT));
 

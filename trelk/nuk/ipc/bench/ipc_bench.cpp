@@ -93,8 +93,7 @@ double percent_of_a_processor_while_idle() {
     return 100.0 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
 }
 
-const RATIO_CASE lines("200 MB of lines / bare 1024-byte reads", 1.5, running(MANY_LINES, true, MANY_BYTES),
-                       read_bare);
+const RATIO_CASE lines("200 MB of lines / bare 1024-byte reads", 1.5, running(MANY_LINES, true, MANY_BYTES), read_bare);
 const RATIO_CASE start("running /bin/true / posix_spawn with a pipe", 1.5, running("/bin/true", false, 0),
                        spawn_with_a_pipe);
 const LIMIT_CASE idle("processor time beside an idle child", 2, "%", percent_of_a_processor_while_idle);

@@ -205,11 +205,11 @@ void search_boost(State& state) {
         benchmark::DoNotOptimize(boost::regex_search(SUBJECT, results, expression));
     }
     const bool found = boost::regex_search(SUBJECT, results, expression);
-    brenvox_testing::benchmark_check(state,
-                                     found && static_cast<size_t>(results.position(size_t{0})) == EXPECTED_MATCH.begin &&
-                                         static_cast<size_t>(results[0].length()) ==
-                                             EXPECTED_MATCH.end - EXPECTED_MATCH.begin,
-                                     "the match found");
+    brenvox_testing::benchmark_check(
+        state,
+        found && static_cast<size_t>(results.position(size_t{0})) == EXPECTED_MATCH.begin &&
+            static_cast<size_t>(results[0].length()) == EXPECTED_MATCH.end - EXPECTED_MATCH.begin,
+        "the match found");
 }
 
 const auto NONE = nothing_to_prepare;

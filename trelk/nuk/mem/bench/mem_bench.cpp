@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory_resource>
 #include <vector>
-#include <cstdlib>
 
 #include "testing/benchmark.h"
 #include "trelk/nuk/mem/mem_chunk_alloc.h"
@@ -97,9 +97,9 @@ void check_pieces(benchmark::State& state, ALLOCATE allocate) {
                         "zero-filled pieces");
     }
     std::ranges::sort(pieces);
-    benchmark_check(state, std::ranges::adjacent_find(pieces, [](char* a, char* b) { return b - a < PIECE_SIZE; }) ==
-                               pieces.end(),
-                    "pieces apart");
+    benchmark_check(
+        state, std::ranges::adjacent_find(pieces, [](char* a, char* b) { return b - a < PIECE_SIZE; }) == pieces.end(),
+        "pieces apart");
 }
 
 void from_chunks(benchmark::State& state) {

@@ -40,8 +40,8 @@ void serialize(ARCHIVE& archive, NODE& node, unsigned /*version*/) {
 
 namespace {
 
-using brenvox_testing::benchmark_check;
 using brenvox_testing::BENCHMARK_BODY;
+using brenvox_testing::benchmark_check;
 using brenvox_testing::RATIO_CASE;
 
 constexpr int VALUES = 10'000'000;
@@ -115,10 +115,14 @@ bool values_appended() {
     return appender.values == std::vector{7};
 }
 
-const RATIO_CASE writing_values("write 10 million values", 2, timed(write_values, [] {}, values_read_back),
-                                timed(append_values, [] {}, values_appended));
+const RATIO_CASE writing_values("write 10 million values", 2,
+                                timed(
+                                    write_values, [] {}, values_read_back),
+                                timed(
+                                    append_values, [] {}, values_appended));
 const RATIO_CASE reading_values("read 10 million values", 2, timed(read_values, write_values, values_read_back),
-                                timed(append_values, [] {}, values_appended));
+                                timed(
+                                    append_values, [] {}, values_appended));
 
 // ---- Runs of bytes, as bitwise arrays are ----
 
@@ -203,11 +207,15 @@ void compress_plain() {
 }
 
 const RATIO_CASE writing_run("write 32 MiB", 1.2, timed(write_run, write_run, run_read_back),
-                             timed(write_plain, [] {}, plain_read_back));
+                             timed(
+                                 write_plain, [] {}, plain_read_back));
 const RATIO_CASE reading_run("read 32 MiB", 1.2, timed(read_run, write_run, run_read_back),
                              timed(read_plain, write_plain, plain_read_back));
-const RATIO_CASE compressing_run("write 32 MiB with zstd", 1.2, timed(compress_run, [] {}, compressed_run_read_back),
-                                 timed(compress_plain, [] {}, compressed_plain_read_back));
+const RATIO_CASE compressing_run("write 32 MiB with zstd", 1.2,
+                                 timed(
+                                     compress_run, [] {}, compressed_run_read_back),
+                                 timed(
+                                     compress_plain, [] {}, compressed_plain_read_back));
 
 // ---- Graphs ----
 
@@ -388,16 +396,23 @@ bool hand_written_read_back() {
     return same;
 }
 
-const RATIO_CASE writing_graph("write a million objects", 1.5, timed(write_graph, [] { graph(); }, graph_written),
-                               timed(walk_graph, [] {}, graph_walked));
+const RATIO_CASE writing_graph("write a million objects", 1.5,
+                               timed(
+                                   write_graph, [] { graph(); }, graph_written),
+                               timed(
+                                   walk_graph, [] {}, graph_walked));
 const RATIO_CASE reading_graph("read a million objects", 3, timed(read_graph, write_graph, graph_read_back),
                                timed(allocate_graph));
 const RATIO_CASE both_ways("a million objects both ways / a hand-written writer and reader", 2,
-                           timed(round_trip, [] {}, round_trip_read_back),
-                           timed(hand_written_round_trip, [] {}, hand_written_read_back));
+                           timed(
+                               round_trip, [] {}, round_trip_read_back),
+                           timed(
+                               hand_written_round_trip, [] {}, hand_written_read_back));
 // Boost's time per object grows with the graph, so this row flatters us; it stays as a peer.
 const RATIO_CASE both_ways_boost("a million objects both ways / Boost serialization", 0.5,
-                                 timed(round_trip, [] {}, round_trip_read_back),
-                                 timed(boost_round_trip, [] {}, boost_read_back));
+                                 timed(
+                                     round_trip, [] {}, round_trip_read_back),
+                                 timed(
+                                     boost_round_trip, [] {}, boost_read_back));
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <memory>
-#include <utility>
 #include <sstream>
+#include <utility>
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 

@@ -36,9 +36,9 @@ auto sorting_with(COMPARE compare) {
             state.PauseTiming();
             brenvox_testing::benchmark_check(
                 state,
-                std::ranges::is_sorted(names, [&](const std::string& a, const std::string& b) {
-                    return compare(a, b) < 0;
-                }) && names.size() == unsorted.size(),
+                std::ranges::is_sorted(names,
+                                       [&](const std::string& a, const std::string& b) { return compare(a, b) < 0; }) &&
+                    names.size() == unsorted.size(),
                 "the names in order");
             state.ResumeTiming();
         }

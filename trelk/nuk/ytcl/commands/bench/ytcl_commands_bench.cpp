@@ -61,8 +61,7 @@ uLong crc_of_binary_file() {
 void prepare_elements() {
     Tcl_Interp* interp = ytcl_get_interpreter();
     Tcl_SetVar2Ex(interp, "collection", nullptr, (new SAMPLE_OBJECT("numbers", ELEMENT_COUNT))->get_tcl_obj(), 0);
-    run("set list {}; for {set i 0} {$i < " + std::to_string(ELEMENT_COUNT) +
-        "} {incr i} {lappend list $i}");
+    run("set list {}; for {set i 0} {$i < " + std::to_string(ELEMENT_COUNT) + "} {incr i} {lappend list $i}");
 }
 
 void prepare_binary_file() {
@@ -123,12 +122,13 @@ const RATIO_CASE collection_loop(
 const RATIO_CASE checksum("checksum", 1.2, timed_script(prepare_binary_file, "checksum binary", crc_of_file),
                           plain_crc32);
 
-const RATIO_CASE line_reading("read_large_file", 3, timed_script(prepare_lines, R"(
+const RATIO_CASE line_reading("read_large_file", 3,
+                              timed_script(prepare_lines, R"(
                                   set count 0
                                   read_large_file -open lines
                                   while {[read_large_file -good]} {set line [read_large_file -get]; incr count}
                                   read_large_file -close)",
-                                                                 every_line_read),
+                                           every_line_read),
                               timed_script(prepare_lines, R"(
                                   set count 0
                                   set file [open lines]
