@@ -1,26 +1,44 @@
+#include <atomic>
 #include <list>
+#include <thread>
 
 #include "testing/benchmark.h"
 #include "testing/files.h"
 #include "testing/random_bytes.h"
+#include "trelk/nuk/curl/bench/bare_download.h"
 #include "trelk/nuk/curl/tests/servers_fixture.h"
 
 namespace {
 
 using namespace brenvox_testing;
 
+const std::vector<std::string> NAMES = {"a", "b", "c", "d", "e", "f"};
+
+const NGINX& server() {
+    static const NGINX running;
+    return running;
+}
+
 // The URLs of six files of 128 MiB, between blanks.
 const std::string& six_urls() {
-    static NGINX server;
     static const std::string urls = [] {
         std::string list;
-        for (const std::string name : {"a", "b", "c", "d", "e", "f"}) {
-            write_file(server.root() / name, random_bytes(128 << 20));
-            list += server.url() + name + ' ';
+        for (const std::string& name : NAMES) {
+            write_file(server().root() / name, random_bytes(128 << 20));
+            list += server().url() + name + ' ';
         }
         return list;
     }();
     return urls;
+}
+
+// Every file must arrive whole, under its own name, and nothing else.
+void check_downloads(benchmark::State& state, const SCRATCH_DIRECTORY& directory) {
+    benchmark_check(state, list_directory(directory.path()) == NAMES, "the files downloaded");
+    for (const std::string& name : NAMES) {
+        benchmark_check(state, files_have_same_content(directory / name, server().root() / name),
+                        "the bytes downloaded");
+    }
 }
 
 std::string run_in_empty_directory(const std::string& script, const SCRATCH_DIRECTORY& directory) {
@@ -36,13 +54,41 @@ BENCHMARK_BODY downloading_with(const std::string& script) {
         for (auto _ : state) {
             run_in_empty_directory(script, directories.emplace_back());
         }
+        for (const SCRATCH_DIRECTORY& directory : directories) {
+            check_downloads(state, directory);
+        }
     };
+}
+
+// libcurl alone, a thread a file, with the downloader's buffer sizes.
+void downloading_with_bare_libcurl(benchmark::State& state) {
+    static const CURLcode initialized = curl_global_init(CURL_GLOBAL_DEFAULT);
+    benchmark_check(state, initialized == CURLE_OK, "libcurl starts");
+    six_urls();
+    std::list<SCRATCH_DIRECTORY> directories;
+    for (auto _ : state) {
+        const SCRATCH_DIRECTORY& directory = directories.emplace_back();
+        std::atomic<int> succeeded = 0;
+        {
+            std::list<std::jthread> threads;
+            for (const std::string& name : NAMES) {
+                threads.emplace_back(
+                    [&, name] { succeeded += bare_download(server().url() + name, directory / name); });
+            }
+        }
+        benchmark_check(state, succeeded == std::ssize(NAMES), "every download succeeds");
+    }
+    for (const SCRATCH_DIRECTORY& directory : directories) {
+        check_downloads(state, directory);
+    }
 }
 
 double peak_megabytes() {
     return std::stod(run_in_empty_directory("/usr/bin/time -f %M $FETCH --jobs 6 $URLS 2>&1 >/dev/null", {})) / 1000;
 }
 
+const RATIO_CASE six_files_bare("six files of 128 MiB / bare libcurl, a thread a file", 1,
+                                downloading_with("$FETCH --jobs 6 $URLS"), downloading_with_bare_libcurl);
 const RATIO_CASE six_files("six files of 128 MiB / best of curl -Z, aria2c, six wget", 1,
                            downloading_with("$FETCH --jobs 6 $URLS"),
                            {downloading_with("curl -sfZ --parallel-immediate --remote-name-all $URLS"),

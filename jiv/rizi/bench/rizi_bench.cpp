@@ -15,17 +15,21 @@ QString fill_settings_file() {
 
 void read_through_a_key(benchmark::State& state) {
     fill_settings_file();
+    QVariant value;
     for (auto _ : state) {
-        QVariant value;
         benchmark::DoNotOptimize(RIZI_REGISTRY_KEY(RIZI_REGISTRY_KEY::GENERAL).get_value("Value_2500", &value));
     }
+    brenvox_testing::benchmark_check(state, value.toInt() == 2500, "the value read");
 }
 
 void read_through_qsettings(benchmark::State& state) {
     const QString file = fill_settings_file();
+    QVariant value;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(QSettings(file, QSettings::IniFormat).value("23.4_veldan/General/Value_2500"));
+        value = QSettings(file, QSettings::IniFormat).value("23.4_veldan/General/Value_2500");
+        benchmark::DoNotOptimize(value);
     }
+    brenvox_testing::benchmark_check(state, value.toInt() == 2500, "the value read");
 }
 
 const brenvox_testing::RATIO_CASE one_value("open and read 1 of 5000 values / bare QSettings", 1.5, read_through_a_key,

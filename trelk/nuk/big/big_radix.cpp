@@ -4,6 +4,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -27,8 +28,13 @@ bool is_one_of(char c, std::string_view set) {
     return set.find(c) != std::string_view::npos;
 }
 
+// A look-up table: long texts are checked a character at a time, and a search of the set for each costs more.
 bool consists_of(std::string_view text, std::string_view set) {
-    return text.find_first_not_of(set) == std::string_view::npos;
+    std::array<bool, 256> in_set{};
+    for (const char c : set) {
+        in_set[static_cast<unsigned char>(c)] = true;
+    }
+    return std::ranges::all_of(text, [&](char c) { return in_set[static_cast<unsigned char>(c)]; });
 }
 
 // The state that all bits share, if it is one of those that can be shown; else 'X'.
@@ -54,9 +60,15 @@ int floating_scale(unsigned int width) {
 }
 
 std::optional<std::string> read_groups(std::string_view source, BIG_RADIX radix) {
+    std::array<int, 256> digits;
+    digits.fill(-1);
+    for (size_t digit = 0; digit < ALPHABETS[radix].size(); ++digit) {
+        digits[static_cast<unsigned char>(ALPHABETS[radix][digit])] = static_cast<int>(digit);
+    }
     std::string bits;
+    bits.reserve(source.size() * BITS_PER_DIGIT[radix]);
     for (const char c : source) {
-        if (const size_t digit = ALPHABETS[radix].find(c); digit != std::string_view::npos) {
+        if (const int digit = digits[static_cast<unsigned char>(c)]; digit >= 0) {
             big_append_bits(bits, digit, BITS_PER_DIGIT[radix]);
         } else if (is_one_of(c, OTHER_STATES)) {
             bits.append(BITS_PER_DIGIT[radix], c);

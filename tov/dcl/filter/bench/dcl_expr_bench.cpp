@@ -20,9 +20,19 @@ void filter_nets(benchmark::State& state, PREDICATE predicate) {
     for (int i = 0; i < 1000; ++i) {
         nets.emplace_back(DCL_OBJECT_TYPE::NET, "top", (i % 3 ? "clk_" : "data_") + std::to_string(i));
     }
+    long long selected = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(std::count_if(nets.begin(), nets.end(), predicate));
+        selected = std::count_if(nets.begin(), nets.end(), predicate);
+        benchmark::DoNotOptimize(selected);
     }
+    // From the names alone: "global" holds for an even last digit; a clock's "fanout" exceeds 10 for 3, 5, 7 and 9.
+    const long long expected = std::ranges::count_if(nets, [](const DCL_STRING_ID& id) {
+        const std::string& name = id.get_segments_range().back();
+        const char last = name.back();
+        return (last - '0') % 2 == 0 ||
+               (name.starts_with("clk_") && std::string_view("3579").find(last) != std::string_view::npos);
+    });
+    brenvox_testing::benchmark_check(state, selected == expected, "the nets selected");
 }
 
 void with_a_filter(benchmark::State& state) {

@@ -41,12 +41,15 @@ template <class MAKE_SET>
 BENCHMARK_BODY fill_query_and_drain(MAKE_SET make_set) {
     return [make_set](benchmark::State& state) {
         const auto& ids = million_ids();
+        size_t succeeded = 0;
         for (auto _ : state) {
             const auto set = make_set();
-            std::ranges::for_each(ids, [&](const auto& id) { benchmark::DoNotOptimize(set->add(id)); });
-            std::ranges::for_each(ids, [&](const auto& id) { benchmark::DoNotOptimize(set->contains(id)); });
-            std::ranges::for_each(ids, [&](const auto& id) { benchmark::DoNotOptimize(set->remove(id)); });
+            succeeded = 0;
+            std::ranges::for_each(ids, [&](const auto& id) { succeeded += set->add(id) ? 1 : 0; });
+            std::ranges::for_each(ids, [&](const auto& id) { succeeded += set->contains(id) ? 1 : 0; });
+            std::ranges::for_each(ids, [&](const auto& id) { succeeded += set->remove(id) ? 1 : 0; });
         }
+        benchmark_check(state, succeeded == 3 * ids.size(), "every object added, found and removed");
     };
 }
 
@@ -57,8 +60,11 @@ void restore_highlight_set(benchmark::State& state) {
     }
     const nlohmann::json record = {{"objects", objects}, {"visible", true}, {"color", 1}};
     for (auto _ : state) {
-        HIGHLIGHTS::create_set("")->restore(record).value();
+        DCL_HIGHLIGHT_SET* set = HIGHLIGHTS::create_set("");
+        set->restore(record).value();
         state.PauseTiming();
+        benchmark_check(state, set->size() == million_ids().size() && set->contains(million_ids().back()),
+                        "the objects restored");
         HIGHLIGHTS::clear();
         state.ResumeTiming();
     }
@@ -73,6 +79,7 @@ void insert_full_names(benchmark::State& state) {
             map.emplace(id.get_full_name(), set_id);
         }
         state.PauseTiming();
+        benchmark_check(state, map.size() == ids.size(), "the names inserted");
         map.clear();
         state.ResumeTiming();
     }

@@ -7,6 +7,21 @@
 
 namespace {
 
+// What the five patterns below match, counted by plain string tests, one for each pattern in their order.
+int expected_matches(const std::vector<std::string>& names) {
+    int count = 0;
+    for (const std::string& name : names) {
+        const std::string core = name.substr(4, name.find("|alu") - 4);
+        const std::string reg = name.substr(name.rfind('|') + 1);
+        count += core.starts_with("core_1") ? 1 : 0;
+        count += name.find("clk") != std::string::npos ? 1 : 0;
+        count += reg.size() == 6 ? 1 : 0;
+        count += core.ends_with("_7") && reg.starts_with("reg") && reg.ends_with('9') ? 1 : 0;
+        count += name == "top|core_5|alu|reg_5" ? 1 : 0;
+    }
+    return count;
+}
+
 template <class MATCH>
 void match_names(benchmark::State& state, MATCH match) {
     const std::string patterns[] = {"top|core_1*", "*clk*", "*|reg_??", "top|*_7|*|reg*9", "top|core_5|alu|reg_5"};
@@ -14,13 +29,16 @@ void match_names(benchmark::State& state, MATCH match) {
     for (int i = 0; i < 1000; ++i) {
         names.push_back("top|core_" + std::to_string(i % 16) + "|alu|reg_" + std::to_string(i));
     }
+    int matches = 0;
     for (auto _ : state) {
+        matches = 0;
         for (const std::string& pattern : patterns) {
             for (const std::string& name : names) {
-                benchmark::DoNotOptimize(match(name, pattern));
+                matches += match(name, pattern) ? 1 : 0;
             }
         }
     }
+    brenvox_testing::benchmark_check(state, matches == expected_matches(names), "the names matched");
 }
 
 bool our_match(const std::string& name, const std::string& pattern) {

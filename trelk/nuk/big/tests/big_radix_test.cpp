@@ -25,6 +25,21 @@ TEST(BigRadix, NumericRadixesAgreeWithPython) {
     }
 }
 
+// Long values take the divide-and-conquer path; some have long runs of zeros or nines in one half.
+TEST(BigRadix, LongDecimalsAgreeWithPython) {
+    for (const auto& row : python_cases("long_radix")) {
+        const std::string& bits = row[0];
+        const std::string& decimal = row[1];
+        std::string result;
+        EXPECT_EQ(big_radix_conversion(bits, &result, BIN, UNSIGNED, 0), BIG_CONVERT_OK);
+        EXPECT_EQ(result, decimal) << bits.size() << " bits";
+        EXPECT_EQ(big_radix_conversion(decimal, &result, UNSIGNED, BIN, 0), BIG_CONVERT_OK);
+        EXPECT_EQ(result, bits) << decimal.size() << " digits";
+        EXPECT_EQ(big_radix_conversion("0000" + decimal, &result, UNSIGNED, BIN, 0), BIG_CONVERT_OK);
+        EXPECT_EQ(result, bits) << "with leading zeros";
+    }
+}
+
 TEST(BigRadix, CarriesStatesWidthsAndForms) {
     const struct {
         const char* source;

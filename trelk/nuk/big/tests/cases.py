@@ -33,6 +33,14 @@ def radix():
         yield width, f"{value:0{width}b}", f"{value:0{(width + 2) // 3}o}", f"{value:0{(width + 3) // 4}X}", signed, value
 
 
+def long_radix():
+    sys.set_int_max_str_digits(0)
+    values = [random.getrandbits(width) | 1 << (width - 1) for width in [700, 1100, 2049, 9000, 65536, 70001]]
+    values += [2**65536 - 1, 2**65535, 10**19728, 10**9000 - 1, 3**20000 << 30000, (2**40000 + 1) << 25000]
+    for value in values:
+        yield f"{value:b}", value
+
+
 def sums():
     total = fractions.Fraction(0)
     for _ in range(60):
@@ -42,5 +50,5 @@ def sums():
 
 
 random.seed(1)
-for case in dict(wide=wide, times=times, radix=radix, fractions=sums)[sys.argv[1]]():
+for case in dict(wide=wide, times=times, radix=radix, long_radix=long_radix, fractions=sums)[sys.argv[1]]():
     print(*case)

@@ -21,6 +21,8 @@ void through_the_store(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(cfg_is_on(name));
     }
+    brenvox_testing::benchmark_check(state, cfg_is_on(name) && !cfg_is_on("some_library_switch_never_set"),
+                                     "the switch read");
 }
 
 void through_a_locked_map(benchmark::State& state) {
@@ -34,6 +36,7 @@ void through_a_locked_map(benchmark::State& state) {
         const std::lock_guard lock(mutex);
         benchmark::DoNotOptimize(switches.find(name)->second);
     }
+    brenvox_testing::benchmark_check(state, switches.find(name)->second, "the switch read");
 }
 
 const brenvox_testing::RATIO_CASE is_on("cfg_is_on of an existing name", 2.0, through_the_store, through_a_locked_map);

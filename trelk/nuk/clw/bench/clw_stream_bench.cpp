@@ -9,6 +9,7 @@
 namespace {
 
 using brenvox_testing::BENCHMARK_BODY;
+using brenvox_testing::benchmark_check;
 using brenvox_testing::RATIO_CASE;
 
 constexpr int LEVEL = 5;
@@ -86,13 +87,18 @@ std::string raw_liblzma(const std::string& input) {
 
 using CODER = std::string (*)(const std::string&);
 
-// Times `coder` on the sample text, which `prepare` has compressed first if there is one.
-BENCHMARK_BODY timed(CODER coder, CODER prepare = nullptr) {
+// Times `coder` on the sample text, which `prepare` has compressed first if there is one. The last result must give
+// the text back: directly from a decoder, through the library's own decoder `undo` from an encoder.
+BENCHMARK_BODY timed(CODER coder, CODER prepare = nullptr, CODER undo = nullptr) {
     return [=](benchmark::State& state) {
-        const std::string input = prepare != nullptr ? prepare(sample_text(TEXT_SIZE)) : sample_text(TEXT_SIZE);
+        const std::string text = sample_text(TEXT_SIZE);
+        const std::string input = prepare != nullptr ? prepare(text) : text;
+        std::string result;
         for (auto _ : state) {
-            benchmark::DoNotOptimize(coder(input));
+            result = coder(input);
+            benchmark::DoNotOptimize(result);
         }
+        benchmark_check(state, (undo != nullptr ? undo(result) : result) == text, "the text coded and decoded");
     };
 }
 
@@ -100,12 +106,15 @@ constexpr auto ZLIB = CLW_ZLIB_COMPRESSION;
 constexpr auto LZMA = CLW_LZMA_COMPRESSION;
 constexpr auto XZ = CLW_LIBLZMA_COMPRESSION;
 
+constexpr CODER UNZIP = raw_inflate;
+constexpr CODER UNXZ = raw_liblzma<start_decoder>;
+
 const RATIO_CASE CASES[] = {
-    {"zlib encode", 1.05, timed(encode<ZLIB>), timed(raw_deflate)},
+    {"zlib encode", 1.05, timed(encode<ZLIB>, nullptr, UNZIP), timed(raw_deflate, nullptr, UNZIP)},
     {"zlib decode", 1.05, timed(decode<ZLIB>, encode<ZLIB>), timed(raw_inflate, encode<ZLIB>)},
-    {"xz encode", 1.05, timed(encode<XZ>), timed(raw_liblzma<start_xz_encoder>)},
+    {"xz encode", 1.05, timed(encode<XZ>, nullptr, UNXZ), timed(raw_liblzma<start_xz_encoder>, nullptr, UNXZ)},
     {"xz decode", 1.05, timed(decode<XZ>, encode<XZ>), timed(raw_liblzma<start_decoder>, encode<XZ>)},
-    {"lzma encode", 1.15, timed(encode<LZMA>), timed(raw_liblzma<start_lzma_encoder>)},
+    {"lzma encode", 1.15, timed(encode<LZMA>, nullptr, UNXZ), timed(raw_liblzma<start_lzma_encoder>, nullptr, UNXZ)},
     {"lzma decode", 1.15, timed(decode<LZMA>, encode<LZMA>), timed(raw_liblzma<start_decoder>, encode<LZMA>)},
 };
 
@@ -114,18 +123,23 @@ constexpr size_t THREADED_SIZE = 64'000'000;
 void four_threads(benchmark::State& state) {
     const std::string text = sample_text(THREADED_SIZE);
     const lzma_mt options = threaded_options(1, 4 * MEBIBYTE);
+    std::string coded;
     for (auto _ : state) {
         const auto stream = make_stream(XZ);
         CLW_COMPRESSION_STREAM_FACTORY::initialize_liblzma_encoder(*stream, options);
-        benchmark::DoNotOptimize(encode_all(*stream, text));
+        coded = encode_all(*stream, text).m_bytes;
     }
+    benchmark_check(state, UNXZ(coded) == text, "the text coded and decoded");
 }
 
 void four_threads_of_the_xz_program(benchmark::State& state) {
-    brenvox_testing::write_file("text", sample_text(THREADED_SIZE));
+    const std::string text = sample_text(THREADED_SIZE);
+    brenvox_testing::write_file("text", text);
+    std::string coded;
     for (auto _ : state) {
-        brenvox_testing::output_of({"xz", "-1", "-T4", "--block-size=4MiB", "--check=crc32", "-c", "text"});
+        coded = brenvox_testing::output_of({"xz", "-1", "-T4", "--block-size=4MiB", "--check=crc32", "-c", "text"});
     }
+    benchmark_check(state, UNXZ(coded) == text, "the text coded and decoded");
 }
 
 const RATIO_CASE threaded("xz encode, four threads", 1.2, four_threads, four_threads_of_the_xz_program);

@@ -1,12 +1,14 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <fstream>
 #include <list>
 #include <thread>
 
 #include "testing/benchmark.h"
 #include "testing/files.h"
 #include "testing/random_bytes.h"
+#include "trelk/nuk/curl/bench/bare_download.h"
 #include "trelk/nuk/curl/curl_downloader.h"
 #include "trelk/nuk/curl/tests/servers_fixture.h"
 
@@ -18,22 +20,36 @@ constexpr int SMALL_FILES = 1000;
 constexpr int WORKERS = 4;
 constexpr int LOG_LINES = 100'000;
 
-std::string url_of(const std::string& name) {
-    static const NGINX server;
-    if (!file_exists(server.root() / name)) {
-        write_file(server.root() / name, random_bytes(name == "large" ? 1 << 30 : 4096));
-    }
-    return server.url() + name;
+const NGINX& server() {
+    static const NGINX running;
+    return running;
 }
 
-// Each iteration gets the file's URL and an empty directory, which is removed outside the timing.
-BENCHMARK_BODY fetching(const std::string& name, bool (*fetch)(const std::string&, const SCRATCH_DIRECTORY&)) {
+std::string url_of(const std::string& name) {
+    if (!file_exists(server().root() / name)) {
+        write_file(server().root() / name, random_bytes(name == "large" ? 1 << 30 : 4096));
+    }
+    return server().url() + name;
+}
+
+// Each iteration gets the file's URL and an empty directory, which is checked and removed outside the timing: every
+// file in it must hold the bytes that the server sent.
+BENCHMARK_BODY fetching(const std::string& name, int files,
+                        bool (*fetch)(const std::string&, const SCRATCH_DIRECTORY&)) {
     return [=](benchmark::State& state) {
         const std::string url = url_of(name);
         std::list<SCRATCH_DIRECTORY> directories;
         for (auto _ : state) {
             if (!fetch(url, directories.emplace_back())) {
                 state.SkipWithError("a download failed");
+            }
+        }
+        for (const SCRATCH_DIRECTORY& directory : directories) {
+            const std::vector<std::string> names = list_directory(directory.path());
+            benchmark_check(state, std::ssize(names) == files, "the number of files downloaded");
+            for (const std::string& file : names) {
+                benchmark_check(state, files_have_same_content(directory / file, server().root() / name),
+                                "the bytes downloaded");
             }
         }
     };
@@ -47,6 +63,10 @@ bool with_downloader(const std::string& url, const SCRATCH_DIRECTORY& directory)
     }
     downloader.download_files(WORKERS, true);
     return downloader.downloads_status();
+}
+
+bool with_bare_download(const std::string& url, const SCRATCH_DIRECTORY& directory) {
+    return bare_download(url, directory / "file");
 }
 
 bool with_curl_program(const std::string& url, const SCRATCH_DIRECTORY& directory) {
@@ -75,15 +95,31 @@ bool with_bare_libcurl(const std::string& url, const SCRATCH_DIRECTORY& director
     return succeeded == SMALL_FILES;
 }
 
+// Both sides must leave a line for each call, ending in the formatted text.
+void check_log(benchmark::State& state, const std::string& name) {
+    std::ifstream log(name);
+    int64_t lines = 0;
+    std::string last;
+    for (std::string line; std::getline(log, line); ++lines) {
+        last = std::move(line);
+    }
+    benchmark_check(state, lines == state.iterations() * LOG_LINES, "a line for each call");
+    benchmark_check(state, last.ends_with(" Downloaded file.bin, " + std::to_string(LOG_LINES - 1) + " bytes"),
+                    "the text of the last line");
+}
+
 void log_lines(benchmark::State& state) {
     const SCRATCH_DIRECTORY directory;
-    CURL_LOGGER log(directory / "log", CURL_LOGGER::LEVEL_INFO);
-    log.open();
-    for (auto _ : state) {
-        for (int i = 0; i < LOG_LINES; ++i) {
-            log.info("Downloaded %s, %d bytes", "file.bin", i);
+    {
+        CURL_LOGGER log(directory / "log", CURL_LOGGER::LEVEL_INFO);
+        log.open();
+        for (auto _ : state) {
+            for (int i = 0; i < LOG_LINES; ++i) {
+                log.info("Downloaded %s, %d bytes", "file.bin", i);
+            }
         }
     }
+    check_log(state, directory / "log");
 }
 
 void print_lines(benchmark::State& state) {
@@ -96,12 +132,17 @@ void print_lines(benchmark::State& state) {
         }
     }
     std::fclose(log);
+    check_log(state, directory / "log");
 }
 
-const RATIO_CASE large("one file of 1 GiB / curl -o", 1.15, fetching("large", with_downloader<1>),
-                       fetching("large", with_curl_program));
+const RATIO_CASE large("one file of 1 GiB / bare libcurl", 1.15, fetching("large", 1, with_downloader<1>),
+                       fetching("large", 1, with_bare_download));
+// curl's own program loses only by its 16 KiB buffer; it stays as a peer.
+const RATIO_CASE large_program("one file of 1 GiB / curl -o", 1.15, fetching("large", 1, with_downloader<1>),
+                               fetching("large", 1, with_curl_program));
 const RATIO_CASE small("1000 small files on 4 workers / bare libcurl", 1.3,
-                       fetching("small", with_downloader<SMALL_FILES>), fetching("small", with_bare_libcurl));
+                       fetching("small", SMALL_FILES, with_downloader<SMALL_FILES>),
+                       fetching("small", SMALL_FILES, with_bare_libcurl));
 const RATIO_CASE lines("100,000 log lines / fprintf and fflush", 2.5, log_lines, print_lines);
 
 }  // namespace

@@ -22,6 +22,8 @@ __attribute__((noinline)) void capture_below(int depth, CAPTURE capture, benchma
         for (auto _ : state) {
             benchmark::DoNotOptimize(capture(counters, FRAMES));
         }
+        // Deeper than the buffer: it must come back full.
+        benchmark_check(state, capture(counters, FRAMES) == FRAMES, "a full trace");
     }
     benchmark::ClobberMemory();  // keeps the frame
 }

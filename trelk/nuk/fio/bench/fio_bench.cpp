@@ -13,13 +13,23 @@ using namespace brenvox_testing;
 namespace fs = std::filesystem;
 
 const std::string PATH_TEXT = "/home/user/projects/filter/./rtl/../build/output/top_level.sv";
+const std::string FLAT_PATH_TEXT = "/home/user/projects/filter/build/output/top_level.sv";
 
+std::string text_of(const FIO_PATH& path) {
+    return path.access_fullpath();
+}
+std::string text_of(const fs::path& path) {
+    return path.string();
+}
+
+// The text of the last result must be the expected one.
 template <typename STEP>
-BENCHMARK_BODY repeat(STEP step) {
-    return [step](benchmark::State& state) {
+BENCHMARK_BODY repeat(STEP step, std::string expected) {
+    return [step, expected](benchmark::State& state) {
         for (auto _ : state) {
             benchmark::DoNotOptimize(step());
         }
+        benchmark_check(state, text_of(step()) == expected, "the path made");
     };
 }
 
@@ -40,6 +50,10 @@ BENCHMARK_BODY copying(COPY copy) {
             fs::remove(directory / "target");
             state.ResumeTiming();
         }
+        benchmark_check(state,
+                        copy(directory / "source", directory / "target") &&
+                            files_have_same_content(directory / "source", directory / "target"),
+                        "the bytes copied");
     };
 }
 
@@ -52,24 +66,33 @@ const char* large_tree() {
 template <typename ITERATOR>
 void walk(benchmark::State& state) {
     const char* root = large_tree();
+    int directories = 0;
+    int entries = 0;
     for (auto _ : state) {
-        int directories = 0;
+        directories = 0;
+        entries = 0;
         for (ITERATOR entry(root), end; entry != end; ++entry) {
             directories += entry->is_directory() ? 1 : 0;
+            ++entries;
         }
         benchmark::DoNotOptimize(directories);
     }
+    benchmark_check(state, directories == 100 && entries == 100'000, "the entries walked");
 }
 
-const RATIO_CASE build_path("build a path", 2, repeat([] { return FIO_PATH(PATH_TEXT); }),
-                            repeat([] { return fs::path(PATH_TEXT); }));
+const RATIO_CASE build_path("build a path", 2, repeat([] { return FIO_PATH(PATH_TEXT); }, PATH_TEXT),
+                            repeat([] { return fs::path(PATH_TEXT); }, PATH_TEXT));
 
-const RATIO_CASE flatten("flatten a path", 1.5, repeat([original = FIO_PATH(PATH_TEXT)] {
-                             FIO_PATH path = original;
-                             path.flatten();
-                             return path;
-                         }),
-                         repeat([original = fs::path(PATH_TEXT)] { return original.lexically_normal(); }));
+const RATIO_CASE flatten("flatten a path", 1.5,
+                         repeat(
+                             [original = FIO_PATH(PATH_TEXT)] {
+                                 FIO_PATH path = original;
+                                 path.flatten();
+                                 return path;
+                             },
+                             FLAT_PATH_TEXT),
+                         repeat([original = fs::path(PATH_TEXT)] { return original.lexically_normal(); },
+                                FLAT_PATH_TEXT));
 
 bool copy_with_fio(const std::string& source, const std::string& target) {
     return FIO_FILE_SYSTEM::copy(source, target, false, false);

@@ -5,8 +5,12 @@
 #define UNW_LOCAL_ONLY
 #include <libunwind.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory_resource>
+#include <vector>
 
 #include "testing/benchmark.h"
 #include "trelk/nuk/mem/mem_chunk_alloc.h"
@@ -16,6 +20,7 @@
 namespace {
 
 using benchmark::DoNotOptimize;
+using brenvox_testing::benchmark_check;
 using brenvox_testing::RATIO_CASE;
 
 constexpr int PIECES = 1000;
@@ -81,6 +86,22 @@ void through_snprintf(benchmark::State& state) {
     }
 }
 
+// The pieces that one more pass hands out must be aligned, zero-filled and apart from each other.
+template <typename ALLOCATE>
+void check_pieces(benchmark::State& state, ALLOCATE allocate) {
+    std::vector<char*> pieces;
+    for (int i = 0; i < PIECES; ++i) {
+        pieces.push_back(static_cast<char*>(allocate()));
+        benchmark_check(state, reinterpret_cast<uintptr_t>(pieces.back()) % 8 == 0, "aligned pieces");
+        benchmark_check(state, std::all_of(pieces.back(), pieces.back() + PIECE_SIZE, [](char c) { return c == 0; }),
+                        "zero-filled pieces");
+    }
+    std::ranges::sort(pieces);
+    benchmark_check(
+        state, std::ranges::adjacent_find(pieces, [](char* a, char* b) { return b - a < PIECE_SIZE; }) == pieces.end(),
+        "pieces apart");
+}
+
 void from_chunks(benchmark::State& state) {
     MEM_UTILS_CHUNK_ALLOC allocator;
     for (auto _ : state) {
@@ -89,6 +110,21 @@ void from_chunks(benchmark::State& state) {
         }
         allocator.chunk_free_memory();
     }
+    check_pieces(state, [&] { return allocator.chunk_malloc(PIECE_SIZE, 8); });
+    allocator.chunk_free_memory();
+}
+
+// The standard library's arena, with the zero fill that chunk_malloc promises.
+void from_monotonic_buffer(benchmark::State& state) {
+    std::pmr::monotonic_buffer_resource arena;
+    const auto allocate = [&] { return std::memset(arena.allocate(PIECE_SIZE, 8), 0, PIECE_SIZE); };
+    for (auto _ : state) {
+        for (int i = 0; i < PIECES; ++i) {
+            DoNotOptimize(allocate());
+        }
+        arena.release();
+    }
+    check_pieces(state, allocate);
 }
 
 void from_calloc(benchmark::State& state) {
@@ -107,6 +143,8 @@ const RATIO_CASE tracking_off("tracking off", 1.1, after_tracking, allocate_and_
 const RATIO_CASE totals("tracking of totals", 3, tracked<MEM_TRACKING_ALLOC_DEALLOC>, under_bare_hooks<0>);
 const RATIO_CASE lines("tracking by line", 5, tracked<MEM_TRACKING_PER_FILELINE>, under_bare_hooks<11>);
 const RATIO_CASE formatting("stl_raw_sprintf", 1.3, through_stl_raw_sprintf, through_snprintf);
-const RATIO_CASE chunks("chunk_malloc of 32 bytes", 0.5, from_chunks, from_calloc);
+const RATIO_CASE chunks("chunk_malloc of 32 bytes / std::pmr::monotonic_buffer_resource", 1.5, from_chunks,
+                        from_monotonic_buffer);
+const RATIO_CASE chunks_against_heap("chunk_malloc of 32 bytes / calloc", 0.5, from_chunks, from_calloc);
 
 }  // namespace

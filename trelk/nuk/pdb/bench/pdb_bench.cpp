@@ -7,10 +7,12 @@
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/vector.hpp>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <unordered_map>
 
 #include "testing/benchmark.h"
+#include "testing/files.h"
 #include "trelk/nuk/pdb/tests/pdb_test_support.h"
 
 struct NODE {
@@ -39,6 +41,7 @@ void serialize(ARCHIVE& archive, NODE& node, unsigned /*version*/) {
 namespace {
 
 using brenvox_testing::BENCHMARK_BODY;
+using brenvox_testing::benchmark_check;
 using brenvox_testing::RATIO_CASE;
 
 constexpr int VALUES = 10'000'000;
@@ -46,13 +49,15 @@ constexpr size_t NODES = 1'000'000;
 constexpr uint32_t CHUNK = 1 << 16;
 constexpr size_t BYTES = 512 * CHUNK;
 
+// The check runs after the timing and fails the round when the action's result is wrong.
 BENCHMARK_BODY timed(
-    void (*action)(), void (*prepare)() = [] {}) {
+    void (*action)(), void (*prepare)() = [] {}, bool (*check)() = [] { return true; }) {
     return [=](benchmark::State& state) {
         prepare();
         for (auto _ : state) {
             action();
         }
+        benchmark_check(state, check(), "what was written or read");
     };
 }
 
@@ -70,10 +75,14 @@ struct APPENDER {
     std::vector<int> values;
 };
 
+// Counts the values that a read gets wrong.
+int wrong_values = 0;
+
 void xfr_values(PDB_BASE_SEGMENT& segment) {
     for (int count = 0; count < VALUES; ++count) {
         int value = count;
         segment.xfr(value);
+        wrong_values += value != count ? 1 : 0;
     }
 }
 
@@ -94,8 +103,26 @@ void read_values() {
     read_from(PDB_ARCHIVE("values"), xfr_values);
 }
 
-const RATIO_CASE writing_values("write 10 million values", 2, timed(write_values), timed(append_values));
-const RATIO_CASE reading_values("read 10 million values", 2, timed(read_values, write_values), timed(append_values));
+bool values_read_back() {
+    wrong_values = 0;
+    read_values();
+    return wrong_values == 0;
+}
+
+bool values_appended() {
+    APPENDER appender;
+    appender.append(*std::make_unique<int>(7));
+    return appender.values == std::vector{7};
+}
+
+const RATIO_CASE writing_values("write 10 million values", 2,
+                                timed(
+                                    write_values, [] {}, values_read_back),
+                                timed(
+                                    append_values, [] {}, values_appended));
+const RATIO_CASE reading_values("read 10 million values", 2, timed(read_values, write_values, values_read_back),
+                                timed(
+                                    append_values, [] {}, values_appended));
 
 // ---- Runs of bytes, as bitwise arrays are ----
 
@@ -127,6 +154,47 @@ void read_plain() {
     std::ifstream("plain").read(reinterpret_cast<char*>(bytes().data()), BYTES);
 }
 
+void compress_plain();
+
+// Reads into a buffer of its own, so that a read that did nothing leaves a difference.
+bool run_reads_back(void (*read)()) {
+    const std::vector<std::byte> written = bytes();
+    std::ranges::fill(bytes(), std::byte(0xff));
+    read();
+    const bool same = bytes() == written;
+    bytes() = written;
+    return same;
+}
+
+bool run_read_back() {
+    return run_reads_back(read_run);
+}
+
+bool plain_read_back() {
+    return run_reads_back(read_plain);
+}
+
+bool compressed_run_read_back() {
+    compress_run();
+    return run_reads_back(read_run);
+}
+
+// The blocks written must decompress to the bytes.
+bool compressed_plain_read_back() {
+    compress_plain();
+    const std::string file = brenvox_testing::read_file("plain");
+    std::vector<std::byte> read(BYTES);
+    size_t offset = 0;
+    for (size_t start = 0; start < BYTES; start += CHUNK) {
+        const size_t frame = ZSTD_findFrameCompressedSize(file.data() + offset, file.size() - offset);
+        if (ZSTD_isError(frame) || ZSTD_decompress(&read[start], CHUNK, file.data() + offset, frame) != CHUNK) {
+            return false;
+        }
+        offset += frame;
+    }
+    return read == bytes();
+}
+
 void compress_plain() {
     static std::vector<char> blocks(2 * BYTES);
     ZSTD_CCtx* const context = ZSTD_createCCtx();
@@ -138,9 +206,16 @@ void compress_plain() {
     write_synced(blocks.data(), size);
 }
 
-const RATIO_CASE writing_run("write 32 MiB", 1.2, timed(write_run, write_run), timed(write_plain));
-const RATIO_CASE reading_run("read 32 MiB", 1.2, timed(read_run, write_run), timed(read_plain, write_plain));
-const RATIO_CASE compressing_run("write 32 MiB with zstd", 1.2, timed(compress_run), timed(compress_plain));
+const RATIO_CASE writing_run("write 32 MiB", 1.2, timed(write_run, write_run, run_read_back),
+                             timed(
+                                 write_plain, [] {}, plain_read_back));
+const RATIO_CASE reading_run("read 32 MiB", 1.2, timed(read_run, write_run, run_read_back),
+                             timed(read_plain, write_plain, plain_read_back));
+const RATIO_CASE compressing_run("write 32 MiB with zstd", 1.2,
+                                 timed(
+                                     compress_run, [] {}, compressed_run_read_back),
+                                 timed(
+                                     compress_plain, [] {}, compressed_plain_read_back));
 
 // ---- Graphs ----
 
@@ -159,9 +234,37 @@ GRAPH& graph() {
     return nodes;
 }
 
-void with_new_graph(void (*fill)(GRAPH&)) {
+// Fills a graph and checks it, outside any timing when the check is given, then frees it.
+void with_new_graph(const std::function<void(GRAPH&)>& fill, bool* same_as_original = nullptr);
+
+// The same shape: as many nodes, and each node's links lead to the nodes of the same numbers.
+bool same_shape(const GRAPH& read) {
+    if (read.size() != graph().size()) {
+        return false;
+    }
+    std::unordered_map<const NODE*, uint32_t> original_ids;
+    std::unordered_map<const NODE*, uint32_t> read_ids;
+    for (uint32_t id = 0; id < read.size(); ++id) {
+        original_ids.emplace(graph()[id], id);
+        read_ids.emplace(read[id], id);
+    }
+    for (size_t id = 0; id < read.size(); ++id) {
+        for (size_t link = 0; link < 4; ++link) {
+            const auto found = read_ids.find(read[id]->links[link]);
+            if (found == read_ids.end() || found->second != original_ids.at(graph()[id]->links[link])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void with_new_graph(const std::function<void(GRAPH&)>& fill, bool* same_as_original) {
     GRAPH nodes;
     fill(nodes);
+    if (same_as_original != nullptr) {
+        *same_as_original = same_shape(nodes);
+    }
     for (const NODE* node : nodes) {
         delete node;
     }
@@ -171,10 +274,26 @@ void write_graph() {
     write_to(PDB_ARCHIVE("graph"), [](ODB_SEGMENT& segment) { pdb_xfr(segment, graph()); });
 }
 
-void read_graph() {
-    with_new_graph(
-        [](GRAPH& nodes) { read_from(PDB_ARCHIVE("graph"), [&](ODB_SEGMENT& segment) { pdb_xfr(segment, nodes); }); });
+void read_graph_into(GRAPH& nodes) {
+    read_from(PDB_ARCHIVE("graph"), [&](ODB_SEGMENT& segment) { pdb_xfr(segment, nodes); });
 }
+
+void read_graph() {
+    with_new_graph(read_graph_into);
+}
+
+bool graph_read_back() {
+    bool same = false;
+    with_new_graph(read_graph_into, &same);
+    return same;
+}
+
+bool graph_written() {
+    write_graph();
+    return graph_read_back();
+}
+
+size_t nodes_walked = 0;
 
 void walk_graph() {
     std::unordered_map<void*, uint32_t> ids;
@@ -184,6 +303,11 @@ void walk_graph() {
             benchmark::DoNotOptimize(ids.try_emplace(link, ids.size()).first->second);
         }
     }
+    nodes_walked = ids.size();
+}
+
+bool graph_walked() {
+    return nodes_walked == NODES;
 }
 
 void allocate_graph() {
@@ -195,18 +319,100 @@ void round_trip() {
     read_graph();
 }
 
-void boost_round_trip() {
+bool round_trip_read_back() {
+    write_graph();
+    return graph_read_back();
+}
+
+void boost_write() {
     std::ostringstream stream;
     boost::archive::binary_oarchive(stream) << graph();
     write_synced(stream.view().data(), stream.view().size());
-    with_new_graph([](GRAPH& nodes) {
-        std::ifstream file("plain");
-        boost::archive::binary_iarchive(file) >> nodes;
-    });
 }
 
-const RATIO_CASE writing_graph("write a million objects", 1.5, timed(write_graph, [] { graph(); }), timed(walk_graph));
-const RATIO_CASE reading_graph("read a million objects", 3, timed(read_graph, write_graph), timed(allocate_graph));
-const RATIO_CASE both_ways("a million objects both ways", 0.5, timed(round_trip), timed(boost_round_trip));
+void boost_read_into(GRAPH& nodes) {
+    std::ifstream file("plain");
+    boost::archive::binary_iarchive(file) >> nodes;
+}
+
+void boost_round_trip() {
+    boost_write();
+    with_new_graph(boost_read_into);
+}
+
+bool boost_read_back() {
+    boost_write();
+    bool same = false;
+    with_new_graph(boost_read_into, &same);
+    return same;
+}
+
+// What a programmer writes by hand for this one graph: the nodes numbered in a hash map, four numbers a node written
+// and synced; read back, every node allocated and then linked by its numbers.
+void hand_written_write() {
+    std::unordered_map<const NODE*, uint32_t> ids;
+    ids.reserve(graph().size());
+    for (const NODE* node : graph()) {
+        ids.emplace(node, static_cast<uint32_t>(ids.size()));
+    }
+    std::vector<uint32_t> numbers;
+    numbers.reserve(4 * graph().size() + 1);
+    numbers.push_back(static_cast<uint32_t>(graph().size()));
+    for (const NODE* node : graph()) {
+        for (const NODE* link : node->links) {
+            numbers.push_back(ids.find(link)->second);
+        }
+    }
+    write_synced(numbers.data(), numbers.size() * sizeof(uint32_t));
+}
+
+void hand_written_read_into(GRAPH& nodes) {
+    const int file = open("plain", O_RDONLY | O_CLOEXEC);
+    uint32_t count = 0;
+    if (read(file, &count, sizeof count) == sizeof count) {
+        std::vector<uint32_t> numbers(4 * size_t{count});
+        const auto size = static_cast<ssize_t>(numbers.size() * sizeof(uint32_t));
+        if (read(file, numbers.data(), size) == size) {
+            std::generate_n(std::back_inserter(nodes), count, [] { return new NODE; });
+            for (size_t id = 0; id < count; ++id) {
+                for (size_t link = 0; link < 4; ++link) {
+                    nodes[id]->links[link] = nodes[numbers[4 * id + link]];
+                }
+            }
+        }
+    }
+    close(file);
+}
+
+void hand_written_round_trip() {
+    hand_written_write();
+    with_new_graph(hand_written_read_into);
+}
+
+bool hand_written_read_back() {
+    hand_written_write();
+    bool same = false;
+    with_new_graph(hand_written_read_into, &same);
+    return same;
+}
+
+const RATIO_CASE writing_graph("write a million objects", 1.5,
+                               timed(
+                                   write_graph, [] { graph(); }, graph_written),
+                               timed(
+                                   walk_graph, [] {}, graph_walked));
+const RATIO_CASE reading_graph("read a million objects", 3, timed(read_graph, write_graph, graph_read_back),
+                               timed(allocate_graph));
+const RATIO_CASE both_ways("a million objects both ways / a hand-written writer and reader", 2,
+                           timed(
+                               round_trip, [] {}, round_trip_read_back),
+                           timed(
+                               hand_written_round_trip, [] {}, hand_written_read_back));
+// Boost's time per object grows with the graph, so this row flatters us; it stays as a peer.
+const RATIO_CASE both_ways_boost("a million objects both ways / Boost serialization", 0.5,
+                                 timed(
+                                     round_trip, [] {}, round_trip_read_back),
+                                 timed(
+                                     boost_round_trip, [] {}, boost_read_back));
 
 }  // namespace

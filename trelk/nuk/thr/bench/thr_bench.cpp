@@ -75,25 +75,32 @@ void ping_pong(benchmark::State& state) {
     }
 }
 
-void start_through_library() {
-    thr_process_wait(thr_process_create("true", nullptr, nullptr, nullptr, nullptr, nullptr), nullptr, false);
+// Both must see the child start and end with exit code 0.
+bool start_through_library() {
+    THR_PROCESS_EXIT_CODE exit_code{};
+    return thr_process_wait(thr_process_create("true", nullptr, nullptr, nullptr, nullptr, nullptr), &exit_code,
+                            false) > 0 &&
+           exit_code.exit_code == 0;
 }
 
-void start_directly() {
+bool start_directly() {
     char name[] = "true";
     char* arguments[] = {name, nullptr};
     pid_t child = 0;
-    posix_spawnp(&child, name, nullptr, nullptr, arguments, environ);
-    waitpid(child, nullptr, 0);
+    int status = -1;
+    return posix_spawnp(&child, name, nullptr, nullptr, arguments, environ) == 0 &&
+           waitpid(child, &status, 0) == child && status == 0;
 }
 
-template <void (*START)(), size_t BALLAST_BYTES>
+template <bool (*START)(), size_t BALLAST_BYTES>
 void start_and_wait(benchmark::State& state) {
     std::vector<char> ballast(BALLAST_BYTES, 1);
     benchmark::DoNotOptimize(ballast.data());
+    bool succeeded = true;
     for (auto _ : state) {
-        START();
+        succeeded = START() && succeeded;
     }
+    benchmark_check(state, succeeded, "every child runs and succeeds");
 }
 
 double processor_percent_of_a_waiter() {

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 
@@ -36,27 +38,44 @@ void parse_with_handler(benchmark::State& state) {
     }
 }
 
+// Counts the elements, and the errors that the parser reports.
+class COUNTING_HANDLER : public xercesc::DefaultHandler {
+public:
+    int elements = 0;
+    int errors = 0;
+
+    void startElement(const XMLCh*, const XMLCh*, const XMLCh*, const xercesc::Attributes&) override { ++elements; }
+    void error(const xercesc::SAXParseException&) override { ++errors; }
+    void fatalError(const xercesc::SAXParseException&) override { ++errors; }
+};
+
 void parse_with_xerces(benchmark::State& state) {
     const char* path = large_document();
     xercesc::XMLPlatformUtils::Initialize();
-    xercesc::DefaultHandler handler;
+    const size_t items = std::ranges::count(read_file(path), '\n') - 1;  // a line an item, and the list's
     for (auto _ : state) {
+        COUNTING_HANDLER handler;
         const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
         reader->setContentHandler(&handler);
+        reader->setErrorHandler(&handler);
         reader->parse(path);
+        benchmark_check(state, handler.errors == 0 && std::cmp_equal(handler.elements, items), "the elements read");
     }
 }
 
 BENCHMARK_BODY writing(void (*write)(std::ostream&, const std::string&)) {
     return [write](benchmark::State& state) {
         const std::string text(200, 'x');
+        std::ostringstream out;
         for (auto _ : state) {
-            std::ostringstream out;
+            out = std::ostringstream();
             for (int i = 0; i < 1000; ++i) {
                 write(out, text);
             }
             benchmark::DoNotOptimize(out);
         }
+        // Nothing in the text needs escaping.
+        benchmark_check(state, out.view() == std::string(1000 * text.size(), 'x'), "the text written");
     };
 }
 

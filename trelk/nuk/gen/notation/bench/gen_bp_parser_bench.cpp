@@ -12,14 +12,20 @@ brenvox_testing::BENCHMARK_BODY nested_condition(int depth) {
             condition += "(a)&&(";
         }
         condition.append("b").append(depth, ')');
+        bool failed = false;
+        std::string text;
         for (auto _ : state) {
-            std::string text = condition;
-            benchmark::DoNotOptimize(GEN_BP_PARSER().parse_string(&text));
+            text = condition;
+            failed = GEN_BP_PARSER().parse_string(&text) || failed;
         }
+        // Each level becomes an AND of the name a and the rest, with b innermost.
+        brenvox_testing::benchmark_check(
+            state, !failed && text.starts_with("LOGICAL_AND(") && text.ends_with(std::string(depth, ')')),
+            "the prefix form");
     };
 }
 
-const brenvox_testing::RATIO_CASE parser_growth("condition parser, ten times the nesting", 15, nested_condition(10'000),
-                                                nested_condition(1000));
+const brenvox_testing::OWN_RATIO_CASE parser_growth("condition parser, ten times the nesting", "at one tenth", 15,
+                                                    nested_condition(10'000), nested_condition(1000));
 
 }  // namespace

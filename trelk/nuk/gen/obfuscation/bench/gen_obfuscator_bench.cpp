@@ -21,10 +21,12 @@ brenvox_testing::BENCHMARK_BODY clarify_words(const std::string& map_name, int c
                 benchmark::DoNotOptimize(clarify(map_name, word));
             }
         }
+        brenvox_testing::benchmark_check(state, clarify(map_name, words.back()) == "word_" + std::to_string(count - 1),
+                                         "the word clarified");
     };
 }
 
-const brenvox_testing::RATIO_CASE ten_times_the_words("clarify ten times the words", 15, clarify_words("tests", 10000),
-                                                      clarify_words("tests2", 1000));
+const brenvox_testing::OWN_RATIO_CASE ten_times_the_words("clarify ten times the words", "at one tenth", 15,
+                                                          clarify_words("tests", 10000), clarify_words("tests2", 1000));
 
 }  // namespace

@@ -33,6 +33,14 @@ auto sorting_with(COMPARE compare) {
             std::vector<std::string> names = unsorted;
             state.ResumeTiming();
             std::ranges::sort(names, [&](const std::string& a, const std::string& b) { return compare(a, b) < 0; });
+            state.PauseTiming();
+            brenvox_testing::benchmark_check(
+                state,
+                std::ranges::is_sorted(names,
+                                       [&](const std::string& a, const std::string& b) { return compare(a, b) < 0; }) &&
+                    names.size() == unsorted.size(),
+                "the names in order");
+            state.ResumeTiming();
         }
     };
 }
@@ -43,14 +51,19 @@ const RATIO_CASE sort_names("sort a million names", 1.5,
                                 return strverscmp(a.c_str(), b.c_str());
                             }));
 
+// The last text formatted, by either side.
+std::string formatted;
+
+// It appends, so each call starts from a new text, as a caller's would.
 void with_formatmessage(const char* format, va_list arguments) {
     std::string text;
     benchmark::DoNotOptimize(gen_formatmessage(text, format, arguments));
+    formatted.swap(text);
 }
 
 void with_snprintf(const char* format, va_list arguments) {
     char text[256];
-    benchmark::DoNotOptimize(std::vsnprintf(text, sizeof text, format, arguments));
+    formatted.assign(text, std::vsnprintf(text, sizeof text, format, arguments));
 }
 
 using FORMATTER = void (*)(const char* format, va_list arguments);
@@ -64,9 +77,12 @@ void call(FORMATTER formatter, const char* format, ...) {
 
 auto formatting_with(FORMATTER formatter, const char* format) {
     return [=](benchmark::State& state) {
+        formatted.clear();
         for (auto _ : state) {
             call(formatter, format, "rtl/top.v", 1234, 17, "clock_enable");
         }
+        brenvox_testing::benchmark_check(
+            state, formatted == "File rtl/top.v line 1234 has 17 drivers for the net clock_enable", "the text");
     };
 }
 

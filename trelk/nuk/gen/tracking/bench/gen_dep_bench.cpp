@@ -21,8 +21,8 @@ brenvox_testing::BENCHMARK_BODY dependencies_on_one_address(int count) {
     };
 }
 
-const brenvox_testing::RATIO_CASE registry_growth("dependency registry, ten times the dependencies", 15,
-                                                  dependencies_on_one_address(10'000),
-                                                  dependencies_on_one_address(1000));
+const brenvox_testing::OWN_RATIO_CASE registry_growth("dependency registry, ten times the dependencies", "at one tenth",
+                                                      15, dependencies_on_one_address(10'000),
+                                                      dependencies_on_one_address(1000));
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "testing/benchmark.h"
@@ -9,6 +10,7 @@
 
 namespace {
 
+using brenvox_testing::benchmark_check;
 using brenvox_testing::LIMIT_CASE;
 using brenvox_testing::RATIO_CASE;
 
@@ -23,24 +25,49 @@ MSG_W sample_message() {
     return message;
 }
 
+// The rows must all be there, each with the message's cells.
+void check_rows(benchmark::State& state, const MSG_W& message) {
+    sqlite3* database = nullptr;
+    sqlite3_open_v2(DATABASE, &database, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(database,
+                       "SELECT count(*), count(DISTINCT message_id || time || source || type || text || location), "
+                       "min(message_id), min(source), min(type), min(text), min(location) FROM messages",
+                       -1, &query, nullptr);
+    const bool found = query != nullptr && sqlite3_step(query) == SQLITE_ROW;
+    const auto text = [&](int column) {
+        const auto* cell = reinterpret_cast<const char*>(sqlite3_column_text(query, column));
+        return std::string(cell != nullptr ? cell : "");
+    };
+    std::string form;
+    message.to_tcl_string(form);
+    benchmark_check(state, found && sqlite3_column_int(query, 0) == MESSAGE_COUNT, "a row for each message");
+    benchmark_check(state, found && sqlite3_column_int(query, 1) == 1, "the same cells in every row");
+    benchmark_check(state,
+                    found && sqlite3_column_int(query, 2) == 12345 && text(3) == message.get_source() &&
+                        text(4) == "Warning" && text(5) == message.get_msg_text() && text(6) == form,
+                    "the cells of the message");
+    sqlite3_finalize(query);
+    sqlite3_close(database);
+}
+
 void write_through_display(benchmark::State& state) {
     MSG_W message = sample_message();
     for (auto _ : state) {
+        std::remove(DATABASE);
         MSG_SQLITE_DISPLAY display;
         display.set_database_file(DATABASE);
         for (int count = 0; count < MESSAGE_COUNT; ++count) {
             display.post_display(&message, 0);
         }
     }
+    check_rows(state, message);
 }
 
-void insert_ready_made_rows(benchmark::State& state) {
+// What a user of SQLite writes: the same tables, one transaction, one prepared insertion, and the cells made from
+// each message as it comes.
+void insert_rows_made_from_each_message(benchmark::State& state) {
     const MSG_W message = sample_message();
-    std::string form;
-    message.to_tcl_string(form);
-    const std::string cells[] = {
-        "12345", "2023-11-14 22:13:20", message.get_source(), "Warning", message.get_msg_text(), "0", "1", "", "",
-        form};
     for (auto _ : state) {
         std::remove(DATABASE);
         sqlite3* database = nullptr;
@@ -48,11 +75,30 @@ void insert_ready_made_rows(benchmark::State& state) {
         sqlite3_exec(database,
                      "BEGIN; CREATE TABLE messages (sequence_id INTEGER PRIMARY KEY, message_id INTEGER, time TEXT, "
                      "source TEXT, type TEXT, text TEXT, flag INTEGER, suppressible INTEGER, file TEXT, line INTEGER, "
-                     "location TEXT)",
+                     "location TEXT); CREATE TABLE hierarchy (parent_id INTEGER, child_id INTEGER PRIMARY KEY); "
+                     "CREATE TABLE tags (message_id INTEGER, tag TEXT NOT NULL, value TEXT NOT NULL); "
+                     "CREATE TABLE tag_types (tag_type TEXT)",
                      nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(database, "INSERT INTO messages VALUES (NULL,?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr);
         for (int count = 0; count < MESSAGE_COUNT; ++count) {
+            const std::time_t seconds = message.get_timestamp() / 1000;
+            std::tm local{};
+            localtime_r(&seconds, &local);
+            char time[32];
+            std::strftime(time, sizeof time, "%Y-%m-%d %H:%M:%S", &local);
+            std::string form;
+            message.to_tcl_string(form);
+            const std::string cells[] = {std::to_string(message.get_id()),
+                                         time,
+                                         message.get_source(),
+                                         message.get_type_string(),
+                                         message.get_msg_text(),
+                                         message.get_flag() ? "1" : "0",
+                                         message.suppressible() ? "1" : "0",
+                                         "",
+                                         "",
+                                         form};
             int index = 0;
             for (const std::string& cell : cells) {
                 sqlite3_bind_text(insert, ++index, cell.data(), static_cast<int>(cell.size()), SQLITE_STATIC);
@@ -64,6 +110,7 @@ void insert_ready_made_rows(benchmark::State& state) {
         sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(database);
     }
+    check_rows(state, message);
 }
 
 double milliseconds_to_stop_idle_display() {
@@ -77,7 +124,8 @@ double milliseconds_to_stop_idle_display() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-const RATIO_CASE writing("100000 messages into the database", 3, write_through_display, insert_ready_made_rows);
+const RATIO_CASE writing("100000 messages into the database / SQLite, cells made from each message", 1.3,
+                         write_through_display, insert_rows_made_from_each_message);
 const LIMIT_CASE stopping("stopping an idle database display", 50, "ms", milliseconds_to_stop_idle_display);
 
 }  // namespace

@@ -36,12 +36,14 @@ void read_and_free(benchmark::State& state, std::vector<const char*> words, cons
 
 void split_with_tcl(benchmark::State& state, const char* after_each) {
     const std::string list = name_list(after_each);
+    int count = 0;
     for (auto _ : state) {
-        int count = 0;
         const char** elements = nullptr;
         Tcl_SplitList(nullptr, list.c_str(), &count, &elements);
         Tcl_Free(reinterpret_cast<char*>(elements));
     }
+    const int per_name = std::string_view(after_each) == " " ? 1 : 2;
+    brenvox_testing::benchmark_check(state, count == per_name * NAME_COUNT, "the words split");
 }
 
 const brenvox_testing::RATIO_CASE plain_names(

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include "testing/benchmark.h"
 #include "testing/scratch_directory.h"
@@ -100,16 +101,21 @@ const std::string& long_file() {
 
 void read_messages(benchmark::State& state) {
     MSG_REPORT_FILE file(long_file());
+    bool read = true;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(file.read_messages());
+        read = file.read_messages() && read;
     }
+    benchmark_check(state, read && std::distance(file.begin_messages(), file.end_messages()) == MESSAGES_IN_FILE,
+                    "the messages read");
 }
 
 void split_lines_and_fields(benchmark::State& state) {
     const std::string& name = long_file();
+    int lines = 0;
     for (auto _ : state) {
         std::ifstream file(name);
-        for (std::string line; std::getline(file, line);) {
+        lines = 0;
+        for (std::string line; std::getline(file, line); ++lines) {
             int count = 0;
             const char** form = nullptr;
             const char** fields = nullptr;
@@ -119,10 +125,12 @@ void split_lines_and_fields(benchmark::State& state) {
             Tcl_Free(reinterpret_cast<char*>(form));
         }
     }
+    benchmark_check(state, lines == MESSAGES_IN_FILE, "the lines split");
 }
 
 const RATIO_CASE posting("post a warning to the console and a text file", 5, post_without_rules, print_both_lines);
-const RATIO_CASE ruled("post with 1000 rules for other ids", 1.2, post_with_rules, post_without_rules);
+const brenvox_testing::OWN_RATIO_CASE ruled("post with 1000 rules for other ids", "without rules", 1.2, post_with_rules,
+                                            post_without_rules);
 const RATIO_CASE reading("read 100000 messages", 5, read_messages, split_lines_and_fields);
 
 }  // namespace

@@ -1,0 +1,42 @@
+// Cases whose rounds the harness test can see: each body notes its side in the file "order", once a call.
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "testing/benchmark.h"
+
+namespace {
+
+using namespace brenvox_testing;
+
+// Long enough for one iteration to fill a round, so that a side runs once a round.
+void note(char side) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(110));
+    std::ofstream("order", std::ios::app) << side;
+}
+
+void ours(benchmark::State& state) {
+    for (auto _ : state) {
+        note('o');
+    }
+}
+
+void baseline(benchmark::State& state) {
+    for (auto _ : state) {
+        note('b');
+    }
+}
+
+// Right in every round but the third.
+void wrong_once(benchmark::State& state) {
+    static int calls = 0;
+    for (auto _ : state) {
+        note('w');
+    }
+    benchmark_check(state, ++calls != 3, "the third round's result");
+}
+
+const RATIO_CASE turns("turns", 2, ours, baseline);
+const RATIO_CASE one_wrong_round("one wrong round", 2, wrong_once, baseline);
+
+}  // namespace
