@@ -26,6 +26,12 @@ struct MEASUREMENT {
     std::string failure;  // empty when every round succeeded
 };
 
+MEASUREMENT failed_measurement(std::string why) {
+    MEASUREMENT measurement;
+    measurement.failure = std::move(why);
+    return measurement;
+}
+
 struct CASE {
     std::string name;
     double target;
@@ -133,10 +139,10 @@ MEASUREMENT compare(const BENCHMARK_BODY& ours, const std::vector<BENCHMARK_BODY
                 run_ours();
             }
         } catch (const std::exception& failure) {
-            return {.failure = failure.what()};
+            return failed_measurement(failure.what());
         }
         if (our_round->failure) {
-            return {.failure = "ours: " + *our_round->failure};
+            return failed_measurement("ours: " + *our_round->failure);
         }
         our_times.push_back(our_round->seconds);
         baseline_times.push_back(fastest_baseline);
@@ -198,7 +204,7 @@ LIMIT_CASE::LIMIT_CASE(std::string name, double limit, std::string unit, std::fu
                 values.push_back(measure());
             }
         } catch (const std::exception& failure) {
-            return {.failure = failure.what()};
+            return failed_measurement(failure.what());
         }
         const double middle = median(values);
         return {with_unit(middle, unit),           "-", middle, *std::ranges::min_element(values),
