@@ -3,7 +3,8 @@
 
 #include <string>
 
-// Masks the password of each URL, each JSON "password" string and each password= field of a form or query.
+// Masks the password of each URL, each JSON "password" string and each password= field of a form or query, whatever
+// the letter case of the key ("Password", PASSWORD=).
 std::string curl_mask_passwords(std::string text);
 
 // For one line of libcurl's verbose output: also masks credentials and cookies.

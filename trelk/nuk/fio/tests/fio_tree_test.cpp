@@ -1,6 +1,12 @@
 #include <linux/capability.h>
 #include <sys/syscall.h>
 
+#include <array>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+
+#include "testing/wait_until.h"
 #include "trelk/nuk/fio/fio_errc.h"
 #include "trelk/nuk/fio/tests/fio_test_support.h"
 
@@ -91,6 +97,64 @@ TEST(FioTree, RemovalSparesTheYoungAndTheReadOnly) {
     EXPECT_EQ(tree_of("d"), (NAMES{"locked", "young"}));
 }
 
+// Whether the process has the directory open.
+bool holds_open(const CHILD_PROCESS& process, const std::filesystem::path& directory) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator descriptor("/proc/" + std::to_string(process.id()) + "/fd", error), end;
+         !error && descriptor != end; descriptor.increment(error)) {
+        if (std::filesystem::read_symlink(descriptor->path(), error) == directory) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Runs four removers of the tree so that they overlap for certain: each is let go in turn and stopped as soon as it
+// holds the tree open, which it does once it has found it; then all go on together, each among entries that the
+// others remove. Gives what each returned, or nothing when one got through the whole tree before it could be stopped,
+// so that a later one did not find it (the caller tries again).
+std::optional<std::vector<std::string>> remove_overlapping(const std::function<bool()>& remove, const char* tree) {
+    const std::filesystem::path root = std::filesystem::current_path() / tree;
+    std::vector<std::array<int, 2>> starts(4);
+    for (auto& start : starts) {
+        EXPECT_EQ(pipe(start.data()), 0);
+    }
+    std::vector<std::unique_ptr<CHILD_PROCESS>> removers;
+    for (const auto& own : starts) {
+        removers.push_back(std::make_unique<CHILD_PROCESS>([&] {
+            char byte;
+            if (read(own[0], &byte, 1) != 1) {
+                std::printf("not started");
+                return;
+            }
+            std::printf("%s", remove() ? "removed" : "failed");
+        }));
+    }
+    bool overlapped = true;
+    for (size_t i = 0; i < removers.size(); ++i) {
+        EXPECT_EQ(write(starts[i][1], "g", 1), 1);
+        EXPECT_TRUE(wait_until([&] { return holds_open(*removers[i], root) || !removers[i]->is_running(); }));
+        if (removers[i]->is_running()) {
+            removers[i]->send_signal(SIGSTOP);
+        }
+        overlapped = overlapped && removers[i]->is_running();
+    }
+    for (const auto& remover : removers) {
+        remover->send_signal(SIGCONT);
+    }
+    std::vector<std::string> results;
+    for (const auto& remover : removers) {
+        const CHILD_RESULT result = remover->wait();
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        results.push_back(result.out);
+    }
+    for (const auto& start : starts) {
+        close(start[0]);
+        close(start[1]);
+    }
+    return overlapped ? std::optional(results) : std::nullopt;
+}
+
 // Starts the removers together and gives what each of them returned.
 std::vector<std::string> remove_together(const std::function<bool()>& remove) {
     int start[2];
@@ -124,10 +188,15 @@ TEST(FioTree, ProcessesRemovingOneTreeTogetherAllSucceed) {
         "    for f in range(40):\n"
         "        open(f't/{d}/{f}.x', 'w').close(); open(f't/{d}/sub/{f}.x', 'w').close()\n";
     const std::vector<std::string> all_removed(4, "removed");
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0, overlapping = 0; overlapping < 3; ++round) {
+        ASSERT_LT(round, 20) << "the removers never overlapped";
         output_of({"python3", "-c", make_tree});
-        EXPECT_EQ(remove_together([] { return FS::remove_recursively("t"); }), all_removed) << "round " << round;
+        const auto results = remove_overlapping([] { return FS::remove_recursively("t"); }, "t");
         EXPECT_FALSE(file_exists("t"));
+        if (results) {
+            EXPECT_EQ(*results, all_removed) << "round " << round;
+            ++overlapping;
+        }
     }
     EXPECT_FALSE(FS::remove_recursively("t")) << "a tree that is not there at the start is not removed";
 

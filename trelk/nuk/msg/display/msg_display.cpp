@@ -77,6 +77,9 @@ std::string tcl_word(std::string_view text) {
 
 std::atomic<bool> MSG_DISPLAY::m_ipc_mode = false;
 std::atomic<bool> MSG_DISPLAY::m_ipc_json_mode = false;
+std::atomic<bool> MSG_DISPLAY::m_no_color_mode = false;
+std::atomic<bool> MSG_DISPLAY::m_no_msg_box = false;
+std::atomic<bool> MSG_DISPLAY::m_buffer_stdout = !msg_stdout_is_terminal();
 
 void MSG_DISPLAY::set_ipc_mode() {
     m_ipc_mode = true;
@@ -89,9 +92,6 @@ void MSG_DISPLAY::set_ipc_json_mode() {
         mem_set_ipc_mode(MEM_IPC_MODE_JSON);
     }
 }
-std::atomic<bool> MSG_DISPLAY::m_no_color_mode = false;
-std::atomic<bool> MSG_DISPLAY::m_no_msg_box = false;
-std::atomic<bool> MSG_DISPLAY::m_buffer_stdout = !msg_stdout_is_terminal();
 
 MSG_DISPLAY::MSG_DISPLAY() {
     if (const std::string dont_buffer = "msg_dont_buffer_messages"; !cfg_get_value(dont_buffer).empty()) {

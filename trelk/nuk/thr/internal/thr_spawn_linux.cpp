@@ -6,9 +6,8 @@
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
-#include <unistd.h>
-
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -145,11 +144,17 @@ private:
         if (pipe2(report, O_CLOEXEC) != 0) {
             return errno;
         }
+        // Until the child has put its handlers back to the defaults, a signal must not run one of ours in it.
+        sigset_t all;
+        sigset_t previous;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &previous);
         const pid_t child = fork();
         if (child == 0) {
             start_program(program.c_str(), arguments, environment, report[1]);
         }
         const int fork_error = child < 0 ? errno : 0;
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         close(report[1]);
         int error = 0;
         ssize_t got = 0;

@@ -250,7 +250,7 @@ TEST(ThrJob, AStarterInsideAJob) {
         bool bystander_survives;
     } cases[] = {{"child", 17, true}, {"own", 7, false}, {"outer", 3, false}};
 
-    for (const std::string& family_command : {FAMILY, BARE_FAMILY})
+    for (const std::string& family_command : {FAMILY, BARE_FAMILY}) {
         for (const auto& [ended_job, exit_code, bystander_survives] : cases) {
             SCOPED_TRACE(ended_job + " of " + family_command);
             const PIPED_CHILD starter("thr_job_probe " + ended_job + ' ' + thr_quote_argument(family_command));
@@ -263,6 +263,7 @@ TEST(ThrJob, AStarterInsideAJob) {
             EXPECT_TRUE(all_end(family));
             EXPECT_TRUE(bystander_survives ? thr_is_pid_active(bystander) : all_end({bystander}));
         }
+    }
 }
 
 TEST(ThrJob, LeadingAProcessGroupIsNotAJob) {
