@@ -21,6 +21,8 @@ add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/= -fmacro-prefix-ma
 
 # Libraries initialise in the order of their DT_NEEDED entries, so none may be dropped.
 add_link_options(LINKER:--no-as-needed LINKER:--no-undefined)
+# For a module that must stay mapped after it is unloaded: brenvox_library(NODELETE) and brenvox_module(NODELETE).
+set(BRENVOX_NODELETE_LINK_OPTIONS LINKER:-z,nodelete)
 
 if(BRENVOX_SANITIZER)
     add_compile_options(-fsanitize=${BRENVOX_SANITIZER} -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -g1)

@@ -1,12 +1,15 @@
 # The calls with which a folder declares what it delivers. BrenvoxTests.cmake has those for tests and benchmarks.
 
-# brenvox_library(<name> [TAG <tag>] [QT] [SOURCES <generated file>...] [PUBLIC <target>...] [PRIVATE <target>...])
+# brenvox_library(<name> [TAG <tag>] [QT] [NODELETE] [SOURCES <generated file>...] [PUBLIC <target>...]
+#                 [PRIVATE <target>...])
 #
 # A shared library of every source below the current folder, except tests/, bench/ and folders with a CMakeLists.txt of
 # their own. Headers outside internal/ are installed. "<folder>_export.h" is generated and defines <FOLDER>_EXPORT.
-# TAG names the library in reports and to the memory manager; QT runs Qt's code generators.
+# TAG names the library in reports and to the memory manager; QT runs Qt's code generators; NODELETE keeps the library
+# mapped after it is unloaded, for code of which the process keeps pointers (handlers, threads). Its folder must stand
+# in cmake/layers.txt, whose order the layer test holds its includes and links to.
 function(brenvox_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "TAG" "SOURCES;PUBLIC;PRIVATE")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;NODELETE" "TAG" "SOURCES;PUBLIC;PRIVATE")
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     cmake_path(GET folder FILENAME stem)
     string(TOUPPER ${stem} prefix)
@@ -27,11 +30,14 @@ function(brenvox_library name)
         _brenvox_add_guard(${name} PUBLIC)
     endif()
     target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
-    file(GLOB registration CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/module/module_memory.cpp)
     if(nuk_mem IN_LIST arg_PUBLIC OR nuk_mem IN_LIST arg_PRIVATE)
-        target_sources(${name} PRIVATE ${registration})
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/module/module_memory.cpp)
+    endif()
+    if(arg_NODELETE)
+        target_link_options(${name} PRIVATE ${BRENVOX_NODELETE_LINK_OPTIONS})
     endif()
     _brenvox_run_qt_generators(${name} ${arg_QT})
+    _brenvox_record_for_checks(${name} library ${sources})
 
     install(TARGETS ${name} EXPORT BrenvoxTargets LIBRARY DESTINATION bin64)
     list(FILTER sources EXCLUDE REGEX "(^|/)internal/|\\.cpp$")
@@ -52,7 +58,29 @@ function(brenvox_example name)
     _brenvox_add_guard(${name} PRIVATE)
     target_link_libraries(${name} PRIVATE ${arg_LINKS} brenvox_allocator)
     _brenvox_run_qt_generators(${name} ${arg_QT})
+    _brenvox_record_for_checks(${name} example ${sources})
     install(TARGETS ${name} RUNTIME DESTINATION bin64)
+endfunction()
+
+# brenvox_module(<name> [QT] [NODELETE] SOURCES <file>... [LINKS <target>...] [FOR <target>...])
+#
+# An installed library that a program or a library of the FOR list loads by name, so that building one of those builds
+# it. It exports what its sources mark with default visibility and carries the guard. It may include the headers of the
+# library in whose folder it lies, which cannot link it; the layer test allows no other header that it does not link.
+function(brenvox_module name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;NODELETE" "" "SOURCES;LINKS;FOR")
+    add_library(${name} MODULE ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE ${arg_LINKS})
+    if(arg_NODELETE)
+        target_link_options(${name} PRIVATE ${BRENVOX_NODELETE_LINK_OPTIONS})
+    endif()
+    _brenvox_add_guard(${name} PRIVATE)
+    _brenvox_run_qt_generators(${name} ${arg_QT})
+    foreach(user ${arg_FOR})
+        add_dependencies(${user} ${name})
+    endforeach()
+    _brenvox_record_for_checks(${name} module ${arg_SOURCES})
+    install(TARGETS ${name} LIBRARY DESTINATION bin64)
 endfunction()
 
 # brenvox_data(<file>... DESTINATION <folder of the installation, such as common/misc>)
@@ -91,6 +119,16 @@ function(_brenvox_own_files variable)
         list(FILTER files EXCLUDE REGEX "^${subfolder}/")
     endforeach()
     set(${variable} ${files} PARENT_SCOPE)
+endfunction()
+
+# Notes a target and its own files, relative to the current folder, for the checks of BrenvoxChecks.cmake.
+function(_brenvox_record_for_checks target kind)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    set(files ${ARGN})
+    list(FILTER files EXCLUDE REGEX "^/")  # generated
+    list(TRANSFORM files PREPEND ${folder}/)
+    set_target_properties(${target} PROPERTIES BRENVOX_KIND ${kind} BRENVOX_FOLDER ${folder} BRENVOX_FILES "${files}")
+    set_property(GLOBAL APPEND PROPERTY BRENVOX_CHECKED_TARGETS ${target})
 endfunction()
 
 # Gives a module the stub that installs the fault and termination handlers before its static objects are built.

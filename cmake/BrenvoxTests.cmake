@@ -8,31 +8,57 @@ if(BRENVOX_BUILD_TESTS)
     add_custom_target(benchmarks)
 endif()
 
-# brenvox_test(<library> [AREA <sub-folder>] [QT] [TIMEOUT <seconds>] [SOURCES <file>...] [LINKS <target>...])
+# brenvox_test(<library> [QT] [TIMEOUT <seconds>] [SOURCES <file>...] [LINKS <target>...] [EXCEPT <area>...])
 #
-# The program <library>[_<area>]_test, of every *_test.cpp and *_fixture.cpp in [<area>/]tests/. Each test carries the
-# library's name as its label and runs in a process and a scratch directory of its own. <library> may be an example.
+# A test program for every tests/ folder below the current folder that holds a *_test.cpp, leaving out folders with a
+# CMakeLists.txt of their own: <library>_test for tests/ and <library>_<area>_test for <area>/tests/, where an area
+# "location/generic" gives location_generic. Each is made of the *_test.cpp, *_fixture.cpp and headers of its folder,
+# the SOURCES and the LINKS. EXCEPT leaves out areas, for one that a configuration cannot build; an area that needs more
+# than the others gets it through target_link_libraries on its program. Each test carries the library's name as its
+# label and runs in a process and a scratch directory of its own. <library> may be an example.
 function(brenvox_test library)
     if(NOT BRENVOX_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "AREA;TIMEOUT" "SOURCES;LINKS")
-    string(JOIN _ name ${library} ${arg_AREA} test)
-    string(MAKE_C_IDENTIFIER ${name} name)
-    string(JOIN / folder ${arg_AREA} tests)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "TIMEOUT" "SOURCES;LINKS;EXCEPT")
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 120)
     endif()
 
-    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*_test.cpp ${folder}/*_fixture.cpp ${folder}/*.h)
-    add_executable(${name} ${sources} ${arg_SOURCES})
-    _brenvox_link_subject(${name} ${library})
-    target_link_libraries(${name} PRIVATE ${arg_LINKS} brenvox_testing GTest::gmock_main)
-    target_compile_options(${name} PRIVATE ${BRENVOX_TEST_FLAGS})
-    _brenvox_run_qt_generators(${name} ${arg_QT})
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/in_scratch)
-    gtest_discover_tests(${name} TEST_PREFIX ${library}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${library} TIMEOUT ${arg_TIMEOUT})
+    _brenvox_own_files(found *_test.cpp)
+    list(FILTER found INCLUDE REGEX "(^|/)tests/[^/]+$")
+    list(TRANSFORM found PREPEND ./)
+    list(TRANSFORM found REPLACE "/tests/[^/]+$" "")  # leaves "." for the library's own tests/
+    list(TRANSFORM found REPLACE "^\\./(.)" "\\1")
+    list(REMOVE_DUPLICATES found)
+    if(NOT found)
+        message(FATAL_ERROR "brenvox_test(${library}): no tests/ folder below ${CMAKE_CURRENT_SOURCE_DIR} holds a test")
+    endif()
+    foreach(area ${arg_EXCEPT})
+        if(NOT area IN_LIST found)
+            message(FATAL_ERROR "brenvox_test(${library}): there is no area ${area} to leave out")
+        endif()
+        list(REMOVE_ITEM found ${area})
+    endforeach()
+
+    foreach(area ${found})
+        if(area STREQUAL ".")
+            set(folder tests)
+            set(name ${library}_test)
+        else()
+            set(folder ${area}/tests)
+            string(MAKE_C_IDENTIFIER ${library}_${area}_test name)
+        endif()
+        file(GLOB sources CONFIGURE_DEPENDS ${folder}/*_test.cpp ${folder}/*_fixture.cpp ${folder}/*.h)
+        add_executable(${name} ${sources} ${arg_SOURCES})
+        _brenvox_link_subject(${name} ${library})
+        target_link_libraries(${name} PRIVATE ${arg_LINKS} brenvox_testing GTest::gmock_main)
+        target_compile_options(${name} PRIVATE ${BRENVOX_TEST_FLAGS})
+        _brenvox_run_qt_generators(${name} ${arg_QT})
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/in_scratch)
+        gtest_discover_tests(${name} TEST_PREFIX ${library}. NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${library} TIMEOUT ${arg_TIMEOUT})
+    endforeach()
 endfunction()
 
 # brenvox_test_program(<name> FOR <test or benchmark>... SOURCES <file>... [LINKS <target>...] [QT])

@@ -1,16 +1,15 @@
 // How the header-only error types report a broken precondition.
 //
-// A module that is compiled with BRENVOX_MODULE_TAG reports an internal error under that tag. Any other module
-// prints the condition and exits with code -1, as do the error library itself and the thread library below it.
+// A module that is compiled with BRENVOX_MODULE_TAG hands the condition, its tag, file and line to the report that the
+// error library installs in nuk_main_globals while it is loaded (main_check_report.h), which ends the process with an
+// internal error. Without that report, and in a module without a tag, the condition is printed and the process exits
+// with code -1. So the types need no library above nuk_main_globals.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(BRENVOX_MODULE_TAG) && !defined(nuk_thr_EXPORTS) && !defined(nuk_err_EXPORTS)
-#define BRENVOX_REPORTS_INTERNAL_ERRORS
-#include "trelk/nuk/err/err_check.h"
-#endif
+#include "trelk/nuk/main_globals/main_check_report.h"
 
 // Marks a header-only type whose identity must be the same in every library, so that it can be caught and cast there.
 #define BRENVOX_SHARED_TYPE __attribute__((visibility("default")))
@@ -26,11 +25,12 @@
 
 [[noreturn]] BRENVOX_MODULE_LOCAL inline void brenvox_check_failed(const char* text, [[maybe_unused]] const char* file,
                                                                    [[maybe_unused]] int line) {
-#ifdef BRENVOX_REPORTS_INTERNAL_ERRORS
-    err_report_internal_error(text, BRENVOX_MODULE_TAG, file, line);
-#else
-    brenvox_assertion_failed(text);
+#ifdef BRENVOX_MODULE_TAG
+    if (const MAIN_CHECK_REPORT_FUNC report = main_get_check_report_func()) {
+        report(text, BRENVOX_MODULE_TAG, file, line);
+    }
 #endif
+    brenvox_assertion_failed(text);
 }
 
 #define BRENVOX_CHECK_TEXT(condition, text) ((condition) ? void(0) : ::brenvox_check_failed(text, __FILE__, __LINE__))

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <iostream>  // its static object builds the standard streams, which the set-up may have to flush
 
+#include "trelk/nuk/err/err_check.h"
 #include "trelk/nuk/err/err_console_control.h"
 #include "trelk/nuk/err/internal/err_fatal_report.h"
 #include "trelk/nuk/err/internal/err_state.h"
 #include "trelk/nuk/err/internal/err_symbol_tables.h"
+#include "trelk/nuk/main_globals/main_check_report.h"
 #include "trelk/nuk/main_globals/main_globals.h"
 #include "trelk/nuk/thr/thr_drl.h"
 #include "trelk/nuk/thr/thr_mutex.h"
@@ -53,9 +55,11 @@ public:
         is_initialized = true;
         m_replaced_terminator = main_terminator_callback.exchange(err_report_termination);
         m_replaced_fault_reporter = main_seh_callback.exchange(err_report_structured_exception);
+        m_replaced_check_report = main_set_check_report_func(err_report_internal_error);
     }
 
     ~ATTACHMENT() {
+        main_set_check_report_func(m_replaced_check_report);
         main_seh_callback = m_replaced_fault_reporter;
         main_terminator_callback = m_replaced_terminator;
         is_initialized = false;
@@ -64,6 +68,7 @@ public:
 private:
     MAIN_TERMINATOR_CALLBACK m_replaced_terminator;
     MAIN_SEH_CALLBACK m_replaced_fault_reporter;
+    MAIN_CHECK_REPORT_FUNC m_replaced_check_report;
 };
 
 const ATTACHMENT attachment;

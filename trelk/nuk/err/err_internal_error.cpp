@@ -9,6 +9,7 @@
 
 #include "trelk/h/brenvox_error_sys.h"
 #include "trelk/nuk/err/err_watchdog.h"
+#include "trelk/nuk/err/internal/err_assert.h"
 #include "trelk/nuk/err/internal/err_platform.h"
 #include "trelk/nuk/err/internal/err_state.h"
 #include "trelk/nuk/main_globals/main_globals.h"
@@ -130,7 +131,7 @@ ERR_CUSTOM_INFO_FUNC err_set_custom_info_func(ERR_CUSTOM_INFO_FUNC func) {
 BRENVOX_ERROR_MESSAGE err_get_enumerated_msg(MSG_ENUMERATED_POST_MSG message, const char* argument1,
                                              const char* argument2) {
     const ERR_GET_ENUMERATED_MSG_FUNC err_get_enumerated_msg_func = get_enumerated_msg_func;
-    BRENVOX_CHECK(err_get_enumerated_msg_func != nullptr);
+    ERR_ASSERT(err_get_enumerated_msg_func != nullptr);
     return err_get_enumerated_msg_func(message, argument1, argument2);
 }
 

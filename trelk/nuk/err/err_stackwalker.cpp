@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "trelk/h/brenvox_check_sys.h"
 #include "trelk/nuk/err/err_unwinder.h"
+#include "trelk/nuk/err/internal/err_assert.h"
 #include "trelk/nuk/err/internal/err_platform.h"
 #include "trelk/nuk/err/internal/err_state.h"
 #include "trelk/nuk/err/internal/err_symbol_tables.h"
@@ -77,7 +77,7 @@ constinit std::atomic<int> ERR_STACKWALKER::s_reference_count = 0;
 
 ERR_STACKWALKER::ERR_STACKWALKER(ERR_UNWINDER* unwinder_in)
     : m_unwinder(unwinder_in != nullptr ? unwinder_in : ERR_UNWINDER::get_default_unwinder()) {
-    BRENVOX_CHECK_TEXT(m_unwinder, "unwinder_in");
+    ERR_ASSERT_TEXT(m_unwinder, "unwinder_in");
     ++s_reference_count;
 }
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <new>
 
-#include "trelk/h/brenvox_check_sys.h"
+#include "trelk/nuk/err/internal/err_assert.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ constinit STATISTICS* stats = nullptr;
 void start_statistics(const std::string& name1, const std::string& name2) {
     constinit static std::once_flag started;
     std::call_once(started, [&] { stats = new (std::nothrow) STATISTICS(name1, name2); });
-    BRENVOX_CHECK(stats);
+    ERR_ASSERT(stats);
 }
 
 const struct STATISTICS_PRINTER {
@@ -111,15 +111,15 @@ ERR_UNWINDER_TESTER::ERR_UNWINDER_TESTER() {
     const char* setting = std::getenv("BRENVOX_UNWINDER_TESTER");
     const std::string names = setting != nullptr && *setting != '\0' ? setting : "backtrace,libunwind";
     const size_t pos = names.find(',');
-    BRENVOX_CHECK(std::string::npos != pos);
+    ERR_ASSERT(std::string::npos != pos);
     m_name1 = names.substr(0, pos);
     m_name2 = names.substr(pos + 1);
     start_statistics(m_name1, m_name2);
 
     m_unwinder1 = find_subject(m_name1);
-    BRENVOX_CHECK(m_unwinder1);
+    ERR_ASSERT(m_unwinder1);
     m_unwinder2 = find_subject(m_name2);
-    BRENVOX_CHECK(m_unwinder2);
+    ERR_ASSERT(m_unwinder2);
 }
 
 const char* ERR_UNWINDER_TESTER::name() {
@@ -142,7 +142,7 @@ ERR_UNWINDER* ERR_UNWINDER_TESTER::get_unwinder() {
 
 int ERR_UNWINDER_TESTER::get_stack_trace(const void** counters, int capacity, int skip, void* context) {
     const std::unique_ptr<const void*[]> pcs2(new (std::nothrow) const void*[std::max(capacity, 0)]);
-    BRENVOX_CHECK(pcs2);
+    ERR_ASSERT(pcs2);
     CAPTURE captures[] = {{m_unwinder1, m_name1.c_str(), counters}, {m_unwinder2, m_name2.c_str(), pcs2.get()}};
     // Both must be called from one instruction, or their counters for this frame would differ. The volatile
     // index keeps the compiler from unrolling the loop.

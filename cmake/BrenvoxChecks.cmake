@@ -1,0 +1,47 @@
+# Checks of the tree's own rules, which CTest runs beside the tests under the label "checks".
+#
+# brenvox_layers: every library includes and links only libraries of a lower layer of cmake/layers.txt, and every
+# library, module and example includes only headers of what it links (cmake/layer_check.py). What the targets link,
+# and their files, are written out here, once all folders have been read.
+
+# Sets <variable> to a JSON array of the strings that follow, leaving out generator expressions.
+function(_brenvox_json_array variable)
+    set(values ${ARGN})
+    list(FILTER values EXCLUDE REGEX "^\\$<|-NOTFOUND$")
+    list(TRANSFORM values REPLACE "^Brenvox::" "")
+    list(TRANSFORM values REPLACE "(.+)" "\"\\1\"")
+    list(JOIN values ", " joined)
+    set(${variable} "[${joined}]" PARENT_SCOPE)
+endfunction()
+
+function(_brenvox_write_targets file)
+    get_property(targets GLOBAL PROPERTY BRENVOX_CHECKED_TARGETS)
+    set(entries "")
+    foreach(target ${targets})
+        get_target_property(kind ${target} BRENVOX_KIND)
+        get_target_property(folder ${target} BRENVOX_FOLDER)
+        get_target_property(files ${target} BRENVOX_FILES)
+        get_target_property(links ${target} LINK_LIBRARIES)
+        get_target_property(public ${target} INTERFACE_LINK_LIBRARIES)
+        get_target_property(loads ${target} MANUALLY_ADDED_DEPENDENCIES)
+        set(entry "{\"name\": \"${target}\", \"kind\": \"${kind}\", \"folder\": \"${folder}\"}")
+        foreach(field files links public loads)
+            _brenvox_json_array(array ${${field}})
+            string(JSON entry SET "${entry}" ${field} "${array}")
+        endforeach()
+        list(APPEND entries "${entry}")
+    endforeach()
+    list(JOIN entries ",\n" joined)
+    file(CONFIGURE OUTPUT ${file} CONTENT "[\n${joined}\n]\n" @ONLY)
+endfunction()
+
+if(BRENVOX_BUILD_TESTS)
+    set(targets_file ${PROJECT_BINARY_DIR}/checks/targets.json)
+    _brenvox_write_targets(${targets_file})
+    add_test(NAME brenvox_layers
+        COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/cmake/layer_check.py ${PROJECT_SOURCE_DIR} ${targets_file})
+    add_test(NAME brenvox_layer_check_test
+        COMMAND ${Python3_EXECUTABLE} -B -m unittest -q layer_check_test
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/cmake/tests)
+    set_tests_properties(brenvox_layers brenvox_layer_check_test PROPERTIES LABELS checks)
+endif()

@@ -1,0 +1,130 @@
+"""The layer check on a small tree of three layers, each case with one fault or none."""
+
+import copy
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+import layer_check  # noqa: E402
+
+LAYERS = """\
+# layer  library  folder
+0        lib_a    trelk/a
+1        lib_b    trelk/b
+1        lib_d    trelk/d
+2        lib_c    trelk/c
+"""
+
+SHARED = """\
+| Header | Library | What it holds |
+|---|---|---|
+| `owned_sys.h` | lib_b | a header that uses lib_b |
+| `plain_sys.h` | none | a number type |
+"""
+
+FILES = {
+    "trelk/a/a.h": "",
+    "trelk/b/b.h": '#include "trelk/a/a.h"\n',
+    "trelk/b/internal/hidden.h": "",
+    "trelk/c/c.cpp": '#include "trelk/b/b.h"\n#include <vector>\n#include "trelk/h/plain_sys.h"\n',
+    "trelk/c/internal/inner.h": "",
+    "trelk/c/modules/plug.cpp": '#include "trelk/c/internal/inner.h"\n#include "trelk/a/a.h"\n',
+    "trelk/d/d.h": "",
+    "trelk/h/owned_sys.h": '#include "trelk/b/b.h"\n',
+    "trelk/h/plain_sys.h": "",
+}
+
+
+def target(name, kind, folder, files, links=(), public=(), loads=()):
+    return {"name": name, "kind": kind, "folder": folder, "files": list(files), "links": list(links),
+            "public": list(public), "loads": list(loads)}
+
+
+TARGETS = [
+    target("lib_a", "library", "trelk/a", ["trelk/a/a.h"]),
+    target("lib_b", "library", "trelk/b", ["trelk/b/b.h", "trelk/b/internal/hidden.h"], ["lib_a"], ["lib_a"]),
+    target("lib_d", "library", "trelk/d", ["trelk/d/d.h"]),
+    target("lib_c", "library", "trelk/c", ["trelk/c/c.cpp", "trelk/c/internal/inner.h"], ["lib_a", "lib_b"]),
+    target("plug", "module", "trelk/c/modules", ["trelk/c/modules/plug.cpp"], ["lib_a"]),
+]
+
+
+class LayerCheckTest(unittest.TestCase):
+    def findings(self, change_files=None, change_targets=None, layers=LAYERS):
+        files = dict(FILES, **(change_files or {}))
+        targets = copy.deepcopy(TARGETS)
+        if change_targets:
+            change_targets(targets)
+        with tempfile.TemporaryDirectory() as root:
+            for name, text in files.items():
+                path = Path(root, name)
+                path.parent.mkdir(parents=True, exist_ok=True)
+                path.write_text(text)
+            check = layer_check.CHECK(Path(root))
+            check.read_layers(layers)
+            check.read_shared(SHARED)
+            check.read_targets(targets)
+            return check.run()
+
+    def test_a_tree_that_keeps_the_rules_passes(self):
+        self.assertEqual(self.findings(), [])
+
+    def test_each_fault_is_found_at_its_place(self):
+        def links(name, *added, field="links"):
+            return lambda targets: next(t for t in targets if t["name"] == name)[field].extend(added)
+
+        cases = [
+            ("an include of a library that is not linked",
+             {"trelk/c/c.cpp": '#include "trelk/d/d.h"\n'}, None,
+             "trelk/c/c.cpp:1: includes trelk/d/d.h of lib_d, which lib_c does not link"),
+            ("a link upwards", None, links("lib_b", "lib_c"),
+             "lib_b: links lib_c, which is not in a layer below it"),
+            ("a link within the layer", None, links("lib_b", "lib_d"),
+             "lib_b: links lib_d, which is not in a layer below it"),
+            ("a library loaded by name from above", None, links("lib_a", "lib_b", field="loads"),
+             "lib_a: loads lib_b, which is not in a layer below it"),
+            ("an internal header of another library",
+             {"trelk/c/c.cpp": '#include "trelk/b/internal/hidden.h"\n'}, None,
+             "trelk/c/c.cpp:1: includes trelk/b/internal/hidden.h, which is internal to lib_b"),
+            ("an installed header that needs a private link",
+             None, lambda targets: targets[1]["public"].clear(),
+             "trelk/b/b.h:1: an installed header includes trelk/a/a.h of lib_a, which lib_b links only privately"),
+            ("a shared header whose owner is not linked",
+             {"trelk/d/d.h": '\n#include "trelk/h/owned_sys.h"\n'}, None,
+             "trelk/d/d.h:2: includes trelk/h/owned_sys.h of lib_b, which lib_d does not link"),
+            ("a shared header without a row", {"trelk/h/new_sys.h": ""}, None,
+             "trelk/h/new_sys.h: has no row in trelk/h/README.md"),
+            ("a module that includes a library that it does not link",
+             {"trelk/c/modules/plug.cpp": '#include "trelk/d/d.h"\n'}, None,
+             "trelk/c/modules/plug.cpp:1: includes trelk/d/d.h of lib_d, which plug does not link"),
+            ("a library without a layer",
+             None, lambda targets: targets.append(target("lib_e", "library", "trelk/e", [])),
+             "lib_e: is missing from cmake/layers.txt"),
+            ("a library that includes a test helper",
+             {"trelk/a/a.h": '#include "testing/files.h"\n'}, None,
+             "trelk/a/a.h:1: includes testing/files.h, which only tests may use"),
+        ]
+        for name, files, targets, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(self.findings(files, targets), [expected])
+
+    def test_loading_by_name_allows_the_include_that_linking_would(self):
+        def load_instead(targets):
+            targets[3]["links"].remove("lib_b")
+            targets[3]["loads"].append("lib_b")
+
+        self.assertEqual(self.findings(change_targets=load_instead), [])
+
+    def test_a_layers_file_that_disagrees_with_the_build_is_reported(self):
+        moved = LAYERS.replace("trelk/d\n", "trelk/elsewhere\n") + "3 lib_x trelk/x\nbroken line\n"
+        self.assertEqual(self.findings(layers=moved), [
+            "cmake/layers.txt:7: cannot read 'broken line'",
+            "lib_d: lies in trelk/d, but cmake/layers.txt says trelk/elsewhere",
+            "cmake/layers.txt: lib_x is not a library of the build",
+        ])
+
+
+if __name__ == "__main__":
+    unittest.main()
