@@ -1,7 +1,9 @@
 // What one document may ask of a parse. Both are far beyond what sound documents need:
-// - Elements nest at most XML_MAX_NESTING levels. Xerces-C resolves the name space of every element by walking down
-//   the stack of open elements (ElemStack::mapPrefixToURI), so that a deeper document would cost time in the square
-//   of its depth.
+// - Elements nest at most XML_MAX_NESTING levels. Where a parse resolves name spaces (SAX always, DOM with a schema),
+//   Xerces-C does so for every element by walking down the stack of open elements (ElemStack::mapPrefixToURI), so that
+//   a deeper document would cost time in the square of its depth. The DOM parse without a schema resolves none and
+//   would read deeper documents in linear time, but Xerces-C's own walks of a DOM (getTextContent, cloneNode, the
+//   serializer) recurse once for each level and overflow a thread's stack long before memory runs out.
 // - Entity references expand to at most XML_TEXT_PER_BYTE times as much text as the document has bytes (and at least
 //   XML_TEXT_FLOOR units), which text without references never reaches.
 #pragma once
