@@ -175,7 +175,7 @@ private:
     void check_severity_of(const MSG_POST& sub_msg) const;
     void change_type(MSG_POST_TYPE type, const char* verb);
 
-    void claim_stored_sub_messages(PDB_BASE_SEGMENT& segment);
+    void claim_stored_parts(PDB_BASE_SEGMENT& segment);
 
     int64_t m_timestamp = 0;
     MSG_LIST m_msg_list;

@@ -14,3 +14,7 @@ void msg_claim_stored_part(PDB_BASE_SEGMENT& segment, MSG_STORED_MARK& part, uin
         segment.throw_corrupt(if_too_deep);
     }
 }
+
+void msg_claim_stored_part(PDB_BASE_SEGMENT& segment, MSG_STORED_MARK& part, const char* if_claimed) {
+    msg_claim_stored_part(segment, part, 0, if_claimed, if_claimed);
+}

@@ -24,3 +24,6 @@ struct MSG_STORED_MARK {
 // messages may nest.
 MSG_EXPORT void msg_claim_stored_part(PDB_BASE_SEGMENT& segment, MSG_STORED_MARK& part, uint32_t owner_depth,
                                       const char* if_claimed, const char* if_too_deep);
+
+// The same for a part of an object that is not itself a part of a tree, such as a location's schema.
+MSG_EXPORT void msg_claim_stored_part(PDB_BASE_SEGMENT& segment, MSG_STORED_MARK& part, const char* if_claimed);

@@ -283,6 +283,22 @@ TEST_F(Persistence, AStoredMessageIsASubMessageOfOneMessageAtMost) {
     EXPECT_EQ(outcome_of_load<MSG_POST>(), "corrupt");
     store_in_child([](MSG_POST& top) { top.add_msg(&top); });
     EXPECT_EQ(outcome_of_load<MSG_POST>(), "corrupt");
+
+    // Each message deletes its locations, and each location its schema.
+    store_in_child([](MSG_POST& top) {
+        auto* location = new MSG_LOCATION("name", new MSG_TEXT_LOCATION_SCHEMA("a.v", 1, 2, 3, 4), "object");
+        auto* sub = new MSG_W;
+        top.add_msg(sub);
+        top.add_location(location);
+        sub->add_location(location);
+    });
+    EXPECT_EQ(outcome_of_load<MSG_POST>(), "corrupt");
+    store_in_child([](MSG_POST& top) {
+        auto* schema = new MSG_TEXT_LOCATION_SCHEMA("a.v", 1, 2, 3, 4);
+        top.add_location(new MSG_LOCATION("name", schema, "first"));
+        top.add_location(new MSG_LOCATION("name", schema, "second"));
+    });
+    EXPECT_EQ(outcome_of_load<MSG_POST>(), "corrupt");
 }
 
 TEST_F(Persistence, ACutFileAndAnotherSignatureAreReported) {
