@@ -53,8 +53,10 @@ private:
     uint64_t m_units = 0;
 };
 
-// The readers of xml_parse and XML_DOM_PARSER, with the bounds of the parse under way, if any.
-class XML_BOUNDED_SAX_READER final : public xercesc::SAX2XMLReaderImpl {
+// The readers of xml_parse and XML_DOM_PARSER, with the bounds of the parse under way, if any. The callbacks count
+// and then hand on to the base.
+template <class BASE>
+class XML_BOUNDED final : public BASE {
 public:
     void set_bounds(XML_BOUNDS* bounds) { m_bounds = bounds; }
 
@@ -70,18 +72,5 @@ private:
     XML_BOUNDS* m_bounds = nullptr;
 };
 
-class XML_BOUNDED_DOM_PARSER final : public xercesc::XercesDOMParser {
-public:
-    void set_bounds(XML_BOUNDS* bounds) { m_bounds = bounds; }
-
-    void startElement(const xercesc::XMLElementDecl& declaration, unsigned int uri, const XMLCh* prefix,
-                      const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, XMLSize_t count, bool is_empty,
-                      bool is_root) override;
-    void endElement(const xercesc::XMLElementDecl& declaration, unsigned int uri, bool is_root,
-                    const XMLCh* prefix) override;
-    void docCharacters(const XMLCh* text, XMLSize_t length, bool is_cdata) override;
-    void ignorableWhitespace(const XMLCh* text, XMLSize_t length, bool is_cdata) override;
-
-private:
-    XML_BOUNDS* m_bounds = nullptr;
-};
+using XML_BOUNDED_SAX_READER = XML_BOUNDED<xercesc::SAX2XMLReaderImpl>;
+using XML_BOUNDED_DOM_PARSER = XML_BOUNDED<xercesc::XercesDOMParser>;
