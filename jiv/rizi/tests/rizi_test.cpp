@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <unistd.h>
+#include <QDataStream>
 #include <QDateTime>
 #include <QPoint>
 #include <QRect>
 #include <QSettings>
 #include <QSize>
+#include <QVariant>
 
 #include <csignal>
 #include <cstdio>
@@ -33,7 +35,9 @@ using KEY = RIZI_REGISTRY_KEY;
 using ytcl_testing::error_of;
 using ytcl_testing::eval;
 
-using RIZI_VALUES_READ = std::map<std::string, QVariant>;
+// Each value by its type's name and its stored form: QVariant's own comparison converts, so that the number 42 would
+// equal the text "42".
+using RIZI_VALUES_READ = std::map<std::string, std::string>;
 
 std::string settings_file() {
     return std::getenv("HOME") + std::string("/brenvox2.zreg");
@@ -112,6 +116,13 @@ TEST(RiziKey, ADamagedFileIsSavedBeforeItIsRewritten) {
 
 // Every value of a file as a QSettings of its own reads it. The copy has a name of its own, since QSettings keeps what
 // it has read of a file for the rest of the process.
+std::string stored_form(const QVariant& value) {
+    QByteArray form;
+    QDataStream stream(&form, QIODevice::WriteOnly);
+    stream << value;
+    return std::to_string(value.userType()) + ' ' + form.toHex().toStdString();
+}
+
 RIZI_VALUES_READ read_back(const std::string& file) {
     static int copies = 0;
     const std::string copy = "read_back_" + std::to_string(copies++) + ".ini";
@@ -119,7 +130,7 @@ RIZI_VALUES_READ read_back(const std::string& file) {
     QSettings settings(QString::fromStdString(copy), QSettings::IniFormat);
     RIZI_VALUES_READ values;
     for (const QString& name : settings.allKeys()) {
-        values.emplace(name.toStdString(), settings.value(name));
+        values.emplace(name.toStdString(), stored_form(settings.value(name)));
     }
     EXPECT_EQ(settings.status(), QSettings::NoError);
     return values;
@@ -138,6 +149,11 @@ TEST(RiziKey, StoresEveryKindOfValueAsQSettingsWouldReadIt) {
         {"empty", QString()},
         {"number", 42},
         {"fraction", -1.25},
+        {"single", 0.1F},
+        {"wide", qint64{-1} << 62},
+        {"unsigned", ~quint64{0}},
+        {"count", 4'000'000'000U},
+        {"table", QVariantMap{{"k", 1}, {"\xFF", QByteArray("\0", 1)}}},
         {"flag", true},
         {"no_items", QStringList{}},
         {"one_item", QStringList{"x"}},
@@ -168,8 +184,8 @@ TEST(RiziKey, StoresEveryKindOfValueAsQSettingsWouldReadIt) {
     // QSettings would read these back as "General", whatever their case was.
     KEY(KEY::NO_MAIN_KEY).setValue("general/y", 2);
     KEY(KEY::NO_MAIN_KEY).setValue("GENERAL/z", 3);
-    expected.emplace("general/y", "2");
-    expected.emplace("GENERAL/z", "3");
+    expected.emplace("general/y", stored_form(QString("2")));
+    expected.emplace("GENERAL/z", stored_form(QString("3")));
     EXPECT_EQ(read_back(settings_file()), expected);
 }
 

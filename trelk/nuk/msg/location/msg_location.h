@@ -4,6 +4,7 @@
 
 #include "trelk/nuk/msg/location/msg_location_schema.h"
 #include "trelk/nuk/msg/msg_export.h"
+#include "trelk/nuk/msg/persistence/msg_stored_mark.h"
 #include "trelk/nuk/pdb/pdb_object.h"
 
 // The place that a message is about: a source name, an object in it, and a schema that says where exactly to look.
@@ -51,8 +52,11 @@ public:
     PDB_VIRTUAL_CLASS(MSG_LOCATION, PDB_ODB_SEG_BASE);
 
 private:
+    friend class MSG_POST;  // claims its stored locations
+
     std::string m_source_name;
     MSG_LOCATION_SCHEMA* m_location = nullptr;  // owned
     std::string m_object;
     bool m_switch_focus = false;
+    MSG_STORED_MARK m_stored;  // what a segment that is being read has seen of the location
 };

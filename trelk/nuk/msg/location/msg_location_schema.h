@@ -5,6 +5,7 @@
 
 #include "trelk/nuk/msg/message/msg_identifier.h"
 #include "trelk/nuk/msg/msg_export.h"
+#include "trelk/nuk/msg/persistence/msg_stored_mark.h"
 #include "trelk/nuk/pdb/pdb_object.h"
 
 struct Tcl_Interp;
@@ -129,5 +130,8 @@ public:
     PDB_VIRTUAL_CLASS(MSG_LOCATION_SCHEMA, PDB_ODB_SEG_BASE);
 
 private:
+    friend class MSG_LOCATION;  // claims its stored schema
+
     MSG_IDENTIFIER* m_source;  // not owned
+    MSG_STORED_MARK m_stored;  // what a segment that is being read has seen of the schema
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <vector>
 
 #include "trelk/h/gen_format_guard.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
@@ -64,9 +65,21 @@ MSG_POST& MSG_POST::operator=(const MSG_POST& other) {
     return *this;
 }
 
+// A chain of sub-messages may be deeper than the stack allows a recursion, so the outermost destructor on a thread
+// deletes the whole tree from a queue, to which the destructors that it runs only add.
 MSG_POST::~MSG_POST() {
-    for (const MSG_POST* sub_msg : m_msg_list) {
-        delete sub_msg;
+    thread_local std::vector<const MSG_POST*>* t_doomed = nullptr;
+    if (t_doomed != nullptr) {
+        t_doomed->insert(t_doomed->end(), m_msg_list.begin(), m_msg_list.end());
+    } else if (!m_msg_list.empty()) {
+        std::vector<const MSG_POST*> doomed(m_msg_list.begin(), m_msg_list.end());
+        t_doomed = &doomed;
+        while (!doomed.empty()) {
+            const MSG_POST* const next = doomed.back();
+            doomed.pop_back();
+            delete next;
+        }
+        t_doomed = nullptr;
     }
     for (const MSG_LOCATION* location : m_loc_list) {
         delete location;

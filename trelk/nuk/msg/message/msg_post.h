@@ -16,6 +16,7 @@
 
 #include "trelk/nuk/msg/message/msg_base.h"
 #include "trelk/nuk/msg/message/msg_types.h"
+#include "trelk/nuk/msg/persistence/msg_stored_mark.h"
 
 class MSG_LOCATION;
 class MSG_LOCATION_SCHEMA;
@@ -174,6 +175,8 @@ private:
     void check_severity_of(const MSG_POST& sub_msg) const;
     void change_type(MSG_POST_TYPE type, const char* verb);
 
+    void claim_stored_parts(PDB_BASE_SEGMENT& segment);
+
     int64_t m_timestamp = 0;
     MSG_LIST m_msg_list;
     LOCATION_LIST m_loc_list;
@@ -186,6 +189,7 @@ private:
     bool m_hidden = false;
     bool m_flag = false;
     TAGS m_tag_list;
+    MSG_STORED_MARK m_stored;  // what a segment that is being read has seen of the message
 };
 
 // An error.

@@ -22,6 +22,10 @@ void MSG_LOCATION::operator<<(SEGMENT& segment) {
     const PDB_OBJECT_SCOPE scope(segment, *this);
     PDB_FIELD(segment, m_source_name);
     PDB_FIELD(segment, m_location);
+    if (segment.is_reading() && m_location != nullptr) {
+        // Each location deletes its schema.
+        msg_claim_stored_part(segment, m_location->m_stored, "A location schema belongs to two locations");
+    }
     PDB_FIELD(segment, m_object);
     PDB_BYTE_FIELD(segment, m_switch_focus);
 }

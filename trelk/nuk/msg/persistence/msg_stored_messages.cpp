@@ -22,6 +22,9 @@ void MSG_POST::operator<<(SEGMENT& segment) {
     PDB_FIELD(segment, m_timestamp);
     PDB_FIELD(segment, m_msg_list);
     PDB_FIELD(segment, m_loc_list);
+    if (segment.is_reading()) {
+        claim_stored_parts(segment);
+    }
     PDB_FIELD(segment, m_type);
     PDB_OWNED_FIELD(segment, m_source);
     PDB_OWNED_FIELD(segment, m_hierarchy_path);
@@ -31,6 +34,26 @@ void MSG_POST::operator<<(SEGMENT& segment) {
     PDB_BIT_FIELD(segment, m_hidden, 1);
     PDB_BIT_FIELD(segment, m_flag, 1);
     PDB_FIELD(segment, m_tag_list);
+}
+
+// The walks over a message's tree recurse, and a message deletes its sub-messages and locations: a stored tree may
+// nest only as deep as its Tcl and JSON forms, no message may be the sub-message of two or of itself, and no location
+// may belong to two messages. The segment reads the sub-messages after their owner, so each one's depth is known when
+// its own are claimed.
+void MSG_POST::claim_stored_parts(PDB_BASE_SEGMENT& segment) {
+    m_stored.owned = true;  // read as a top unless claimed before
+    for (MSG_POST* sub_msg : m_msg_list) {
+        if (sub_msg != nullptr) {
+            msg_claim_stored_part(segment, sub_msg->m_stored, m_stored.depth,
+                                  "A message is a sub-message of two messages or of itself",
+                                  "Messages are nested too deeply");
+        }
+    }
+    for (MSG_LOCATION* location : m_loc_list) {
+        if (location != nullptr) {
+            msg_claim_stored_part(segment, location->m_stored, "A location belongs to two messages");
+        }
+    }
 }
 
 void MSG_E::operator<<(SEGMENT& segment) {

@@ -119,8 +119,8 @@ TEST(PdbDamage, AStoredCountGetsNoMoreMemoryThanTheDataCanFill) {
 }
 
 TEST(PdbDamage, AnArrayThatDoesNotFitIntoMemoryIsACorruptFile) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the address sanitizer's allocator ends the process where memory runs out, instead of throwing";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocator ends the process where memory runs out, instead of throwing";
 #endif
     uint32_t count = 24 << 20;  // 384 MiB of layers that are there, as zeros
     const std::unique_ptr<LAYER[]> layers(new LAYER[count]());
@@ -137,8 +137,8 @@ TEST(PdbDamage, AnArrayThatDoesNotFitIntoMemoryIsACorruptFile) {
 }
 
 TEST(PdbDamage, AContainerThatOutgrowsTheMemoryIsACorruptFile) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the address sanitizer's allocator ends the process where memory runs out, instead of throwing";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocator ends the process where memory runs out, instead of throwing";
 #endif
     // 2^27 empty texts, each four bytes of zeros in the file and a whole text in memory.
     uint32_t count = uint32_t{1} << 27;

@@ -51,38 +51,43 @@ void XML_BOUNDS::text(uint64_t units) {
     }
 }
 
-// The two readers differ only in their base.
-#define XML_BOUNDED_CALLBACKS(CLASS, BASE)                                                                             \
-    void CLASS::startElement(const xercesc::XMLElementDecl& declaration, unsigned int uri, const XMLCh* prefix,        \
-                             const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, XMLSize_t count, bool is_empty, \
-                             bool is_root) {                                                                           \
-        if (m_bounds != nullptr) {                                                                                     \
-            m_bounds->enter();                                                                                         \
-            if (is_empty) {                                                                                            \
-                m_bounds->leave();                                                                                     \
-            }                                                                                                          \
-        }                                                                                                              \
-        BASE::startElement(declaration, uri, prefix, attributes, count, is_empty, is_root);                            \
-    }                                                                                                                  \
-    void CLASS::endElement(const xercesc::XMLElementDecl& declaration, unsigned int uri, bool is_root,                 \
-                           const XMLCh* prefix) {                                                                      \
-        if (m_bounds != nullptr) {                                                                                     \
-            m_bounds->leave();                                                                                         \
-        }                                                                                                              \
-        BASE::endElement(declaration, uri, is_root, prefix);                                                           \
-    }                                                                                                                  \
-    void CLASS::docCharacters(const XMLCh* text, XMLSize_t length, bool is_cdata) {                                    \
-        if (m_bounds != nullptr) {                                                                                     \
-            m_bounds->text(length);                                                                                    \
-        }                                                                                                              \
-        BASE::docCharacters(text, length, is_cdata);                                                                   \
-    }                                                                                                                  \
-    void CLASS::ignorableWhitespace(const XMLCh* text, XMLSize_t length, bool is_cdata) {                              \
-        if (m_bounds != nullptr) {                                                                                     \
-            m_bounds->text(length);                                                                                    \
-        }                                                                                                              \
-        BASE::ignorableWhitespace(text, length, is_cdata);                                                             \
+template <class BASE>
+void XML_BOUNDED<BASE>::startElement(const xercesc::XMLElementDecl& declaration, unsigned int uri, const XMLCh* prefix,
+                                     const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, XMLSize_t count,
+                                     bool is_empty, bool is_root) {
+    if (m_bounds != nullptr) {
+        m_bounds->enter();
+        if (is_empty) {
+            m_bounds->leave();
+        }
     }
+    BASE::startElement(declaration, uri, prefix, attributes, count, is_empty, is_root);
+}
 
-XML_BOUNDED_CALLBACKS(XML_BOUNDED_SAX_READER, xercesc::SAX2XMLReaderImpl)
-XML_BOUNDED_CALLBACKS(XML_BOUNDED_DOM_PARSER, xercesc::XercesDOMParser)
+template <class BASE>
+void XML_BOUNDED<BASE>::endElement(const xercesc::XMLElementDecl& declaration, unsigned int uri, bool is_root,
+                                   const XMLCh* prefix) {
+    if (m_bounds != nullptr) {
+        m_bounds->leave();
+    }
+    BASE::endElement(declaration, uri, is_root, prefix);
+}
+
+template <class BASE>
+void XML_BOUNDED<BASE>::docCharacters(const XMLCh* text, XMLSize_t length, bool is_cdata) {
+    if (m_bounds != nullptr) {
+        m_bounds->text(length);
+    }
+    BASE::docCharacters(text, length, is_cdata);
+}
+
+template <class BASE>
+void XML_BOUNDED<BASE>::ignorableWhitespace(const XMLCh* text, XMLSize_t length, bool is_cdata) {
+    if (m_bounds != nullptr) {
+        m_bounds->text(length);
+    }
+    BASE::ignorableWhitespace(text, length, is_cdata);
+}
+
+template class XML_BOUNDED<xercesc::SAX2XMLReaderImpl>;
+template class XML_BOUNDED<xercesc::XercesDOMParser>;

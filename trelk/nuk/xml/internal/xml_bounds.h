@@ -1,7 +1,9 @@
 // What one document may ask of a parse. Both are far beyond what sound documents need:
-// - Elements nest at most XML_MAX_NESTING levels. Xerces-C resolves the name space of every element by walking down
-//   the stack of open elements (ElemStack::mapPrefixToURI), so that a deeper document would cost time in the square
-//   of its depth.
+// - Elements nest at most XML_MAX_NESTING levels. Where a parse resolves name spaces (SAX always, DOM with a schema),
+//   Xerces-C does so for every element by walking down the stack of open elements (ElemStack::mapPrefixToURI), so that
+//   a deeper document would cost time in the square of its depth. The DOM parse without a schema resolves none and
+//   would read deeper documents in linear time, but Xerces-C's own walks of a DOM (getTextContent, cloneNode, the
+//   serializer) recurse once for each level and overflow a thread's stack long before memory runs out.
 // - Entity references expand to at most XML_TEXT_PER_BYTE times as much text as the document has bytes (and at least
 //   XML_TEXT_FLOOR units), which text without references never reaches.
 #pragma once
@@ -51,8 +53,10 @@ private:
     uint64_t m_units = 0;
 };
 
-// The readers of xml_parse and XML_DOM_PARSER, with the bounds of the parse under way, if any.
-class XML_BOUNDED_SAX_READER final : public xercesc::SAX2XMLReaderImpl {
+// The readers of xml_parse and XML_DOM_PARSER, with the bounds of the parse under way, if any. The callbacks count
+// and then hand on to the base.
+template <class BASE>
+class XML_BOUNDED final : public BASE {
 public:
     void set_bounds(XML_BOUNDS* bounds) { m_bounds = bounds; }
 
@@ -68,18 +72,5 @@ private:
     XML_BOUNDS* m_bounds = nullptr;
 };
 
-class XML_BOUNDED_DOM_PARSER final : public xercesc::XercesDOMParser {
-public:
-    void set_bounds(XML_BOUNDS* bounds) { m_bounds = bounds; }
-
-    void startElement(const xercesc::XMLElementDecl& declaration, unsigned int uri, const XMLCh* prefix,
-                      const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, XMLSize_t count, bool is_empty,
-                      bool is_root) override;
-    void endElement(const xercesc::XMLElementDecl& declaration, unsigned int uri, bool is_root,
-                    const XMLCh* prefix) override;
-    void docCharacters(const XMLCh* text, XMLSize_t length, bool is_cdata) override;
-    void ignorableWhitespace(const XMLCh* text, XMLSize_t length, bool is_cdata) override;
-
-private:
-    XML_BOUNDS* m_bounds = nullptr;
-};
+using XML_BOUNDED_SAX_READER = XML_BOUNDED<xercesc::SAX2XMLReaderImpl>;
+using XML_BOUNDED_DOM_PARSER = XML_BOUNDED<xercesc::XercesDOMParser>;

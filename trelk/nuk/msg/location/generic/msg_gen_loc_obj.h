@@ -8,6 +8,7 @@
 
 #include "trelk/nuk/msg/location/generic/msg_gen_loc_parts.h"
 #include "trelk/nuk/msg/msg_export.h"
+#include "trelk/nuk/msg/persistence/msg_stored_mark.h"
 #include "trelk/nuk/pdb/pdb_object.h"
 
 class MSG_GEN_LOC_FORM;
@@ -113,19 +114,9 @@ private:
     friend void msg_gen_loc_check_stored_part(PDB_BASE_SEGMENT& segment, MSG_GEN_LOC_OBJ* part);
     friend void msg_gen_loc_begin_stored_parts(MSG_GEN_LOC_OBJ* owner);
 
-    // What a segment that is being read has seen of the object. Not copied: a copy is seen by no segment.
-    struct STORED_MARK {
-        STORED_MARK() = default;
-        STORED_MARK(const STORED_MARK& /*other*/) {}
-        STORED_MARK& operator=(const STORED_MARK& /*other*/) { return *this; }
-
-        uint32_t depth = 1;  // the number of objects from the top down to this one
-        bool owned = false;  // some object has claimed it as a part, or it has been read as a top
-    };
-
     uint32_t m_color_ref = 0;
     std::string m_label;
-    STORED_MARK m_stored;
+    MSG_STORED_MARK m_stored;  // what a segment that is being read has seen of the object
 };
 
 // What every kind overrides. The line stands under `public`.

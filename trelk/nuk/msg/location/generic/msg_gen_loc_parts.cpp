@@ -3,7 +3,7 @@
 #include "trelk/h/pdb_archive_sys.h"
 #include "trelk/nuk/msg/location/generic/internal/msg_gen_loc_stored_parts.h"
 #include "trelk/nuk/msg/location/generic/msg_gen_loc_obj.h"
-#include "trelk/nuk/msg/location/internal/msg_form_reading.h"
+#include "trelk/nuk/msg/persistence/msg_stored_mark.h"
 
 namespace {
 
@@ -79,12 +79,7 @@ void msg_gen_loc_begin_stored_parts(MSG_GEN_LOC_OBJ* owner) {
 }
 
 void msg_gen_loc_check_stored_part(PDB_BASE_SEGMENT& segment, MSG_GEN_LOC_OBJ* part) {
-    if (part->m_stored.owned) {
-        segment.throw_corrupt("A generic location object is a part of two objects or of itself");
-    }
-    part->m_stored.owned = true;
-    part->m_stored.depth = t_stored_owner_depth + 1;
-    if (part->m_stored.depth > MSG_MAX_FORM_NESTING) {
-        segment.throw_corrupt("Generic location objects are nested too deeply");
-    }
+    msg_claim_stored_part(segment, part->m_stored, t_stored_owner_depth,
+                          "A generic location object is a part of two objects or of itself",
+                          "Generic location objects are nested too deeply");
 }

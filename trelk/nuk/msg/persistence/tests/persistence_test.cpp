@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <typeinfo>
 
 #include "testing/child_process.h"
@@ -239,6 +240,65 @@ TEST_F(Persistence, GenericObjectsNestAsDeepAsTheirTclFormsAndNoDeeper) {
     schema.add_object(nested_node_lists(257).release());
     store(schema);
     EXPECT_EQ(outcome_of_load<MSG_GEN_LOCATION_SCHEMA>(), "corrupt");
+}
+
+// Each message owns its sub-messages, so that a chain of them is deleted one level inside the other.
+std::unique_ptr<MSG_POST> nested_messages(size_t depth) {
+    auto top = std::make_unique<MSG_E>();
+    MSG_POST* bottom = top.get();
+    for (size_t level = 1; level < depth; ++level) {
+        auto* sub = new MSG_W;
+        bottom->add_msg(sub);
+        bottom = sub;
+    }
+    return top;
+}
+
+TEST_F(Persistence, MessagesNestAsDeepAsTheirTclFormsAndNoDeeper) {
+    store(*nested_messages(256));
+    EXPECT_EQ(outcome_of_load<MSG_POST>(), "read");
+    for (const size_t depth : {257, 200'000}) {
+        const std::unique_ptr<MSG_POST> deep = nested_messages(depth);
+        store(*deep);
+        EXPECT_EQ(outcome_of_load<MSG_POST>(), "corrupt") << depth;
+    }
+}
+
+TEST_F(Persistence, AStoredMessageIsASubMessageOfOneMessageAtMost) {
+    // Each tree is stored by a child, which ends without deleting what it could not delete.
+    const auto store_in_child = [](const std::function<void(MSG_POST & top)>& build) {
+        ASSERT_EQ(run_forked([&] {
+                      auto* top = new MSG_E;
+                      build(*top);
+                      store(*top);
+                  }).exit_code,
+                  0);
+    };
+    store_in_child([](MSG_POST& top) {
+        auto* shared = new MSG_W;
+        top.add_msg(shared);
+        top.add_msg(new MSG_I);
+        top.add_msg(shared);
+    });
+    EXPECT_EQ(outcome_of_load<MSG_POST>(), "corrupt");
+    store_in_child([](MSG_POST& top) { top.add_msg(&top); });
+    EXPECT_EQ(outcome_of_load<MSG_POST>(), "corrupt");
+
+    // Each message deletes its locations, and each location its schema.
+    store_in_child([](MSG_POST& top) {
+        auto* location = new MSG_LOCATION("name", new MSG_TEXT_LOCATION_SCHEMA("a.v", 1, 2, 3, 4), "object");
+        auto* sub = new MSG_W;
+        top.add_msg(sub);
+        top.add_location(location);
+        sub->add_location(location);
+    });
+    EXPECT_EQ(outcome_of_load<MSG_POST>(), "corrupt");
+    store_in_child([](MSG_POST& top) {
+        auto* schema = new MSG_TEXT_LOCATION_SCHEMA("a.v", 1, 2, 3, 4);
+        top.add_location(new MSG_LOCATION("name", schema, "first"));
+        top.add_location(new MSG_LOCATION("name", schema, "second"));
+    });
+    EXPECT_EQ(outcome_of_load<MSG_POST>(), "corrupt");
 }
 
 TEST_F(Persistence, ACutFileAndAnotherSignatureAreReported) {
