@@ -71,13 +71,14 @@ int vexq_string_cmp(const QString& a, const QString& b) {
 }
 
 void vexq_string_sort(std::span<QString> texts) {
-    // The keys stay where they are; the sort moves small entries, which carry the value of a number with them.
+    // The texts wait in their keys, which stay where they are; the sort moves small entries, which carry the value of a
+    // number with them.
     std::vector<VEXQ_TEXT_KEY> keys;
     std::vector<SORT_ENTRY> entries;
     keys.reserve(texts.size());
     entries.reserve(texts.size());
     for (size_t position = 0; position < texts.size(); ++position) {
-        const std::optional<double>& number = keys.emplace_back(texts[position]).number();
+        const std::optional<double>& number = keys.emplace_back(std::move(texts[position])).number();
         entries.push_back({number.value_or(0), position, number.has_value()});
     }
     std::ranges::stable_sort(entries, [&](const SORT_ENTRY& a, const SORT_ENTRY& b) {
@@ -87,12 +88,9 @@ void vexq_string_sort(std::span<QString> texts) {
         return keys[a.position].compare(keys[b.position]) < 0;
     });
 
-    std::vector<QString> sorted;
-    sorted.reserve(texts.size());
-    for (const SORT_ENTRY& entry : entries) {
-        sorted.push_back(std::move(texts[entry.position]));
+    for (size_t position = 0; position < texts.size(); ++position) {
+        texts[position] = keys[entries[position].position].take_text();
     }
-    std::ranges::move(sorted, texts.begin());
 }
 
 void vexq_string_sort(QStringList& texts) {

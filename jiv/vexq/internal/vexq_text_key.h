@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <utility>
 
 // A text as vexq_string_cmp reads it, read once: its value when it is a number, and its 8-bit form, made when a
 // comparison with a text that is not a number first needs it. A sort that keeps one key per text gives the order of
@@ -18,6 +19,9 @@ public:
 
     // The value, when the text is a number.
     const std::optional<double>& number() const { return m_number; }
+
+    // Gives the text back; the key then serves no more comparisons.
+    QString take_text() { return std::move(m_text); }
 
 private:
     const std::string& local_text() const;
