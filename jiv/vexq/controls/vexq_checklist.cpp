@@ -29,6 +29,8 @@ VEXQ_CHECKLIST::VEXQ_CHECKLIST(QWidget* parent, bool select_all)
     vexq_safe_connect(m_item_model.get(), SIGNAL(itemChanged(QStandardItem*)), this,
                       SLOT(on_checkbox_changed(QStandardItem*)));
     vexq_safe_connect(lineEdit(), SIGNAL(textChanged(const QString&)), this, SLOT(on_lineEdit_changed(const QString&)));
+    // The field tells the user's edits, which come just before their change, from the combo box's writes.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_item_pressed = false; });
     if (select_all) {
         m_select_all_item = append_item(SELECT_ALL, Qt::Unchecked);
         insertSeparator(SEPARATOR_ROW);
@@ -226,8 +228,8 @@ void VEXQ_CHECKLIST::on_lineEdit_changed(const QString& text) {
     if (m_is_writing_text) {
         return;
     }
-    // Only the combo box's own write of the item's text is undone: it writes nothing for an item that cannot be
-    // selected, as ours cannot, and then the next change is the user's.
+    // Only the combo box's own write of the item's text is undone. It writes nothing for an item that cannot be
+    // selected, as ours cannot, and then the next change is the user's, even one that leaves just that text.
     if (m_item_pressed && !m_pressed_text.isNull() && text == m_pressed_text) {
         if (!m_text_restored) {
             const QScopedValueRollback writing(m_is_writing_text, true);

@@ -40,7 +40,7 @@ public:
     // Acts as if the text had been typed.
     void set_text(const QString& text);
 
-    // Both act like a click in the list: should the edit field next change to the item's text, as a combo box writes
+    // Both act like a click in the list: should the edit field next be set to the item's text, as a combo box writes
     // it, the change selects nothing. Any other change, typed or by set_text, is applied.
     void update_item_check_state(const QString& text, Qt::CheckState state);
     void update_item_check_state_by_index(int row, Qt::CheckState state);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "jiv/vexq/app/vexq_global.h"
+#include "jiv/vexq/tests/awkward_texts.h"
 #include "jiv/vexq/tests/gui_test.h"
 #include "testing/internal_error.h"
 #include "trelk/nuk/gen/text/gen_lexcmp.h"
@@ -59,15 +60,7 @@ int sign(int value) {
     return (value > 0) - (value < 0);
 }
 
-// Numbers spelt in every way the grammar allows and some that it does not, beside texts with digits in them.
-// Separated by "|", the first one empty.
-constexpr char AWKWARD_TEXTS[] =
-    "|0|-0|+0|00|000.0|1|1.0|1.|.5|0.5|5e-1|5E-1|1e3|1000|1,000|1,0|,5|1,,0|1,000.5|"
-    "-1,000|+1e+3|-|+|.|e5|1e|1e+|-1e-3|-0.001|1e400|-1e400|1e-400|0x10| 1|1 |9|10|"
-    "-5|-3|-3.5|file9|file10|file010|-file|abc|Abc|abd|nan|inf|\u00e41|1\u00e4|"
-    "\u22121|\u0661|12,345.678e2|9007199254740993|9007199254740992|"
-    "0.1000000000000000055511151231257827|0.1";
-const QStringList awkward_texts = QString(AWKWARD_TEXTS).split('|');
+const QStringList awkward_texts = brenvox_testing::awkward_texts();
 
 }  // namespace
 

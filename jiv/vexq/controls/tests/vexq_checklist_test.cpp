@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <vector>
 
 #include "jiv/vexq/tests/gui_test.h"
 
@@ -126,22 +127,36 @@ TEST_F(Checklist, ItemsAddedTogetherStartCheckedButUncounted) {
 
 TEST_F(ChecklistOnScreen, TheEditAfterAClickInThePopupIsTheUsers) {
     using brenvox_testing::process_until;
+    struct EDIT {
+        std::vector<const char*> keys;
+        int edits;  // that the keys make
+        const char* state;
+    };
+    const EDIT edits[] = {
+        {{"ctrl+a", "g", "a", "m", "m", "a"}, 5, "-x... gamma"},
+        {{"Home", "shift+Right", "shift+Right", "shift+Right", "Delete"}, 1, "-...x beta"},  // leaves the item's text
+    };
     click(*m_list.lineEdit());
-    type("a*");
-    ASSERT_TRUE(process_until([&] { return m_list.currentText() == "a*"; }));
+    for (const EDIT& edit : edits) {
+        key("ctrl+a");
+        type("a*");
+        ASSERT_TRUE(process_until([&] { return m_list.currentText() == "a*"; }));
 
-    const QPoint arrow = m_list.mapToGlobal(QPoint(m_list.width() - 6, m_list.height() / 2));
-    m_x.click(arrow.x(), arrow.y());
-    ASSERT_TRUE(process_until([&] { return m_list.view()->isVisible(); }));
-    ASSERT_TRUE(click_item("beta"));
-    EXPECT_EQ(state(), "-.xxx a* beta");
-    key("Escape");
-    ASSERT_TRUE(process_until([&] { return !m_list.view()->isVisible(); }));
+        const QPoint arrow = m_list.mapToGlobal(QPoint(m_list.width() - 6, m_list.height() / 2));
+        m_x.click(arrow.x(), arrow.y());
+        ASSERT_TRUE(process_until([&] { return m_list.view()->isVisible(); }));
+        ASSERT_TRUE(click_item("beta"));
+        EXPECT_EQ(state(), "-.xxx a* beta");
+        key("Escape");
+        ASSERT_TRUE(process_until([&] { return !m_list.view()->isVisible(); }));
 
-    key("ctrl+a");
-    type("gamma");
-    ASSERT_TRUE(process_until([&] { return m_list.currentText().endsWith("amma"); }));
-    EXPECT_EQ(state(), "-x... gamma");
+        const QSignalSpy typed(m_list.lineEdit(), &QLineEdit::textEdited);
+        for (const char* keys : edit.keys) {
+            key(keys);
+        }
+        ASSERT_TRUE(process_until([&] { return typed.count() == edit.edits; }));
+        EXPECT_EQ(state(), edit.state) << edit.keys.back();
+    }
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 #include <QStyle>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
+#include <random>
 
+#include "jiv/vexq/app/vexq_global.h"
 #include "jiv/vexq/grid/vexq_grid_table_header_view.h"
 #include "jiv/vexq/grid/vexq_grid_table_proxy_model.h"
 #include "jiv/vexq/grid/vexq_grid_table_view.h"
 #include "jiv/vexq/grid/vexq_table_view.h"
+#include "jiv/vexq/tests/awkward_texts.h"
 #include "jiv/vexq/tests/gui_test.h"
 #include "testing/internal_error.h"
 
@@ -190,6 +194,46 @@ TEST_F(GridTable, TheProxySortsNumbersByValueAndNumbersRowsAsTheyStand) {
         rows += sorted.headerData(row, Qt::Vertical).toString() + ':' + sorted.index(row, 0).data().toString() + ' ';
     }
     EXPECT_EQ(rows, "1:alpha 2:Beta 3:9 4:10 5:100 ");
+}
+
+// The rule of the sorting proxy, applied to each pair as it is compared.
+struct PAIRWISE_PROXY : QSortFilterProxyModel {
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+        return vexq_string_cmp(left.data().toString().toLower(), right.data().toString().toLower()) < 0;
+    }
+};
+
+TEST_F(GridTable, TheProxyOrdersRowsAsTheRuleDoesForEachPair) {
+    QStandardItemModel data;
+    std::mt19937 random(3);
+    QStringList texts = awkward_texts() + awkward_texts();  // ties, which keep their order
+    texts << "ABC"
+          << "File9"
+          << "1E3"
+          << "Nan";
+    std::shuffle(texts.begin(), texts.end(), random);
+    for (int row = 0; row < texts.size(); ++row) {
+        data.appendRow({new QStandardItem(texts[row]), new QStandardItem(QString::number(row))});
+    }
+    VEXQ_GRID_TABLE_PROXY_MODEL proxy;
+    PAIRWISE_PROXY pairwise;
+    proxy.setSourceModel(&data);
+    pairwise.setSourceModel(&data);
+    const auto rows = [](const QAbstractItemModel& model) {
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            rows << model.index(row, 0).data().toString() + '#' + model.index(row, 1).data().toString();
+        }
+        return rows;
+    };
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        static_cast<QAbstractItemModel&>(proxy).sort(0, order);
+        pairwise.sort(0, order);
+        EXPECT_EQ(rows(proxy), rows(pairwise)) << order;
+    }
+    data.item(5)->setText("-7");  // each proxy puts the row back in place by itself
+    data.item(9)->setText("file7");
+    EXPECT_EQ(rows(proxy), rows(pairwise));
 }
 
 TEST_F(GridTable, ThePlainTableShowsOnlyToolTipsThatCellsHave) {

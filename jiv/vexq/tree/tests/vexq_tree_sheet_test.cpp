@@ -1,6 +1,7 @@
 #include "jiv/vexq/tree/vexq_tree_sheet.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItem>
 #include <QTest>
@@ -118,6 +119,18 @@ TEST_F(TreeSheet, TheTreeGoesBackToTheShownPageAfterARefusal) {
     click_row(2);
     EXPECT_EQ(m_sheet.get_current_page_id(), 2);
     EXPECT_TRUE(tree_shows(2));
+
+    // A quick second click on the same row reaches the tree as a double click alone, without a press.
+    m_pages[2]->is_valid = false;
+    click_row(0);
+    ASSERT_TRUE(process_until([&] { return tree_shows(2); }));
+    m_pages[2]->is_valid = true;
+    const QPoint point = tree->visualRect(row_of(0)).center();
+    QMouseEvent double_click(QEvent::MouseButtonDblClick, point, Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(tree->viewport(), &double_click);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_EQ(m_sheet.get_current_page_id(), 0);
+    EXPECT_TRUE(process_until([&] { return tree_shows(0); }));
 }
 
 // Counts how often it was asked whether it may be left.
