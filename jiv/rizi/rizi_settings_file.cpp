@@ -159,7 +159,7 @@ std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path) {
     }
     RIZI_VALUES values;
     try {
-        const QSettings settings(QString("/proc/self/fd/%1").arg(file.get()), QSettings::IniFormat);
+        const QSettings settings(QString::fromStdString(osi_descriptor_name(file.get())), QSettings::IniFormat);
         if (is_damaged(settings)) {
             FIO_FILE_SYSTEM::copy(path, path + CORRUPT_SUFFIX, true, false);
         }
