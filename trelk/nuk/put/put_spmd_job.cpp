@@ -1,5 +1,8 @@
 #include "trelk/nuk/put/put_spmd_job.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cinttypes>
 #include <deque>
 #include <mutex>
@@ -17,6 +20,12 @@ namespace {
 
 using POLICY = PUT_PROCESSOR_MANAGER::MAX_THREAD_POLICY;
 
+void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 class PUT_SPMD_JOB_VOID_PTR_IMPL final : public PUT_SPMD_JOB_VOID_PTR {
 public:
     PUT_SPMD_JOB_VOID_PTR_IMPL(TASK_FUNCTION function, int num_threads, POLICY policy, bool claim_all_at_start,
@@ -26,6 +35,7 @@ public:
           m_claim_per_worker(claim_all_at_start ? 0 : 1),
           m_thread_begin(thread_begin),
           m_thread_end(thread_end),
+          m_group_size(static_cast<size_t>(num_threads)),
           m_function(function) {
         m_all_tasks_finished.post();
         for (int i = 1; i < num_threads; ++i) {
@@ -38,24 +48,40 @@ public:
             const std::scoped_lock lock(m_mutex);
             m_finishing_threads = true;
             m_wake_up_threads.post();
+            m_wake_up_posted = true;
         }
         for (const THR_THREAD_ID worker : m_thread_list) {
             thr_thread_wait(worker);
         }
         m_wake_up_threads.reset();
         if (!err_is_in_abnormal_exit()) {
-            PUT_CHECK_TEXT(m_task_queue.empty(), "m_task_queue.size() == 0");
+            PUT_CHECK_TEXT(m_tasks_waiting == 0, "m_task_queue.size() == 0");
             check_at_rest();
         }
     }
 
+    // The adding thread meets the workers on the lock of the incoming tasks alone, which a worker takes only to move
+    // them all to the queue at once; the job's own lock it takes only when the job had nothing to do.
     void add_task(void* task) override {
-        const std::scoped_lock lock(m_mutex);
-        if (m_task_queue.empty()) {  // otherwise both events say so already
-            m_all_tasks_finished.reset();
-            m_wake_up_threads.post();
+        size_t waiting_before = 0;
+        {
+            const std::scoped_lock lock(m_incoming_mutex);
+            m_incoming_tasks.push_back(task);
+            waiting_before = m_tasks_waiting.fetch_add(1);
         }
-        m_task_queue.push_back(task);
+        if (waiting_before == 0) {
+            const std::scoped_lock lock(m_mutex);
+            if (m_tasks_waiting != 0) {  // else the task has already been run
+                if (m_finished_posted) {
+                    m_all_tasks_finished.reset();
+                    m_finished_posted = false;
+                }
+                if (m_sleeping_workers != 0 && !m_wake_up_posted) {
+                    m_wake_up_threads.post();
+                    m_wake_up_posted = true;
+                }
+            }
+        }
     }
 
     void wait_for_tasks() override {
@@ -64,7 +90,7 @@ public:
             run_queued_tasks(lock);
             note_empty_queue();
             wait_unlocked(m_all_tasks_finished, lock);
-        } while (!m_task_queue.empty() || m_tasks_in_progress != 0);
+        } while (m_tasks_waiting != 0 || m_tasks_in_progress != 0);
         check_at_rest();
     }
 
@@ -76,6 +102,15 @@ public:
 
 private:
     using LOCK = std::unique_lock<std::mutex>;
+
+    // A worker takes at most this many tasks at once, so that a long batch is still shared out evenly at its end.
+    static constexpr size_t MAX_TASKS_TAKEN = 64;
+
+    // How long a worker that ran out of tasks watches the queue before it goes to sleep. Long enough to bridge the
+    // gaps of a thread that adds small tasks one by one, too short to cost an idle job anything.
+    static constexpr std::chrono::microseconds WATCH_FOR_TASKS{50};
+    static constexpr size_t TASKS_WORTH_THE_LOCK = 8;
+    static constexpr int ROUNDS_TO_GATHER = 256;  // a few microseconds
 
     static void* run_worker(void* self) {
         auto& job = *static_cast<PUT_SPMD_JOB_VOID_PTR_IMPL*>(self);
@@ -101,37 +136,94 @@ private:
     }
 
     void work_until_finishing() {
-        for (LOCK lock(m_mutex);; wait_unlocked(m_wake_up_threads, lock)) {
-            if (!m_task_queue.empty()) {
+        LOCK lock(m_mutex);
+        for (;;) {
+            if (m_tasks_waiting != 0) {
                 PUT_PROCESSOR_MANAGER::start_threads(m_claim_per_worker, m_policy);
-                run_queued_tasks(lock);
+                do {
+                    run_queued_tasks(lock);
+                } while (!m_finishing_threads && watch_for_tasks(lock));
                 PUT_PROCESSOR_MANAGER::stop_threads(m_claim_per_worker);
             }
             note_empty_queue();
             if (m_finishing_threads) {
                 return;
             }
+            if (m_tasks_waiting == 0) {
+                ++m_sleeping_workers;
+                wait_unlocked(m_wake_up_threads, lock);
+                --m_sleeping_workers;
+            }
         }
     }
 
+    // With the queue empty, watches it for a moment without the lock; true when tasks came meanwhile. A thread that
+    // adds tasks one by one is given a little while to add more before the lock is taken from it, or else the two
+    // would take turns on the lock for every task.
+    bool watch_for_tasks(LOCK& lock) {
+        note_empty_queue();  // the waiting thread need not wait for the watch to end
+        lock.unlock();
+        const size_t plenty = 2 * m_group_size * TASKS_WORTH_THE_LOCK;
+        const auto give_up = std::chrono::steady_clock::now() + WATCH_FOR_TASKS;
+        int rounds_with_tasks = 0;
+        for (int round = 1;; ++round) {
+            const size_t queued = m_tasks_waiting.load(std::memory_order_relaxed);
+            if (queued >= plenty || (queued != 0 && ++rounds_with_tasks > ROUNDS_TO_GATHER)) {
+                break;
+            }
+            if (round % 64 == 0 && std::chrono::steady_clock::now() > give_up) {
+                break;
+            }
+            pause();
+        }
+        lock.lock();
+        return m_tasks_waiting != 0;
+    }
+
+    // Takes a share of the queue at a time: the more tasks wait, the larger the share, so that the threads meet
+    // seldom on the lock while every thread still gets work near the end.
     void run_queued_tasks(LOCK& lock) {
-        while (!m_task_queue.empty()) {
-            void* task = m_task_queue.front();
-            m_task_queue.pop_front();
-            ++m_tasks_in_progress;
+        void* taken[MAX_TASKS_TAKEN];
+        while (fill_queue()) {
+            const size_t count = std::clamp<size_t>(m_tasks_waiting / (2 * m_group_size), 1,
+                                                    std::min(m_task_queue.size(), MAX_TASKS_TAKEN));
+            std::copy_n(m_task_queue.begin(), count, taken);
+            m_task_queue.erase(m_task_queue.begin(), m_task_queue.begin() + static_cast<ptrdiff_t>(count));
+            m_tasks_waiting -= count;
+            m_tasks_in_progress += static_cast<int>(count);
+            const TASK_FUNCTION function = m_function;
             lock.unlock();
-            m_function(task);
+            for (size_t i = 0; i < count; ++i) {
+                function(taken[i]);
+            }
             lock.lock();
-            --m_tasks_in_progress;
+            m_tasks_in_progress -= static_cast<int>(count);
+        }
+    }
+
+    // Under the job's lock: false when no task waits.
+    bool fill_queue() {
+        if (m_task_queue.empty() && m_tasks_waiting != 0) {
+            const std::scoped_lock lock(m_incoming_mutex);
+            m_task_queue.swap(m_incoming_tasks);  // the queue was empty, so the order stays that of adding
+        }
+        return !m_task_queue.empty();
+    }
+
+    void post_all_tasks_finished() {
+        if (!m_finished_posted) {
+            m_all_tasks_finished.post();
+            m_finished_posted = true;
         }
     }
 
     void note_empty_queue() {
         if (m_tasks_in_progress == 0) {
-            m_all_tasks_finished.post();
+            post_all_tasks_finished();
         }
-        if (!m_finishing_threads) {
+        if (!m_finishing_threads && m_wake_up_posted) {
             m_wake_up_threads.reset();
+            m_wake_up_posted = false;
         }
     }
 
@@ -146,15 +238,23 @@ private:
     const int m_claim_per_worker;
     const THREAD_FUNCTION m_thread_begin;
     const THREAD_FUNCTION m_thread_end;
+    const size_t m_group_size;
     std::vector<THR_THREAD_ID> m_thread_list;
 
     std::mutex m_mutex;  // guards the rest; never held while a task runs
     TASK_FUNCTION m_function;
-    std::deque<void*> m_task_queue;
-    int m_tasks_in_progress = 0;
+    std::deque<void*> m_task_queue;  // the front of the line; the rest waits in m_incoming_tasks
+    int m_tasks_in_progress = 0;     // taken from the queue and not yet run to the end
+    int m_sleeping_workers = 0;
     bool m_finishing_threads = false;
-    THR_EVENT_OBJ m_wake_up_threads;     // tasks are waiting, or the workers must end
-    THR_EVENT_OBJ m_all_tasks_finished;  // none is waiting and none is running
+    bool m_finished_posted = true;  // what the two events say, known without asking them
+    bool m_wake_up_posted = false;
+
+    std::mutex m_incoming_mutex;  // guards m_incoming_tasks; taken under m_mutex, never the other way round
+    std::deque<void*> m_incoming_tasks;
+    std::atomic<size_t> m_tasks_waiting = 0;  // in both queues; raised under m_incoming_mutex, lowered under m_mutex
+    THR_EVENT_OBJ m_wake_up_threads;          // tasks are waiting, or the workers must end
+    THR_EVENT_OBJ m_all_tasks_finished;       // none is waiting and none is running
 };
 
 }  // namespace

@@ -2,9 +2,14 @@
 #include <omp.h>
 #include <tbb/global_control.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "testing/internal_error.h"
 #include "trelk/nuk/put/put_scoped_parallel_claim.h"
@@ -125,6 +130,58 @@ TEST(PutJob, RunsEveryTaskOnceAlsoThoseThatTasksAdd) {
     EXPECT_EQ(begun, 6);
     EXPECT_EQ(ended, 6);
     stats();
+}
+
+// A task of a large batch; every sixteenth adds a child of its own from the worker that runs it.
+struct COUNTED {
+    static inline PUT_SPMD_JOB_VOID_PTR* job = nullptr;
+    std::atomic<int> runs = 0;
+    COUNTED* child = nullptr;
+
+    static void run(void* argument) {
+        auto* task = static_cast<COUNTED*>(argument);
+        if (task->runs.fetch_add(1) == 0 && task->child != nullptr) {
+            job->add_task(task->child);
+        }
+    }
+};
+
+TEST(PutJob, ManyThreadsRunEachTaskOfLargeBatchesExactlyOnce) {
+    MANAGER::initialize(4);
+    for (const int threads : {2, 8}) {
+        const JOB job(PUT_SPMD_JOB_VOID_PTR::create_job(COUNTED::run, threads, false));
+        COUNTED::job = job.get();
+        for (const int size : {0, 1, 3, 100, 5000, 200'000}) {
+            std::vector<COUNTED> parents(size);
+            std::vector<COUNTED> children((size + 15) / 16);
+            for (int i = 0; i < size; ++i) {
+                parents[i].child = i % 16 == 0 ? &children[i / 16] : nullptr;
+                job->add_task(&parents[i]);
+            }
+            job->wait_for_tasks();
+            const auto ran_once = [](const COUNTED& task) { return task.runs == 1; };
+            ASSERT_TRUE(std::all_of(parents.begin(), parents.end(), ran_once)) << threads << " threads, " << size;
+            ASSERT_TRUE(std::all_of(children.begin(), children.end(), ran_once)) << threads << " threads, " << size;
+        }
+    }
+    stats();
+}
+
+// The workers watch for tasks only for a moment after a batch: an idle job costs no processor time.
+TEST(PutJob, AnIdleJobSleeps) {
+    MANAGER::initialize(4);
+    // Tasks long enough that every worker wakes and takes some.
+    const JOB job(PUT_SPMD_JOB_VOID_PTR::create_job(
+        [](void*) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, 4, false));
+    for (int i = 0; i < 100; ++i) {
+        job->add_task(nullptr);
+    }
+    job->wait_for_tasks();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the workers reach their sleep
+    const std::clock_t before = std::clock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double busy_seconds = static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+    EXPECT_LT(busy_seconds, 0.1);  // three spinning workers would take 0.9
 }
 
 }  // namespace
