@@ -102,14 +102,23 @@ int argument_count = 1;
 char program_name[] = "bench";
 char* arguments[] = {program_name, nullptr};
 
+// Unless the environment names a platform, the application runs off screen, as in the other benchmarks of the library.
+void choose_a_platform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
 template <auto BODY>
 void under_plain_qt(benchmark::State& state) {
+    choose_a_platform();
     const QApplication application(argument_count, arguments);
     BODY(state);
 }
 
 template <auto BODY>
 void under_framework(benchmark::State& state) {
+    choose_a_platform();
     VEXQ_APP application(argument_count, arguments);
     application.init_instance(argument_count, const_cast<const char**>(arguments));
     BODY(state);
