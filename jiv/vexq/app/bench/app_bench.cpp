@@ -13,15 +13,31 @@ using brenvox_testing::RATIO_CASE;
 
 namespace {
 
+// Counts the events of the user's kind that reach it.
+class COUNTING_WIDGET : public QWidget {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) {
+            ++user_events;
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
+    benchmark::IterationCount user_events = 0;
+};
+
 void send_events(benchmark::State& state) {
-    QWidget widget;
+    COUNTING_WIDGET widget;
     QEvent event(QEvent::User);
     for (auto _ : state) {
         QApplication::sendEvent(&widget, &event);
     }
+    brenvox_testing::benchmark_check(state, widget.user_events == state.iterations(), "every event delivered");
 }
 
 void show_check_boxes(benchmark::State& state) {
+    bool shown = true;
     for (auto _ : state) {
         QDialog dialog;
         auto* grid = new QGridLayout(&dialog);
@@ -29,7 +45,11 @@ void show_check_boxes(benchmark::State& state) {
             grid->addWidget(new QCheckBox("x"), index / 50, index % 50);
         }
         dialog.show();
+        const QList<QCheckBox*> boxes = dialog.findChildren<QCheckBox*>();
+        shown = boxes.size() == 2000 &&
+                std::ranges::all_of(boxes, [](const QCheckBox* box) { return box->isVisible(); }) && shown;
     }
+    brenvox_testing::benchmark_check(state, shown, "2,000 check boxes shown");
 }
 
 std::vector<QString> random_numbers() {
@@ -48,9 +68,13 @@ void sort_numbers(benchmark::State& state) {
         benchmark::DoNotOptimize(sorted.data());
     }
     const auto value = [](const QString& text) { return text.toDouble(); };
-    if (sorted.size() != numbers.size() || !std::ranges::is_sorted(sorted, {}, value)) {
-        state.SkipWithError("the numbers came out in a wrong order");
-    }
+    // The same texts, each as often as before, in the order of their values.
+    std::vector<QString> given = numbers;
+    std::vector<QString> taken = sorted;
+    std::ranges::sort(given);
+    std::ranges::sort(taken);
+    brenvox_testing::benchmark_check(state, given == taken && std::ranges::is_sorted(sorted, {}, value),
+                                     "the numbers in the order of their values");
 }
 
 std::vector<QString> by_the_library(const std::vector<QString>& numbers) {
@@ -78,14 +102,23 @@ int argument_count = 1;
 char program_name[] = "bench";
 char* arguments[] = {program_name, nullptr};
 
+// Unless the environment names a platform, the application runs off screen, as in the other benchmarks of the library.
+void choose_a_platform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
 template <auto BODY>
 void under_plain_qt(benchmark::State& state) {
+    choose_a_platform();
     const QApplication application(argument_count, arguments);
     BODY(state);
 }
 
 template <auto BODY>
 void under_framework(benchmark::State& state) {
+    choose_a_platform();
     VEXQ_APP application(argument_count, arguments);
     application.init_instance(argument_count, const_cast<const char**>(arguments));
     BODY(state);

@@ -1,9 +1,12 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <iostream>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "jiv/vexq/icons/vexq_icons.h"
 #include "testing/benchmark.h"
@@ -29,9 +32,24 @@ double in_fresh_process(double (*measure)()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         int argc = 0;
         const QGuiApplication application(argc, nullptr);
-        std::cout << measure() << std::endl;
+        try {
+            std::cout << measure() << std::endl;
+        } catch (const std::exception& failure) {
+            std::cout << failure.what() << std::endl;
+        }
     };
-    return std::stod(run_forked(body).out);
+    const std::string out = run_forked(body).out;
+    double seconds = 0;
+    if (std::from_chars(out.data(), out.data() + out.size(), seconds).ec != std::errc()) {
+        throw std::runtime_error(out.empty() ? "the measuring process said nothing" : out);
+    }
+    return seconds;
+}
+
+void check_icon(const QIcon& icon) {
+    if (icon.isNull()) {
+        throw std::runtime_error("wrong result: an icon without a picture");
+    }
 }
 
 double ratio_of(double (*ours)(), double (*baseline)()) {
@@ -45,7 +63,10 @@ double ratio_of(double (*ours)(), double (*baseline)()) {
 }
 
 double first_call() {
-    return seconds_of([] { vexq_get_icon(VEXQ_CUT_ICON); });
+    QIcon icon;
+    const double seconds = seconds_of([&] { icon = vexq_get_icon(VEXQ_CUT_ICON); });
+    check_icon(icon);
+    return seconds;
 }
 
 double adding_every_file() {
@@ -54,20 +75,27 @@ double adding_every_file() {
         paths += vexq_get_icon_file_names(static_cast<VEXQ_ICON_ENUM>(value));
     }
     std::vector<QIcon> icons(paths.size());
-    return seconds_of([&] {
+    const double seconds = seconds_of([&] {
         for (int index = 0; index < paths.size(); ++index) {
             icons[index].addFile(paths[index]);
         }
     });
+    std::ranges::for_each(icons, check_icon);
+    return seconds;
 }
 
+// Afterwards every icon looked up must have its picture.
 template <class LOOK_UP>
 double seconds_of_lookups(const LOOK_UP& look_up) {
-    return seconds_of([&] {
+    const double seconds = seconds_of([&] {
         for (int count = 0; count < LOOKUP_ROUNDS * VEXQ_ICON_COUNT; ++count) {
             benchmark::DoNotOptimize(look_up(static_cast<VEXQ_ICON_ENUM>(count % VEXQ_ICON_COUNT + 1)));
         }
     });
+    for (int value = 1; value <= VEXQ_ICON_COUNT; ++value) {
+        check_icon(look_up(static_cast<VEXQ_ICON_ENUM>(value)));
+    }
+    return seconds;
 }
 
 double later_calls() {

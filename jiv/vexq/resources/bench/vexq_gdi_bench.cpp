@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "jiv/vexq/resources/vexq_gdi.h"
 #include "jiv/vexq/resources/vexq_gdi_manager.h"
@@ -10,13 +11,23 @@ namespace {
 
 constexpr int BASIC_PENS = 16;
 
+// Each number must give a pen, and the same one every time.
 template <typename LOOK_UP>
 void look_up_pens(benchmark::State& state, LOOK_UP look_up) {
+    std::vector<const QPen*> first;
+    for (int number = 1; number <= BASIC_PENS; ++number) {
+        first.push_back(look_up(number));
+    }
     for (auto _ : state) {
         for (int number = 1; number <= BASIC_PENS; ++number) {
             benchmark::DoNotOptimize(look_up(number)->width());
         }
     }
+    bool same = true;
+    for (int number = 1; number <= BASIC_PENS; ++number) {
+        same = first[number - 1] != nullptr && look_up(number) == first[number - 1] && same;
+    }
+    brenvox_testing::benchmark_check(state, same, "the same pen for each number");
 }
 
 void through_handles(benchmark::State& state) {

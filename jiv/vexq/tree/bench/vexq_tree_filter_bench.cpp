@@ -26,18 +26,46 @@ int count_rows(const QAbstractItemModel& model, const QModelIndex& parent = {}) 
     return count;
 }
 
+struct KEPT {
+    int rows = 0;
+    bool matches = false;  // the row itself or one below it
+};
+
+// The rows that a filter keeps, counted straight from the source: a row stays when it matches or a descendant does,
+// and with `keep_descendants` also when an ancestor does.
+KEPT kept_rows(const QAbstractItemModel& model, const QRegularExpression& expression, bool keep_descendants,
+               bool below_a_match = false, const QModelIndex& parent = {}) {
+    KEPT kept;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        const bool matches = expression.match(index.data().toString()).hasMatch();
+        const KEPT below =
+            kept_rows(model, expression, keep_descendants, below_a_match || (keep_descendants && matches), index);
+        if (below_a_match || matches || below.matches) {
+            kept.rows += 1 + below.rows;
+        }
+        kept.matches = kept.matches || matches || below.matches;
+    }
+    return kept;
+}
+
 template <class PROXY>
 void filter_tree(benchmark::State& state, const char* pattern) {
     QStandardItemModel model;
     int serial = 0;
     add_rows(*model.invisibleRootItem(), LEVELS, serial);
+    const QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption);
+    // Ours keeps the descendants of a match too.
+    const int expected = kept_rows(model, expression, !std::is_same_v<PROXY, QSortFilterProxyModel>).rows;
+    bool right = true;
     for (auto _ : state) {
         PROXY proxy;
         proxy.setRecursiveFilteringEnabled(std::is_same_v<PROXY, QSortFilterProxyModel>);
         proxy.setSourceModel(&model);
-        proxy.setFilterRegularExpression(QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
-        benchmark::DoNotOptimize(count_rows(proxy));
+        proxy.setFilterRegularExpression(expression);
+        right = count_rows(proxy) == expected && right;
     }
+    brenvox_testing::benchmark_check(state, right, "the rows kept");
 }
 
 brenvox_testing::RATIO_CASE filter_case(const char* name, const char* pattern) {

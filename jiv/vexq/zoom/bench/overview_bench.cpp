@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGraphicsItem>
+#include <stdexcept>
 
 #include "jiv/vexq/zoom/vexq_graphics_view.h"
 #include "testing/benchmark.h"
@@ -35,6 +36,9 @@ double count_idle_paints() {
     view.show();
     view.get_birds_eye_view_action()->trigger();
     run_event_loop(20);
+    if (item->m_paints == 0) {
+        throw std::runtime_error("wrong result: the overview never painted the item");
+    }
 
     item->m_paints = 0;
     run_event_loop(1000);

@@ -1,6 +1,7 @@
 #include <fnmatch.h>
 
 #include <chrono>
+#include <stdexcept>
 
 #include "testing/benchmark.h"
 #include "tov/dcl/text/dcl_string_match.h"
@@ -56,8 +57,14 @@ double milliseconds_for_many_stars() {
         pattern += "*a";
     }
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(our_match(text, pattern + 'b'));
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const bool matched = our_match(text, pattern + 'b');
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // No 'b' in the text; without the 'b' every star finds its 'a'.
+    if (matched || !our_match(text, pattern)) {
+        throw std::runtime_error("wrong result: the stars matched");
+    }
+    return milliseconds;
 }
 
 const brenvox_testing::RATIO_CASE wildcards(

@@ -40,6 +40,20 @@ TEST(BigRadix, LongDecimalsAgreeWithPython) {
     }
 }
 
+// Negative values as wide as the long ones, in two's complement of the given width.
+TEST(BigRadix, LongSignedDecimalsAgreeWithPython) {
+    for (const auto& row : python_cases("long_signed")) {
+        const unsigned width = std::stoul(row[0]);
+        const std::string& bits = row[1];
+        const std::string& decimal = row[2];
+        std::string result;
+        EXPECT_EQ(big_radix_conversion(bits, &result, BIN, SIGNED, width), BIG_CONVERT_OK);
+        EXPECT_EQ(result, decimal) << width << " bits";
+        EXPECT_EQ(big_radix_conversion(decimal, &result, SIGNED, BIN, width), BIG_CONVERT_OK);
+        EXPECT_EQ(result, bits) << decimal.size() << " digits";
+    }
+}
+
 TEST(BigRadix, CarriesStatesWidthsAndForms) {
     const struct {
         const char* source;

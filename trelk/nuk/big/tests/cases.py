@@ -37,8 +37,22 @@ def long_radix():
     sys.set_int_max_str_digits(0)
     values = [random.getrandbits(width) | 1 << (width - 1) for width in [700, 1100, 2049, 9000, 65536, 70001]]
     values += [2**65536 - 1, 2**65535, 10**19728, 10**9000 - 1, 3**20000 << 30000, (2**40000 + 1) << 25000]
+    # Around the sizes where the conversion and the products change method, whole limbs of 64 bits or 18 digits.
+    for limbs in [1, 2, 7, 8, 9, 16, 17, 63, 64, 65, 127, 128, 129, 1024, 1025]:
+        for power in [2 ** (64 * limbs), 10 ** (18 * limbs)]:
+            values += [power - 1, power, power + 1]
+        values.append(random.getrandbits(64 * limbs) | 1 << (64 * limbs - 1))
+    values += [0, 1, 2**(64 * 300) + 1, 10**(18 * 300) + 1, (10**3000 + 1) * 2**10000]
+    values += [random.getrandbits(random.randint(1, 40000)) for _ in range(40)]
     for value in values:
         yield f"{value:b}", value
+
+
+def long_signed():
+    sys.set_int_max_str_digits(0)
+    for width in [65, 577, 4097, 4160, 8193, 65537] + [random.randint(2, 30000) for _ in range(20)]:
+        for value in [random.getrandbits(width - 1) | 1, 2 ** (width - 1), 1]:
+            yield width, f"{(1 << width) - value:b}", -value
 
 
 def sums():
@@ -50,5 +64,5 @@ def sums():
 
 
 random.seed(1)
-for case in dict(wide=wide, times=times, radix=radix, long_radix=long_radix, fractions=sums)[sys.argv[1]]():
+for case in dict(wide=wide, times=times, radix=radix, long_radix=long_radix, long_signed=long_signed, fractions=sums)[sys.argv[1]]():
     print(*case)

@@ -2,9 +2,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "testing/benchmark.h"
@@ -22,10 +24,22 @@ template <class MUTEX>
 void lock_and_unlock(benchmark::State& state) {
     std::thread([] {}).join();  // the C library skips atomic instructions until a second thread has existed
     MUTEX mutex;
+    benchmark::IterationCount held = 0;
     for (auto _ : state) {
         mutex.lock();
+        ++held;
+        benchmark::DoNotOptimize(held);
         mutex.unlock();
     }
+    // Every lock was taken, and the last unlock let go: another thread can take the mutex now.
+    bool free_after = false;
+    std::thread([&] {
+        free_after = mutex.try_lock();
+        if (free_after) {
+            mutex.unlock();
+        }
+    }).join();
+    benchmark_check(state, held == state.iterations() && free_after, "every lock taken, and the mutex free after");
 }
 
 class EVENT_TURN {
@@ -63,16 +77,23 @@ template <class TURN>
 void ping_pong(benchmark::State& state) {
     TURN ping;
     TURN pong;
+    // The partner counts its turns; a take that returned before its give would find the count behind.
+    std::atomic<benchmark::IterationCount> partner_turns = 0;
     const std::jthread partner([&, rounds = state.max_iterations] {
         for (benchmark::IterationCount round = 0; round < rounds; ++round) {
             ping.take();
+            partner_turns.store(round + 1, std::memory_order_relaxed);
             pong.give();
         }
     });
+    benchmark::IterationCount turns = 0;
+    bool in_step = true;
     for (auto _ : state) {
         ping.give();
         pong.take();
+        in_step = partner_turns.load(std::memory_order_relaxed) == ++turns && in_step;
     }
+    benchmark_check(state, in_step, "each side waits for the other's turn");
 }
 
 // Both must see the child start and end with exit code 0.
@@ -109,11 +130,23 @@ double processor_percent_of_a_waiter() {
     THR_IP_READ_WRITE_SEMAPHORE writer((directory / "f").c_str());
     THR_IP_READ_WRITE_SEMAPHORE reader((directory / "f").c_str());
     writer.write_lock();
+    std::atomic<bool> released = false;
+    std::atomic<bool> read_too_early = false;
     const std::clock_t start = std::clock();
-    const std::jthread waiter([&] { reader.read_lock(); });
+    std::jthread waiter([&] {
+        reader.read_lock();
+        read_too_early = !released.load();
+        reader.read_unlock();
+    });
     std::this_thread::sleep_for(std::chrono::seconds(SECONDS));
+    released = true;
     writer.write_unlock();
-    return 100.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / SECONDS;
+    const double percent = 100.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / SECONDS;
+    waiter.join();  // the reader must get the lock once the writer lets go
+    if (read_too_early) {
+        throw std::runtime_error("the reader got the lock while the writer held it");
+    }
+    return percent;
 }
 
 constexpr size_t GIGABYTE = size_t{1} << 30;

@@ -27,14 +27,34 @@ const char* large_document() {
     return path;
 }
 
+// The elements of the document, counted from its lines: one an item, and the list's.
+size_t elements_of(const char* path) {
+    return std::ranges::count(read_file(path), '\n') - 1;
+}
+
+// Our root handler, counting the elements that reach it.
+class COUNTING_ROOT_HANDLER : public XML_DEFAULT_ROOT_HANDLER {
+public:
+    using XML_DEFAULT_ROOT_HANDLER::XML_DEFAULT_ROOT_HANDLER;
+
+    void start_element(const char16_t* name, const xercesc::Attributes& attributes) override {
+        ++elements;
+        XML_DEFAULT_ROOT_HANDLER::start_element(name, attributes);
+    }
+
+    size_t elements = 0;
+};
+
 void parse_with_handler(benchmark::State& state) {
     const char* path = large_document();
+    const size_t items = elements_of(path);
     const XML_ELEMENT_TO_HANDLER_FACTORY no_rows{};
-    XML_DEFAULT_ROOT_HANDLER handler(nullptr, &no_rows);
     for (auto _ : state) {
-        if (xml_parse(&handler, path, nullptr, false) != 0) {
-            state.SkipWithError("the parse failed");
-        }
+        COUNTING_ROOT_HANDLER handler(nullptr, &no_rows);
+        benchmark_check(state,
+                        xml_parse(&handler, path, nullptr, false) == 0 && !handler.content_had_errors() &&
+                            handler.elements == items,
+                        "the elements read");
     }
 }
 
@@ -52,7 +72,7 @@ public:
 void parse_with_xerces(benchmark::State& state) {
     const char* path = large_document();
     xercesc::XMLPlatformUtils::Initialize();
-    const size_t items = std::ranges::count(read_file(path), '\n') - 1;  // a line an item, and the list's
+    const size_t items = elements_of(path);
     for (auto _ : state) {
         COUNTING_HANDLER handler;
         const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());

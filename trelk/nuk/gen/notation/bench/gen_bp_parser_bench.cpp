@@ -19,9 +19,12 @@ brenvox_testing::BENCHMARK_BODY nested_condition(int depth) {
             failed = GEN_BP_PARSER().parse_string(&text) || failed;
         }
         // Each level becomes an AND of the name a and the rest, with b innermost.
-        brenvox_testing::benchmark_check(
-            state, !failed && text.starts_with("LOGICAL_AND(") && text.ends_with(std::string(depth, ')')),
-            "the prefix form");
+        std::string expected;
+        for (int level = 0; level < depth; ++level) {
+            expected += "LOGICAL_AND(HPATH(a),";
+        }
+        expected.append("HPATH(b)").append(depth, ')');
+        brenvox_testing::benchmark_check(state, !failed && text == expected, "the prefix form");
     };
 }
 

@@ -21,8 +21,11 @@ brenvox_testing::BENCHMARK_BODY clarify_words(const std::string& map_name, int c
                 benchmark::DoNotOptimize(clarify(map_name, word));
             }
         }
-        brenvox_testing::benchmark_check(state, clarify(map_name, words.back()) == "word_" + std::to_string(count - 1),
-                                         "the word clarified");
+        bool clarified = true;
+        for (int word = 0; word < count; ++word) {
+            clarified = clarify(map_name, words[word]) == "word_" + std::to_string(word) && clarified;
+        }
+        brenvox_testing::benchmark_check(state, clarified, "every word clarified");
     };
 }
 

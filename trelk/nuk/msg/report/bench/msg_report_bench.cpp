@@ -22,14 +22,16 @@ sample::MESSAGE one_line_warning(unsigned id = 12345) {
     return sample::warning(id, "Net \"clock_enable\" has no driver and is tied to ground");
 }
 
-// Sends standard output, which also carries the benchmark's results, to /dev/null for a while.
-class SILENCE {
+// Sends standard output, which also carries the benchmark's results, to a file for a while.
+class SEND_STDOUT_TO {
 public:
-    SILENCE() {
-        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        switch_to(nowhere);
+    explicit SEND_STDOUT_TO(const std::string& path) {
+        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        switch_to(file);
     }
-    ~SILENCE() { switch_to(m_original); }
+    ~SEND_STDOUT_TO() { switch_to(m_original); }
+    SEND_STDOUT_TO(const SEND_STDOUT_TO&) = delete;
+    SEND_STDOUT_TO& operator=(const SEND_STDOUT_TO&) = delete;
 
 private:
     static void switch_to(int descriptor) {
@@ -41,6 +43,24 @@ private:
     int m_original = dup(STDOUT_FILENO);
 };
 
+// The lines of a file that carry the warning's text.
+long lines_with_the_warning(const std::string& path) {
+    std::ifstream file(path);
+    long count = 0;
+    for (std::string line; std::getline(file, line);) {
+        count += line.find("clock_enable") != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// Each post must reach the console and the report file once.
+void check_posted(benchmark::State& state, const SCRATCH_DIRECTORY& project, long posts) {
+    benchmark_check(
+        state,
+        lines_with_the_warning(project / "console") == posts && lines_with_the_warning(project / "top.zmsg") == posts,
+        "a line on the console and one in the file for each post");
+}
+
 void post(benchmark::State& state, unsigned other_rules) {
     const SCRATCH_DIRECTORY project;
     gen_set_project_dir_path(project / "");
@@ -50,17 +70,20 @@ void post(benchmark::State& state, unsigned other_rules) {
     }
     rules.flush();
 
-    const SILENCE silence;
-    cfg_set_off("msg_sqlite");
-    MSG_REPORT report;
-    cfg_set_on("msg_sqlite");
-    MSG_DISPLAY::set_buffer_stdout(true);
-    report.set_report_file(FIO_PATH(project / "top.zmsg"));
-    const sample::MESSAGE msg = one_line_warning();
-    msg->post(&report);  // reads the rules
-    for (auto _ : state) {
-        msg->post();
+    {
+        const SEND_STDOUT_TO console(project / "console");
+        cfg_set_off("msg_sqlite");
+        MSG_REPORT report;
+        cfg_set_on("msg_sqlite");
+        MSG_DISPLAY::set_buffer_stdout(true);
+        report.set_report_file(FIO_PATH(project / "top.zmsg"));
+        const sample::MESSAGE msg = one_line_warning();
+        msg->post(&report);  // reads the rules
+        for (auto _ : state) {
+            msg->post();
+        }
     }
+    check_posted(state, project, static_cast<long>(state.iterations()) + 1);
 }
 
 void post_without_rules(benchmark::State& state) {
@@ -72,18 +95,21 @@ void post_with_rules(benchmark::State& state) {
 
 void print_both_lines(benchmark::State& state) {
     const SCRATCH_DIRECTORY project;
-    const SILENCE silence;
-    const sample::MESSAGE msg = one_line_warning();
-    const char* text = msg->get_msg_text_c_str();
-    const std::string source = msg->get_source();
-    std::FILE* file = std::fopen((project / "top.zmsg").c_str(), "a");
-    for (auto _ : state) {
-        std::fprintf(stdout, "%s (%u): %s\n", "Warning", msg->get_id(), text);
-        std::fprintf(file, "{ \"%s\" \"%s\" \"%s\" \"%s\" {  } {  } %d %u \"%s\" %d %d \"%s\" %d %d %lld \"%s\"}\n",
-                     "Warning", msg->get_help_id().c_str(), text, text, 0, msg->get_id(), "%1!s!", 0, 0, source.c_str(),
-                     0, -1, 1700000000000LL, "");
+    {
+        const SEND_STDOUT_TO console(project / "console");
+        const sample::MESSAGE msg = one_line_warning();
+        const char* text = msg->get_msg_text_c_str();
+        const std::string source = msg->get_source();
+        std::FILE* file = std::fopen((project / "top.zmsg").c_str(), "a");
+        for (auto _ : state) {
+            std::fprintf(stdout, "%s (%u): %s\n", "Warning", msg->get_id(), text);
+            std::fprintf(file, "{ \"%s\" \"%s\" \"%s\" \"%s\" {  } {  } %d %u \"%s\" %d %d \"%s\" %d %d %lld \"%s\"}\n",
+                         "Warning", msg->get_help_id().c_str(), text, text, 0, msg->get_id(), "%1!s!", 0, 0,
+                         source.c_str(), 0, -1, 1700000000000LL, "");
+        }
+        std::fclose(file);
     }
-    std::fclose(file);
+    check_posted(state, project, static_cast<long>(state.iterations()));
 }
 
 const std::string& long_file() {
