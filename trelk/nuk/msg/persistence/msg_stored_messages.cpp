@@ -6,6 +6,20 @@
 
 using SEGMENT = PDB_SEGMENT_TEMPLATE<PDB_ODB_SEG_BASE>;
 
+namespace {
+
+// Every later use of a message trusts its type and the type of its suppression.
+void check_stored_types(SEGMENT& segment, MSG_POST_TYPE type, MSG_SUPPRESS_TYPE suppress_type) {
+    if (type < MSG_TYPE_ERROR || type > MSG_TYPE_INVALID) {
+        segment.throw_corrupt("Unknown message type");
+    }
+    if (suppress_type < MSG_SUPPRESS_INSTANCE || suppress_type > MSG_SUPPRESS_NEWLY) {
+        segment.throw_corrupt("Unknown suppression type");
+    }
+}
+
+}  // namespace
+
 void MSG_BASE::operator<<(SEGMENT& segment) {
     const PDB_OBJECT_SCOPE scope(segment, *this);
     PDB_FIELD(segment, m_full_text);
@@ -30,6 +44,9 @@ void MSG_POST::operator<<(SEGMENT& segment) {
     PDB_OWNED_FIELD(segment, m_hierarchy_path);
     PDB_FIELD(segment, m_source_id);
     PDB_FIELD(segment, m_suppress_type);
+    if (segment.is_reading()) {
+        check_stored_types(segment, m_type, m_suppress_type);
+    }
     PDB_BIT_FIELD(segment, m_suppress, 1);
     PDB_BIT_FIELD(segment, m_hidden, 1);
     PDB_BIT_FIELD(segment, m_flag, 1);

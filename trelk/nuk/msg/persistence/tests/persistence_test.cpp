@@ -315,4 +315,29 @@ TEST_F(Persistence, ACutFileAndAnotherSignatureAreReported) {
     EXPECT_THROW(load<MSG_GEN_LOC_CHECKPOINT>(), BRENVOX_EXCEPTION);
 }
 
+TEST_F(Persistence, AStoredTypeOutsideItsRangeIsACorruptFile) {
+    // A message of such a type would end the process later, when it is shown or written as a form.
+    for (const auto damage : {+[](MSG_POST& message) { message.set_type(static_cast<MSG_POST_TYPE>(7)); },
+                              +[](MSG_POST& message) { message.set_type(static_cast<MSG_POST_TYPE>(-1)); },
+                              +[](MSG_POST& message) {
+                                  message.set_suppress_type(static_cast<MSG_SUPPRESS_TYPE>(3));
+                              }}) {
+        MSG_POST message;
+        message.set_type(MSG_TYPE_WARNING);
+        damage(message);
+        store(message);
+        try {
+            const auto loaded = load<MSG_POST>();
+            ADD_FAILURE() << "read as " << loaded->get_type();
+        } catch (const BRENVOX_EXCEPTION& exception) {
+            EXPECT_NE(dynamic_cast<const PDB_CORRUPT_DATABASE_ERRC*>(&exception.error()), nullptr);
+        }
+    }
+    MSG_POST message;
+    message.set_type(MSG_TYPE_INVALID);
+    message.set_suppress_type(MSG_SUPPRESS_NEWLY);
+    store(message);
+    EXPECT_EQ(load<MSG_POST>()->get_type(), MSG_TYPE_INVALID);
+}
+
 }  // namespace
