@@ -317,11 +317,10 @@ TEST_F(Persistence, ACutFileAndAnotherSignatureAreReported) {
 
 TEST_F(Persistence, AStoredTypeOutsideItsRangeIsACorruptFile) {
     // A message of such a type would end the process later, when it is shown or written as a form.
-    for (const auto damage : {+[](MSG_POST& message) { message.set_type(static_cast<MSG_POST_TYPE>(7)); },
-                              +[](MSG_POST& message) { message.set_type(static_cast<MSG_POST_TYPE>(-1)); },
-                              +[](MSG_POST& message) {
-                                  message.set_suppress_type(static_cast<MSG_SUPPRESS_TYPE>(3));
-                              }}) {
+    for (const auto damage :
+         {+[](MSG_POST& message) { message.set_type(static_cast<MSG_POST_TYPE>(7)); },
+          +[](MSG_POST& message) { message.set_type(static_cast<MSG_POST_TYPE>(-1)); },
+          +[](MSG_POST& message) { message.set_suppress_type(static_cast<MSG_SUPPRESS_TYPE>(3)); }}) {
         MSG_POST message;
         message.set_type(MSG_TYPE_WARNING);
         damage(message);
