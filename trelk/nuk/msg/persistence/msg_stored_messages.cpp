@@ -1,4 +1,6 @@
 // The stored forms of messages. The order of the statements is the order of the bytes.
+#include <algorithm>
+
 #include "trelk/h/pdb_classid_sys.h"
 #include "trelk/nuk/msg/location/msg_location.h"
 #include "trelk/nuk/msg/message/msg_null.h"
@@ -7,6 +9,14 @@
 using SEGMENT = PDB_SEGMENT_TEMPLATE<PDB_ODB_SEG_BASE>;
 
 namespace {
+
+// A message never holds a null sub-message or location, and every use of its lists relies on it.
+template <class LIST>
+void check_no_null_entry(SEGMENT& segment, const LIST& list) {
+    if (std::ranges::find(list, nullptr) != list.end()) {
+        segment.throw_corrupt("Null entry in a list of a message");
+    }
+}
 
 // Every later use of a message trusts its type and the type of its suppression.
 void check_stored_types(SEGMENT& segment, MSG_POST_TYPE type, MSG_SUPPRESS_TYPE suppress_type) {
@@ -37,6 +47,8 @@ void MSG_POST::operator<<(SEGMENT& segment) {
     PDB_FIELD(segment, m_msg_list);
     PDB_FIELD(segment, m_loc_list);
     if (segment.is_reading()) {
+        check_no_null_entry(segment, m_msg_list);
+        check_no_null_entry(segment, m_loc_list);
         claim_stored_parts(segment);
     }
     PDB_FIELD(segment, m_type);

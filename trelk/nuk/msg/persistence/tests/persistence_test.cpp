@@ -339,4 +339,15 @@ TEST_F(Persistence, AStoredTypeOutsideItsRangeIsACorruptFile) {
     EXPECT_EQ(load<MSG_POST>()->get_type(), MSG_TYPE_INVALID);
 }
 
+TEST_F(Persistence, ANullMessageInAListIsACorruptFile) {
+    // Made by the fuzzer: a sub-message whose reference is null, which ended the process when the tree was written.
+    write_file(SEGMENT_FILE, read_file(source_file("trelk/nuk/msg/persistence/tests/data/null_sub_message.odb")));
+    try {
+        load<MSG_POST>();
+        ADD_FAILURE() << "the tree was read";
+    } catch (const BRENVOX_EXCEPTION& exception) {
+        EXPECT_NE(dynamic_cast<const PDB_CORRUPT_DATABASE_ERRC*>(&exception.error()), nullptr);
+    }
+}
+
 }  // namespace
