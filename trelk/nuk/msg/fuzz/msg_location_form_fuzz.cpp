@@ -101,7 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(*clone == *schema) || third == nullptr || !(*third == *again)) {
         std::fprintf(stderr, "fuzz target: the copy %s the first; read a third time, the schema %s\n%s\n",
                      *clone == *schema ? "equals" : "differs from",
-                     third == nullptr ? "is missing" : *third == *again ? "is the same" : "differs", form.c_str());
+                     third == nullptr   ? "is missing"
+                     : *third == *again ? "is the same"
+                                        : "differs",
+                     form.c_str());
         std::abort();
     }
     return 0;
