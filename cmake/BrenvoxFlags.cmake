@@ -20,9 +20,18 @@ string(REGEX REPLACE "x$" "" source_from_build ${source_from_build})
 add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/= -fmacro-prefix-map=${source_from_build}=)
 
 # Libraries initialise in the order of their DT_NEEDED entries, so none may be dropped.
-add_link_options(LINKER:--no-as-needed LINKER:--no-undefined)
+add_link_options(LINKER:--no-as-needed)
+# Under the fuzzer the libraries' sanitizer and coverage hooks come from the program that loads them.
+if(NOT BRENVOX_FUZZ)
+    add_link_options(LINKER:--no-undefined)
+endif()
 # For a module that must stay mapped after it is unloaded: brenvox_library(NODELETE) and brenvox_module(NODELETE).
 set(BRENVOX_NODELETE_LINK_OPTIONS LINKER:-z,nodelete)
+
+# The flags above are GCC's; clang builds only the fuzz targets, and must not stop at a warning it does not know.
+if(CMAKE_CXX_COMPILER_ID STREQUAL Clang)
+    add_compile_options(-Wno-unknown-warning-option -Wno-unknown-attributes)
+endif()
 
 if(BRENVOX_SANITIZER)
     add_compile_options(-fsanitize=${BRENVOX_SANITIZER} -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -g1)
@@ -30,6 +39,13 @@ if(BRENVOX_SANITIZER)
     add_compile_options(-Wno-maybe-uninitialized -Wno-tsan)
     add_link_options(-fsanitize=${BRENVOX_SANITIZER})
     add_compile_definitions(BRENVOX_SANITIZED)
+endif()
+
+# Fuzz targets need the coverage counters inside the libraries, and the fuzzer's own main in the targets alone.
+if(BRENVOX_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+    add_compile_definitions(BRENVOX_FUZZING)
+    set(BRENVOX_FUZZ_FLAGS -fsanitize=fuzzer)
 endif()
 
 # Test bodies spend their time in the libraries; optimising them only slows the build.

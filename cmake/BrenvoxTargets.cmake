@@ -3,8 +3,9 @@
 # brenvox_library(<name> [TAG <tag>] [QT] [NODELETE] [SOURCES <generated file>...] [PUBLIC <target>...]
 #                 [PRIVATE <target>...])
 #
-# A shared library of every source below the current folder, except tests/, bench/ and folders with a CMakeLists.txt of
-# their own. Headers outside internal/ are installed. "<folder>_export.h" is generated and defines <FOLDER>_EXPORT.
+# A shared library of every source below the current folder, except tests/, bench/, fuzz/ and folders with a
+# CMakeLists.txt of their own. Headers outside internal/ are installed. "<folder>_export.h" is generated and defines
+# <FOLDER>_EXPORT.
 # TAG names the library in reports and to the memory manager; QT runs Qt's code generators; NODELETE keeps the library
 # mapped after it is unloaded, for code of which the process keeps pointers (handlers, threads). Its folder must stand
 # in cmake/layers.txt, whose order the layer test holds its includes and links to.
@@ -19,7 +20,7 @@ function(brenvox_library name)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/export.h.in ${BRENVOX_GENERATED}/${folder}/${stem}_export.h)
 
     _brenvox_own_files(sources *.cpp *.h *.inc *.def)
-    list(FILTER sources EXCLUDE REGEX "(^|/)(tests|bench)/")
+    list(FILTER sources EXCLUDE REGEX "(^|/)(tests|bench|fuzz)/")
     add_library(${name} SHARED ${sources} ${arg_SOURCES})
     add_library(Brenvox::${name} ALIAS ${name})
     target_compile_features(${name} PUBLIC cxx_std_20)
@@ -53,7 +54,7 @@ endfunction()
 function(brenvox_example name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "" "LINKS")
     _brenvox_own_files(sources *.cpp *.h)
-    list(FILTER sources EXCLUDE REGEX "(^|/)(tests|bench)/")
+    list(FILTER sources EXCLUDE REGEX "(^|/)(tests|bench|fuzz)/")
     add_executable(${name} ${sources})
     _brenvox_add_guard(${name} PRIVATE)
     target_link_libraries(${name} PRIVATE ${arg_LINKS} brenvox_allocator)

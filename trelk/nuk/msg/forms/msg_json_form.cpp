@@ -1,5 +1,8 @@
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "trelk/nuk/msg/forms/internal/msg_form_rules.h"
 #include "trelk/nuk/msg/internal/msg_own_debug.h"
@@ -38,6 +41,24 @@ std::string text_at(const json& object, const char* key) {
     return object.at(key).get<std::string>();
 }
 
+// A real is cut to a whole number, as older forms had it; one that the field cannot hold is a value of the wrong kind,
+// rather than a conversion whose result the language leaves open.
+template <class T>
+T number_at(const json& object, const char* key) {
+    const json& value = object.at(key);
+    constexpr auto lowest = static_cast<long double>(std::numeric_limits<T>::min());
+    constexpr auto highest = static_cast<long double>(std::numeric_limits<T>::max());
+    const bool fits = value.is_number_unsigned()  ? value.get<uint64_t>() <= static_cast<uint64_t>(highest)
+                      : value.is_number_integer() ? value.get<int64_t>() >= lowest && value.get<int64_t>() <= highest
+                      : value.is_number_float()
+                          ? std::trunc(value.get<double>()) >= lowest && std::trunc(value.get<double>()) <= highest
+                          : true;  // the library's own conversion refuses it
+    if (!fits) {
+        throw json::type_error::create(302, std::string("number out of range for \"") + key + '"', &value);
+    }
+    return value.get<T>();
+}
+
 std::optional<MSG_POST_TYPE> message_type_of(const json& object) {
     if (!object.contains("object_type") || text_at(object, "object_type") != OBJECT_TYPE || !object.contains("type")) {
         return std::nullopt;
@@ -49,15 +70,15 @@ void read_fields(const json& object, MSG_POST& message) {
     message.set_help_id(text_at(object, "help_id").c_str());
     message.set_msg_arg_text(text_at(object, "args").c_str());
     message.set_msg_text(text_at(object, "text").c_str());
-    message.set_severity_level(object.at("severity").get<int>());
-    message.set_id(object.at("id").get<unsigned int>());
+    message.set_severity_level(number_at<int>(object, "severity"));
+    message.set_id(number_at<unsigned int>(object, "id"));
     message.set_raw_text(text_at(object, "raw").c_str());
     message.set_suppress(object.at("suppress").get<bool>());
-    message.set_suppress_type(msg_suppress_type_of(object.at("suppress_type").get<int>()));
+    message.set_suppress_type(msg_suppress_type_of(number_at<int>(object, "suppress_type")));
     message.set_source(text_at(object, "source"));
-    message.set_flag(object.at("flag").get<int>() == 1);
-    message.set_source_id(object.at("source_id").get<int>());
-    message.set_timestamp(object.at("timestamp").get<int64_t>());
+    message.set_flag(number_at<int>(object, "flag") == 1);
+    message.set_source_id(number_at<int>(object, "source_id"));
+    message.set_timestamp(number_at<int64_t>(object, "timestamp"));
     message.set_hierarchy_path(text_at(object, "hierarchy_path"));
 }
 

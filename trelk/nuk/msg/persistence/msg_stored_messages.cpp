@@ -1,10 +1,34 @@
 // The stored forms of messages. The order of the statements is the order of the bytes.
+#include <algorithm>
+
 #include "trelk/h/pdb_classid_sys.h"
 #include "trelk/nuk/msg/location/msg_location.h"
 #include "trelk/nuk/msg/message/msg_null.h"
 #include "trelk/nuk/pdb/pdb_class_thunk.h"
 
 using SEGMENT = PDB_SEGMENT_TEMPLATE<PDB_ODB_SEG_BASE>;
+
+namespace {
+
+// A message never holds a null sub-message or location, and every use of its lists relies on it.
+template <class LIST>
+void check_no_null_entry(SEGMENT& segment, const LIST& list) {
+    if (std::ranges::find(list, nullptr) != list.end()) {
+        segment.throw_corrupt("Null entry in a list of a message");
+    }
+}
+
+// Every later use of a message trusts its type and the type of its suppression.
+void check_stored_types(SEGMENT& segment, MSG_POST_TYPE type, MSG_SUPPRESS_TYPE suppress_type) {
+    if (type < MSG_TYPE_ERROR || type > MSG_TYPE_INVALID) {
+        segment.throw_corrupt("Unknown message type");
+    }
+    if (suppress_type < MSG_SUPPRESS_INSTANCE || suppress_type > MSG_SUPPRESS_NEWLY) {
+        segment.throw_corrupt("Unknown suppression type");
+    }
+}
+
+}  // namespace
 
 void MSG_BASE::operator<<(SEGMENT& segment) {
     const PDB_OBJECT_SCOPE scope(segment, *this);
@@ -23,6 +47,8 @@ void MSG_POST::operator<<(SEGMENT& segment) {
     PDB_FIELD(segment, m_msg_list);
     PDB_FIELD(segment, m_loc_list);
     if (segment.is_reading()) {
+        check_no_null_entry(segment, m_msg_list);
+        check_no_null_entry(segment, m_loc_list);
         claim_stored_parts(segment);
     }
     PDB_FIELD(segment, m_type);
@@ -30,6 +56,9 @@ void MSG_POST::operator<<(SEGMENT& segment) {
     PDB_OWNED_FIELD(segment, m_hierarchy_path);
     PDB_FIELD(segment, m_source_id);
     PDB_FIELD(segment, m_suppress_type);
+    if (segment.is_reading()) {
+        check_stored_types(segment, m_type, m_suppress_type);
+    }
     PDB_BIT_FIELD(segment, m_suppress, 1);
     PDB_BIT_FIELD(segment, m_hidden, 1);
     PDB_BIT_FIELD(segment, m_flag, 1);

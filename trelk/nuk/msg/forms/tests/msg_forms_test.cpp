@@ -162,6 +162,14 @@ TEST(JsonForm, GivesNullForAnotherObjectAndThrowsForADamagedOne) {
     }
     EXPECT_EQ(read_patched(R"({"suppress_type":2})")->get_suppress_type(), MSG_SUPPRESS_ALL);
     EXPECT_EQ(read_patched(R"({"id":7.9})")->get_id(), 7U);
+    // A number that its field cannot hold is a value of the wrong kind, whether it is whole or not.
+    for (const char* patch :
+         {R"({"id":1e35})", R"({"id":-1})", R"({"id":4294967296})", R"({"severity":2147483648})",
+          R"({"source_id":-3e9})", R"({"timestamp":1.8e19})", R"({"flag":1e300})", R"({"suppress_type":9e18})"}) {
+        EXPECT_THROW(read_patched(patch), nlohmann::json::type_error) << patch;
+    }
+    EXPECT_EQ(read_patched(R"({"id":4294967295})")->get_id(), 4294967295U);
+    EXPECT_EQ(read_patched(R"({"timestamp":-9.2e18})")->get_timestamp(), -9'200'000'000'000'000'000);
 }
 
 TEST(Forms, HoldTenThousandSubMessagesAtMost) {

@@ -315,4 +315,41 @@ TEST_F(Persistence, ACutFileAndAnotherSignatureAreReported) {
     EXPECT_THROW(load<MSG_GEN_LOC_CHECKPOINT>(), BRENVOX_EXCEPTION);
 }
 
+// A read that fails keeps the objects it made, so it runs in a child, which ends without a leak check.
+bool load_is_refused_as_corrupt() {
+    return run_forked([] {
+               try {
+                   load<MSG_POST>();
+               } catch (const BRENVOX_EXCEPTION& exception) {
+                   std::_Exit(dynamic_cast<const PDB_CORRUPT_DATABASE_ERRC*>(&exception.error()) != nullptr ? 0 : 2);
+               }
+               std::_Exit(1);
+           }).exit_code == 0;
+}
+
+TEST_F(Persistence, AStoredTypeOutsideItsRangeIsACorruptFile) {
+    // A message of such a type would end the process later, when it is shown or written as a form.
+    for (const auto damage :
+         {+[](MSG_POST& message) { message.set_type(static_cast<MSG_POST_TYPE>(7)); },
+          +[](MSG_POST& message) { message.set_type(static_cast<MSG_POST_TYPE>(-1)); },
+          +[](MSG_POST& message) { message.set_suppress_type(static_cast<MSG_SUPPRESS_TYPE>(3)); }}) {
+        MSG_POST message;
+        message.set_type(MSG_TYPE_WARNING);
+        damage(message);
+        store(message);
+        EXPECT_TRUE(load_is_refused_as_corrupt());
+    }
+    MSG_POST message;
+    message.set_type(MSG_TYPE_INVALID);
+    message.set_suppress_type(MSG_SUPPRESS_NEWLY);
+    store(message);
+    EXPECT_EQ(load<MSG_POST>()->get_type(), MSG_TYPE_INVALID);
+}
+
+TEST_F(Persistence, ANullMessageInAListIsACorruptFile) {
+    // Made by the fuzzer: a sub-message whose reference is null, which ended the process when the tree was written.
+    write_file(SEGMENT_FILE, read_file(source_file("trelk/nuk/msg/persistence/tests/data/null_sub_message.odb")));
+    EXPECT_TRUE(load_is_refused_as_corrupt());
+}
+
 }  // namespace

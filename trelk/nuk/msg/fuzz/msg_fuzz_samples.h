@@ -1,0 +1,40 @@
+// A message tree with locations of several kinds, from which the message targets write their seeds.
+#pragma once
+
+#include <memory>
+
+#include "trelk/nuk/msg/location/generic/msg_gen_loc_netlist.h"
+#include "trelk/nuk/msg/location/generic/msg_gen_loc_schema.h"
+#include "trelk/nuk/msg/location/msg_ged_loc_schema.h"
+#include "trelk/nuk/msg/location/msg_location.h"
+#include "trelk/nuk/msg/location/msg_text_loc_schema.h"
+#include "trelk/nuk/msg/location/msg_wed_loc_schema.h"
+#include "trelk/nuk/msg/message/msg_post.h"
+
+inline std::unique_ptr<MSG_POST> msg_fuzz_sample_tree() {
+    auto top = std::make_unique<MSG_POST>();
+    top->set_type(MSG_TYPE_ERROR);
+    top->set_id(130001);
+    top->fill_args("Cannot copy \"%1!s!\"/ECOPY_FAILED", "a {b} [c] $d.v");
+    top->set_source("tool");
+    top->set_hierarchy_path("top|u1");
+    top->set_timestamp(1'700'000'000'123);
+    top->add_location(new MSG_LOCATION("top.v", new MSG_TEXT_LOCATION_SCHEMA("top.v", 12, 3), "top|adder"));
+    top->add_location(new MSG_LOCATION("w.vwf", new MSG_WED_LOCATION_SCHEMA("w.vwf", "clk", 10, 20, "c.vwf"), "clk"));
+
+    auto* attempts = new MSG_POST();
+    attempts->set_type(MSG_TYPE_WARNING);
+    attempts->set_id(130002);
+    attempts->fill_args("Gave up after %1!d! attempts\t/WGAVE_UP", 3);
+    auto* node = new MSG_GEN_LOC_NODE;
+    node->set_instance_name("top|adder");
+    msg_add_gen_loc_obj_to_msg(attempts, node);
+    top->add_msg(attempts);
+
+    auto* note = new MSG_POST();
+    note->set_type(MSG_TYPE_INFO);
+    note->set_msg_text("A note \"quoted\" with a \\ backslash");
+    note->set_suppress(true);
+    attempts->add_msg(note);
+    return top;
+}

@@ -1,0 +1,111 @@
+// The Tcl forms of location schemas, every kind. A schema that was read must equal its copy, by its kind's own
+// comparison, and once its form has been read again, that form must read back as the same schema. (The first reading
+// may change a text, whose tabs come back as blanks; and a delay loses a blank each time, which the comparison
+// ignores.)
+#include <tcl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "testing/fuzzing/fuzzing.h"
+#include "trelk/nuk/msg/fuzz/msg_fuzz_samples.h"
+#include "trelk/nuk/msg/location/msg_ase_loc_schema.h"
+#include "trelk/nuk/msg/location/msg_oaw_loc_schema.h"
+#include "trelk/nuk/msg/location/msg_ppl_loc_schema.h"
+#include "trelk/nuk/msg/location/msg_rpw_loc_schema.h"
+#include "trelk/nuk/msg/location/msg_rui_loc_schema.h"
+#include "trelk/nuk/msg/location/msg_tui_loc_schema.h"
+#include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
+#include "trelk/nuk/ytcl/text/ytcl_text.h"
+
+namespace {
+
+using SCHEMA = std::unique_ptr<MSG_LOCATION_SCHEMA>;
+
+std::string form_of(const MSG_LOCATION_SCHEMA& schema) {
+    std::string form;
+    schema.to_tcl_string(form);
+    return form;
+}
+
+// The form's elements are the words of a command, as the reader of a message tree passes them.
+SCHEMA read(Tcl_Interp* interp, const std::string& form) {
+    int count = 0;
+    const char** words = nullptr;
+    if (Tcl_SplitList(interp, ("schema " + form).c_str(), &count, &words) != TCL_OK) {
+        return nullptr;
+    }
+    const int code = MSG_LOCATION_SCHEMA::from_tcl_string(nullptr, interp, count, words);
+    Tcl_Free(reinterpret_cast<char*>(words));
+    int64_t address = 0;
+    if (code != TCL_OK || ytcl_get_ptr(nullptr, Tcl_GetStringResult(interp), &address) != TCL_OK) {
+        return nullptr;
+    }
+    return SCHEMA(reinterpret_cast<MSG_LOCATION_SCHEMA*>(address));
+}
+
+std::string inner(const std::string& form) {
+    return form.size() < 2 ? form : form.substr(1, form.size() - 2);
+}
+
+void write_seeds(const std::string& folder) {
+    MSG_WED_LOCATION_SCHEMA waveform("w.vwf", "clk", 10000, 1234567, "c.vwf");
+    MSG_GED_LOCATION_SCHEMA schematic("top.bdf");
+    schematic.add({1, 2, 3, -4, "inst", "keyword"});
+    MSG_ASE_LOCATION_SCHEMA assignment("top.qsf");
+    assignment.add_iname("top|a", 0xFFFFFFFE);
+    MSG_TUI_LOCATION_SCHEMA mapped("top.v");
+    mapped.push_back_node_info({"a", "b", "", {"c", "d"}});
+    mapped.set_view_mode("mode");
+    MSG_RUI_LOCATION_SCHEMA routed("top.v");
+    routed.push_back_node_name("first node");
+    MSG_PPL_LOCATION_SCHEMA placed("top.v");
+    placed.push_back_node_name("n{1}");
+    const MSG_LOCATION_SCHEMA* schemas[] = {
+        &waveform, &schematic, &assignment, &mapped, &routed, &placed,
+    };
+    int number = 0;
+    for (const MSG_LOCATION_SCHEMA* schema : schemas) {
+        fuzz_write_seed(folder, "kind" + std::to_string(number++), inner(form_of(*schema)));
+    }
+    MSG_TEXT_LOCATION_SCHEMA text("top.v", 12, 3);
+    fuzz_write_seed(folder, "text", inner(form_of(text)));
+    MSG_RPW_LOCATION_SCHEMA report("r.rpt", &waveform, MSG_RPW_LOCATION_SCHEMA::REPORT_SIMULATOR, "point", "user",
+                                   "variation", "db");
+    fuzz_write_seed(folder, "report", inner(form_of(report)));
+    MSG_OAW_LOCATION_SCHEMA advice("top.v");
+    fuzz_write_seed(folder, "advice", inner(form_of(advice)));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzz_process_init();
+    fuzz_write_seeds_if_asked(*argc, *argv, write_seeds);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Tcl_Interp* interp = ytcl_get_interpreter();
+    const SCHEMA schema = read(interp, std::string(fuzz_text(data, size)));
+    if (schema == nullptr) {
+        return 0;
+    }
+    const std::string form = form_of(*schema);
+    const SCHEMA clone(schema->clone_location_schema());
+    const SCHEMA again = read(interp, inner(form));
+    const SCHEMA third = again != nullptr ? read(interp, inner(form_of(*again))) : nullptr;
+    if (!(*clone == *schema) || third == nullptr || !(*third == *again)) {
+        std::fprintf(stderr, "fuzz target: the copy %s the first; read a third time, the schema %s\n%s\n",
+                     *clone == *schema ? "equals" : "differs from",
+                     third == nullptr   ? "is missing"
+                     : *third == *again ? "is the same"
+                                        : "differs",
+                     form.c_str());
+        std::abort();
+    }
+    return 0;
+}
