@@ -16,26 +16,30 @@ const std::string PATH = std::string("d/") + ERR_SERVICE_REQUEST_FILE_NAME;
 
 TEST(ErrStoreFaults, AReportFileSurvivesAFaultAtEveryStep) {
     const std::string text = random_bytes(50000, 3);
-    const STORE_FIGURES figures = walk_faults({
-        .put_old = [] { write_file(PATH, "<internal_error>earlier</internal_error>\n"); },
-        .save = [&] { return err_replace_report_file(PATH.c_str(), text) == ERR_REPORT_FILE_RESULT::WRITTEN; },
-        .read = [] { return read_file(PATH); },
-        .directory = "d",
+    for_both_kinds_of_work_file([&](const std::string& kind) {
+        const STORE_FIGURES figures = walk_faults({
+            .put_old = [] { write_file(PATH, "<internal_error>earlier</internal_error>\n"); },
+            .save = [&] { return err_replace_report_file(PATH.c_str(), text) == ERR_REPORT_FILE_RESULT::WRITTEN; },
+            .read = [] { return read_file(PATH); },
+            .directory = "d",
+        });
+        std::printf("%s\n", figures.summary("service request" + kind).c_str());
+        EXPECT_EQ(figures.survived, figures.cases);
     });
-    std::printf("%s\n", figures.summary("service request").c_str());
-    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 TEST(ErrStoreFaults, AKilledWriterLeavesTheOldOrTheNewReport) {
     const std::string texts[] = {random_bytes(4 << 20, 1), random_bytes(4 << 20, 2)};
-    const STORE_FIGURES figures = kill_saves({
-        .put_old = [&] { write_file(PATH, texts[0]); },
-        .save = [&](bool next) { (void)err_replace_report_file(PATH.c_str(), texts[next ? 1 : 0]); },
-        .read = [] { return read_file(PATH); },
-        .directory = "d",
+    for_both_kinds_of_work_file([&](const std::string& kind) {
+        const STORE_FIGURES figures = kill_saves({
+            .put_old = [&] { write_file(PATH, texts[0]); },
+            .save = [&](bool next) { (void)err_replace_report_file(PATH.c_str(), texts[next ? 1 : 0]); },
+            .read = [] { return read_file(PATH); },
+            .directory = "d",
+        });
+        std::printf("%s\n", figures.summary("service request killed" + kind).c_str());
+        EXPECT_EQ(figures.survived, figures.cases);
     });
-    std::printf("%s\n", figures.summary("service request killed").c_str());
-    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 }  // namespace

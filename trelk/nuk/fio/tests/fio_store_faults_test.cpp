@@ -21,42 +21,49 @@ bool replace(const std::string& target, const std::string& bytes) {
 }
 
 TEST(FioStoreFaults, AReplacementSurvivesAFaultAtEveryStep) {
-    const STORE_FIGURES figures = walk_faults({
-        .put_old = [] { write_file("d/f.txt", OLD); },
-        .save = [] { return replace("d/f.txt", NEW); },
-        .read = [] { return read_file("d/f.txt"); },
-        .directory = "d",
+    for_both_kinds_of_work_file([](const std::string& kind) {
+        const STORE_FIGURES figures = walk_faults({
+            .put_old = [] { write_file("d/f.txt", OLD); },
+            .save = [] { return replace("d/f.txt", NEW); },
+            .read = [] { return read_file("d/f.txt"); },
+            .directory = "d",
+        });
+        std::printf("%s\n", figures.summary("FIO_FILE_REPLACEMENT" + kind).c_str());
+        EXPECT_EQ(figures.survived, figures.cases);
     });
-    std::printf("%s\n", figures.summary("FIO_FILE_REPLACEMENT").c_str());
-    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 TEST(FioStoreFaults, ACopyOverAFileSurvivesAFaultAtEveryStep) {
-    const STORE_FIGURES figures = walk_faults({
-        .put_old =
-            [] {
-                write_file("d/f.txt", OLD);
-                write_file("source.txt", NEW);
-            },
-        .save = [] { return FIO_FILE_SYSTEM::copy("source.txt", "d/f.txt", /*overwrite=*/true, /*keep_time=*/true); },
-        .read = [] { return read_file("d/f.txt"); },
-        .directory = "d",
+    for_both_kinds_of_work_file([](const std::string& kind) {
+        const STORE_FIGURES figures = walk_faults({
+            .put_old =
+                [] {
+                    write_file("d/f.txt", OLD);
+                    write_file("source.txt", NEW);
+                },
+            .save =
+                [] { return FIO_FILE_SYSTEM::copy("source.txt", "d/f.txt", /*overwrite=*/true, /*keep_time=*/true); },
+            .read = [] { return read_file("d/f.txt"); },
+            .directory = "d",
+        });
+        std::printf("%s\n", figures.summary("staged copy" + kind).c_str());
+        EXPECT_EQ(figures.survived, figures.cases);
     });
-    std::printf("%s\n", figures.summary("staged copy").c_str());
-    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 TEST(FioStoreFaults, AKilledReplacementLeavesTheOldOrTheNewFile) {
     const std::string big_old = random_bytes(4 << 20, 1);
     const std::string big_new = random_bytes(4 << 20, 2);
-    const STORE_FIGURES figures = kill_saves({
-        .put_old = [&] { write_file("d/f.txt", big_old); },
-        .save = [&](bool next) { (void)replace("d/f.txt", next ? big_new : big_old); },
-        .read = [] { return read_file("d/f.txt"); },
-        .directory = "d",
+    for_both_kinds_of_work_file([&](const std::string& kind) {
+        const STORE_FIGURES figures = kill_saves({
+            .put_old = [&] { write_file("d/f.txt", big_old); },
+            .save = [&](bool next) { (void)replace("d/f.txt", next ? big_new : big_old); },
+            .read = [] { return read_file("d/f.txt"); },
+            .directory = "d",
+        });
+        std::printf("%s\n", figures.summary("FIO_FILE_REPLACEMENT killed" + kind).c_str());
+        EXPECT_EQ(figures.survived, figures.cases);
     });
-    std::printf("%s\n", figures.summary("FIO_FILE_REPLACEMENT killed").c_str());
-    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 }  // namespace
