@@ -49,6 +49,7 @@ struct SAVE_UNDER_TEST {
     std::function<std::string()> read;  // what the store holds, as its own reader or a plain read sees it
     std::string directory = ".";        // where a work file would be left
     bool reports = true;                // false for a store that tells nobody whether a save worked
+    std::string created = "";           // the entry that a save makes, when the old state has none
 };
 
 namespace store_faults_detail {
@@ -87,7 +88,12 @@ inline STORE_FIGURES walk_faults(const SAVE_UNDER_TEST& store, int error = EIO,
     EXPECT_TRUE(saved || !store.reports) << "the save fails without a fault";
     const std::string new_state = store.read();
     EXPECT_NE(new_state, old_state) << "the save changes nothing that a reader sees";
-    EXPECT_EQ(list_directory(store.directory), old_entries) << "a save without a fault leaves another entry";
+    std::vector<std::string> new_entries = old_entries;
+    if (!store.created.empty()) {
+        new_entries.push_back(store.created);
+        std::sort(new_entries.begin(), new_entries.end());
+    }
+    EXPECT_EQ(list_directory(store.directory), new_entries) << "a save without a fault leaves another entry";
     EXPECT_GT(calls, 0U) << "the save makes no call that a fault can reach";
 
     for (uint64_t nth = 1; nth <= calls; ++nth) {
@@ -137,7 +143,7 @@ inline STORE_FIGURES walk_faults(const SAVE_UNDER_TEST& store, int error = EIO,
                               : state == new_state ? "the new state"
                                                    : "neither the old nor the new state: " + state);
         }
-        const bool tidy = list_directory(store.directory) == old_entries;
+        const bool tidy = list_directory(store.directory) == (state == new_state ? new_entries : old_entries);
         if (!tidy) {
             ++figures.left;
             ADD_FAILURE() << where << ": entries are left beside the store's own";

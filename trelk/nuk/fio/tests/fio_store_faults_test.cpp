@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "testing/files.h"
 #include "testing/random_bytes.h"
 #include "testing/store_faults.h"
@@ -47,6 +49,27 @@ TEST(FioStoreFaults, ACopyOverAFileSurvivesAFaultAtEveryStep) {
             .directory = "d",
         });
         std::printf("%s\n", figures.summary("staged copy" + kind).c_str());
+        EXPECT_EQ(figures.survived, figures.cases);
+    });
+}
+
+// A copy that may not overwrite makes its target: a failure leaves none.
+TEST(FioStoreFaults, ACopyToANewNameSurvivesAFaultAtEveryStep) {
+    for_both_kinds_of_work_file([](const std::string& kind) {
+        const STORE_FIGURES figures = walk_faults({
+            .put_old =
+                [] {
+                    std::filesystem::remove("d/f.txt");
+                    write_file("d/other.txt", OLD);
+                    write_file("source.txt", NEW);
+                },
+            .save =
+                [] { return FIO_FILE_SYSTEM::copy("source.txt", "d/f.txt", /*overwrite=*/false, /*keep_time=*/false); },
+            .read = [] { return std::filesystem::exists("d/f.txt") ? read_file("d/f.txt") : "no file"; },
+            .directory = "d",
+            .created = "f.txt",
+        });
+        std::printf("%s\n", figures.summary("staged copy to a new name" + kind).c_str());
         EXPECT_EQ(figures.survived, figures.cases);
     });
 }
