@@ -49,6 +49,7 @@ struct SAVE_UNDER_TEST {
     std::function<std::string()> read;  // what the store holds, as its own reader or a plain read sees it
     std::string directory = ".";        // where a work file would be left
     bool reports = true;                // false for a store that tells nobody whether a save worked
+    std::string created = "";           // the entry that a save makes, when the old state has none
 };
 
 namespace store_faults_detail {
@@ -71,8 +72,8 @@ inline bool ended_clean(const CHILD_RESULT& result) {
 }  // namespace store_faults_detail
 
 // Walks a fault over every covered call (see osi_fault_injection.h) of one save: the nth call fails with the error,
-// in a fork of this process, for every n that the save makes. Cases where the save may stand (a call after the new
-// file took its name, or one whose failure changes nothing) pass when the reader finds the new state.
+// in a fork of this process, for every n that the save makes. A save that reports failure must leave the old state; one
+// that reports success (a call after the new file took its name, or one whose failure changes nothing) the new one.
 inline STORE_FIGURES walk_faults(const SAVE_UNDER_TEST& store, int error = EIO,
                                  std::chrono::seconds time_limit = std::chrono::seconds(30)) {
     using namespace store_faults_detail;
@@ -87,7 +88,12 @@ inline STORE_FIGURES walk_faults(const SAVE_UNDER_TEST& store, int error = EIO,
     EXPECT_TRUE(saved || !store.reports) << "the save fails without a fault";
     const std::string new_state = store.read();
     EXPECT_NE(new_state, old_state) << "the save changes nothing that a reader sees";
-    EXPECT_EQ(list_directory(store.directory), old_entries) << "a save without a fault leaves another entry";
+    std::vector<std::string> new_entries = old_entries;
+    if (!store.created.empty()) {
+        new_entries.push_back(store.created);
+        std::sort(new_entries.begin(), new_entries.end());
+    }
+    EXPECT_EQ(list_directory(store.directory), new_entries) << "a save without a fault leaves another entry";
     EXPECT_GT(calls, 0U) << "the save makes no call that a fault can reach";
 
     for (uint64_t nth = 1; nth <= calls; ++nth) {
@@ -112,10 +118,20 @@ inline STORE_FIGURES walk_faults(const SAVE_UNDER_TEST& store, int error = EIO,
             remove_new_entries(store.directory, old_entries);
             continue;
         }
+        if (result.out == osi_fault_call_name(0)) {
+            // The save took another way than the counted one, and this case tried nothing.
+            ++figures.crashed;
+            ADD_FAILURE() << where << ": the save never made that call";
+            remove_new_entries(store.directory, old_entries);
+            continue;
+        }
         const bool done = result.exit_code == 0 && store.reports;
         figures.reported += store.reports && !done ? 1 : 0;
         const std::string state = store.read();
-        const bool kept = done ? state == new_state : (state == old_state || state == new_state);
+        // A store that says a save failed must have left the old state; one that says nothing may have either.
+        const bool kept = done            ? state == new_state
+                          : store.reports ? state == old_state
+                                          : (state == old_state || state == new_state);
         if (!kept) {
             ++figures.lost;
             ADD_FAILURE() << where << ": the save "
@@ -123,9 +139,11 @@ inline STORE_FIGURES walk_faults(const SAVE_UNDER_TEST& store, int error = EIO,
                               : store.reports ? "reported failure"
                                               : "ended")
                           << ", and a reader finds "
-                          << (state == old_state ? "the old state" : "neither the old nor the new state: " + state);
+                          << (state == old_state   ? "the old state"
+                              : state == new_state ? "the new state"
+                                                   : "neither the old nor the new state: " + state);
         }
-        const bool tidy = list_directory(store.directory) == old_entries;
+        const bool tidy = list_directory(store.directory) == (state == new_state ? new_entries : old_entries);
         if (!tidy) {
             ++figures.left;
             ADD_FAILURE() << where << ": entries are left beside the store's own";
@@ -223,6 +241,17 @@ inline STORE_FIGURES kill_saves(const KILL_UNDER_TEST& store, int cases = 100,
     EXPECT_GT(found_new, 0) << "no reader found the new state";
     EXPECT_LT(found_new, figures.survived) << "no reader found the old state";
     return figures;
+}
+
+// Runs a trial with work files that have no name, and again as on a file system that cannot hold such files, where
+// the stores fall back to named ones. The trial gets a suffix for its figures' label.
+inline void for_both_kinds_of_work_file(const std::function<void(const std::string&)>& trial) {
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named work files" : "work files without a name");
+        osi_fault_refuse_anonymous_files(named);
+        trial(named ? ", named work file" : "");
+    }
+    osi_fault_refuse_anonymous_files(false);
 }
 
 }  // namespace brenvox_testing

@@ -61,6 +61,10 @@ ERR_REPORT_FILE_RESULT err_replace_report_file(const char* name, std::string_vie
     if (present && !S_ISREG(present->st_mode)) {
         return write_in_place(native, text);
     }
+    // Renaming over a report that its user may not write would get round its rights; opening it would be refused.
+    if (present && !osi_may_access(native, OSI_ACCESS::WRITE)) {
+        return ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
+    }
     const std::string target = present ? osi_real_path(native).value_or(native) : native;
     const size_t slash = target.rfind('/');
     const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);

@@ -5,6 +5,7 @@
 #include "trelk/nuk/osi/internal/osi_fault_point.h"
 
 std::atomic<bool> g_osi_fault_planned{false};
+std::atomic<bool> g_osi_refuses_anonymous_files{false};
 
 namespace {
 
@@ -51,6 +52,10 @@ uint64_t osi_fault_count() {
 
 unsigned osi_fault_fired() {
     return g_fired.load(std::memory_order_acquire);
+}
+
+void osi_fault_refuse_anonymous_files(bool refuse) {
+    g_osi_refuses_anonymous_files.store(refuse, std::memory_order_release);
 }
 
 const char* osi_fault_call_name(unsigned call) {

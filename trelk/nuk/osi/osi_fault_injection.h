@@ -49,6 +49,10 @@ OSI_EXPORT uint64_t osi_fault_count();
 // The kind of the call that was made to fail, or 0 while none has been.
 OSI_EXPORT unsigned osi_fault_fired();
 
+// While set, osi_open_anonymous_file fails with EOPNOTSUPP, as on a file system that cannot hold a file without a
+// name, so that a test can try the named work files that stores fall back to. Independent of the plan above.
+OSI_EXPORT void osi_fault_refuse_anonymous_files(bool refuse);
+
 // A short name for one kind of call, such as "rename", for test messages.
 OSI_EXPORT const char* osi_fault_call_name(unsigned call);
 

@@ -101,6 +101,10 @@ OSI_DESCRIPTOR osi_open_anonymous_file(const std::string& native_directory, mode
     if (osi_fault_fails(OSI_FAULT_OPEN)) {
         return {};
     }
+    if (g_osi_refuses_anonymous_files.load(std::memory_order_relaxed)) {
+        errno = EOPNOTSUPP;
+        return {};
+    }
     const char* directory = native_directory.empty() ? "." : native_directory.c_str();
     return OSI_DESCRIPTOR(static_cast<int>(TEMP_FAILURE_RETRY(open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, mode))));
 }

@@ -44,8 +44,10 @@ void withdraw_from_name_map(const PDB_THUNK_INFO& record) {
     if (entry == s_name_map.end() || entry->second != &record) {
         return;
     }
+    // At exit, open segments may never close; and a thread with a segment of its own open, such as one that calls
+    // exit() in the middle of a write, would wait for itself.
     std::optional<THR_SCOPED_WRITE_LOCK> lock;
-    if (!err_get_in_code_exit()) {  // at exit, open segments may never close
+    if (!err_get_in_code_exit() && s_holds_of_this_thread == 0) {
         lock.emplace(s_registry_lock);
     }
     if (record.m_next != &record) {

@@ -1,6 +1,11 @@
 // What a report file survives: any single failing step of its writing, and a writer killed at any moment.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "testing/child_process.h"
 
 #include "testing/files.h"
 #include "testing/random_bytes.h"
@@ -16,26 +21,55 @@ const std::string PATH = std::string("d/") + ERR_SERVICE_REQUEST_FILE_NAME;
 
 TEST(ErrStoreFaults, AReportFileSurvivesAFaultAtEveryStep) {
     const std::string text = random_bytes(50000, 3);
-    const STORE_FIGURES figures = walk_faults({
-        .put_old = [] { write_file(PATH, "<internal_error>earlier</internal_error>\n"); },
-        .save = [&] { return err_replace_report_file(PATH.c_str(), text) == ERR_REPORT_FILE_RESULT::WRITTEN; },
-        .read = [] { return read_file(PATH); },
-        .directory = "d",
+    for_both_kinds_of_work_file([&](const std::string& kind) {
+        const STORE_FIGURES figures = walk_faults({
+            .put_old = [] { write_file(PATH, "<internal_error>earlier</internal_error>\n"); },
+            .save = [&] { return err_replace_report_file(PATH.c_str(), text) == ERR_REPORT_FILE_RESULT::WRITTEN; },
+            .read = [] { return read_file(PATH); },
+            .directory = "d",
+        });
+        std::printf("%s\n", figures.summary("service request" + kind).c_str());
+        EXPECT_EQ(figures.survived, figures.cases);
     });
-    std::printf("%s\n", figures.summary("service request").c_str());
-    EXPECT_EQ(figures.survived, figures.cases);
+}
+
+// A report that its user may not write stays, as an open for writing would have refused it, whatever the directory.
+TEST(ErrStoreFaults, AReportThatMayNotBeWrittenStays) {
+    constexpr uid_t NOBODY = 65534;
+    const std::string earlier = "<internal_error>earlier</internal_error>\n";
+    write_file(PATH, earlier);
+    for (const char* directory : {"..", ".", "d"}) {
+        std::filesystem::permissions(directory, std::filesystem::perms::all);
+    }
+    std::filesystem::permissions(PATH, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    const CHILD_RESULT result = run_forked([&] {
+        if (getuid() == 0 && setresuid(NOBODY, NOBODY, NOBODY) != 0) {
+            _exit(2);
+        }
+        // Beside it, a new report can be written: only the file's own rights are in the way.
+        if (err_replace_report_file("d/beside.txt", "new") != ERR_REPORT_FILE_RESULT::WRITTEN) {
+            _exit(3);
+        }
+        _exit(err_replace_report_file(PATH.c_str(), "new") == ERR_REPORT_FILE_RESULT::CANNOT_OPEN ? 0 : 1);
+    });
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(read_file(PATH), earlier);
+    EXPECT_EQ(list_directory("d"), (std::vector<std::string>{"beside.txt", ERR_SERVICE_REQUEST_FILE_NAME}));
 }
 
 TEST(ErrStoreFaults, AKilledWriterLeavesTheOldOrTheNewReport) {
     const std::string texts[] = {random_bytes(4 << 20, 1), random_bytes(4 << 20, 2)};
-    const STORE_FIGURES figures = kill_saves({
-        .put_old = [&] { write_file(PATH, texts[0]); },
-        .save = [&](bool next) { (void)err_replace_report_file(PATH.c_str(), texts[next ? 1 : 0]); },
-        .read = [] { return read_file(PATH); },
-        .directory = "d",
+    for_both_kinds_of_work_file([&](const std::string& kind) {
+        const STORE_FIGURES figures = kill_saves({
+            .put_old = [&] { write_file(PATH, texts[0]); },
+            .save = [&](bool next) { (void)err_replace_report_file(PATH.c_str(), texts[next ? 1 : 0]); },
+            .read = [] { return read_file(PATH); },
+            .directory = "d",
+        });
+        std::printf("%s\n", figures.summary("service request killed" + kind).c_str());
+        EXPECT_EQ(figures.survived, figures.cases);
     });
-    std::printf("%s\n", figures.summary("service request killed").c_str());
-    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 }  // namespace

@@ -110,7 +110,14 @@ bool FIO_STAGED_FILE::commit(bool replace) {
         }
         m_anonymous = false;
         if (!replace) {
-            return osi_close(m_file);
+            // The file took the target's own name, which was free: a failure takes it back.
+            if (osi_close(m_file)) {
+                return true;
+            }
+            const int error = errno;
+            osi_remove_file_at(OSI_CURRENT_DIRECTORY, m_target);
+            errno = error;
+            return false;
         }
     } else if (m_temporary.empty()) {
         return osi_close(m_file);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "testing/files.h"
 #include "testing/random_bytes.h"
 #include "testing/store_faults.h"
@@ -21,42 +23,70 @@ bool replace(const std::string& target, const std::string& bytes) {
 }
 
 TEST(FioStoreFaults, AReplacementSurvivesAFaultAtEveryStep) {
-    const STORE_FIGURES figures = walk_faults({
-        .put_old = [] { write_file("d/f.txt", OLD); },
-        .save = [] { return replace("d/f.txt", NEW); },
-        .read = [] { return read_file("d/f.txt"); },
-        .directory = "d",
+    for_both_kinds_of_work_file([](const std::string& kind) {
+        const STORE_FIGURES figures = walk_faults({
+            .put_old = [] { write_file("d/f.txt", OLD); },
+            .save = [] { return replace("d/f.txt", NEW); },
+            .read = [] { return read_file("d/f.txt"); },
+            .directory = "d",
+        });
+        std::printf("%s\n", figures.summary("FIO_FILE_REPLACEMENT" + kind).c_str());
+        EXPECT_EQ(figures.survived, figures.cases);
     });
-    std::printf("%s\n", figures.summary("FIO_FILE_REPLACEMENT").c_str());
-    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 TEST(FioStoreFaults, ACopyOverAFileSurvivesAFaultAtEveryStep) {
-    const STORE_FIGURES figures = walk_faults({
-        .put_old =
-            [] {
-                write_file("d/f.txt", OLD);
-                write_file("source.txt", NEW);
-            },
-        .save = [] { return FIO_FILE_SYSTEM::copy("source.txt", "d/f.txt", /*overwrite=*/true, /*keep_time=*/true); },
-        .read = [] { return read_file("d/f.txt"); },
-        .directory = "d",
+    for_both_kinds_of_work_file([](const std::string& kind) {
+        const STORE_FIGURES figures = walk_faults({
+            .put_old =
+                [] {
+                    write_file("d/f.txt", OLD);
+                    write_file("source.txt", NEW);
+                },
+            .save =
+                [] { return FIO_FILE_SYSTEM::copy("source.txt", "d/f.txt", /*overwrite=*/true, /*keep_time=*/true); },
+            .read = [] { return read_file("d/f.txt"); },
+            .directory = "d",
+        });
+        std::printf("%s\n", figures.summary("staged copy" + kind).c_str());
+        EXPECT_EQ(figures.survived, figures.cases);
     });
-    std::printf("%s\n", figures.summary("staged copy").c_str());
-    EXPECT_EQ(figures.survived, figures.cases);
+}
+
+// A copy that may not overwrite makes its target: a failure leaves none.
+TEST(FioStoreFaults, ACopyToANewNameSurvivesAFaultAtEveryStep) {
+    for_both_kinds_of_work_file([](const std::string& kind) {
+        const STORE_FIGURES figures = walk_faults({
+            .put_old =
+                [] {
+                    std::filesystem::remove("d/f.txt");
+                    write_file("d/other.txt", OLD);
+                    write_file("source.txt", NEW);
+                },
+            .save =
+                [] { return FIO_FILE_SYSTEM::copy("source.txt", "d/f.txt", /*overwrite=*/false, /*keep_time=*/false); },
+            .read = [] { return std::filesystem::exists("d/f.txt") ? read_file("d/f.txt") : "no file"; },
+            .directory = "d",
+            .created = "f.txt",
+        });
+        std::printf("%s\n", figures.summary("staged copy to a new name" + kind).c_str());
+        EXPECT_EQ(figures.survived, figures.cases);
+    });
 }
 
 TEST(FioStoreFaults, AKilledReplacementLeavesTheOldOrTheNewFile) {
     const std::string big_old = random_bytes(4 << 20, 1);
     const std::string big_new = random_bytes(4 << 20, 2);
-    const STORE_FIGURES figures = kill_saves({
-        .put_old = [&] { write_file("d/f.txt", big_old); },
-        .save = [&](bool next) { (void)replace("d/f.txt", next ? big_new : big_old); },
-        .read = [] { return read_file("d/f.txt"); },
-        .directory = "d",
+    for_both_kinds_of_work_file([&](const std::string& kind) {
+        const STORE_FIGURES figures = kill_saves({
+            .put_old = [&] { write_file("d/f.txt", big_old); },
+            .save = [&](bool next) { (void)replace("d/f.txt", next ? big_new : big_old); },
+            .read = [] { return read_file("d/f.txt"); },
+            .directory = "d",
+        });
+        std::printf("%s\n", figures.summary("FIO_FILE_REPLACEMENT killed" + kind).c_str());
+        EXPECT_EQ(figures.survived, figures.cases);
     });
-    std::printf("%s\n", figures.summary("FIO_FILE_REPLACEMENT killed").c_str());
-    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 }  // namespace

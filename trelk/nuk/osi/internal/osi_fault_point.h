@@ -6,6 +6,7 @@
 #include "trelk/nuk/osi/osi_fault_injection.h"
 
 extern std::atomic<bool> g_osi_fault_planned;
+extern std::atomic<bool> g_osi_refuses_anonymous_files;
 
 // Counts the call and says whether it is the one to fail, with errno set for it.
 bool osi_fault_counts_and_fails(OSI_FAULT_CALL call);

@@ -151,6 +151,20 @@ TEST(PdbRegistry, NamesDoNotDependOnTheCompilerAndIdentifiersAreReused) {
     EXPECT_INTERNAL_ERROR(SHAPE::s_thunk.allocate(nullptr), "Class was declared abstract, but it is not.");
 }
 
+// The classes withdraw from the registry as the process ends, and must not wait for a segment that never closes.
+TEST(PdbRegistry, AProcessCanExitWhileItWritesASegment) {
+    const CHILD_RESULT result = run_forked(
+        [] {
+            write_to(PDB_ARCHIVE("a.odb"), [](PDB_BASE_SEGMENT& segment) {
+                std::string("half") << segment;
+                std::exit(3);
+            });
+        },
+        {.time_limit = std::chrono::seconds(10)});
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.exit_code, 3) << result.err;
+}
+
 TEST(PdbRegistry, LibrariesShareAClassAndUnloadInEitherOrder) {
     write_file("copy.so", read_file(staged_file("libpdb_test_module.so")));
     EXPECT_EQ(output_of({staged_file("pdb_probe"), staged_file("libpdb_test_module.so"), "./copy.so"}),
