@@ -39,6 +39,13 @@ private:
     const uint64_t m_chunk_size;
 };
 
+// The most that blocks of this many stored bytes decode to: an LZ4 block gives less than 256 bytes for each stored
+// one, and a Zstandard block of four bytes at most 128 KiB.
+uint64_t most_block_bytes(CLW_COMPRESSION_TYPE type, uint64_t stored_bytes) {
+    const uint64_t expansion = type == CLW_ZSTD_COMPRESSION ? 65536 : 256;
+    return stored_bytes >= UINT64_MAX / expansion - 1 ? UINT64_MAX : (stored_bytes + 1) * expansion;
+}
+
 // Above the highest ratio that each stream codec reaches: zlib's is 1032 to 1, and LZMA's stays below 8000 to 1.
 uint64_t most_expansion(CLW_COMPRESSION_TYPE type) {
     return type == CLW_ZLIB_COMPRESSION ? 2048 : 65536;
@@ -136,9 +143,11 @@ std::unique_ptr<PDB_DECODER> PDB_DECODER::create(const PDB_HEADER& header, PDB_D
     if (compression.chunk_size == 0) {
         source.throw_corrupt("chunk_size > 0");
     }
-    // No chunk is larger than its section, so a small file needs no large buffers.
+    // No chunk is larger than its section, nor than what the bytes really in the file can decode to, so a small file
+    // needs no large buffers whatever its header claims.
     const uint64_t largest_section = std::max({header.m_size_of_body, header.m_size_of_footer, uint64_t{1}});
-    const auto chunk_size = static_cast<uint32_t>(std::min<uint64_t>(compression.chunk_size, largest_section));
+    const uint64_t largest_chunk = std::min(largest_section, most_block_bytes(compression.type, source.device.size()));
+    const auto chunk_size = static_cast<uint32_t>(std::min<uint64_t>(compression.chunk_size, largest_chunk));
     if (compression.type == CLW_ZSTD_COMPRESSION) {
         return std::make_unique<BLOCK_DECODER<CLW_ZSTD_DECOMPRESSOR>>(chunk_size, source);
     }

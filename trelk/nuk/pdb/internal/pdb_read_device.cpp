@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <istream>
 
 #include "trelk/nuk/fio/fio_file_system.h"
@@ -37,6 +38,8 @@ public:
     void finalise() override {
         attempt([] {});
     }
+
+    uint64_t size() override { return static_cast<uint64_t>(m_length); }
 
 private:
     template <class OPERATION>
@@ -90,6 +93,15 @@ public:
     }
 
     void seek(uint64_t position) override { m_position = position; }
+
+    // A file that cannot be looked at now sets no bound; reading it fails soon enough.
+    uint64_t size() override {
+        struct stat record {};
+        if (!FIO_FILE_SYSTEM::status(m_path.c_str(), &record) || record.st_size < 0) {
+            return UINT64_MAX;
+        }
+        return static_cast<uint64_t>(record.st_size);
+    }
 
     void finalise() override {
         if (!osi_close(m_file)) {

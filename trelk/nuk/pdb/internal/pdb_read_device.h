@@ -15,6 +15,8 @@ public:
     virtual size_t read(std::span<std::byte> buffer) = 0;
     virtual void seek(uint64_t position) = 0;
     virtual void finalise() = 0;
+    // How many bytes there really are, or UINT64_MAX where that cannot be told.
+    virtual uint64_t size() = 0;
 };
 
 // The file or the stream that a segment is read from. Failures are thrown.
@@ -26,4 +28,6 @@ public:
     // A file gives all the bytes or fails; a stream gives fewer at its end.
     size_t read(std::span<std::byte> buffer) { return end().read(buffer); }
     void seek(uint64_t position) { end().seek(position); }
+    // The true length of the file or the stream, whatever its header claims; UINT64_MAX where unknown.
+    uint64_t size() { return end().size(); }
 };

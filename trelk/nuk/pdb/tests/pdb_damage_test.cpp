@@ -118,6 +118,44 @@ TEST(PdbDamage, AStoredCountGetsNoMoreMemoryThanTheDataCanFill) {
     }
 }
 
+// A block codec's chunk size and the section sizes are claims of the header; the buffers of a chunk must follow the
+// bytes that the file really holds. The read runs in a child with little room for addresses.
+std::string failure_reading_value(const std::string& file) {
+    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([&] {
+        brenvox_testing::limit_address_space(uint64_t{256} << 20);
+        std::fputs(failure_of([&] {
+                       read_segment(file, [&](ODB_SEGMENT& segment) {
+                           uint32_t value = 0;
+                           pdb_base(segment).xfr(value);
+                           std::fputs(std::to_string(value).c_str(), stdout);
+                       });
+                   }).c_str(),
+                   stdout);
+    });
+    return child.exit_code == 0 ? child.out : "ended with " + std::to_string(child.exit_code) + ": " + child.err;
+}
+
+TEST(PdbDamage, AClaimedChunkSizeGetsNoMoreMemoryThanTheFileCanFill) {
+    for (const CODEC& codec : {CODEC{CLW_LZ4_COMPRESSION, 1, 64}, CODEC{CLW_LZ4_HC_COMPRESSION, 3, 64},
+                               CODEC{CLW_ZSTD_COMPRESSION, 1, 64}}) {
+        uint32_t value = 4711;
+        const std::string file = write_segment([&](ODB_SEGMENT& segment) { pdb_base(segment).xfr(value); }, codec);
+        ASSERT_EQ(value_at<uint32_t>(file, header_field(file, 52)), 64U);
+        const std::string huge_chunks = patched(file, header_field(file, 52), UINT32_MAX);
+        // Sections that claim to be large lift the bound that their own sizes set on a chunk.
+        const std::string huge_sections = patched(patched(huge_chunks, header_field(file, 20), uint64_t{1} << 40),
+                                                  header_field(file, 36), uint64_t{1} << 40);
+        EXPECT_EQ(failure_reading_value(file), "4711") << codec.type;
+        EXPECT_EQ(failure_reading_value(huge_chunks), "4711") << codec.type;
+        // The stored chunks are small and whole, so the larger claim changes nothing but the check of the sizes.
+        EXPECT_EQ(failure_reading_value(huge_sections),
+                  failure_reading_value(patched(patched(file, header_field(file, 20), uint64_t{1} << 40),
+                                                header_field(file, 36), uint64_t{1} << 40)))
+            << codec.type;
+        EXPECT_THAT(failure_reading_value(huge_sections), testing::Not(testing::HasSubstr("Chunk size")));
+    }
+}
+
 TEST(PdbDamage, AnArrayThatDoesNotFitIntoMemoryIsACorruptFile) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers' allocator ends the process where memory runs out, instead of throwing";
