@@ -115,16 +115,19 @@ protected:
     // Commits; rolls back and returns false when that fails or a row was lost to a passing failure.
     virtual bool end_transaction() BRENVOX_REQUIRES(m_writer_mutex);
 
-    virtual void write_message_tree_to_sql(const MSG_POST* msg, int64_t parent_sequence_id) BRENVOX_REQUIRES(m_writer_mutex);
+    virtual void write_message_tree_to_sql(const MSG_POST* msg, int64_t parent_sequence_id)
+        BRENVOX_REQUIRES(m_writer_mutex);
     virtual void write_message_tree_to_sql(const MSG_POST* msg) BRENVOX_REQUIRES(m_writer_mutex);
     // Returns NO_SEQUENCE_ID when the row was not written.
     virtual int64_t write_message_and_get_sequence_id(const std::string& message_id, const std::string& time,
                                                       const std::string& source, const std::string& type,
                                                       const std::string& text, const std::string& flag,
                                                       const std::string& suppressible, const std::string& file,
-                                                      const std::string& line, const std::string& location) BRENVOX_REQUIRES(m_writer_mutex);
+                                                      const std::string& line, const std::string& location)
+        BRENVOX_REQUIRES(m_writer_mutex);
     virtual void register_parent_child_relationship(int64_t parent, int64_t child) BRENVOX_REQUIRES(m_writer_mutex);
-    virtual void register_message_tag(int64_t sequence_id, const std::string& tag, const std::string& value) BRENVOX_REQUIRES(m_writer_mutex);
+    virtual void register_message_tag(int64_t sequence_id, const std::string& tag, const std::string& value)
+        BRENVOX_REQUIRES(m_writer_mutex);
     virtual void register_tag_type(const std::string& tag_type) BRENVOX_REQUIRES(m_writer_mutex);
     // Always 0: the display keeps no count of its rows.
     virtual int get_last_sequence_id();
