@@ -13,6 +13,7 @@
 #include "trelk/nuk/err/internal/err_platform.h"
 #include "trelk/nuk/err/internal/err_state.h"
 #include "trelk/nuk/main_globals/main_globals.h"
+#include "trelk/nuk/main_globals/main_emergency.h"
 #include "trelk/nuk/thr/thr_process.h"
 
 namespace {
@@ -97,7 +98,7 @@ void err_flush_and_exit(int exit_code) {
     err_flush_standard_output();
     flush_without_throwing(std::cerr);
     std::fflush(stderr);
-    std::_Exit(exit_code);
+    main_exit_at_once(exit_code);
 }
 
 void err_set_report_func(ERR_REPORT_FUNC func) {

@@ -14,6 +14,7 @@
 #include "trelk/nuk/gen/gen_debug.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
 #include "trelk/nuk/mem/mem_info.h"
+#include "trelk/nuk/main_globals/main_emergency.h"
 #include "trelk/nuk/mem/mem_out_of_memory.h"
 #include "trelk/nuk/msg/crash/internal/msg_report_files.h"
 #include "trelk/nuk/msg/display/msg_display.h"
@@ -148,7 +149,7 @@ void write_report_file(const std::string& plain_text) {
 
 [[noreturn]] void end_process() {
     flush_standard_streams();
-    std::_Exit(OUT_OF_MEMORY_EXIT_CODE);
+    main_exit_at_once(OUT_OF_MEMORY_EXIT_CODE);
 }
 
 [[noreturn]] void msg_out_of_memory_handler() {
