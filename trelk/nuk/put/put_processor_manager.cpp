@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/gen/time/gen_time.h"
 #include "trelk/nuk/msg/crash/msg_internal_error.h"
 #include "trelk/nuk/put/internal/put_check.h"
@@ -41,8 +42,8 @@ struct MANAGER {
 constinit std::atomic<int> put_num_threads_in_use = 1;
 
 MANAGER& manager() {
-    static MANAGER& state = *new MANAGER;  // workers may still release threads during exit
-    return state;
+    static BRENVOX_NO_DESTRUCTOR<MANAGER> state;  // workers may still release threads during exit
+    return *state;
 }
 
 struct REPORT_HOOK {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_check.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_registry.h"
@@ -32,7 +33,7 @@ uint64_t load_word(const char* bytes) {
 }  // namespace
 
 THR_MUTEX_OBJ& CFG_INI_LOCK::mutex() {
-    static auto* const instance = new THR_MUTEX_OBJ;
+    static BRENVOX_NO_DESTRUCTOR<THR_MUTEX_OBJ> instance;
     return *instance;
 }
 

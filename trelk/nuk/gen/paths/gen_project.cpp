@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/internal/gen_debug_message.h"
 #include "trelk/nuk/gen/paths/internal/gen_directory_text.h"
@@ -49,7 +50,7 @@ struct PROJECT {
 
 // Never destroyed: the memory manager asks for these directories after this library's destructors have run.
 PROJECT& project() {
-    static PROJECT* const instance = new PROJECT;
+    static BRENVOX_NO_DESTRUCTOR<PROJECT> instance;
     return *instance;
 }
 

@@ -1,5 +1,6 @@
 #include "trelk/nuk/mem/tracking/internal/mem_tbb_tracker_profile_bins.h"
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/mem/internal/mem_thread_state.h"
 #include "trelk/nuk/mem/mem_stats.h"
 #include "trelk/nuk/mem/tracking/internal/mem_tracker.h"
@@ -22,8 +23,8 @@ struct NESTING {
 THR_STD_MUTEX g_mutex;  // guards the nesting and the tracker's two registries
 
 NESTING& nesting() BRENVOX_REQUIRES(g_mutex) {
-    static auto& instance = *new NESTING;
-    return instance;
+    static BRENVOX_NO_DESTRUCTOR<NESTING> instance;
+    return *instance;
 }
 
 class BRENVOX_SCOPED_CAPABILITY EXCLUSIVE_ACCESS {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/err/err_exception.h"
 #include "trelk/nuk/err/err_service_request.h"
 #include "trelk/nuk/gen/gen_debug.h"
@@ -73,7 +74,7 @@ struct PREPARATIONS {
 
 // Never destroyed: the handler stays installed until the process ends.
 PREPARATIONS& preparations() {
-    static auto* const instance = new PREPARATIONS;
+    static BRENVOX_NO_DESTRUCTOR<PREPARATIONS> instance;
     return *instance;
 }
 

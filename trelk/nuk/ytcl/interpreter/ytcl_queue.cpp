@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/thr/thr_event.h"
 #include "trelk/nuk/thr/thr_pump.h"
@@ -78,8 +79,8 @@ constinit std::atomic<bool> g_flush_enabled = true;
 
 // Never destroyed: threads may post while the process ends.
 COMMAND_QUEUE& queue() {
-    static auto& commands = *new COMMAND_QUEUE;
-    return commands;
+    static BRENVOX_NO_DESTRUCTOR<COMMAND_QUEUE> commands;
+    return *commands;
 }
 
 void evaluate(Tcl_Interp* interp, YTCL_QUEUE_ITEM& item) {
