@@ -13,8 +13,8 @@
 #include "trelk/nuk/err/internal/err_assert.h"
 #include "trelk/nuk/err/internal/err_platform.h"
 #include "trelk/nuk/err/internal/err_state.h"
-#include "trelk/nuk/main_globals/main_globals.h"
 #include "trelk/nuk/main_globals/main_emergency.h"
+#include "trelk/nuk/main_globals/main_globals.h"
 #include "trelk/nuk/thr/thr_process.h"
 
 namespace {

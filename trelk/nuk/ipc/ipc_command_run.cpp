@@ -11,6 +11,7 @@
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/ipc/internal/ipc_check.h"
 #include "trelk/nuk/ipc/internal/ipc_command_state.h"
+#include "trelk/nuk/ipc/internal/ipc_debug.h"
 #include "trelk/nuk/ipc/internal/ipc_messages.h"
 #include "trelk/nuk/ipc/internal/ipc_partition_dealer.h"
 #include "trelk/nuk/ipc/ipc_global_state.h"

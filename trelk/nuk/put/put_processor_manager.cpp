@@ -11,6 +11,7 @@
 #include "trelk/nuk/gen/time/gen_time.h"
 #include "trelk/nuk/msg/crash/msg_internal_error.h"
 #include "trelk/nuk/put/internal/put_check.h"
+#include "trelk/nuk/put/internal/put_debug.h"
 #include "trelk/nuk/put/internal/put_threads_in_use.h"
 #include "trelk/nuk/thr/thr_std_mutex.h"
 

@@ -7,7 +7,7 @@
 
 #include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
-#include "trelk/nuk/cfg_ini/internal/cfg_check.h"
+#include "trelk/nuk/cfg_ini/internal/cfg_ini_check.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_registry.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
 
@@ -77,7 +77,7 @@ void cfg_store_close() {
 void cfg_store_load() {
     if (cfg_ini_file == nullptr) {
         cfg_read_ini_file();
-        CFG_CHECK(cfg_ini_file);
+        CFG_INI_CHECK(cfg_ini_file);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "trelk/nuk/msg/debug/internal/msg_debug_text.h"
 #include "trelk/nuk/msg/debug/msg_d.h"
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 #include "trelk/nuk/msg/message/msg_prompt.h"
 #include "trelk/nuk/msg/process/msg_exe_init.h"
 

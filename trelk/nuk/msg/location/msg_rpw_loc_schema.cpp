@@ -10,7 +10,7 @@
 #include "trelk/nuk/gen/paths/gen_window_files.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
 #include "trelk/nuk/gen/text/gen_localization.h"
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 #include "trelk/nuk/msg/location/internal/msg_form_reading.h"
 #include "trelk/nuk/msg/location/internal/msg_schema_helpers.h"
 #include "trelk/nuk/msg/location/internal/msg_tcl_words.h"

@@ -11,7 +11,7 @@
 #include "trelk/nuk/fio/fio_file_types.h"
 #include "trelk/nuk/fio/fio_path.h"
 #include "trelk/nuk/msg/database/msg_sqlite_display.h"
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 #include "trelk/nuk/msg/message/msg_prompt.h"
 #include "trelk/nuk/msg/report/msg_report_file.h"
 #include "trelk/nuk/msg/rules/msg_new_suppression.h"

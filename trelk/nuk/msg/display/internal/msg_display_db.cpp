@@ -7,7 +7,7 @@
 #include "trelk/nuk/gen/paths/gen_project.h"
 #include "trelk/nuk/msg/crash/msg_internal_error.h"
 #include "trelk/nuk/msg/display/internal/msg_display_db.h"
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_sys.h"
