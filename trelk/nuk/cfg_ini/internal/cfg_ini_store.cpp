@@ -10,6 +10,7 @@
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_check.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_registry.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
+#include "trelk/nuk/mem/mem_debug_channel.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void cfg_store_close() {
         cfg_registry_reset_all();
     }
     debug_recheck = true;
+    mem_debug_settings_changed();
 }
 
 void cfg_store_load() {
@@ -104,6 +106,7 @@ void cfg_store_set(const std::string& name, const std::string& value, CFG_INI_OR
     entry.assign(value);
     entry.external = entry.external || origin == CFG_INI_ORIGIN::EXTERNAL;
     debug_recheck = true;
+    mem_debug_settings_changed();
     cfg_registry_refresh(name);
 }
 
