@@ -1,7 +1,7 @@
 # The calls with which a folder declares what it delivers. BrenvoxTests.cmake has those for tests and benchmarks.
 
-# brenvox_library(<name> [TAG <tag>] [QT] [NODELETE] [SOURCES <generated file>...] [PUBLIC <target>...]
-#                 [PRIVATE <target>...])
+# brenvox_library(<name> [TAG <tag>] [QT] [NODELETE] [CHECKS | PUBLIC_CHECKS] [DEBUG_CHANNEL]
+#                 [SOURCES <generated file>...] [PUBLIC <target>...] [PRIVATE <target>...])
 #
 # A shared library of every source below the current folder, except tests/, bench/, fuzz/ and folders with a
 # CMakeLists.txt of their own. Headers outside internal/ are installed. "<folder>_export.h" is generated and defines
@@ -9,8 +9,11 @@
 # TAG names the library in reports and to the memory manager; QT runs Qt's code generators; NODELETE keeps the library
 # mapped after it is unloaded, for code of which the process keeps pointers (handlers, threads). Its folder must stand
 # in cmake/layers.txt, whose order the layer test holds its includes and links to.
+# CHECKS generates "internal/<tag>_check.h" with <TAG>_CHECK, <TAG>_CHECK_TEXT and <TAG>_FAIL, which report through the
+# message library if the library links it, else through the error library; PUBLIC_CHECKS puts it beside the public
+# headers and installs it. DEBUG_CHANNEL generates "internal/<tag>_debug.h" with the channel <tag>_debug.
 function(brenvox_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;NODELETE" "TAG" "SOURCES;PUBLIC;PRIVATE")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;NODELETE;CHECKS;PUBLIC_CHECKS;DEBUG_CHANNEL" "TAG" "SOURCES;PUBLIC;PRIVATE")
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     cmake_path(GET folder FILENAME stem)
     string(TOUPPER ${stem} prefix)
@@ -18,6 +21,8 @@ function(brenvox_library name)
         set(arg_TAG ${prefix})
     endif()
     configure_file(${PROJECT_SOURCE_DIR}/cmake/export.h.in ${BRENVOX_GENERATED}/${folder}/${stem}_export.h)
+    _brenvox_generate_tag_headers(${name} ${folder} ${arg_TAG} "${arg_PUBLIC};${arg_PRIVATE}" ${arg_CHECKS}
+        ${arg_PUBLIC_CHECKS} ${arg_DEBUG_CHANNEL})
 
     _brenvox_own_files(sources *.cpp *.h *.inc *.def)
     list(FILTER sources EXCLUDE REGEX "(^|/)(tests|bench|fuzz)/")
@@ -46,6 +51,32 @@ function(brenvox_library name)
         cmake_path(GET header PARENT_PATH subfolder)
         install(FILES ${header} DESTINATION include/${folder}/${subfolder})
     endforeach()
+endfunction()
+
+# Writes the check and debug headers that brenvox_library's CHECKS, PUBLIC_CHECKS and DEBUG_CHANNEL ask for.
+function(_brenvox_generate_tag_headers name folder tag links checks public_checks wants_debug_channel)
+    string(TOLOWER ${tag} tag_lower)
+    if(name STREQUAL "nuk_msg" OR nuk_msg IN_LIST links)
+        set(check_base MSG)
+        set(check_base_header trelk/nuk/msg/msg_check.h)
+        set(debug_channel MSG_DEBUG_CHANNEL)
+        set(debug_channel_header trelk/nuk/msg/debug/msg_debug.h)
+    else()
+        set(check_base ERR)
+        set(check_base_header trelk/nuk/err/err_check.h)
+        set(debug_channel MEM_DEBUG_CHANNEL)
+        set(debug_channel_header trelk/nuk/mem/mem_debug_channel.h)
+    endif()
+    if(public_checks)
+        configure_file(${PROJECT_SOURCE_DIR}/cmake/check.h.in ${BRENVOX_GENERATED}/${folder}/${tag_lower}_check.h @ONLY)
+    elseif(checks)
+        configure_file(${PROJECT_SOURCE_DIR}/cmake/check.h.in ${BRENVOX_GENERATED}/${folder}/internal/${tag_lower}_check.h
+            @ONLY)
+    endif()
+    if(wants_debug_channel)
+        configure_file(${PROJECT_SOURCE_DIR}/cmake/debug.h.in ${BRENVOX_GENERATED}/${folder}/internal/${tag_lower}_debug.h
+            @ONLY)
+    endif()
 endfunction()
 
 # brenvox_example(<name> [QT] LINKS <target>...)

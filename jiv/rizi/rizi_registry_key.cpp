@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "jiv/rizi/internal/rizi_check.h"
+#include "jiv/rizi/internal/rizi_debug.h"
 #include "jiv/rizi/internal/rizi_settings.h"
 #include "jiv/rizi/internal/rizi_settings_file.h"
 #include "jiv/rizi/rizi_value_names.h"

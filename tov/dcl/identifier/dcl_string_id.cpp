@@ -6,6 +6,7 @@
 
 #include "tov/dcl/identifier/internal/dcl_name_hash.h"
 #include "tov/dcl/identifier/internal/dcl_object_type_names.h"
+#include "tov/dcl/text/dcl_string_match.h"
 
 DCL_STRING_ID::DCL_STRING_ID(const std::string& text) {
     uint64_t position = 0;

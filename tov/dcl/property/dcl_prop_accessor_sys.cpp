@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "tov/dcl/dcl_check.h"
+#include "tov/dcl/text/dcl_string_match.h"
 #include "tov/dcl/text/dcl_util_string.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Splitting and joining names whose parts may contain the separator. This header also brings in the matching routines.
+// Splitting and joining names whose parts may contain the separator. The matching routines are in dcl_string_match.h.
 //
 // A separator after an odd number of backslashes belongs to its part. Only the backslash right before it is an escape;
 // all others are ordinary bytes. So a part that ends in a backslash does not survive a join and a split, and neither
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "tov/dcl/dcl_export.h"
-#include "tov/dcl/text/dcl_string_match.h"
 
 using DCL_STRING_RANGE = boost::iterator_range<std::vector<std::string>::const_iterator>;
 

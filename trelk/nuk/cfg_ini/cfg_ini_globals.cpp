@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_registry.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_store.h"
@@ -14,7 +15,7 @@ using CALLBACKS = std::vector<CFG_INI_CALLBACK*>;
 
 // Never destroyed: objects of other libraries unregister at any point of the process's end.
 std::map<std::string, CALLBACKS, std::less<>>& registry() {
-    static auto* const instance = new std::map<std::string, CALLBACKS, std::less<>>;
+    static BRENVOX_NO_DESTRUCTOR<std::map<std::string, CALLBACKS, std::less<>>> instance;
     return *instance;
 }
 

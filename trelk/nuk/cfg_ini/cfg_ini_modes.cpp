@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
-#include "trelk/nuk/cfg_ini/internal/cfg_debug.h"
+#include "trelk/nuk/cfg_ini/internal/cfg_ini_debug.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_store.h"
 
 namespace {
@@ -17,7 +17,7 @@ public:
 
     bool is_on() {
         if (!m_known && read_first() && m_on && m_message_when_on != nullptr) {
-            cfg_debug("%s", m_message_when_on);
+            cfg_ini_debug("%s", m_message_when_on);
         }
         return m_on;
     }

@@ -5,7 +5,7 @@
 
 #include "trelk/nuk/cfg_ini/cfg_ini_dyn.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
-#include "trelk/nuk/cfg_ini/internal/cfg_debug.h"
+#include "trelk/nuk/cfg_ini/internal/cfg_ini_debug.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_store.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
 
@@ -47,7 +47,7 @@ std::optional<double> query_floating(const char* name) {
         entry.used = entry.used || reading.complete;
     }
     if (!reading.complete) {
-        cfg_debug("Couldn't parse ini setting %s=(%s) as a floating point value", name, text.c_str());
+        cfg_ini_debug("Couldn't parse ini setting %s=(%s) as a floating point value", name, text.c_str());
     }
     return reading.value;
 }

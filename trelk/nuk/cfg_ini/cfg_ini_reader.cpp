@@ -5,7 +5,7 @@
 
 #include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_dyn.h"
-#include "trelk/nuk/cfg_ini/internal/cfg_check.h"
+#include "trelk/nuk/cfg_ini/internal/cfg_ini_check.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_search.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_store.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_syntax.h"
@@ -104,7 +104,7 @@ void cfg_read_ini_file(const std::string& path) {
 }
 
 void cfg_read_project_ini_file(const char* proj_dirpath, bool regtest) {
-    CFG_CHECK(proj_dirpath != NULL);
+    CFG_INI_CHECK(proj_dirpath != NULL);
     const FIO_PATH project(proj_dirpath);
     const CFG_INI_LOCK lock;
     replace_store([&] { return locate_project_file(project, main_file_name()); });

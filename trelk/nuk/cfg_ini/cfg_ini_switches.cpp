@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
-#include "trelk/nuk/cfg_ini/internal/cfg_check.h"
+#include "trelk/nuk/cfg_ini/internal/cfg_ini_check.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_entry.h"
 
 namespace {
@@ -50,7 +50,7 @@ constexpr KNOWN_SWITCH KNOWN_SWITCHES[] = {
 static_assert(std::size(KNOWN_SWITCHES) == CFG_INI_VAR_END);
 
 const KNOWN_SWITCH& row_of(CFG_INI_VAR_ENUM ini_enum) {
-    CFG_CHECK(ini_enum >= CFG_INI_VAR_BEGIN && ini_enum < CFG_INI_VAR_END);
+    CFG_INI_CHECK(ini_enum >= CFG_INI_VAR_BEGIN && ini_enum < CFG_INI_VAR_END);
     return KNOWN_SWITCHES[ini_enum];
 }
 

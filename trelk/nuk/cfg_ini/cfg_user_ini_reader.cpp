@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "trelk/h/vystra_fstream.h"
-#include "trelk/nuk/cfg_ini/internal/cfg_check.h"
-#include "trelk/nuk/cfg_ini/internal/cfg_debug.h"
+#include "trelk/nuk/cfg_ini/internal/cfg_ini_check.h"
+#include "trelk/nuk/cfg_ini/internal/cfg_ini_debug.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_search.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_user_ini_document.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_user_ini_table.h"
@@ -84,7 +84,7 @@ std::optional<std::string> find_in_earlier_releases(const CFG_USER_INI_KEY_INFO&
 }
 
 std::string look_up(const char* name, bool use_defaults) {
-    CFG_CHECK(name != NULL);
+    CFG_INI_CHECK(name != NULL);
     const CFG_USER_INI_DOCUMENT& stored = document();
     const CFG_USER_INI_KEY_INFO* key = cfg_user_ini_find_key(name);
     if (key == nullptr) {
@@ -138,8 +138,8 @@ bool cfg_does_ini_variable_have_value(CFG_USER_INI_ENUMS key, bool use_defaults)
 }
 
 bool cfg_set_user_ini_value(const char* name, const char* value) {
-    CFG_CHECK(name != NULL);
-    CFG_CHECK(value != NULL);
+    CFG_INI_CHECK(name != NULL);
+    CFG_INI_CHECK(value != NULL);
     CFG_USER_INI_DOCUMENT& stored = document();
     const CFG_USER_INI_KEY_INFO* key = cfg_user_ini_find_key(name);
     if (key == nullptr || !key->allows(value) || std::strpbrk(value, "\r\n") != nullptr) {
@@ -179,7 +179,7 @@ bool cfg_write_user_ini_file() {
         return false;
     }
     const std::string path = file_path();
-    cfg_debug("writing ini file: %s", path.c_str());
+    cfg_ini_debug("writing ini file: %s", path.c_str());
     FIO_FILE_REPLACEMENT file(path);
     return file.is_open() && restrict_to_owner(file.temporary_path()) && file.write(document().text()) && file.commit();
 }

@@ -42,7 +42,7 @@ CURL_DOWNLOADER::~CURL_DOWNLOADER() {
 }
 
 void CURL_DOWNLOADER::add_file(const std::string& url, const std::string& destination, CURL_PROGRESS_DATA* record) {
-    const std::scoped_lock lock(m_mutex);
+    const THR_STD_LOCK lock(m_mutex);
     m_queue.push_back({url, destination, record});
     if (record != nullptr) {
         m_records_by_name[file_name_of(url)] = record;
@@ -76,7 +76,7 @@ bool CURL_DOWNLOADER::downloads_complete() const {
 }
 
 bool CURL_DOWNLOADER::downloads_status() {
-    const std::scoped_lock lock(m_mutex);
+    const THR_STD_LOCK lock(m_mutex);
     bool all_whole = true;
     for (const auto& [url, result] : m_results) {
         if (curl_status_means_whole(result)) {
@@ -103,13 +103,13 @@ void CURL_DOWNLOADER::downloader() {
             file.record = nullptr;
         }
         const long result = transfer(file, {});
-        const std::scoped_lock lock(m_mutex);
+        const THR_STD_LOCK lock(m_mutex);
         m_results.emplace_back(std::move(file.url), result);
     }
 }
 
 bool CURL_DOWNLOADER::take_next(QUEUED_FILE& file) {
-    const std::scoped_lock lock(m_mutex);
+    const THR_STD_LOCK lock(m_mutex);
     if (m_queue.empty()) {
         return false;
     }
@@ -121,7 +121,7 @@ bool CURL_DOWNLOADER::take_next(QUEUED_FILE& file) {
 long CURL_DOWNLOADER::download_one_file(const std::string& url, const std::string& destination,
                                         const std::string& ca_bundle, CURL_PROGRESS_DATA* record) {
     if (record == nullptr && m_callback != nullptr) {
-        const std::scoped_lock lock(m_mutex);
+        const THR_STD_LOCK lock(m_mutex);
         const auto added = m_records_by_name.find(file_name_of(url));
         record = added != m_records_by_name.end() ? added->second : nullptr;
     }

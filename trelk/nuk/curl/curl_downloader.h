@@ -3,12 +3,12 @@
 #include <atomic>
 #include <cstdio>
 #include <deque>
-#include <mutex>
 #include <vector>
 
 #include "trelk/nuk/curl/curl_connection.h"
 #include "trelk/nuk/curl/curl_export.h"
 #include "trelk/nuk/curl/curl_progress_data.h"
+#include "trelk/nuk/thr/thr_std_mutex.h"
 #include "trelk/nuk/thr/thr_thread.h"
 
 // Whether a transfer that ended well with this status leaves a whole file: 200, 206, or 416 (nothing was missing).
@@ -81,10 +81,10 @@ private:
     void prepare_download(void* handle, const std::string& full_url, const std::string& ca_bundle,
                           CURL_PROGRESS_DATA* record);
 
-    std::mutex m_mutex;  // guards the next three
-    std::deque<QUEUED_FILE> m_queue;
-    std::vector<std::pair<std::string, long>> m_results;
-    std::map<std::string, CURL_PROGRESS_DATA*> m_records_by_name;
+    THR_STD_MUTEX m_mutex;
+    std::deque<QUEUED_FILE> m_queue BRENVOX_GUARDED_BY(m_mutex);
+    std::vector<std::pair<std::string, long>> m_results BRENVOX_GUARDED_BY(m_mutex);
+    std::map<std::string, CURL_PROGRESS_DATA*> m_records_by_name BRENVOX_GUARDED_BY(m_mutex);
 
     std::vector<THR_THREAD_ID> m_workers;
     std::atomic<int> m_running_workers = 0;

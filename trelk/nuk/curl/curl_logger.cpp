@@ -27,7 +27,7 @@ CURL_LOGGER& CURL_LOGGER::operator=(CURL_LOGGER&& other) noexcept {
 }
 
 bool CURL_LOGGER::open() {
-    const std::scoped_lock lock(m_mutex);
+    const THR_STD_LOCK lock(m_mutex);
     if (!m_file && !m_path.empty()) {
         m_file.reset(osi_open(m_path.c_str(), OSI_O_WRONLY | OSI_O_APPEND | OSI_O_CREAT | OSI_O_NOINHERIT, 0666));
     }
@@ -35,17 +35,17 @@ bool CURL_LOGGER::open() {
 }
 
 void CURL_LOGGER::close() {
-    const std::scoped_lock lock(m_mutex);
+    const THR_STD_LOCK lock(m_mutex);
     m_file.reset();
 }
 
 void CURL_LOGGER::set_log_level(LOG_LEVEL level) {
-    const std::scoped_lock lock(m_mutex);
+    const THR_STD_LOCK lock(m_mutex);
     m_level = level;
 }
 
 bool CURL_LOGGER::wants(LOG_LEVEL level) {
-    const std::scoped_lock lock(m_mutex);
+    const THR_STD_LOCK lock(m_mutex);
     return m_file && m_level >= level;
 }
 
@@ -55,7 +55,7 @@ bool CURL_LOGGER::log(const char* format, const char* tag, va_list arguments) {
     std::string line = gen_get_current_date_and_time() + tag;
     line.append(curl_mask_passwords(std::move(message)), 0, MAX_MESSAGE_LENGTH) += '\n';
 
-    const std::scoped_lock lock(m_mutex);
+    const THR_STD_LOCK lock(m_mutex);
     return m_file && osi_write_all(m_file.get(), line);
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdarg>
-#include <mutex>
 #include <string>
 
 #include "trelk/nuk/curl/curl_export.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
+#include "trelk/nuk/thr/thr_std_mutex.h"
 
 // A log file of time-stamped lines, such as "Wed Jan 02 02:03:55 1980 INFO: GET a.bin". It is only ever appended to.
 //
@@ -18,8 +18,9 @@ public:
 
     // Does not open the file.
     explicit CURL_LOGGER(std::string path, LOG_LEVEL level = LEVEL_NONE);
+    // Neither object may be in use on another thread meanwhile, so the moves take no lock.
     CURL_LOGGER(CURL_LOGGER&& other) noexcept;
-    CURL_LOGGER& operator=(CURL_LOGGER&& other) noexcept;
+    CURL_LOGGER& operator=(CURL_LOGGER&& other) noexcept BRENVOX_NO_THREAD_SAFETY_ANALYSIS;
 
     // False when the path is empty or the file can be neither opened nor created.
     bool open();
@@ -38,10 +39,10 @@ protected:
     [[gnu::format(printf, 2, 0)]] bool log(const char* format, const char* tag, va_list arguments);
 
 private:
-    bool wants(LOG_LEVEL level);
+    bool wants(LOG_LEVEL level) BRENVOX_EXCLUDES(m_mutex);
 
-    std::mutex m_mutex;
-    std::string m_path;
-    OSI_DESCRIPTOR m_file;
-    LOG_LEVEL m_level;
+    THR_STD_MUTEX m_mutex;
+    std::string m_path BRENVOX_GUARDED_BY(m_mutex);
+    OSI_DESCRIPTOR m_file BRENVOX_GUARDED_BY(m_mutex);
+    LOG_LEVEL m_level BRENVOX_GUARDED_BY(m_mutex);
 };

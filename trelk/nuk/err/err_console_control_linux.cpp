@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/err/err_console_control.h"
 #include "trelk/nuk/main_globals/main_fault_signals.h"
 
@@ -31,7 +32,7 @@ struct CONSOLE {
 
 // Never destroyed: the helper thread runs until the very end.
 CONSOLE& console() {
-    static CONSOLE* const instance = new CONSOLE;
+    static BRENVOX_NO_DESTRUCTOR<CONSOLE> instance;
     return *instance;
 }
 

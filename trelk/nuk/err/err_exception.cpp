@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>  // its static object builds the standard streams, which the set-up may have to flush
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/err/err_check.h"
 #include "trelk/nuk/err/err_console_control.h"
 #include "trelk/nuk/err/internal/err_fatal_report.h"
@@ -76,7 +77,7 @@ const ATTACHMENT attachment;
 }  // namespace
 
 THR_MUTEX_OBJ& err_report_mutex() {
-    static auto* const mutex = new THR_MUTEX_OBJ;
+    static BRENVOX_NO_DESTRUCTOR<THR_MUTEX_OBJ> mutex;
     return *mutex;
 }
 

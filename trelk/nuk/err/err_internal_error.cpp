@@ -8,10 +8,12 @@
 #include <set>
 
 #include "trelk/h/brenvox_error_sys.h"
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/err/err_watchdog.h"
 #include "trelk/nuk/err/internal/err_assert.h"
 #include "trelk/nuk/err/internal/err_platform.h"
 #include "trelk/nuk/err/internal/err_state.h"
+#include "trelk/nuk/main_globals/main_emergency.h"
 #include "trelk/nuk/main_globals/main_globals.h"
 #include "trelk/nuk/thr/thr_process.h"
 
@@ -97,7 +99,7 @@ void err_flush_and_exit(int exit_code) {
     err_flush_standard_output();
     flush_without_throwing(std::cerr);
     std::fflush(stderr);
-    std::_Exit(exit_code);
+    main_exit_at_once(exit_code);
 }
 
 void err_set_report_func(ERR_REPORT_FUNC func) {
@@ -196,14 +198,14 @@ bool err_get_show_unwinder_info() {
 
 void err_set_module_fullpath(const std::string& path) {
     // Earlier paths are kept, since another thread may still be reading one.
-    static auto* const recorded_paths = new std::set<std::string>;
+    static BRENVOX_NO_DESTRUCTOR<std::set<std::string>> recorded_paths;
     constinit static std::mutex mutex;
     const std::lock_guard lock(mutex);
     module_path = recorded_paths->insert(path).first->c_str();
 }
 
 const std::string& err_program_path() {
-    static const auto* const path = new std::string(thr_get_executable_path());
+    static const BRENVOX_NO_DESTRUCTOR<std::string> path(thr_get_executable_path());
     return *path;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/fio/internal/fio_path_text.h"
 #include "trelk/nuk/fio/internal/fio_wildcard.h"
@@ -15,8 +16,9 @@ namespace {
 class LISTINGS {
 public:
     static LISTINGS& instance() {
-        static auto& listings = *new LISTINGS;  // never destroyed: a static finder may close its listing at exit
-        return listings;
+        static BRENVOX_NO_DESTRUCTOR<LISTINGS>
+            listings;  // never destroyed: a static finder may close its listing at exit
+        return *listings;
     }
 
     FIO_FIND_HANDLE open(FIO_MATCHES matches) {

@@ -6,6 +6,7 @@
 #include "trelk/nuk/fio/fio_errc.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/fio/internal/fio_check.h"
+#include "trelk/nuk/fio/internal/fio_debug.h"
 #include "trelk/nuk/fio/internal/fio_path_text.h"
 #include "trelk/nuk/fio/internal/fio_staged_file.h"
 #include "trelk/nuk/fio/internal/fio_temp_name.h"
@@ -130,7 +131,7 @@ BRENVOX_ERROR<FIO_ERRC> FIO_FILE_SYSTEM::remove_empty_subdirectories(const std::
         if (!first_error) {
             first_error = std::move(error);
         } else if (error) {
-            fio_debug_message("remove_empty_subdirectories failed with: %s", error.message().to_string().c_str());
+            fio_debug("remove_empty_subdirectories failed with: %s", error.message().to_string().c_str());
         }
     }
 
@@ -138,7 +139,7 @@ BRENVOX_ERROR<FIO_ERRC> FIO_FILE_SYSTEM::remove_empty_subdirectories(const std::
         if (!first_error) {
             return std::make_unique<FIO::ERRC::FAILED_TO_REMOVE_DIRECTORY_ERRC>(directory);
         }
-        fio_debug_message("remove_empty_subdirectories failed to remove root: %s", directory.c_str());
+        fio_debug("remove_empty_subdirectories failed to remove root: %s", directory.c_str());
     }
     return first_error;
 }

@@ -26,14 +26,15 @@ IPC_COMMAND::~IPC_COMMAND() {
 }
 
 IPC_COMMAND::STATUS IPC_COMMAND::get_process_status(uint64_t timeout_ms) {
-    std::unique_lock lock(m_state->mutex);
-    const auto has_started = [this] { return m_state->status != STARTING; };
+    STATE& state = *m_state;
+    THR_STD_LOCK lock(state.mutex);
+    const auto has_started = [&state]() BRENVOX_REQUIRES(state.mutex) { return state.status != STARTING; };
     if (timeout_ms == 0 || timeout_ms > UINT32_MAX) {
-        m_state->status_changed.wait(lock, has_started);
+        state.status_changed.wait(lock.native(), has_started);
     } else {
-        m_state->status_changed.wait_for(lock, std::chrono::milliseconds(timeout_ms), has_started);
+        state.status_changed.wait_for(lock.native(), std::chrono::milliseconds(timeout_ms), has_started);
     }
-    return m_state->status;
+    return state.status;
 }
 
 bool IPC_COMMAND::terminate(THR_PROCESS_EXIT_CODE code) {
@@ -41,14 +42,16 @@ bool IPC_COMMAND::terminate(THR_PROCESS_EXIT_CODE code) {
 }
 
 bool IPC_COMMAND::terminate(int exit_code) {
-    const std::scoped_lock lock(m_state->mutex);
+    const THR_STD_LOCK lock(m_state->mutex);
     return m_state->job != 0 && thr_process_terminate_job(m_state->job, exit_code) == 0;
 }
 
 size_t IPC_COMMAND::write_to_stdin(const char* data, size_t size) {
-    std::unique_lock lock(m_state->mutex);
-    const std::shared_ptr<const IPC_PIPE> input = m_state->child_input;
-    lock.unlock();
+    std::shared_ptr<const IPC_PIPE> input;
+    {
+        const THR_STD_LOCK lock(m_state->mutex);
+        input = m_state->child_input;
+    }
 
     uint32_t written = 0;
     const auto count = static_cast<uint32_t>(std::min<size_t>(size, UINT32_MAX));

@@ -11,6 +11,7 @@
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/ipc/internal/ipc_check.h"
 #include "trelk/nuk/ipc/internal/ipc_command_state.h"
+#include "trelk/nuk/ipc/internal/ipc_debug.h"
 #include "trelk/nuk/ipc/internal/ipc_messages.h"
 #include "trelk/nuk/ipc/internal/ipc_partition_dealer.h"
 #include "trelk/nuk/ipc/ipc_global_state.h"
@@ -87,7 +88,7 @@ public:
             std::erase(ipc_named_pipes, &*m_named_pipe);
         }
         thr_process_close_handle(m_process);
-        const std::scoped_lock lock(m_state.mutex);
+        const THR_STD_LOCK lock(m_state.mutex);
         thr_process_close_handle(std::exchange(m_state.job, 0));
         m_state.child_input.reset();
     }
@@ -133,7 +134,7 @@ private:
         m_name = fmt::format("{} ({})", m_name, thr_process_get_id(m_process));
         ipc_debug("Started %s", m_name.c_str());
 
-        const std::scoped_lock lock(m_state.mutex);
+        const THR_STD_LOCK lock(m_state.mutex);
         m_state.job = job;
         m_state.child_input = std::make_shared<const IPC_PIPE>(input);
         return true;

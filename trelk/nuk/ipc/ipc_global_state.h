@@ -8,9 +8,10 @@
 
 class THR_NAMED_PIPE;
 
-// The connected named pipes of all runners, which own them. Hold ipc_pipe_state_mutex while using them.
-IPC_EXPORT extern std::vector<THR_NAMED_PIPE*>& ipc_named_pipes;
 IPC_EXPORT extern THR_MUTEX_OBJ& ipc_pipe_state_mutex;
+
+// The connected named pipes of all runners, which own them.
+IPC_EXPORT extern std::vector<THR_NAMED_PIPE*>& ipc_named_pipes BRENVOX_GUARDED_BY(ipc_pipe_state_mutex);
 
 // While it is held, no runner is constructed or destroyed.
 IPC_EXPORT extern THR_MUTEX_OBJ& ipc_command_global_state_mutex;

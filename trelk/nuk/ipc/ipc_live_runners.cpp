@@ -15,7 +15,8 @@ namespace {
 constexpr int INTERRUPTED_EXIT_CODE = 1;
 
 // Never destroyed: an interrupt exits the process while other threads are still in their runs.
-std::vector<IPC_COMMAND*>& g_live_runners = *new std::vector<IPC_COMMAND*>;
+std::vector<IPC_COMMAND*>& g_live_runners BRENVOX_GUARDED_BY(ipc_command_global_state_mutex) =
+    *new std::vector<IPC_COMMAND*>;
 
 // Runs on the error library's console thread, not inside the signal handler.
 bool end_all_children(int signal_number) {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "trelk/nuk/ipc/internal/ipc_check.h"
+#include "trelk/nuk/ipc/internal/ipc_debug.h"
 
 namespace {
 

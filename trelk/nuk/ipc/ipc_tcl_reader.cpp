@@ -3,6 +3,7 @@
 #include <tcl.h>
 
 #include "trelk/nuk/ipc/internal/ipc_check.h"
+#include "trelk/nuk/ipc/internal/ipc_debug.h"
 #include "trelk/nuk/msg/forms/msg_tcl_commands.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_queue.h"

@@ -22,7 +22,7 @@ bool main_flush_unless_held(FILE* stream) {
 }
 
 // Not _exit: a sanitizer's version of it flushes the standard streams, and so waits for their locks.
-void main_exit_at_once() {
-    syscall(SYS_exit_group, MAIN_FATAL_EXIT_CODE);
+void main_exit_at_once(int exit_code) {
+    syscall(SYS_exit_group, exit_code);
     __builtin_unreachable();
 }

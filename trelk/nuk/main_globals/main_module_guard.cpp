@@ -1,12 +1,12 @@
 #include "trelk/nuk/main_globals/main_module_guard.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <utility>
 
 #include "trelk/nuk/main_globals/internal/main_platform.h"
+#include "trelk/nuk/main_globals/main_emergency.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ constinit thread_local MAIN_TERMINATOR_CALLBACK thread_terminate_handler = modul
 // std::set_terminate knows only one handler for the whole process.
 [[noreturn]] void terminate_this_thread() {
     thread_terminate_handler();
-    std::_Exit(MAIN_FATAL_EXIT_CODE);
+    main_exit_at_once();
 }
 
 }  // namespace

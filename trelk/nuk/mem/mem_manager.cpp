@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/mem/internal/mem_lifecycle.h"
 #include "trelk/nuk/mem/internal/mem_manager_lock.h"
 #include "trelk/nuk/mem/internal/mem_system.h"
@@ -17,8 +18,8 @@ namespace {
 
 // Pairs of module and scenario, under the manager lock.
 std::set<std::pair<std::string, std::string>>& pgo_registrations() {
-    static auto& registrations = *new std::set<std::pair<std::string, std::string>>;
-    return registrations;
+    static BRENVOX_NO_DESTRUCTOR<std::set<std::pair<std::string, std::string>>> registrations;
+    return *registrations;
 }
 
 }  // namespace
@@ -57,8 +58,8 @@ void MEM_MANAGER::initialize() {
 }
 
 MEM_MANAGER_LOCK& mem_manager_lock() {
-    static auto& lock = *new MEM_MANAGER_LOCK;
-    return lock;
+    static BRENVOX_NO_DESTRUCTOR<MEM_MANAGER_LOCK> lock;
+    return *lock;
 }
 
 bool mem_is_allocated(void*) {

@@ -10,6 +10,7 @@
 #include "trelk/nuk/mem/internal/mem_debug.h"
 #include "trelk/nuk/mem/internal/mem_system.h"
 #include "trelk/nuk/mem/internal/mem_thread_state.h"
+#include "trelk/nuk/mem/mem_debug_channel.h"
 #include "trelk/nuk/mem/mem_settings.h"
 #include "trelk/nuk/mem/mem_string.h"
 
@@ -136,6 +137,7 @@ void mem_set_ipc_mode(MEM_IPC_MODE mode) {
 
 void mem_set_msg_local_vdebug_callback(MEM_MESSAGE_CALLBACK callback) {
     g_debug_callback = callback;
+    mem_debug_settings_changed();  // the new output decides anew
 }
 
 void mem_set_msg_local_vinfo_callback(MEM_MESSAGE_CALLBACK callback) {

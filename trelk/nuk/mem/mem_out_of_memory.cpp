@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "trelk/nuk/main_globals/main_emergency.h"
 #include "trelk/nuk/mem/internal/mem_allocator.h"
 #include "trelk/nuk/mem/internal/mem_lifecycle.h"
 #include "trelk/nuk/mem/internal/mem_manager_lock.h"
@@ -93,7 +94,7 @@ void mem_out_of_memory() {
     std::thread::id first;
     if (!g_failed_thread.compare_exchange_strong(first, std::this_thread::get_id())) {
         if (first == std::this_thread::get_id()) {
-            std::_Exit(OUT_OF_MEMORY_EXIT_CODE);
+            main_exit_at_once(OUT_OF_MEMORY_EXIT_CODE);
         }
         wait_for_end_of_process();
     }

@@ -66,7 +66,9 @@ OSI_MUTEX* osi_mutex_new(const wchar_t* path) {
     return new OSI_MUTEX{create_handle(path != nullptr ? path : L""), 0, 0};
 }
 
-int osi_mutex_lock(OSI_MUTEX* mutex) {
+// The lock itself: it counts its holds, and a failed lock holds nothing, which the thread-safety analysis cannot
+// follow.
+int osi_mutex_lock(OSI_MUTEX* mutex) BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
     if (mutex->handle == nullptr) {
         return 0;
     }
@@ -78,7 +80,7 @@ int osi_mutex_lock(OSI_MUTEX* mutex) {
     return 1;
 }
 
-int osi_mutex_unlock(OSI_MUTEX* mutex) {
+int osi_mutex_unlock(OSI_MUTEX* mutex) BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
     if (mutex->failed_count > 0) {
         return --mutex->failed_count;
     }

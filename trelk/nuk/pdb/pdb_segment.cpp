@@ -3,6 +3,7 @@
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/pdb/internal/pdb_check.h"
 #include "trelk/nuk/pdb/internal/pdb_registry.h"
+#include "trelk/nuk/pdb/internal/pdb_throw.h"
 
 PDB_BASE_SEGMENT::PDB_BASE_SEGMENT() {
     pdb_hold_registry();

@@ -69,13 +69,15 @@ uint32_t PDB_THUNK_INFO::s_number_of_classes = 0;
 uint64_t PDB_THUNK_INFO::s_largest_class_size = 0;
 const PDB_THUNK_INFO* PDB_THUNK_INFO::s_thunk_info_list = nullptr;
 
-void pdb_hold_registry() {
+// A thread's holds are counted, and only the first and the last touch the lock, which the thread-safety analysis cannot
+// follow.
+void pdb_hold_registry() BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
     if (s_holds_of_this_thread++ == 0) {
         s_registry_lock.read_lock();
     }
 }
 
-void pdb_release_registry() {
+void pdb_release_registry() BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
     if (--s_holds_of_this_thread == 0) {
         s_registry_lock.read_unlock();
     }

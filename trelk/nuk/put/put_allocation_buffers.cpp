@@ -8,6 +8,7 @@
 #include "trelk/nuk/mem/mem_manager.h"
 #include "trelk/nuk/mem/mem_stats.h"
 #include "trelk/nuk/put/internal/put_check.h"
+#include "trelk/nuk/put/internal/put_debug.h"
 #include "trelk/nuk/put/internal/put_threads_in_use.h"
 #include "trelk/nuk/put/put_processor_manager.h"
 

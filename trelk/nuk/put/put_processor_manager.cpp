@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <mutex>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/gen/time/gen_time.h"
 #include "trelk/nuk/msg/crash/msg_internal_error.h"
 #include "trelk/nuk/put/internal/put_check.h"
+#include "trelk/nuk/put/internal/put_debug.h"
 #include "trelk/nuk/put/internal/put_threads_in_use.h"
+#include "trelk/nuk/thr/thr_std_mutex.h"
 
 namespace {
 
@@ -29,20 +31,20 @@ struct MANAGER {
     std::atomic<int> hardware_threads = 1;
     std::atomic<bool> initialized = false;
 
-    std::mutex mutex;  // guards the rest
-    int peak_threads = 1;
-    std::vector<USAGE_RECORD> records;
-    std::vector<std::function<void()>> begin_callbacks;
-    std::vector<std::function<void()>> end_callbacks;
-    std::unique_ptr<tbb::global_control> tbb_task_scheduler_ctrl;
+    THR_STD_MUTEX mutex;
+    int peak_threads BRENVOX_GUARDED_BY(mutex) = 1;
+    std::vector<USAGE_RECORD> records BRENVOX_GUARDED_BY(mutex);
+    std::vector<std::function<void()>> begin_callbacks BRENVOX_GUARDED_BY(mutex);
+    std::vector<std::function<void()>> end_callbacks BRENVOX_GUARDED_BY(mutex);
+    std::unique_ptr<tbb::global_control> tbb_task_scheduler_ctrl BRENVOX_GUARDED_BY(mutex);
 };
 
 // Written under the mutex; an internal-error report reads it without.
 constinit std::atomic<int> put_num_threads_in_use = 1;
 
 MANAGER& manager() {
-    static MANAGER& state = *new MANAGER;  // workers may still release threads during exit
-    return state;
+    static BRENVOX_NO_DESTRUCTOR<MANAGER> state;  // workers may still release threads during exit
+    return *state;
 }
 
 struct REPORT_HOOK {
@@ -52,7 +54,7 @@ struct REPORT_HOOK {
     ~REPORT_HOOK() { MSG_INTERNAL_ERROR::set_num_threads_callback(nullptr); }
 };
 
-void initialize_locked(MANAGER& state, int num_cores, int num_hardware_threads) {
+void initialize_locked(MANAGER& state, int num_cores, int num_hardware_threads) BRENVOX_REQUIRES(state.mutex) {
     PUT_CHECK(num_cores > 0);
     PUT_CHECK(num_hardware_threads >= num_cores);
     PUT_CHECK(put_num_threads_in_use == 1);
@@ -78,7 +80,7 @@ void call_all(const std::vector<std::function<void()>>& callbacks) {
 }
 
 // Element k: the seconds during which at least k + 1 threads were in use.
-std::vector<double> times_used(MANAGER& state) {
+std::vector<double> times_used(MANAGER& state) BRENVOX_REQUIRES(state.mutex) {
     if (!state.initialized) {
         return {SHORTEST_PERIOD_SECONDS};
     }
@@ -142,8 +144,9 @@ void PUT_PROCESSOR_MANAGER::initialize(int num_processors) {
 }
 
 void PUT_PROCESSOR_MANAGER::initialize(int num_cores, int num_hardware_threads) {
-    const std::scoped_lock lock(manager().mutex);
-    initialize_locked(manager(), num_cores, num_hardware_threads);
+    MANAGER& state = manager();
+    const THR_STD_LOCK lock(state.mutex);
+    initialize_locked(state, num_cores, num_hardware_threads);
 }
 
 bool PUT_PROCESSOR_MANAGER::is_initialized() {
@@ -172,7 +175,7 @@ void PUT_PROCESSOR_MANAGER::start_threads(int num_threads, MAX_THREAD_POLICY /*p
     }
     PUT_CHECK(num_threads > 0);
     MANAGER& state = manager();
-    const std::scoped_lock lock(state.mutex);
+    const THR_STD_LOCK lock(state.mutex);
     PUT_CHECK_TEXT(num_threads <= 2 * SUPPORTED_PROCESSORS - put_num_threads_in_use,
                    "put_num_threads_in_use + num_threads <= 2*get_num_processors_supported_by_brenvox()");
     if (!state.initialized) {
@@ -199,7 +202,7 @@ void PUT_PROCESSOR_MANAGER::stop_threads(int num_threads) {
     }
     PUT_CHECK(num_threads > 0);
     MANAGER& state = manager();
-    const std::scoped_lock lock(state.mutex);
+    const THR_STD_LOCK lock(state.mutex);
     PUT_CHECK_TEXT(put_num_threads_in_use > num_threads, "put_num_threads_in_use >= num_threads + 1");
 
     const double now = gen_get_sec_wallclock();
@@ -213,16 +216,21 @@ void PUT_PROCESSOR_MANAGER::stop_threads(int num_threads) {
 }
 
 void PUT_PROCESSOR_MANAGER::on_begin_parallel(std::function<void()> callback) {
-    manager().begin_callbacks.push_back(std::move(callback));
+    MANAGER& state = manager();
+    const THR_STD_LOCK lock(state.mutex);
+    state.begin_callbacks.push_back(std::move(callback));
 }
 
 void PUT_PROCESSOR_MANAGER::on_end_parallel(std::function<void()> callback) {
-    manager().end_callbacks.push_back(std::move(callback));
+    MANAGER& state = manager();
+    const THR_STD_LOCK lock(state.mutex);
+    state.end_callbacks.push_back(std::move(callback));
 }
 
 void PUT_PROCESSOR_MANAGER::get_stats(PUT_PROCESSOR_USAGE_STATS& stats) {
     PUT_CHECK(put_num_threads_in_use == 1);
     MANAGER& state = manager();
+    const THR_STD_LOCK lock(state.mutex);
     const std::vector<double> times = times_used(state);
     if (state.hardware_threads < state.peak_threads) {
         put_debug("Warning! Maximum number of threads used exceeds maximum number of threads allowed.");

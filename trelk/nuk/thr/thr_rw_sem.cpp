@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 
 #include "trelk/nuk/thr/internal/thr_report.h"
 #include "trelk/nuk/thr/thr_event.h"
@@ -29,7 +28,7 @@ public:
         }
     }
 
-    void wait_until_empty(THR_MUTEX_OBJ& guard) {
+    void wait_until_empty(THR_MUTEX_OBJ& guard) BRENVOX_REQUIRES(guard) {
         while (m_count > 0) {
             guard.unlock();
             m_nobody.wait();
@@ -65,7 +64,7 @@ void thr_rw_sem_destroy(THR_RW_SEM sem) {
 
 void thr_rw_sem_read_lock(THR_RW_SEM sem) {
     if (sem != nullptr) {
-        const std::lock_guard lock(sem->guard);
+        const THR_SCOPED_MUTEX lock(sem->guard);
         sem->writers.wait_until_empty(sem->guard);
         sem->readers.enter();
     }
@@ -75,7 +74,7 @@ int thr_rw_sem_read_try_lock(THR_RW_SEM sem) {
     if (sem == nullptr) {
         return 1;
     }
-    const std::lock_guard lock(sem->guard);
+    const THR_SCOPED_MUTEX lock(sem->guard);
     if (!sem->writers.empty()) {
         return 0;
     }
@@ -85,28 +84,30 @@ int thr_rw_sem_read_try_lock(THR_RW_SEM sem) {
 
 void thr_rw_sem_read_unlock(THR_RW_SEM sem) {
     if (sem != nullptr) {
-        const std::lock_guard lock(sem->guard);
+        const THR_SCOPED_MUTEX lock(sem->guard);
         sem->readers.leave();
     }
 }
 
-void thr_rw_sem_write_lock(THR_RW_SEM sem) {
+// The write lock is writer_mutex, held from one call to another, which the analysis cannot follow inside the lock
+// itself; the marks on THR_READ_WRITE_SEMAPHORE state the rule for its callers.
+void thr_rw_sem_write_lock(THR_RW_SEM sem) BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
     if (sem == nullptr) {
         return;
     }
     {
-        const std::lock_guard lock(sem->guard);
+        const THR_SCOPED_MUTEX lock(sem->guard);
         sem->writers.enter();
         sem->readers.wait_until_empty(sem->guard);
     }
     sem->writer_mutex.lock();
 }
 
-int thr_rw_sem_write_try_lock(THR_RW_SEM sem) {
+int thr_rw_sem_write_try_lock(THR_RW_SEM sem) BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
     if (sem == nullptr) {
         return 1;
     }
-    const std::lock_guard lock(sem->guard);
+    const THR_SCOPED_MUTEX lock(sem->guard);
     if (!sem->readers.empty() || !sem->writers.empty() || !sem->writer_mutex.try_lock()) {
         return 0;
     }
@@ -114,10 +115,10 @@ int thr_rw_sem_write_try_lock(THR_RW_SEM sem) {
     return 1;
 }
 
-void thr_rw_sem_write_unlock(THR_RW_SEM sem) {
+void thr_rw_sem_write_unlock(THR_RW_SEM sem) BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
     if (sem != nullptr) {
         sem->writer_mutex.unlock();
-        const std::lock_guard lock(sem->guard);
+        const THR_SCOPED_MUTEX lock(sem->guard);
         sem->writers.leave();
     }
 }

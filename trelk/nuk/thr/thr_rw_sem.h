@@ -5,6 +5,7 @@
 // a writer may be waiting.
 #pragma once
 
+#include "trelk/h/brenvox_thread_annotations.h"
 #include "trelk/nuk/thr/thr_export.h"
 
 struct THR_RW_SEM_STRUCT;
@@ -33,7 +34,7 @@ THR_EXPORT void thr_rw_sem_write_unlock(THR_RW_SEM sem);
 }
 
 // Owns one reader/writer lock.
-class THR_EXPORT THR_READ_WRITE_SEMAPHORE {
+class BRENVOX_CAPABILITY("reader/writer lock") THR_EXPORT THR_READ_WRITE_SEMAPHORE {
 public:
     THR_READ_WRITE_SEMAPHORE();
     ~THR_READ_WRITE_SEMAPHORE();
@@ -41,23 +42,23 @@ public:
     THR_READ_WRITE_SEMAPHORE(const THR_READ_WRITE_SEMAPHORE&) = delete;
     THR_READ_WRITE_SEMAPHORE& operator=(const THR_READ_WRITE_SEMAPHORE&) = delete;
 
-    void read_lock();
-    [[nodiscard]] bool try_read_lock();
-    void read_unlock();
+    void read_lock() BRENVOX_ACQUIRE_SHARED();
+    [[nodiscard]] bool try_read_lock() BRENVOX_TRY_ACQUIRE_SHARED(true);
+    void read_unlock() BRENVOX_RELEASE_SHARED();
 
-    void write_lock();
-    [[nodiscard]] bool try_write_lock();
-    void write_unlock();
+    void write_lock() BRENVOX_ACQUIRE();
+    [[nodiscard]] bool try_write_lock() BRENVOX_TRY_ACQUIRE(true);
+    void write_unlock() BRENVOX_RELEASE();
 
 private:
     THR_RW_SEM m_sem;
 };
 
 // Holds a read lock until the end of the scope.
-class THR_EXPORT THR_SCOPED_READ_LOCK {
+class BRENVOX_SCOPED_CAPABILITY THR_EXPORT THR_SCOPED_READ_LOCK {
 public:
-    explicit THR_SCOPED_READ_LOCK(THR_READ_WRITE_SEMAPHORE& sem);
-    ~THR_SCOPED_READ_LOCK();
+    explicit THR_SCOPED_READ_LOCK(THR_READ_WRITE_SEMAPHORE& sem) BRENVOX_ACQUIRE_SHARED(sem);
+    ~THR_SCOPED_READ_LOCK() BRENVOX_RELEASE();
 
     THR_SCOPED_READ_LOCK(const THR_SCOPED_READ_LOCK&) = delete;
     THR_SCOPED_READ_LOCK& operator=(const THR_SCOPED_READ_LOCK&) = delete;
@@ -67,10 +68,10 @@ private:
 };
 
 // Holds the write lock until the end of the scope.
-class THR_EXPORT THR_SCOPED_WRITE_LOCK {
+class BRENVOX_SCOPED_CAPABILITY THR_EXPORT THR_SCOPED_WRITE_LOCK {
 public:
-    explicit THR_SCOPED_WRITE_LOCK(THR_READ_WRITE_SEMAPHORE& sem);
-    ~THR_SCOPED_WRITE_LOCK();
+    explicit THR_SCOPED_WRITE_LOCK(THR_READ_WRITE_SEMAPHORE& sem) BRENVOX_ACQUIRE(sem);
+    ~THR_SCOPED_WRITE_LOCK() BRENVOX_RELEASE();
 
     THR_SCOPED_WRITE_LOCK(const THR_SCOPED_WRITE_LOCK&) = delete;
     THR_SCOPED_WRITE_LOCK& operator=(const THR_SCOPED_WRITE_LOCK&) = delete;

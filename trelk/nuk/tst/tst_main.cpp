@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/mem/mem_string.h"
 #include "trelk/nuk/thr/thr_thread.h"
 #include "trelk/nuk/tst/internal/tst_flags.h"
@@ -36,8 +37,8 @@ struct SHARED_STATE {
 
 // Never destroyed: error reports record and flush while the process ends.
 SHARED_STATE& state() {
-    static auto& shared = *new SHARED_STATE;
-    return shared;
+    static BRENVOX_NO_DESTRUCTOR<SHARED_STATE> shared;
+    return *shared;
 }
 
 // Runs the action on the record, under its lock. False when there is none yet.

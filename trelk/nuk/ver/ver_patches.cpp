@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/ver/internal/ver_patch_marks.h"
@@ -18,7 +19,7 @@ struct INSTALLED_PATCHES {
 
 // Never destroyed: a crash report may ask for the version while the process exits.
 INSTALLED_PATCHES& installed_patches() {
-    static auto* const patches = new INSTALLED_PATCHES;
+    static BRENVOX_NO_DESTRUCTOR<INSTALLED_PATCHES> patches;
     return *patches;
 }
 

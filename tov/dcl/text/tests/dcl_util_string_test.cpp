@@ -6,6 +6,7 @@
 #include <random>
 
 #include "testing/internal_error.h"
+#include "tov/dcl/text/dcl_string_match.h"
 
 namespace {
 

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <utility>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
-#include "trelk/nuk/cfg_ini/internal/cfg_check.h"
+#include "trelk/nuk/cfg_ini/internal/cfg_ini_check.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_registry.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
+#include "trelk/nuk/mem/mem_debug_channel.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ uint64_t load_word(const char* bytes) {
 }  // namespace
 
 THR_MUTEX_OBJ& CFG_INI_LOCK::mutex() {
-    static auto* const instance = new THR_MUTEX_OBJ;
+    static BRENVOX_NO_DESTRUCTOR<THR_MUTEX_OBJ> instance;
     return *instance;
 }
 
@@ -71,12 +73,13 @@ void cfg_store_close() {
         cfg_registry_reset_all();
     }
     debug_recheck = true;
+    mem_debug_settings_changed();
 }
 
 void cfg_store_load() {
     if (cfg_ini_file == nullptr) {
         cfg_read_ini_file();
-        CFG_CHECK(cfg_ini_file);
+        CFG_INI_CHECK(cfg_ini_file);
     }
 }
 
@@ -103,6 +106,7 @@ void cfg_store_set(const std::string& name, const std::string& value, CFG_INI_OR
     entry.assign(value);
     entry.external = entry.external || origin == CFG_INI_ORIGIN::EXTERNAL;
     debug_recheck = true;
+    mem_debug_settings_changed();
     cfg_registry_refresh(name);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "trelk/nuk/cfg_ini/internal/cfg_check.h"
+#include "trelk/nuk/cfg_ini/internal/cfg_ini_check.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
 
 namespace {
@@ -60,7 +60,7 @@ bool CFG_USER_INI_KEY_INFO::allows(const char* value) const {
 }
 
 const CFG_USER_INI_KEY_INFO& cfg_user_ini_key_info(CFG_USER_INI_ENUMS key) {
-    CFG_CHECK(key >= 0 && key <= CFG_USER_INI_END);
+    CFG_INI_CHECK(key >= 0 && key <= CFG_USER_INI_END);
     return KEYS[key];
 }
 

@@ -3,12 +3,13 @@
 #include <cerrno>
 
 #include "trelk/nuk/fio/internal/fio_check.h"
+#include "trelk/nuk/fio/internal/fio_debug.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 
 namespace {
 
 bool report_failed_removal(const char* operation, const char* text) {
-    fio_debug_message("Failed to %s %s on Windows (%d)", operation, text, errno);
+    fio_debug("Failed to %s %s on Windows (%d)", operation, text, errno);
     return false;
 }
 

@@ -11,7 +11,7 @@
 #include "trelk/nuk/gen/determinism/internal/gen_cookie_event.h"
 #include "trelk/nuk/gen/determinism/internal/gen_cookie_log.h"
 #include "trelk/nuk/gen/internal/gen_check.h"
-#include "trelk/nuk/gen/internal/gen_debug_message.h"
+#include "trelk/nuk/gen/internal/gen_debug.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
 #include "trelk/nuk/mem/mem_callbacks.h"
 #include "trelk/nuk/mem/mem_settings.h"
@@ -109,7 +109,7 @@ bool GEN_COOKIE_BUSTER_IMPL::log(const COOKIE& cookie) {
         init();
     }
     if (!m_silent) {
-        gen_debug_message("COOKIE_BUSTER(%zu,%s)", m_next_id, cookie.string().c_str());
+        gen_debug("COOKIE_BUSTER(%zu,%s)", m_next_id, cookie.string().c_str());
     }
     if (has_mode(COOKIE_BUSTER_MODE_LOG)) {
         write_log_line(cookie);
@@ -161,7 +161,7 @@ bool GEN_COOKIE_BUSTER_IMPL::read_expected(const std::string& filename) {
     const bool opened = file.good();
     m_expected = read_cookie_log(file);
     if (!m_silent) {
-        gen_debug_message("C o o k i e Buster: read=%s, %s", filename.c_str(), opened ? "success" : "fail");
+        gen_debug("C o o k i e Buster: read=%s, %s", filename.c_str(), opened ? "success" : "fail");
     }
     return opened;
 }
@@ -219,7 +219,7 @@ void GEN_COOKIE_BUSTER_IMPL::write_event(const GEN_COOKIE_EVENT& event) {
     }
     for (const std::string& line : event.lines()) {
         if (!m_silent) {
-            gen_debug_message("%s", line.c_str());
+            gen_debug("%s", line.c_str());
         }
         m_report_stream << line << std::endl;
     }
@@ -229,7 +229,7 @@ void GEN_COOKIE_BUSTER_IMPL::run_tcl_callback() const {
     if (FIO_FILE_SYSTEM::exists(TCL_CALLBACK_FILE)) {
         mem_ytcl_run_internal_tcl_cmd((std::string("source ") + TCL_CALLBACK_FILE).c_str());
     } else if (!m_silent) {
-        gen_debug_message("TCL callback file: %s does not exist.", TCL_CALLBACK_FILE);
+        gen_debug("TCL callback file: %s does not exist.", TCL_CALLBACK_FILE);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "trelk/nuk/fio/fio_file_system.h"
-#include "trelk/nuk/gen/internal/gen_debug_message.h"
+#include "trelk/nuk/gen/internal/gen_debug.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
 #include "trelk/nuk/gen/time/gen_time_text.h"
 #include "trelk/nuk/mem/mem_info.h"
@@ -21,7 +21,7 @@ void report_libraries(const char* name, const char* stage, bool list_details) {
     FIO_FIND_DATA file;
     const FIO_FIND_HANDLE search = FIO_FILE_SYSTEM::findfirst((gen_get_module_path() + "*.so").c_str(), &file);
     if (search == FIO_INVALID_FIND_HANDLE) {
-        gen_debug_message("No *.dll files found!");
+        gen_debug("No *.dll files found!");
         return;
     }
     BYTE_COUNT loaded = 0;
@@ -30,19 +30,19 @@ void report_libraries(const char* name, const char* stage, bool list_details) {
         const bool is_loaded = thr_drl_is_loaded(file.name) != 0;
         (is_loaded ? loaded : not_loaded) += file.size;
         if (is_loaded && list_details) {
-            gen_debug_message("LOADED: %-12s  %9llu", file.name, BYTE_COUNT{file.size});
+            gen_debug("LOADED: %-12s  %9llu", file.name, BYTE_COUNT{file.size});
         }
     } while (FIO_FILE_SYSTEM::findnext(search, &file) == 0);
     FIO_FILE_SYSTEM::findclose(search);
-    gen_debug_message("%-10.10s %s DLL usage(bytes): Loaded %llu Not Loaded %llu", name, stage, loaded, not_loaded);
+    gen_debug("%-10.10s %s DLL usage(bytes): Loaded %llu Not Loaded %llu", name, stage, loaded, not_loaded);
 }
 
 void report_memory(const char* name, const char* stage) {
     const BYTE_COUNT tracked = MEM_MANAGER::current_total_memory();
     const BYTE_COUNT working_set = mem_info_get_process_current_working_set_size();
     const BYTE_COUNT peak = mem_info_get_process_peak_working_set_size();
-    gen_debug_message("%-10.10s %s at %s memory usage(bytes): transient %llu WS %llu WS Peak %llu", name, stage,
-                      gen_get_current_date_and_time().c_str(), tracked, working_set, peak);
+    gen_debug("%-10.10s %s at %s memory usage(bytes): transient %llu WS %llu WS Peak %llu", name, stage,
+              gen_get_current_date_and_time().c_str(), tracked, working_set, peak);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/fio/fio_find.h"
-#include "trelk/nuk/gen/internal/gen_debug_message.h"
+#include "trelk/nuk/gen/internal/gen_debug.h"
 #include "trelk/nuk/gen/internal/gen_system.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
 #include "trelk/nuk/thr/thr_drl.h"
@@ -182,7 +182,7 @@ std::string gen_get_ip_path() {
 
 std::string gen_get_devdata_db_fullpath() {
     if (const char* redirected = std::getenv("DEVDATA_ROOT")) {
-        gen_debug_message("Using devdata path from DEVDATA_ROOT env: %s", redirected);
+        gen_debug("Using devdata path from DEVDATA_ROOT env: %s", redirected);
         return FIO_PATH(redirected).fullpath();
     }
     return name_from_root("../devdata");

@@ -3,8 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/fio/fio_file_system.h"
-#include "trelk/nuk/gen/internal/gen_debug_message.h"
+#include "trelk/nuk/gen/internal/gen_debug.h"
 #include "trelk/nuk/gen/paths/internal/gen_directory_text.h"
 #include "trelk/nuk/gen/paths/internal/gen_search_lists.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
@@ -49,7 +50,7 @@ struct PROJECT {
 
 // Never destroyed: the memory manager asks for these directories after this library's destructors have run.
 PROJECT& project() {
-    static PROJECT* const instance = new PROJECT;
+    static BRENVOX_NO_DESTRUCTOR<PROJECT> instance;
     return *instance;
 }
 
@@ -162,7 +163,7 @@ std::string gen_generate_pdb_filename(const std::string& base, const std::string
     std::string place = gen_get_db_dir_path_string();
     if (!s_alternative_database_directory.empty()) {
         place = FIO_PATH(s_alternative_database_directory).fullpath();
-        gen_debug_message("ALT path is %s", place.c_str());
+        gen_debug("ALT path is %s", place.c_str());
     }
     return place + base + (extension.empty() ? "" : "." + extension);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "trelk/h/vystra_fstream.h"
-#include "trelk/nuk/gen/internal/gen_debug_message.h"
+#include "trelk/nuk/gen/internal/gen_debug.h"
 #include "trelk/nuk/gen/profiling/gen_profile_bins.h"
 #include "trelk/nuk/gen/profiling/internal/gen_cookie_db_file.h"
 #include "trelk/nuk/gen/profiling/internal/gen_pb_thread.h"
@@ -84,7 +84,7 @@ void gen_log_cookie(const char* name, unsigned long long value) {
         s_cookie_db_pending.push_back({value, name, context});
         s_cookie_db_last_context = std::move(context);
     }
-    gen_debug_message("Cookie logged %s: %llu", name, value);
+    gen_debug("Cookie logged %s: %llu", name, value);
 }
 
 void gen_cookie_db_read_settings(bool full_diagnostics, bool debug_messages) {

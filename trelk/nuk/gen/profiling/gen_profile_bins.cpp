@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "trelk/nuk/gen/internal/gen_debug_message.h"
+#include "trelk/nuk/gen/internal/gen_debug.h"
 #include "trelk/nuk/gen/profiling/internal/gen_pb_events.h"
 #include "trelk/nuk/gen/profiling/internal/gen_pb_impl.h"
 #include "trelk/nuk/gen/profiling/internal/gen_pb_settings.h"
@@ -41,7 +41,7 @@ void open_inside_ignored_bin(const char* name, unsigned flags) {
     }
     ++s_ignored_open_count;
     if (s_show_ignored_warnings) {
-        gen_debug_message("Tried to open bin '%s' during ignored bin '%s'", name, s_ignored_bin_name.c_str());
+        gen_debug("Tried to open bin '%s' during ignored bin '%s'", name, s_ignored_bin_name.c_str());
     }
 }
 
@@ -119,14 +119,14 @@ void GEN_PROFILE_BINS::close_recursively(const GEN_PROFILE_BIN* bin) {
     }
     const MEM_TBB_NO_TRACK_ALLOC_DEALLOC_UNTIL_SCOPE_EXIT untracked;
     flush_event_queue();
-    gen_debug_message("Closing bins recursively...");
+    gen_debug("Closing bins recursively...");
     // Counting the opens, not the bins, ends the loop even when the closes are dropped during an abnormal exit.
     for (bool reached = false; !reached && on_profiling_thread() && !s_open_flags.empty();) {
         reached = s_ignored_depth == 0 && GEN_PB_IMPL::get_current_bin() == bin;
         close(nullptr);
         flush_event_queue();
     }
-    gen_debug_message("Finished closing bins recursively");
+    gen_debug("Finished closing bins recursively");
 }
 
 GEN_PROFILE_PROFILING_ON_OFF::GEN_PROFILE_PROFILING_ON_OFF(bool off) {

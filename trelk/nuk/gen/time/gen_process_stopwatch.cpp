@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "trelk/nuk/gen/internal/gen_debug_message.h"
+#include "trelk/nuk/gen/internal/gen_debug.h"
 #include "trelk/nuk/gen/time/gen_time.h"
 #include "trelk/nuk/gen/time/internal/gen_seconds.h"
 
@@ -13,7 +13,7 @@ namespace {
 void print_time(const char* name, const char* kind, uint64_t usec) {
     // The number is written apart, because the debug channel would give it the user's decimal separator.
     const std::string seconds = fmt::format("{:f}", static_cast<float>(usec) / GEN_USEC_PER_SECOND);
-    gen_debug_message("PROCESS_STOPWATCH(%s): %s time: %s seconds", name, kind, seconds.c_str());
+    gen_debug("PROCESS_STOPWATCH(%s): %s time: %s seconds", name, kind, seconds.c_str());
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "trelk/nuk/ipc/internal/ipc_tcl_reader.h"
 #include "trelk/nuk/ipc/ipc_command.h"
+#include "trelk/nuk/thr/thr_std_mutex.h"
 
 // Owns one end of a pipe.
 class IPC_PIPE {
@@ -25,7 +25,7 @@ private:
 struct IPC_COMMAND::STATE {
     // Notifies under the lock, because whoever sees a final status may delete the runner at once.
     void publish(STATUS new_status) {
-        const std::scoped_lock lock(mutex);
+        const THR_STD_LOCK lock(mutex);
         status = new_status;
         status_changed.notify_all();
     }
@@ -38,9 +38,10 @@ struct IPC_COMMAND::STATE {
     std::string line_buffer;
     IPC_TCL_READER tcl_reader;
 
-    std::mutex mutex;  // guards the rest
+    THR_STD_MUTEX mutex;
     std::condition_variable status_changed;
-    STATUS status = STARTING;
-    THR_JOB_HANDLE job = 0;
-    std::shared_ptr<const IPC_PIPE> child_input;  // shared, so that it stays open under a write that blocks
+    STATUS status BRENVOX_GUARDED_BY(mutex) = STARTING;
+    THR_JOB_HANDLE job BRENVOX_GUARDED_BY(mutex) = 0;
+    // Shared, so that it stays open under a write that blocks.
+    std::shared_ptr<const IPC_PIPE> child_input BRENVOX_GUARDED_BY(mutex);
 };

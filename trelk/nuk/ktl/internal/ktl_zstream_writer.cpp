@@ -152,6 +152,10 @@ bool KTL_ZIP_STREAMBUF::write_ciphertext(int cipher_result) {
     return m_crypt_error == KTL_AES::SUCCESS && write({m_crypt_buffer.data(), static_cast<size_t>(cipher_result)});
 }
 
+// The rule: the destination is only ever written up to the next offset in the file that is a multiple of OUTPUT_SIZE,
+// so that after the first write every write starts on such an offset and covers whole file pages. Data that reaches
+// the next offset goes straight through when nothing is gathered; the rest is gathered in m_output until it does, and
+// flush or close write what is left. A destination that cannot tell its position counts as starting at 0.
 bool KTL_ZIP_STREAMBUF::write(BYTES data) {
     if (!m_output_position) {
         const std::streamoff header = m_destination->flush().tellp();  // a file buffer holding it may answer 0

@@ -1,11 +1,11 @@
 #include "trelk/nuk/mem/tracking/internal/mem_tbb_tracker_profile_bins.h"
 
-#include <mutex>
-
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/mem/internal/mem_thread_state.h"
 #include "trelk/nuk/mem/mem_stats.h"
 #include "trelk/nuk/mem/tracking/internal/mem_tracker.h"
 #include "trelk/nuk/mem/tracking/mem_profile_bins.h"
+#include "trelk/nuk/thr/thr_std_mutex.h"
 
 namespace {
 
@@ -20,28 +20,36 @@ struct NESTING {
     bool tags_are_labels = true;
 };
 
-std::mutex g_mutex;  // guards the nesting and the tracker's two registries
+THR_STD_MUTEX g_mutex;  // guards the nesting and the tracker's two registries
 
-NESTING& nesting() {
-    static auto& instance = *new NESTING;
-    return instance;
+NESTING& nesting() BRENVOX_REQUIRES(g_mutex) {
+    static BRENVOX_NO_DESTRUCTOR<NESTING> instance;
+    return *instance;
 }
 
-class EXCLUSIVE_ACCESS {
+class BRENVOX_SCOPED_CAPABILITY EXCLUSIVE_ACCESS {
+public:
+    EXCLUSIVE_ACCESS() BRENVOX_ACQUIRE(g_mutex) = default;
+    ~EXCLUSIVE_ACCESS() BRENVOX_RELEASE() = default;
+
+    EXCLUSIVE_ACCESS(const EXCLUSIVE_ACCESS&) = delete;
+    EXCLUSIVE_ACCESS& operator=(const EXCLUSIVE_ACCESS&) = delete;
+
+private:
     MEM_UNTRACKED_SCOPE m_untracked;
-    std::lock_guard<std::mutex> m_lock{g_mutex};
+    THR_STD_LOCK m_lock{g_mutex};
 };
 
-bool is_label(const std::string& tag) {
+bool is_label(const std::string& tag) BRENVOX_REQUIRES(g_mutex) {
     return nesting().tags_are_labels && !tag.empty() && mem_tracking_is_enabled(MEM_TRACKING_PER_LIBRARY);
 }
 
-void push_label(const std::string& tag) {
+void push_label(const std::string& tag) BRENVOX_REQUIRES(g_mutex) {
     nesting().labels.push_back(tag);
     mem_set_timeline_label(tag);
 }
 
-void pop_label(const std::string& tag) {
+void pop_label(const std::string& tag) BRENVOX_REQUIRES(g_mutex) {
     std::vector<std::string>& labels = nesting().labels;
     if (!labels.empty() && labels.back() == tag) {
         labels.pop_back();
@@ -49,7 +57,7 @@ void pop_label(const std::string& tag) {
     mem_set_timeline_label(labels.empty() ? std::string() : labels.back());
 }
 
-OPEN_REGION pop_region() {
+OPEN_REGION pop_region() BRENVOX_REQUIRES(g_mutex) {
     std::vector<OPEN_REGION>& stack = nesting().regions;
     MEM_CHECK(!stack.empty());
     const OPEN_REGION region = stack.back();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/err/err_stackwalker.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr int CAPTURING_FRAMES = 3;  // the unwinder, the walker and MSG_CALL_ST
 
 // Never destroyed: errors can be reported from static destructors.
 ERR_STACKWALKER& walker() {
-    static auto* const instance = new ERR_STACKWALKER;
+    static BRENVOX_NO_DESTRUCTOR<ERR_STACKWALKER> instance;
     return *instance;
 }
 

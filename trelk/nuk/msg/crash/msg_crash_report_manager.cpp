@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 #include "trelk/nuk/err/err_service_request.h"
@@ -107,8 +108,8 @@ MSG_CRASH_REPORT_MANAGER::MSG_CRASH_REPORT_MANAGER() : m_state(std::make_unique<
 MSG_CRASH_REPORT_MANAGER::~MSG_CRASH_REPORT_MANAGER() = default;
 
 MSG_CRASH_REPORT_MANAGER* MSG_CRASH_REPORT_MANAGER::get_crash_report_manager() {
-    static auto* const crash_report_manager = new MSG_CRASH_REPORT_MANAGER;
-    return crash_report_manager;
+    static BRENVOX_NO_DESTRUCTOR<MSG_CRASH_REPORT_MANAGER> crash_report_manager;
+    return crash_report_manager.get();
 }
 
 void MSG_CRASH_REPORT_MANAGER::initialize_crash_report() {

@@ -4,6 +4,9 @@
 
 #include "trelk/nuk/msg/msg_export.h"
 
+template <class T>
+class BRENVOX_NO_DESTRUCTOR;
+
 // Keeps the crash report of the process: a JSON object with facts about the machine, the build and the last internal
 // error. Its file is "cr_ie_info.json" in the project directory, or else the current one. Failures to write it are
 // ignored.
@@ -63,6 +66,7 @@ public:
 private:
     struct STATE;
 
+    friend class BRENVOX_NO_DESTRUCTOR<MSG_CRASH_REPORT_MANAGER>;
     MSG_CRASH_REPORT_MANAGER();
 
     std::unique_ptr<STATE> m_state;

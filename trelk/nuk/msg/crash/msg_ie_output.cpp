@@ -8,7 +8,7 @@
 #include "trelk/nuk/msg/crash/internal/msg_ie_context.h"
 #include "trelk/nuk/msg/crash/internal/msg_report_files.h"
 #include "trelk/nuk/msg/crash/msg_crash_report_manager.h"
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 #include "trelk/nuk/msg/report/msg_report.h"
 #include "trelk/nuk/thr/thr_thread.h"
 #include "trelk/nuk/tst/tst_main.h"

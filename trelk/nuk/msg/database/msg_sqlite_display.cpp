@@ -49,12 +49,12 @@ MSG_SQLITE_DISPLAY::~MSG_SQLITE_DISPLAY() {
 
 void MSG_SQLITE_DISPLAY::set_database_file(const char* file_name) {
     MSG_CHECK(file_name != NULL);
-    const std::lock_guard lock(m_queue_mutex);
+    const THR_SCOPED_MUTEX lock(m_queue_mutex);
     m_database_file = file_name;
 }
 
 std::string MSG_SQLITE_DISPLAY::get_database_file_name() {
-    const std::lock_guard lock(m_queue_mutex);
+    const THR_SCOPED_MUTEX lock(m_queue_mutex);
     return m_database_file;
 }
 
@@ -64,7 +64,7 @@ bool MSG_SQLITE_DISPLAY::is_in_memory() {
 
 // One transaction: readers find all the tables or none, and a failure leaves the next flush a fresh start.
 bool MSG_SQLITE_DISPLAY::initialize_database_and_tables() {
-    const std::lock_guard lock(m_writer_mutex);
+    const THR_SCOPED_MUTEX lock(m_writer_mutex);
     const bool was_open = m_database != nullptr;
     if (!create_database()) {
         return false;
@@ -131,6 +131,7 @@ int MSG_SQLITE_DISPLAY::open_database_connection() {
 }
 
 int MSG_SQLITE_DISPLAY::set_up_read_only_database_connection() {
+    const THR_SCOPED_MUTEX lock(m_writer_mutex);
     if (m_database != nullptr) {
         print_debug_output(ALREADY_LOADED);
         return SQLITE_OK;

@@ -84,7 +84,7 @@ public:
 
     // ---- Reading. A reader that fails leaves the rows as they were ----
 
-    // These two need an open connection.
+    // These two need an open connection, and wait while the writer thread flushes.
     // Sequence id, parent's sequence id, message id, type and text of the messages whose sequence id lies between the
     // bounds, both included. An upper bound of -1 means none.
     virtual void poll_messages(MSG_SQLITE_ROWS& rows, int lower, int upper);
@@ -103,29 +103,32 @@ public:
     virtual void print_debug_output(const char* text);
 
 protected:
-    // The writing operations expect the writer lock to be held.
+    // The writing operations expect the writer lock to be held, and the analysis checks that they get it.
     static constexpr int64_t NO_SEQUENCE_ID = -1;
 
-    virtual bool create_database();
-    virtual bool create_tables();
-    int open_database_connection();
-    int close_database_connection();
+    virtual bool create_database() BRENVOX_REQUIRES(m_writer_mutex);
+    virtual bool create_tables() BRENVOX_REQUIRES(m_writer_mutex);
+    int open_database_connection() BRENVOX_REQUIRES(m_writer_mutex);
+    int close_database_connection() BRENVOX_REQUIRES(m_writer_mutex);
 
-    virtual bool start_transaction();
+    virtual bool start_transaction() BRENVOX_REQUIRES(m_writer_mutex);
     // Commits; rolls back and returns false when that fails or a row was lost to a passing failure.
-    virtual bool end_transaction();
+    virtual bool end_transaction() BRENVOX_REQUIRES(m_writer_mutex);
 
-    virtual void write_message_tree_to_sql(const MSG_POST* msg, int64_t parent_sequence_id);
-    virtual void write_message_tree_to_sql(const MSG_POST* msg);
+    virtual void write_message_tree_to_sql(const MSG_POST* msg, int64_t parent_sequence_id)
+        BRENVOX_REQUIRES(m_writer_mutex);
+    virtual void write_message_tree_to_sql(const MSG_POST* msg) BRENVOX_REQUIRES(m_writer_mutex);
     // Returns NO_SEQUENCE_ID when the row was not written.
     virtual int64_t write_message_and_get_sequence_id(const std::string& message_id, const std::string& time,
                                                       const std::string& source, const std::string& type,
                                                       const std::string& text, const std::string& flag,
                                                       const std::string& suppressible, const std::string& file,
-                                                      const std::string& line, const std::string& location);
-    virtual void register_parent_child_relationship(int64_t parent, int64_t child);
-    virtual void register_message_tag(int64_t sequence_id, const std::string& tag, const std::string& value);
-    virtual void register_tag_type(const std::string& tag_type);
+                                                      const std::string& line, const std::string& location)
+        BRENVOX_REQUIRES(m_writer_mutex);
+    virtual void register_parent_child_relationship(int64_t parent, int64_t child) BRENVOX_REQUIRES(m_writer_mutex);
+    virtual void register_message_tag(int64_t sequence_id, const std::string& tag, const std::string& value)
+        BRENVOX_REQUIRES(m_writer_mutex);
+    virtual void register_tag_type(const std::string& tag_type) BRENVOX_REQUIRES(m_writer_mutex);
     // Always 0: the display keeps no count of its rows.
     virtual int get_last_sequence_id();
 
@@ -144,29 +147,30 @@ private:
 
     void enqueue(MSG_SQLITE_QUEUE_ENTRY entry);
     void join_queue_flush_thread();
-    bool write_batch(const QUEUE& batch);
-    bool execute(const char* sql);
-    MSG_SQLITE_INSERTER& inserter();
-    const std::string& time_cell(const MSG_POST& message);
+    bool write_batch(const QUEUE& batch) BRENVOX_REQUIRES(m_writer_mutex);
+    bool execute(const char* sql) BRENVOX_REQUIRES(m_writer_mutex);
+    MSG_SQLITE_INSERTER& inserter() BRENVOX_REQUIRES(m_writer_mutex);
+    const std::string& time_cell(const MSG_POST& message) BRENVOX_REQUIRES(m_writer_mutex);
     bool is_in_memory();
 
     const int32_t m_flush_period_ms = 250;
     const int32_t m_last_sequence_id = 0;
     const bool m_debug_mode;
 
-    THR_MUTEX_OBJ m_queue_mutex;  // guards the next three; taken after m_writer_mutex
-    std::string m_database_file;
-    QUEUE m_write_queue;
-    THR_THREAD_ID m_flush_thread = nullptr;
+    THR_MUTEX_OBJ m_queue_mutex BRENVOX_ACQUIRED_AFTER(m_writer_mutex);
+    std::string m_database_file BRENVOX_GUARDED_BY(m_queue_mutex);
+    QUEUE m_write_queue BRENVOX_GUARDED_BY(m_queue_mutex);
+    THR_THREAD_ID m_flush_thread BRENVOX_GUARDED_BY(m_queue_mutex) = nullptr;
 
     THR_EVENT_OBJ m_flush_thread_started;
     THR_EVENT_OBJ m_stop_flush_thread;
     THR_EVENT_OBJ m_flush_thread_stopped;
 
     THR_MUTEX_OBJ m_writer_mutex;  // held for a whole flush
-    sqlite3* m_database = nullptr;
-    std::unique_ptr<MSG_SQLITE_ADAPTER_INTERFACE> m_adapter;
-    std::unique_ptr<MSG_SQLITE_INSERTER> m_inserter;  // lasts until the end of a transaction
-    int64_t m_last_seconds = 0;
-    std::string m_last_time_cell;
+    sqlite3* m_database BRENVOX_GUARDED_BY(m_writer_mutex) = nullptr;
+    std::unique_ptr<MSG_SQLITE_ADAPTER_INTERFACE> m_adapter BRENVOX_GUARDED_BY(m_writer_mutex);
+    // Lasts until the end of a transaction.
+    std::unique_ptr<MSG_SQLITE_INSERTER> m_inserter BRENVOX_GUARDED_BY(m_writer_mutex);
+    int64_t m_last_seconds BRENVOX_GUARDED_BY(m_writer_mutex) = 0;
+    std::string m_last_time_cell BRENVOX_GUARDED_BY(m_writer_mutex);
 };

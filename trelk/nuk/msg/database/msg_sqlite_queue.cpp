@@ -38,22 +38,22 @@ void MSG_SQLITE_DISPLAY::enqueue_message_for_writing(int64_t message_id, int64_t
 
 void MSG_SQLITE_DISPLAY::enqueue(MSG_SQLITE_QUEUE_ENTRY entry) {
     start_queue_flush_thread_if_necessary();
-    const std::lock_guard lock(m_queue_mutex);
+    const THR_SCOPED_MUTEX lock(m_queue_mutex);
     m_write_queue.push_back(std::move(entry));
 }
 
 // The queue is locked only to take the batch out and to put it back, so posting never waits for the database.
 void MSG_SQLITE_DISPLAY::flush_message_queue() {
-    const std::lock_guard writer_lock(m_writer_mutex);
+    const THR_SCOPED_MUTEX writer_lock(m_writer_mutex);
     QUEUE batch;
     {
-        const std::lock_guard queue_lock(m_queue_mutex);
+        const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
         batch.swap(m_write_queue);
     }
     if (batch.empty() || write_batch(batch)) {
         return;
     }
-    const std::lock_guard queue_lock(m_queue_mutex);
+    const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
     std::ranges::move(m_write_queue, std::back_inserter(batch));
     m_write_queue = std::move(batch);
 }
@@ -77,7 +77,7 @@ std::unique_lock<THR_MUTEX_OBJ> MSG_SQLITE_DISPLAY::lock_db_writer(MSG_SQLITE_AC
 }
 
 void MSG_SQLITE_DISPLAY::start_queue_flush_thread_if_necessary() {
-    const std::lock_guard lock(m_queue_mutex);
+    const THR_SCOPED_MUTEX lock(m_queue_mutex);
     if (m_flush_thread != nullptr || err_get_in_code_exit() || m_stop_flush_thread.is_posted()) {
         return;
     }
@@ -111,9 +111,11 @@ void MSG_SQLITE_DISPLAY::wait_for_queue_flush_thread_to_stop() {
 }
 
 void MSG_SQLITE_DISPLAY::join_queue_flush_thread() {
-    std::unique_lock lock(m_queue_mutex);
-    const THR_THREAD_ID thread = std::exchange(m_flush_thread, nullptr);
-    lock.unlock();
+    THR_THREAD_ID thread = nullptr;
+    {
+        const THR_SCOPED_MUTEX lock(m_queue_mutex);
+        thread = std::exchange(m_flush_thread, nullptr);
+    }
     if (thread != nullptr) {
         thr_thread_wait(thread);
     }

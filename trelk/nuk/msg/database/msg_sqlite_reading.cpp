@@ -51,6 +51,8 @@ int select_rows_from_file(const std::string& file, const char* sql, MSG_SQLITE_R
 void MSG_SQLITE_DISPLAY::poll_messages(MSG_SQLITE_ROWS& rows, int lower, int upper) {
     const bool is_bounded = upper != NO_UPPER_BOUND;
     const std::string sql = std::string(SELECT_FROM_LOWER_BOUND) + (is_bounded ? UP_TO_UPPER_BOUND : "");
+    // The writer thread may be opening the connection or writing through it meanwhile.
+    const THR_SCOPED_MUTEX lock(m_writer_mutex);
     MSG_SQLITE_STATEMENT statement(m_database, sql, this, m_adapter.get());
     statement.prepare();
     statement.bind_int64(statement.get_parameter_index(":lower_bound"), lower);
@@ -63,6 +65,7 @@ void MSG_SQLITE_DISPLAY::poll_messages(MSG_SQLITE_ROWS& rows, int lower, int upp
 }
 
 void MSG_SQLITE_DISPLAY::all_messages_in_tcl(MSG_SQLITE_ROWS& rows) {
+    const THR_SCOPED_MUTEX lock(m_writer_mutex);
     MSG_SQLITE_STATEMENT statement(m_database, SELECT_ALL_TREES, this, m_adapter.get());
     if (statement.prepare() && statement.get_all_rows(rows)) {
         pretty_print_table(rows);

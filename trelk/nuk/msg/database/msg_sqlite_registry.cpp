@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/msg/database/msg_sqlite_display.h"
 
 namespace {
@@ -12,7 +13,7 @@ constinit std::mutex g_displays_mutex;
 
 // Never destroyed: displays come and go in static destructors too.
 std::vector<MSG_SQLITE_DISPLAY*>& displays() {
-    static auto* const instance = new std::vector<MSG_SQLITE_DISPLAY*>;
+    static BRENVOX_NO_DESTRUCTOR<std::vector<MSG_SQLITE_DISPLAY*>> instance;
     return *instance;
 }
 

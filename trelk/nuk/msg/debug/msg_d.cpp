@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/gen/text/gen_ascii.h"
 #include "trelk/nuk/msg/debug/internal/msg_debug_text.h"
@@ -22,7 +23,7 @@ using COLOR_TABLE = tbb::concurrent_hash_map<std::string, uint16_t, tbb::tbb_has
 
 // Never destroyed: threads may still write debug lines while the process exits.
 COLOR_TABLE& color_table() {
-    static auto* const table = new COLOR_TABLE();
+    static BRENVOX_NO_DESTRUCTOR<COLOR_TABLE> table;
     return *table;
 }
 

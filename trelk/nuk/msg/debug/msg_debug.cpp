@@ -2,7 +2,7 @@
 
 #include "trelk/nuk/msg/debug/internal/msg_debug_text.h"
 #include "trelk/nuk/msg/debug/msg_d.h"
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 #include "trelk/nuk/msg/message/msg_prompt.h"
 #include "trelk/nuk/msg/process/msg_exe_init.h"
 
@@ -10,8 +10,17 @@ namespace {
 
 constexpr MSG_D_LEVEL LEAST_DETAILED_LEVEL = 0;
 
+// Tells the inline switch when debugging is off, so that the next calls stop before they get here.
 bool debugging_is_on() {
-    return msg_initialized && MSG_D::debug_messages_enabled(nullptr);
+    if (!msg_initialized) {
+        return false;
+    }
+    const uint32_t before = mem_debug_switch.load();  // read first: a change meanwhile keeps the switch open
+    if (MSG_D::debug_messages_enabled(nullptr)) {
+        return true;
+    }
+    mem_debug_known_off_since(before);
+    return false;
 }
 
 // Kept out of line, so that the callers' test for "debugging is off" needs no frame for a message.
@@ -27,15 +36,25 @@ bool debugging_is_on() {
 
 }  // namespace
 
+#if defined(__clang__)
 bool MSG_DEBUG_CHANNEL::operator()(const char* format, ...) const {
     va_list args;
     va_start(args, format);
-    const bool result = !debugging_is_on() || post_line(m_module, MSG_D_DEFAULT_LEVEL, format, args);
+    const bool result = is_surely_off() || !debugging_is_on() || post_line(m_module, MSG_D_DEFAULT_LEVEL, format, args);
     va_end(args);
     return result;
 }
 
 bool MSG_DEBUG_CHANNEL::operator()(MSG_D_LEVEL level, const char* format, ...) const {
+    va_list args;
+    va_start(args, format);
+    const bool result = is_surely_off() || !debugging_is_on() || post_line(m_module, level, format, args);
+    va_end(args);
+    return result;
+}
+#endif
+
+bool MSG_DEBUG_CHANNEL::post(MSG_D_LEVEL level, const char* format, ...) const {
     va_list args;
     va_start(args, format);
     const bool result = !debugging_is_on() || post_line(m_module, level, format, args);
@@ -44,15 +63,16 @@ bool MSG_DEBUG_CHANNEL::operator()(MSG_D_LEVEL level, const char* format, ...) c
 }
 
 bool MSG_DEBUG_CHANNEL::is_enabled(MSG_D_LEVEL level) const {
-    return debugging_is_on() && MSG_D().set_enabled(m_module, level);
+    return !is_surely_off() && debugging_is_on() && MSG_D().set_enabled(m_module, level);
 }
 
 bool msg_local_vdebug(const char* module, MSG_D_LEVEL level, const char* format, va_list args) {
-    return !debugging_is_on() || post_line(module, level, format, args);
+    return !msg_initialized || mem_debug_is_known_off() || !debugging_is_on() || post_line(module, level, format, args);
 }
 
 bool msg_local_vdebug(const char* module, const char* format, va_list args) {
-    return !debugging_is_on() || post_line(module, LEAST_DETAILED_LEVEL, format, args);
+    return !msg_initialized || mem_debug_is_known_off() || !debugging_is_on() ||
+           post_line(module, LEAST_DETAILED_LEVEL, format, args);
 }
 
 void msg_local_vdebug_void(const char* module, const char* format, va_list args) {

@@ -6,15 +6,18 @@
 //     lib_debug(3, "next is %s", name);      // shown from level 3 on
 //
 // Nothing is shown before msg_exe_init; docs/nuk_msg.md lists the settings. While debugging is off a call takes no lock
-// and formats nothing. Any thread may call these functions.
+// and formats nothing: a channel tests the switch inline (mem_debug_channel.h) before it passes on a single argument.
+// Any thread may call these functions.
 #pragma once
 
 #include <cstdarg>
 #include <string>
 
 #include "trelk/h/msg_d_level.h"
+#include "trelk/nuk/mem/mem_debug_channel.h"
 #include "trelk/nuk/msg/message/msg_types.h"
 #include "trelk/nuk/msg/msg_export.h"
+#include "trelk/nuk/msg/process/msg_exe_init.h"
 
 inline constexpr MSG_D_LEVEL MSG_D_DEFAULT_LEVEL = 2;
 inline constexpr MSG_D_LEVEL MSG_D_NEVER = -1;
@@ -24,13 +27,30 @@ class MSG_EXPORT MSG_DEBUG_CHANNEL {
 public:
     constexpr explicit MSG_DEBUG_CHANNEL(const char* module) : m_module(module) {}
 
+#if defined(__clang__)
     bool operator()(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     bool operator()(MSG_D_LEVEL level, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+#else
+    [[gnu::always_inline, gnu::format(printf, 2, 3)]] inline bool operator()(const char* format, ...) const {
+        return is_surely_off() || post(MSG_D_DEFAULT_LEVEL, format, __builtin_va_arg_pack());
+    }
+    [[gnu::always_inline, gnu::format(printf, 3, 4)]] inline bool operator()(MSG_D_LEVEL level, const char* format,
+                                                                             ...) const {
+        return is_surely_off() || post(level, format, __builtin_va_arg_pack());
+    }
+#endif
 
     // Whether a line of that level would be made: for callers whose arguments are costly.
     bool is_enabled(MSG_D_LEVEL level = MSG_D_DEFAULT_LEVEL) const;
 
 private:
+    // Before msg_exe_init, or while debugging is known to be off, a call does nothing and returns true.
+    static bool is_surely_off() {
+        return !msg_initialized || mem_debug_is_known_off();
+    }
+
+    bool post(MSG_D_LEVEL level, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+
     const char* m_module;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/gen/gen_debug.h"
@@ -19,7 +20,7 @@ struct FAST_DEBUG_FILE {
 
 // Never destroyed: threads may still write debug lines while the process exits.
 FAST_DEBUG_FILE& fast_debug_file() {
-    static auto* const file = new FAST_DEBUG_FILE();
+    static BRENVOX_NO_DESTRUCTOR<FAST_DEBUG_FILE> file;
     return *file;
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/mem/mem_messages.h"
 #include "trelk/nuk/msg/debug/msg_d.h"
@@ -21,8 +22,8 @@ constexpr size_t INDENT_WIDTH = 4;
 
 // Never destroyed: writer threads may still show debug lines while the process exits.
 THR_MUTEX_OBJ& output_mutex() {
-    static auto& mutex = *new THR_MUTEX_OBJ;
-    return mutex;
+    static BRENVOX_NO_DESTRUCTOR<THR_MUTEX_OBJ> mutex;
+    return *mutex;
 }
 
 void write_plain_line(std::string text) {

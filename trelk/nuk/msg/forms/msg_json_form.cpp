@@ -5,7 +5,7 @@
 #include <string>
 
 #include "trelk/nuk/msg/forms/internal/msg_form_rules.h"
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 #include "trelk/nuk/msg/message/msg_post.h"
 
 namespace {

@@ -20,8 +20,10 @@
 #include "trelk/nuk/ytcl/packages/ytcl_registry.h"
 #include "trelk/nuk/ytcl/text/ytcl_text.h"
 
-constexpr const char* msg_tcl_post_cmd = "msg_tcl_post_message";
-constexpr const char* msg_tcl_ie_cmd = "msg_tcl_internal_error";
+// Extern in the definition too: a constant at namespace scope is otherwise local to its file, and exported only when
+// the header's declaration happens to come first.
+extern constexpr const char* msg_tcl_post_cmd = "msg_tcl_post_message";
+extern constexpr const char* msg_tcl_ie_cmd = "msg_tcl_internal_error";
 
 namespace {
 

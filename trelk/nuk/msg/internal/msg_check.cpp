@@ -2,11 +2,18 @@
 
 #include <boost/assert.hpp>
 
-void msg_internal_error_report(const char* expression, const char* /*function*/, const char* file, long line) {
+namespace {
+
+// The function's name is not passed on.
+[[noreturn]] void msg_internal_error_report(const char* expression, const char* /*function*/, const char* file,
+                                            long line) {
     MSG_INTERNAL_ERROR::report(expression, "MSG", file, static_cast<int>(line));
 }
 
-// Boost calls these because the library is built with BOOST_ENABLE_ASSERT_HANDLER.
+}  // namespace
+
+// Boost calls these because the library is built with BOOST_ENABLE_ASSERT_HANDLER, and a failed check of Boost's
+// becomes an internal error of this library.
 namespace boost {
 
 void assertion_failed(const char* expression, const char* function, const char* file, long line) {

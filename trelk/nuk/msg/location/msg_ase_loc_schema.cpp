@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "trelk/nuk/gen/paths/gen_window_files.h"
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 #include "trelk/nuk/msg/location/internal/msg_form_reading.h"
 #include "trelk/nuk/msg/location/internal/msg_schema_helpers.h"
 #include "trelk/nuk/msg/location/internal/msg_tcl_words.h"

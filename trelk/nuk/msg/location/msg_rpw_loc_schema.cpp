@@ -10,7 +10,7 @@
 #include "trelk/nuk/gen/paths/gen_window_files.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
 #include "trelk/nuk/gen/text/gen_localization.h"
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 #include "trelk/nuk/msg/location/internal/msg_form_reading.h"
 #include "trelk/nuk/msg/location/internal/msg_schema_helpers.h"
 #include "trelk/nuk/msg/location/internal/msg_tcl_words.h"
@@ -69,16 +69,11 @@ void check_project_db_path(const std::string& path) {
 }
 
 // Every level copies the rest of the text, so braces that nest too deep are refused before any of it is split.
-// The count of levels catches forms that nest in quotes instead.
+// The count of levels, which each schema's reader raises, catches forms that nest in quotes instead.
 std::unique_ptr<MSG_LOCATION_SCHEMA> read_nested_schema(Tcl_Interp* interp, const char* form) {
-    thread_local size_t levels = 1;
-    if (levels >= MSG_MAX_FORM_NESTING || msg_brace_depth(form).value_or(0) > MSG_MAX_FORM_NESTING) {
+    if (MSG_FORM_LEVEL::depth() >= MSG_MAX_FORM_NESTING || msg_brace_depth(form).value_or(0) > MSG_MAX_FORM_NESTING) {
         return nullptr;
     }
-    struct LEVEL {
-        LEVEL() { ++levels; }
-        ~LEVEL() { --levels; }
-    } const level;
     return msg_read_form<MSG_LOCATION_SCHEMA>(interp, form);
 }
 
@@ -195,6 +190,7 @@ void MSG_RPW_LOCATION_SCHEMA::to_tcl_string(std::string& out) const {
 
 int MSG_RPW_LOCATION_SCHEMA::from_tcl_string(void* /*client_data*/, Tcl_Interp* interp, int argc, const char* argv[]) {
     enum WORD { SOURCE = 2, TYPE, ACTION_POINT, USER_NAME, VARIATION, DATABASE, NESTED, SECTION, WORD_COUNT };
+    const MSG_FORM_LEVEL level;
     Tcl_ResetResult(interp);
     if (argc != WORD_COUNT && argc != WORD_COUNT - 1) {
         return msg_fail_word_count(interp, "MSG_RPW_LOCATION_SCHEMA");

@@ -33,7 +33,8 @@ public:
     void fill_args(const char* format, ...);
     void fill_args(const char* format, va_list args);
 
-    // Keeps a lone literal 0 from being taken for a null argument list.
+    // Keeps a lone literal 0 from being taken for a null argument list. The null pointer after the number only makes
+    // the call choose the variadic form instead of this one again; the format reads no argument beyond its own.
     void fill_args(const char* format, std::integral auto number) { fill_args(format, number, nullptr); }
 
     // The message's own report, or else the default report.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/msg/message/msg_post.h"
 
 template <class KIND>
@@ -12,7 +13,7 @@ public:
     using KIND::post;
 
     const std::string& get_msg_text() const override {
-        static const auto* const empty = new std::string();  // messages may outlive static objects
+        static const BRENVOX_NO_DESTRUCTOR<std::string> empty;  // messages may outlive static objects
         return *empty;
     }
     const char* get_msg_text_c_str() const override { return ""; }

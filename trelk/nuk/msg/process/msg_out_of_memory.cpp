@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/err/err_exception.h"
 #include "trelk/nuk/err/err_service_request.h"
 #include "trelk/nuk/gen/gen_debug.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
+#include "trelk/nuk/main_globals/main_emergency.h"
 #include "trelk/nuk/mem/mem_info.h"
 #include "trelk/nuk/mem/mem_out_of_memory.h"
 #include "trelk/nuk/msg/crash/internal/msg_report_files.h"
@@ -72,7 +74,7 @@ struct PREPARATIONS {
 
 // Never destroyed: the handler stays installed until the process ends.
 PREPARATIONS& preparations() {
-    static auto* const instance = new PREPARATIONS;
+    static BRENVOX_NO_DESTRUCTOR<PREPARATIONS> instance;
     return *instance;
 }
 
@@ -148,7 +150,7 @@ void write_report_file(const std::string& plain_text) {
 
 [[noreturn]] void end_process() {
     flush_standard_streams();
-    std::_Exit(OUT_OF_MEMORY_EXIT_CODE);
+    main_exit_at_once(OUT_OF_MEMORY_EXIT_CODE);
 }
 
 [[noreturn]] void msg_out_of_memory_handler() {

@@ -4,13 +4,14 @@
 #include <mutex>
 #include <tuple>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_switches.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 #include "trelk/nuk/fio/fio_file_types.h"
 #include "trelk/nuk/fio/fio_path.h"
 #include "trelk/nuk/msg/database/msg_sqlite_display.h"
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 #include "trelk/nuk/msg/message/msg_prompt.h"
 #include "trelk/nuk/msg/report/msg_report_file.h"
 #include "trelk/nuk/msg/rules/msg_new_suppression.h"
@@ -246,8 +247,9 @@ std::unique_ptr<MSG_REPORT_DB_WRITE_PAUSE> MSG_REPORT::flush_writes_and_pause() 
 // ---- The process's reports ----
 
 MSG_REPORT* msg_get_basic_report() {
-    static MSG_REPORT* const report = s_basic_report = new MSG_REPORT();
-    return report;
+    static BRENVOX_NO_DESTRUCTOR<MSG_REPORT> report;
+    static MSG_REPORT* const published = s_basic_report = report.get();
+    return published;
 }
 
 MSG_REPORT* msg_get_default_report() {

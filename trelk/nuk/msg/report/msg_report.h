@@ -133,8 +133,8 @@ private:
     void stamp_source(MSG_POST* msg) const;
     bool log_to_file(MSG_POST* msg, unsigned depth);
     void log_to_tst(MSG_POST* msg);
-    void count_message(MSG_POST_TYPE type);
-    int* counter_of(MSG_POST_TYPE type);
+    void count_message(MSG_POST_TYPE type) BRENVOX_REQUIRES(m_mutex);
+    int* counter_of(MSG_POST_TYPE type) BRENVOX_REQUIRES(m_mutex);
     bool writes_text_file() const;
 
     void read_suppression_and_flagging_rules();
@@ -147,11 +147,11 @@ private:
     MSG_DISPLAY* m_display;
     THR_MUTEX_OBJ m_mutex;  // the counts, and the order of file lines and regression records
 
-    int m_num_errors = 0;
-    int m_num_warnings = 0;
-    int m_num_infos = 0;
-    int m_num_extra_infos = 0;
-    int m_num_critical_warnings = 0;
+    int m_num_errors BRENVOX_GUARDED_BY(m_mutex) = 0;
+    int m_num_warnings BRENVOX_GUARDED_BY(m_mutex) = 0;
+    int m_num_infos BRENVOX_GUARDED_BY(m_mutex) = 0;
+    int m_num_extra_infos BRENVOX_GUARDED_BY(m_mutex) = 0;
+    int m_num_critical_warnings BRENVOX_GUARDED_BY(m_mutex) = 0;
 
     bool m_count_errors = true;
     bool m_allow_filtering = true;
@@ -167,7 +167,7 @@ private:
 
     // The rules are written once, under m_rules_mutex, and only read after m_rules_ready has been set.
     THR_MUTEX_OBJ m_rules_mutex;
-    bool m_rules_unread = true;
+    bool m_rules_unread BRENVOX_GUARDED_BY(m_rules_mutex) = true;
     std::atomic<bool> m_rules_ready = false;
     bool m_use_new_suppression_manager;
     bool m_has_suppression_rules = false;

@@ -73,14 +73,14 @@ private:
     using STREAM = std::unique_ptr<std::FILE, CLOSE_STREAM>;
 
     bool write_line(std::string line);
-    bool open_stream();
+    bool open_stream() BRENVOX_REQUIRES(m_mutex);
     bool read_text_file(MSG_POST_FUNCTOR* functor);
     void deliver(std::unique_ptr<MSG_POST> msg, MSG_POST_FUNCTOR* functor);
     void clear_msg_list();
 
     std::string m_file_name;
     THR_MUTEX_OBJ m_mutex;
-    std::unique_ptr<char[]> m_buffer;  // of the stream, while it is open
-    STREAM m_stream;
+    std::unique_ptr<char[]> m_buffer BRENVOX_GUARDED_BY(m_mutex);  // of the stream, while it is open
+    STREAM m_stream BRENVOX_GUARDED_BY(m_mutex);
     std::list<MSG_POST*> m_messages;
 };

@@ -4,6 +4,9 @@
 
 #include "trelk/nuk/msg/msg_export.h"
 
+template <class T>
+class BRENVOX_NO_DESTRUCTOR;
+
 // The ids whose warnings every report posts as errors. Any thread may ask; add ids while no other thread posts.
 class MSG_EXPORT MSG_ERROR_PROMOTION_INDEX {
 public:
@@ -17,6 +20,7 @@ public:
     void promote_warning_to_error(unsigned id) { m_ids.insert(id); }
 
 private:
+    friend class BRENVOX_NO_DESTRUCTOR<MSG_ERROR_PROMOTION_INDEX>;
     MSG_ERROR_PROMOTION_INDEX() = default;
 
     std::unordered_set<unsigned> m_ids;

@@ -7,7 +7,7 @@
 #include "trelk/nuk/gen/text/gen_cstring.h"
 #include "trelk/nuk/gen/text/gen_string.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 #include "trelk/nuk/msg/rules/msg_index.h"
 #include "trelk/nuk/xml/xml_content_handler.h"
 #include "trelk/nuk/xml/xml_parse.h"

@@ -5,6 +5,7 @@
 #include "trelk/h/clw_chunked_decoders_sys.h"
 #include "trelk/nuk/clw/clw_compression_stream.h"
 #include "trelk/nuk/pdb/internal/pdb_check.h"
+#include "trelk/nuk/pdb/internal/pdb_throw.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "trelk/nuk/mem/mem_out_of_memory.h"
 #include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/pdb/internal/pdb_access.h"
+#include "trelk/nuk/pdb/internal/pdb_throw.h"
 
 namespace {
 

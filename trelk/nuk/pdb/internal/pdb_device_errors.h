@@ -5,6 +5,7 @@
 #include <string>
 
 #include "trelk/nuk/pdb/internal/pdb_check.h"
+#include "trelk/nuk/pdb/internal/pdb_throw.h"
 
 [[noreturn]] void pdb_throw_read_failure(const std::string& path, PDB_SYSTEM_ERROR error);
 [[noreturn]] void pdb_throw_write_failure(const std::string& work_path, PDB_SYSTEM_ERROR error);

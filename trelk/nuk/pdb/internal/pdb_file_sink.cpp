@@ -10,6 +10,7 @@
 #include "trelk/nuk/pdb/internal/pdb_access.h"
 #include "trelk/nuk/pdb/internal/pdb_device_errors.h"
 #include "trelk/nuk/pdb/internal/pdb_library.h"
+#include "trelk/nuk/pdb/internal/pdb_throw.h"
 #include "trelk/nuk/thr/thr_thread.h"
 
 namespace {

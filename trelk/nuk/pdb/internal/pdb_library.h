@@ -3,9 +3,7 @@
 
 #include <string>
 
-#include "trelk/nuk/mem/mem_debug_channel.h"
-
-inline constexpr MEM_DEBUG_CHANNEL pdb_debug("PDB");
+#include "trelk/nuk/pdb/internal/pdb_debug.h"
 
 // Notes on the report stream, if reporting is on, that the file is being read.
 void pdb_report_read(const std::string& path);

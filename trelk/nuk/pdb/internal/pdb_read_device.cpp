@@ -11,6 +11,7 @@
 #include "trelk/nuk/pdb/internal/pdb_access.h"
 #include "trelk/nuk/pdb/internal/pdb_device_errors.h"
 #include "trelk/nuk/pdb/internal/pdb_library.h"
+#include "trelk/nuk/pdb/internal/pdb_throw.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "trelk/nuk/pdb/internal/pdb_check.h"
+#include "trelk/nuk/pdb/internal/pdb_throw.h"
 
 PDB_SECTION_WRITER::PDB_SECTION_WRITER(std::ostream* stream, const std::string& file_name, PDB_PROFILER* profiler)
     : m_file_name(file_name), m_sink{PDB_WRITE_DEVICE(stream, file_name), profiler} {}

@@ -6,6 +6,7 @@
 #include "trelk/nuk/gen/text/gen_cstring.h"
 #include "trelk/nuk/pdb/internal/pdb_check.h"
 #include "trelk/nuk/pdb/internal/pdb_segment_reader.h"
+#include "trelk/nuk/pdb/internal/pdb_throw.h"
 #include "trelk/nuk/ver/ver_build.h"
 
 namespace {

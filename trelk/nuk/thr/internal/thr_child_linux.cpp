@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "trelk/h/brenvox_no_destructor.h"
+
 namespace {
 
 constexpr int SIGNAL_EXIT_CODE_BASE = 128;
@@ -23,7 +25,7 @@ struct CHILDREN {
 
 // Never destroyed: other threads keep running while the process exits.
 CHILDREN& children() {
-    static auto* const instance = new CHILDREN;
+    static BRENVOX_NO_DESTRUCTOR<CHILDREN> instance;
     return *instance;
 }
 

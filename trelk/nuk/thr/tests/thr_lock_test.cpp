@@ -86,23 +86,38 @@ TEST(ThrEvent, ABriefPostReleasesThoseWaiting) {
     EXPECT_FALSE(event.is_posted());
 }
 
+// For a test that takes the read lock twice and holds it while other threads wait, which the thread-safety analysis
+// cannot follow.
+void read_lock_unchecked(THR_READ_WRITE_SEMAPHORE& sem) BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
+    sem.read_lock();
+}
+void read_unlock_unchecked(THR_READ_WRITE_SEMAPHORE& sem) BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
+    sem.read_unlock();
+}
+bool try_read_lock_unchecked(THR_READ_WRITE_SEMAPHORE& sem) BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
+    return sem.try_read_lock();
+}
+bool try_write_lock_unchecked(THR_READ_WRITE_SEMAPHORE& sem) BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
+    return sem.try_write_lock();
+}
+
 TEST(ThrRwSem, AWaitingWriterGoesBeforeNewReaders) {
     THR_READ_WRITE_SEMAPHORE sem;
     std::string order;
-    sem.read_lock();
-    EXPECT_FALSE(sem.try_write_lock());
-    ASSERT_TRUE(sem.try_read_lock());
-    sem.read_unlock();
+    read_lock_unchecked(sem);
+    EXPECT_FALSE(try_write_lock_unchecked(sem));
+    ASSERT_TRUE(try_read_lock_unchecked(sem));
+    read_unlock_unchecked(sem);
     std::jthread writer = blocked_in([&] {
         const THR_SCOPED_WRITE_LOCK lock(sem);
         order += 'w';
     });
-    EXPECT_FALSE(sem.try_read_lock());
+    EXPECT_FALSE(try_read_lock_unchecked(sem));
     std::jthread reader = blocked_in([&] {
         const THR_SCOPED_READ_LOCK lock(sem);
         order += 'r';
     });
-    sem.read_unlock();
+    read_unlock_unchecked(sem);
     writer.join();
     reader.join();
     EXPECT_EQ(order, "wr");

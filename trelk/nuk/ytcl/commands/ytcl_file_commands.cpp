@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/ytcl/commands/internal/ytcl_commands.h"
@@ -22,8 +23,8 @@ struct LARGE_FILE {
 
 // Never destroyed: a script can still run while the process exits.
 LARGE_FILE& large_file() {
-    static auto& file = *new LARGE_FILE;
-    return file;
+    static BRENVOX_NO_DESTRUCTOR<LARGE_FILE> file;
+    return *file;
 }
 
 int refuse_unreadable(Tcl_Interp* interp, const char* path) {

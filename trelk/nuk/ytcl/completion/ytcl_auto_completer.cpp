@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/ytcl/completion/internal/ytcl_completion_node.h"
 #include "trelk/nuk/ytcl/help/ytcl_help_files.h"
@@ -99,6 +100,6 @@ void YTCL_AUTO_COMPLETER::match_pattern(std::string pattern, std::vector<std::st
 
 YTCL_AUTO_COMPLETER* ytcl_get_auto_completer() {
     // Never destroyed: libraries close their package set-ups while they are unloaded.
-    static auto* const completer = new YTCL_AUTO_COMPLETER(ytcl_get_tcl_directory() + "auto_completion/");
-    return completer;
+    static BRENVOX_NO_DESTRUCTOR<YTCL_AUTO_COMPLETER> completer(ytcl_get_tcl_directory() + "auto_completion/");
+    return completer.get();
 }

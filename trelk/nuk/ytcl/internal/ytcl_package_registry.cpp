@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
 #include "trelk/nuk/mem/mem_string.h"
 #include "trelk/nuk/ytcl/internal/ytcl_check.h"
@@ -24,8 +25,8 @@ std::string table_key(const char* package, const char* version) {
 }  // namespace
 
 YTCL_PACKAGE_REGISTRY& ytcl_package_registry() {
-    static auto& registry = *new YTCL_PACKAGE_REGISTRY;
-    return registry;
+    static BRENVOX_NO_DESTRUCTOR<YTCL_PACKAGE_REGISTRY> registry;
+    return *registry;
 }
 
 bool ytcl_has_package_prefix(const std::string& name) {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
 #include "trelk/nuk/ver/ver_build.h"
@@ -20,8 +21,8 @@ constexpr char AVAILABLE_PACKAGES_KEY[] = "available_packages";
 
 // Never destroyed: reports read it while the process ends.
 std::map<std::string, std::string>& mirror() {
-    static auto& values = *new std::map<std::string, std::string>;
-    return values;
+    static BRENVOX_NO_DESTRUCTOR<std::map<std::string, std::string>> values;
+    return *values;
 }
 
 std::string existing_ip_directory() {

@@ -5,13 +5,14 @@
 #include <atomic>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/thr/thr_event.h"
 #include "trelk/nuk/thr/thr_pump.h"
+#include "trelk/nuk/thr/thr_std_mutex.h"
 #include "trelk/nuk/ytcl/internal/ytcl_check.h"
 #include "trelk/nuk/ytcl/internal/ytcl_process.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
@@ -39,7 +40,7 @@ class COMMAND_QUEUE {
 public:
     void push(ITEM_POINTER item) {
         {
-            const std::scoped_lock lock(m_mutex);
+            const THR_STD_LOCK lock(m_mutex);
             m_items.push_back(std::move(item));
         }
         m_work_posted.post();
@@ -47,7 +48,7 @@ public:
 
     // Null when the queue is empty.
     ITEM_POINTER pop() {
-        const std::scoped_lock lock(m_mutex);
+        const THR_STD_LOCK lock(m_mutex);
         if (m_items.empty()) {
             return nullptr;
         }
@@ -57,7 +58,7 @@ public:
     }
 
     bool empty() const {
-        const std::scoped_lock lock(m_mutex);
+        const THR_STD_LOCK lock(m_mutex);
         return m_items.empty();
     }
 
@@ -69,8 +70,8 @@ public:
     }
 
 private:
-    mutable std::mutex m_mutex;
-    std::deque<ITEM_POINTER> m_items;
+    mutable THR_STD_MUTEX m_mutex;
+    std::deque<ITEM_POINTER> m_items BRENVOX_GUARDED_BY(m_mutex);
     THR_EVENT_OBJ m_work_posted;
 };
 
@@ -78,8 +79,8 @@ constinit std::atomic<bool> g_flush_enabled = true;
 
 // Never destroyed: threads may post while the process ends.
 COMMAND_QUEUE& queue() {
-    static auto& commands = *new COMMAND_QUEUE;
-    return commands;
+    static BRENVOX_NO_DESTRUCTOR<COMMAND_QUEUE> commands;
+    return *commands;
 }
 
 void evaluate(Tcl_Interp* interp, YTCL_QUEUE_ITEM& item) {

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/ytcl/internal/ytcl_check.h"
 #include "trelk/nuk/ytcl/objects/internal/ytcl_object_state.h"
 #include "trelk/nuk/ytcl/objects/ytcl_obj.h"
@@ -58,8 +59,8 @@ void YTCL_OBJ_COLLECTION_ITER::delete_iter(YTCL_OBJ_COLLECTION_ITER* iter) {
 YTCL_COLLECTION::~YTCL_COLLECTION() = default;
 
 YTCL_COLLECTION::NAME_MAP& YTCL_COLLECTION::get_collection_name_map() {
-    static auto& collections = *new NAME_MAP;
-    return collections;
+    static BRENVOX_NO_DESTRUCTOR<NAME_MAP> collections;
+    return *collections;
 }
 
 void ytcl_register_obj_collection_type(YTCL_OBJ_COLLECTION_TYPE* type) {

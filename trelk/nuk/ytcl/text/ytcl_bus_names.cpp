@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/gen/text/gen_ascii.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
 #include "trelk/nuk/ytcl/internal/ytcl_bus_naming.h"
@@ -95,8 +96,8 @@ bool ytcl_tcl_stringmatch_for_bus(const char* name, const char* pattern, bool ca
     if (gen_is_empty_string(pattern)) {
         return false;
     }
-    static auto& cache = *new PATTERN_CACHE;
-    return Tcl_StringCaseMatch(name, g_natural_bus_naming ? cache.converted(pattern) : pattern, !case_sensitive) == 1;
+    static BRENVOX_NO_DESTRUCTOR<PATTERN_CACHE> cache;
+    return Tcl_StringCaseMatch(name, g_natural_bus_naming ? cache->converted(pattern) : pattern, !case_sensitive) == 1;
 }
 
 void ytcl_process_string_for_bus_name_match(const char* pattern, std::string& out) {

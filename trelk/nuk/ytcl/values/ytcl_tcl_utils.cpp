@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/ytcl/completion/ytcl_auto_completer.h"
 #include "trelk/nuk/ytcl/internal/ytcl_check.h"
 #include "trelk/nuk/ytcl/internal/ytcl_debug.h"
@@ -152,8 +153,8 @@ int ytcl_split_list(Tcl_Interp* interp, const char* text, std::list<const char*>
         return code;
     }
     // Callers keep the pointers. Remembering the blocks tells leak checkers so.
-    static auto& kept_blocks = *new std::vector<const char**>;
-    kept_blocks.push_back(argv);
+    static BRENVOX_NO_DESTRUCTOR<std::vector<const char**>> kept_blocks;
+    kept_blocks->push_back(argv);
 
     YTCL_CHECK(argc >= 0);
     for (const char* element : std::span(argv, static_cast<size_t>(argc))) {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "trelk/nuk/gen/internal/gen_debug_message.h"
+#include "trelk/nuk/gen/internal/gen_debug.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ GEN_CPU_VENDOR classify_vendor(GEN_CPUID_SOURCE& cpu, const GEN_CPUID_REGISTERS&
         gen_bits(cpu.read(GEN_LEAF_CACHE_DESCRIPTORS).eax, 7, 0) != 0) {
         return GEN_VENDOR_DESCRIPTOR_BYTES;
     }
-    gen_debug_message("CPU info not supported on this platform: %s", vendor.c_str());
+    gen_debug("CPU info not supported on this platform: %s", vendor.c_str());
     return GEN_VENDOR_OTHER;
 }
 
@@ -40,12 +40,12 @@ GEN_PKG identify(GEN_CPUID_SOURCE& cpu) {
         package.m_max_leaf = leaf->eax;
         package.m_vendor = classify_vendor(cpu, *leaf);
     } else {
-        gen_debug_message("cpuid function is not supported");
+        gen_debug("cpuid function is not supported");
     }
     if (const auto leaf = cpu.query(GEN_LEAF_EXTENDED_RANGE)) {
         package.m_max_ext_leaf = leaf->eax;
     } else {
-        gen_debug_message("cpuid extended function is not supported");
+        gen_debug("cpuid extended function is not supported");
     }
     return package;
 }
@@ -147,7 +147,7 @@ bool GEN_CPU_SURVEY::read_caches(GEN_CPUID_SOURCE& cpu, GEN_PKG& package) const 
             package.m_caches = gen_caches_from_descriptors(cpu, m_cache_table);
             return true;
         default:
-            gen_debug_message("Unable to query cache info from unsupported vendor");
+            gen_debug("Unable to query cache info from unsupported vendor");
             return false;
     }
 }

@@ -1,4 +1,4 @@
-#include "trelk/nuk/gen/internal/gen_debug_message.h"
+#include "trelk/nuk/gen/internal/gen_debug.h"
 #include "trelk/nuk/gen/machine/internal/gen_machine_system.h"
 #include "trelk/nuk/thr/thr_processor_set.h"
 
@@ -12,7 +12,7 @@ bool gen_system_visit_processors(const std::function<void(int)>& visit) {
         return false;
     }
     if (usable != gen_system_processor_count()) {
-        gen_debug_message("This process can not utilize all logical processors");
+        gen_debug("This process can not utilize all logical processors");
     }
     return thr_visit_processors(visit);
 }

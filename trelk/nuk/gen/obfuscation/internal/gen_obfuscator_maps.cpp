@@ -5,6 +5,7 @@
 #include <map>
 #include <span>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/h/gen_format_guard.h"
 #include "trelk/nuk/gen/internal/gen_check.h"
 #include "trelk/nuk/gen/obfuscation/internal/gen_obfuscator_mask.h"
@@ -72,15 +73,15 @@ struct NAMED_MAPS {
 // Null for an unknown name.
 NAMED_MAPS* find_maps(const std::string& map_name) {
     // Never destroyed: the destructors of static objects close bins and log cookies too.
-    static auto& maps = *new std::map<std::string, NAMED_MAPS>{
+    static BRENVOX_NO_DESTRUCTOR<std::map<std::string, NAMED_MAPS>> maps(std::map<std::string, NAMED_MAPS>{
         {"char_2_word", {build_code_word_map()}},
         {"gen_cookie_buster", {build_obfuscation_map(COOKIE_BUSTER_PAIRS)}},
         {"gen_profile_bins", {build_obfuscation_map(PROFILE_BINS_PAIRS)}},
         {"tests", {build_obfuscation_map(TESTS_PAIRS)}},
         {"tests2", {build_obfuscation_map(TESTS2_PAIRS)}},
-    };
-    const auto found = maps.find(map_name);
-    return found == maps.end() ? nullptr : &found->second;
+    });
+    const auto found = maps->find(map_name);
+    return found == maps->end() ? nullptr : &found->second;
 }
 
 const std::string* find_value(const std::unordered_map<std::string, std::string>& map, const std::string& key) {

@@ -5,7 +5,7 @@
 
 #include "trelk/h/gen_format_guard.h"
 #include "trelk/nuk/fio/fio_file_system.h"
-#include "trelk/nuk/gen/internal/gen_debug_message.h"
+#include "trelk/nuk/gen/internal/gen_debug.h"
 #include "trelk/nuk/gen/time/gen_time.h"
 #include "trelk/nuk/mem/mem_string.h"
 #include "trelk/nuk/thr/thr_process.h"
@@ -38,7 +38,7 @@ uint32_t draw_suffix(std::minstd_rand& generator) {
 }  // namespace
 
 flame_chart_creator::flame_chart_creator(std::string_view executable_name) {
-    gen_debug_message("Initialising flame chart generation...");
+    gen_debug("Initialising flame chart generation...");
     open_new_file(executable_name);
     if (check_stream()) {
         m_buffer.reserve(BUFFER_CAPACITY);
@@ -57,8 +57,8 @@ void flame_chart_creator::open_new_file(std::string_view executable_name) {
             return;
         }
     }
-    gen_debug_message("Number of attempts to open flame chart dump file exceeded. Generation abandoned for pid %s",
-                      gen_process_id_text().c_str());
+    gen_debug("Number of attempts to open flame chart dump file exceeded. Generation abandoned for pid %s",
+              gen_process_id_text().c_str());
 }
 
 bool flame_chart_creator::add_begin_event(std::string_view category, std::string_view name, uint64_t time_stamp,
@@ -95,7 +95,7 @@ bool flame_chart_creator::flush_events() {
 }
 
 bool flame_chart_creator::finalize() {
-    gen_debug_message("Finalising flame chart...");
+    gen_debug("Finalising flame chart...");
     if (!flush_events()) {
         return false;
     }
@@ -105,7 +105,7 @@ bool flame_chart_creator::finalize() {
 
 bool flame_chart_creator::check_stream() {
     if (fail() && !std::exchange(m_bad_stream_reported, true)) {
-        gen_debug_message(
+        gen_debug(
             "Bad stream encountered during flame chart generation. Generation stopped - flame chart may be "
             "incomplete.");
     }

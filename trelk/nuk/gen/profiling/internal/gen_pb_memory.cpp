@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "trelk/h/vystra_fstream.h"
-#include "trelk/nuk/gen/internal/gen_debug_message.h"
+#include "trelk/nuk/gen/internal/gen_debug.h"
 #include "trelk/nuk/gen/profiling/internal/gen_pb_impl.h"
 #include "trelk/nuk/gen/profiling/internal/gen_pb_settings.h"
 #include "trelk/nuk/gen/profiling/internal/gen_profile_bins_mem.h"
@@ -70,7 +70,7 @@ void begin_memory_accounting(const GEN_PB_IMPL& bin, const char* given_name) {
     }
     if (wants_detailed_memory_tracking(given_name)) {
         mem_enable_tracking(DETAILED_TRACKING);
-        gen_debug_message("Enabling detailed memory tracking in bin %s", bin.m_name.c_str());
+        gen_debug("Enabling detailed memory tracking in bin %s", bin.m_name.c_str());
     }
 }
 

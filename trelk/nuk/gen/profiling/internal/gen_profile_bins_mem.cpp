@@ -8,7 +8,7 @@
 #include "trelk/h/gen_format_guard.h"
 #include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/gen/internal/gen_check.h"
-#include "trelk/nuk/gen/internal/gen_debug_message.h"
+#include "trelk/nuk/gen/internal/gen_debug.h"
 #include "trelk/nuk/mem/mem_settings.h"
 #include "trelk/nuk/mem/tracking/mem_profile_bins.h"
 #include "trelk/nuk/mem/tracking/mem_tracking.h"
@@ -38,7 +38,7 @@ std::vector<mem_flow_stage> default_stages() {
 }
 
 std::vector<mem_flow_stage> read_stages(const std::string& file_name) {
-    gen_debug_message("Using %s for per-profile memory tracking", file_name.c_str());
+    gen_debug("Using %s for per-profile memory tracking", file_name.c_str());
     std::vector<mem_flow_stage> stages;
     std::vystra_ifstream file(file_name);
     for (std::string line; std::getline(file, line);) {
@@ -58,8 +58,8 @@ std::vector<mem_flow_stage> read_stages(const std::string& file_name) {
 }
 
 void compile_stage(mem_flow_stage& stage) {
-    gen_debug_message("Adding memory tracking profile-bin: profile_bin=%s file_suffix=%s", stage.profile_bin.c_str(),
-                      stage.file_suffix.c_str());
+    gen_debug("Adding memory tracking profile-bin: profile_bin=%s file_suffix=%s", stage.profile_bin.c_str(),
+              stage.file_suffix.c_str());
     try {
         stage.expression = ".*::" + stage.profile_bin + "$";
     } catch (const boost::regex_error& error) {
@@ -69,7 +69,7 @@ void compile_stage(mem_flow_stage& stage) {
 
 void write_table(const char* table, const std::string& stage, bool (*dump)(std::ostream&)) {
     const std::string file_name = std::string(table) + "." + stage + ".log";
-    gen_debug_message("Writing %s", file_name.c_str());
+    gen_debug("Writing %s", file_name.c_str());
     std::vystra_ofstream file(file_name);
     dump(file);
 }
@@ -109,7 +109,7 @@ void gen_mem_fileline_profiling_dump_stage() {
         return;
     }
     const std::string& stage = s_stages[static_cast<size_t>(s_current_stage)].file_suffix;
-    gen_debug_message("Dumping detailed memory logs for the %s stage of the flow", stage.c_str());
+    gen_debug("Dumping detailed memory logs for the %s stage of the flow", stage.c_str());
     if (mem_tracking_is_enabled(MEM_TRACKING_PER_FILELINE)) {
         write_table("mem_tbb_fileline", stage, mem_dump_tbb_fileline_tracking);
         write_table("mem_tbb_subsystem", stage, mem_dump_tbb_subsystem_tracking);

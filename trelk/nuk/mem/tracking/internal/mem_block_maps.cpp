@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/mem/internal/mem_system.h"
 
 namespace {
@@ -21,8 +22,8 @@ struct PAGE_SOURCE {
 using POOL = tbb::memory_pool<PAGE_SOURCE>;
 
 POOL& pool() {
-    static auto& instance = *new POOL;
-    return instance;
+    static BRENVOX_NO_DESTRUCTOR<POOL> instance;
+    return *instance;
 }
 
 // Block addresses share their lowest bits. The top of the hash picks the shard, and its bottom the bucket.
@@ -70,13 +71,13 @@ private:
 };
 
 BLOCK_MAP<MEM_BLOCK_ORIGIN>& origins() {
-    static auto& map = *new BLOCK_MAP<MEM_BLOCK_ORIGIN>;
-    return map;
+    static BRENVOX_NO_DESTRUCTOR<BLOCK_MAP<MEM_BLOCK_ORIGIN>> map;
+    return *map;
 }
 
 BLOCK_MAP<MEM_BLOCK_BIN>& bin_shard(const void* block) {
-    static auto& shards = *new std::vector<BLOCK_MAP<MEM_BLOCK_BIN>>(1 << SHARD_BITS);
-    return shards[ADDRESS_HASH::hash(block) >> (64 - SHARD_BITS)];
+    static BRENVOX_NO_DESTRUCTOR<std::vector<BLOCK_MAP<MEM_BLOCK_BIN>>> shards(1 << SHARD_BITS);
+    return (*shards)[ADDRESS_HASH::hash(block) >> (64 - SHARD_BITS)];
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <thread>
 
+#include "trelk/h/brenvox_thread_annotations.h"
+
 // The wait between two attempts: 1, 2, 4, 8 and 16 pauses, then a yield each time.
 class MEM_BACKOFF {
 public:
@@ -25,15 +27,15 @@ private:
 };
 
 // One byte, not recursive.
-class MEM_SPIN_LOCK {
+class BRENVOX_CAPABILITY("spin lock") MEM_SPIN_LOCK {
 public:
-    void lock() {
+    void lock() BRENVOX_ACQUIRE() {
         for (MEM_BACKOFF backoff; m_taken.exchange(true, std::memory_order_acquire);) {
             backoff.wait();
         }
     }
 
-    void unlock() { m_taken.store(false, std::memory_order_release); }
+    void unlock() BRENVOX_RELEASE() { m_taken.store(false, std::memory_order_release); }
 
 private:
     std::atomic<bool> m_taken = false;

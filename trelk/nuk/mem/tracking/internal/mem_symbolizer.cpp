@@ -1,5 +1,6 @@
 #include "trelk/nuk/mem/tracking/internal/mem_symbolizer.h"
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/err/err_symbols.h"
 
 namespace {
@@ -47,6 +48,6 @@ bool MEM_SYMBOLIZER::describe(const void* address, MEM_SYMBOL& symbol, std::vect
 }
 
 MEM_SYMBOLIZER* mem_find_symbolizer(std::string_view name) {
-    static auto& symbolizer = *new MEM_SYMBOLIZER_WINDOWS;
-    return name == "default" || name == symbolizer.name() ? &symbolizer : nullptr;
+    static BRENVOX_NO_DESTRUCTOR<MEM_SYMBOLIZER_WINDOWS> symbolizer;
+    return name == "default" || name == symbolizer->name() ? symbolizer.get() : nullptr;
 }

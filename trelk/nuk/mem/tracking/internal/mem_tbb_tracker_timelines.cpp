@@ -10,17 +10,17 @@
 #include "trelk/nuk/mem/tracking/internal/mem_tbb_tracker_profile_bins.h"
 
 void MEM_PROCESS_TIMELINE::set_label(const std::string& label) {
-    const std::lock_guard lock(m_lock);
+    const THR_SCOPED_LOCK lock(m_lock);
     m_label = label;
 }
 
 void MEM_PROCESS_TIMELINE::add_point() {
-    const std::lock_guard lock(m_lock);
+    const THR_SCOPED_LOCK lock(m_lock);
     m_labels.append(m_label);
 }
 
 MEM_SERIES<std::string> MEM_PROCESS_TIMELINE::copy_labels() {
-    const std::lock_guard lock(m_lock);
+    const THR_SCOPED_LOCK lock(m_lock);
     return m_labels;
 }
 
@@ -31,7 +31,7 @@ MEM_MODULE_TIMELINE::KEY MEM_MODULE_TIMELINE::key_of(const std::string& module) 
 }
 
 void MEM_MODULE_TIMELINE::add_point(MEM_MODULE_TABLE& modules) {
-    const std::lock_guard lock(m_mutex);
+    const THR_STD_LOCK lock(m_mutex);
     const std::lock_guard table_lock(modules.lock);
     for (const auto& [name, counters] : modules.records) {
         auto& series = m_modules[key_of(name)];
@@ -42,7 +42,7 @@ void MEM_MODULE_TIMELINE::add_point(MEM_MODULE_TABLE& modules) {
 }
 
 MEM_TIMELINE_TABLE MEM_MODULE_TIMELINE::table(FIGURE figure, MEM_PROCESS_TIMELINE& labels) {
-    const std::lock_guard lock(m_mutex);
+    const THR_STD_LOCK lock(m_mutex);
     const MEM_SERIES<std::string> all_labels = labels.copy_labels();
     MEM_SERIES<std::string>::READER label(all_labels);
     MEM_TIMELINE_TABLE table;
@@ -56,13 +56,13 @@ MEM_TIMELINE_TABLE MEM_MODULE_TIMELINE::table(FIGURE figure, MEM_PROCESS_TIMELIN
 }
 
 std::int64_t MEM_MODULE_TIMELINE::largest_bytes(const std::string& module) {
-    const std::lock_guard lock(m_mutex);
+    const THR_STD_LOCK lock(m_mutex);
     const auto found = m_modules.find(key_of(module));
     return found != m_modules.end() ? found->second[CURRENT_BYTES].largest() : 0;
 }
 
 void MEM_BIN_TIMELINE::add_point(std::uint32_t current_pbin_id, MEM_COUNTER_TABLE& tags) {
-    const std::lock_guard lock(m_mutex);
+    const THR_STD_LOCK lock(m_mutex);
     MEM_CHECK(current_pbin_id <= std::numeric_limits<PB_ID>::max());
     m_bins.append(static_cast<PB_ID>(current_pbin_id));
 
@@ -78,7 +78,7 @@ void MEM_BIN_TIMELINE::add_point(std::uint32_t current_pbin_id, MEM_COUNTER_TABL
 }
 
 MEM_TIMELINE_TABLE MEM_BIN_TIMELINE::table() {
-    const std::lock_guard lock(m_mutex);
+    const THR_STD_LOCK lock(m_mutex);
     const std::vector<std::string> bin_names = mem_bin_names();
     const std::vector<std::string> tag_names = mem_tag_names();
 
@@ -101,7 +101,7 @@ MEM_TIMELINE_TABLE MEM_BIN_TIMELINE::table() {
 }
 
 void MEM_BIN_TIMELINE::reset_tags(MEM_COUNTER_TABLE& tags) {
-    const std::lock_guard lock(m_mutex);
+    const THR_STD_LOCK lock(m_mutex);
     tags.clear();
     m_tag_bytes.clear();
     m_tag_points = 0;
@@ -117,11 +117,11 @@ void MEM_AUXILIARY_TIMELINE::add_point(const MEM_UNTRACKED_COUNTERS<std::atomic<
     } else {
         mem_msg_debug("%s: error getting PROCESS_MEMORY_COUNTERS", "capture");
     }
-    const std::lock_guard lock(m_lock);
+    const THR_SCOPED_LOCK lock(m_lock);
     m_points.push_back(point);
 }
 
 std::vector<MEM_AUXILIARY_TIMELINE::POINT> MEM_AUXILIARY_TIMELINE::copy_points() {
-    const std::lock_guard lock(m_lock);
+    const THR_SCOPED_LOCK lock(m_lock);
     return m_points;
 }

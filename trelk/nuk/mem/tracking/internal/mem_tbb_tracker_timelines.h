@@ -6,13 +6,13 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "trelk/nuk/mem/tracking/internal/mem_counter_table.h"
 #include "trelk/nuk/mem/tracking/internal/mem_series.h"
 #include "trelk/nuk/mem/tracking/internal/mem_tables.h"
+#include "trelk/nuk/thr/thr_std_mutex.h"
 
 struct MEM_NAMED_SERIES {
     std::string name;
@@ -34,8 +34,8 @@ public:
 
 private:
     MEM_SPIN_LOCK m_lock;
-    std::string m_label;
-    MEM_SERIES<std::string> m_labels;
+    std::string m_label BRENVOX_GUARDED_BY(m_lock);
+    MEM_SERIES<std::string> m_labels BRENVOX_GUARDED_BY(m_lock);
 };
 
 class MEM_MODULE_TIMELINE {
@@ -53,9 +53,9 @@ private:
     using KEY = std::pair<std::string, std::string>;
     static KEY key_of(const std::string& module);
 
-    std::mutex m_mutex;
-    std::map<KEY, std::array<MEM_SERIES<std::int64_t>, FIGURE_COUNT>> m_modules;
-    std::uint64_t m_points = 0;
+    THR_STD_MUTEX m_mutex;
+    std::map<KEY, std::array<MEM_SERIES<std::int64_t>, FIGURE_COUNT>> m_modules BRENVOX_GUARDED_BY(m_mutex);
+    std::uint64_t m_points BRENVOX_GUARDED_BY(m_mutex) = 0;
 };
 
 // The current bin, and the current bytes of each tag.
@@ -70,10 +70,10 @@ public:
 private:
     using PB_ID = std::uint16_t;
 
-    std::mutex m_mutex;
-    MEM_SERIES<PB_ID> m_bins;
-    std::vector<MEM_SERIES<std::int64_t>> m_tag_bytes;
-    std::uint64_t m_tag_points = 0;
+    THR_STD_MUTEX m_mutex;
+    MEM_SERIES<PB_ID> m_bins BRENVOX_GUARDED_BY(m_mutex);
+    std::vector<MEM_SERIES<std::int64_t>> m_tag_bytes BRENVOX_GUARDED_BY(m_mutex);
+    std::uint64_t m_tag_points BRENVOX_GUARDED_BY(m_mutex) = 0;
 };
 
 // The traffic of threads that were inside the tracker or had their tracking blocked.
@@ -101,5 +101,5 @@ public:
 
 private:
     MEM_SPIN_LOCK m_lock;
-    std::vector<POINT> m_points;
+    std::vector<POINT> m_points BRENVOX_GUARDED_BY(m_lock);
 };

@@ -7,7 +7,7 @@
 #include "trelk/nuk/gen/paths/gen_project.h"
 #include "trelk/nuk/msg/crash/msg_internal_error.h"
 #include "trelk/nuk/msg/display/internal/msg_display_db.h"
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_sys.h"
@@ -87,16 +87,19 @@ void MSG_DISPLAY_DB::flush() {
 // Returns the number of lines that were lost.
 size_t MSG_DISPLAY_DB::write_queued_lines() {
     const THR_SCOPED_MUTEX write_lock(m_write_mutex);
-    std::unique_lock queue_lock(m_mutex);
-    if (m_file.empty() || m_lines.empty()) {
-        return 0;
+    OSI_DESCRIPTOR file;
+    std::vector<std::string> lines;
+    {
+        const THR_SCOPED_MUTEX queue_lock(m_mutex);
+        if (m_file.empty() || m_lines.empty()) {
+            return 0;
+        }
+        file.reset(osi_open(m_file.c_str(), OPEN_FLAGS, FILE_MODE));
+        if (!file) {
+            return 0;
+        }
+        lines = std::exchange(m_lines, {});
     }
-    const OSI_DESCRIPTOR file(osi_open(m_file.c_str(), OPEN_FLAGS, FILE_MODE));
-    if (!file) {
-        return 0;
-    }
-    const std::vector<std::string> lines = std::exchange(m_lines, {});
-    queue_lock.unlock();
 
     const auto lost = std::ranges::count_if(lines, [&](const auto& line) { return !osi_write_all(file.get(), line); });
     osi_sync(file.get());

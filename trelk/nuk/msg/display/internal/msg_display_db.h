@@ -25,13 +25,13 @@ public:
 
 private:
     static void* flush_periodically(void* self);
-    void start_if_directory_is_known();
+    void start_if_directory_is_known() BRENVOX_REQUIRES(m_mutex);
     size_t write_queued_lines();
 
-    THR_MUTEX_OBJ m_write_mutex;  // keeps two flushes in order; taken first
-    THR_MUTEX_OBJ m_mutex;        // the three fields below
-    THR_THREAD_ID m_thread = nullptr;
-    std::string m_file;
-    std::vector<std::string> m_lines;
+    THR_MUTEX_OBJ m_write_mutex;  // keeps two flushes in order
+    THR_MUTEX_OBJ m_mutex BRENVOX_ACQUIRED_AFTER(m_write_mutex);
+    THR_THREAD_ID m_thread BRENVOX_GUARDED_BY(m_mutex) = nullptr;
+    std::string m_file BRENVOX_GUARDED_BY(m_mutex);
+    std::vector<std::string> m_lines BRENVOX_GUARDED_BY(m_mutex);
     THR_EVENT_OBJ m_stop;
 };

@@ -2,7 +2,7 @@
 
 #include "trelk/h/gen_format_guard.h"
 #include "trelk/h/msg_gen_location_schema_sys.h"
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 
 namespace {
 

@@ -39,7 +39,6 @@ private:
     bool make_object(ELEMENTS elements, OBJECT& object);
 
     Tcl_Interp* m_interp;
-    size_t m_depth = 0;
     bool m_was_too_deep = false;
 };
 
@@ -165,14 +164,12 @@ bool TREE_READER::make_object(ELEMENTS elements, OBJECT& object) {
 }
 
 bool TREE_READER::fill(MSG_GEN_LOC_OBJ& object, ELEMENTS elements) {
-    if (m_depth == MSG_MAX_FORM_NESTING) {
+    const MSG_FORM_LEVEL level;
+    if (level.too_deep()) {
         m_was_too_deep = true;
         return false;
     }
-    ++m_depth;
-    const bool ok = FORM_READER(*this, elements).read_into(object);
-    --m_depth;
-    return ok;
+    return FORM_READER(*this, elements).read_into(object);
 }
 
 bool TREE_READER::read_list(const char* list, MSG_GEN_LOC_FORM::KIND_TEST fits,

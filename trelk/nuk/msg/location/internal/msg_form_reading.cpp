@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 #include "trelk/nuk/ytcl/text/ytcl_text.h"
 
 MSG_SPLIT_LIST::MSG_SPLIT_LIST(Tcl_Interp* interp, const char* list) {

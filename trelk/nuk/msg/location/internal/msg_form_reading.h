@@ -34,6 +34,25 @@ private:
 // Forms that nest deeper are unreadable, so that no line of a file can exhaust the stack.
 inline constexpr size_t MSG_MAX_FORM_NESTING = 256;
 
+// One level of the forms that the calling thread is reading inside one another. Every reader of nested forms counts
+// its levels here, so that one limit holds however the readers call each other.
+class MSG_FORM_LEVEL {
+public:
+    MSG_FORM_LEVEL() { ++t_depth; }
+    ~MSG_FORM_LEVEL() { --t_depth; }
+    MSG_FORM_LEVEL(const MSG_FORM_LEVEL&) = delete;
+    MSG_FORM_LEVEL& operator=(const MSG_FORM_LEVEL&) = delete;
+
+    // Whether this level lies beyond the limit; its form is then left unread.
+    [[nodiscard]] bool too_deep() const { return t_depth > MSG_MAX_FORM_NESTING; }
+
+    // The levels entered on this thread and not yet left.
+    static size_t depth() { return t_depth; }
+
+private:
+    static inline thread_local size_t t_depth = 0;
+};
+
 void msg_set_result(Tcl_Interp* interp, std::string_view text);
 void msg_set_address_result(Tcl_Interp* interp, void* address);
 

@@ -9,7 +9,7 @@
 #include "trelk/nuk/fio/fio_path.h"
 #include "trelk/nuk/gen/paths/gen_path.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
-#include "trelk/nuk/msg/internal/msg_own_debug.h"
+#include "trelk/nuk/msg/internal/msg_debug.h"
 
 namespace {
 
