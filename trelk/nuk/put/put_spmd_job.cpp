@@ -14,6 +14,7 @@
 #include "trelk/nuk/put/internal/put_check.h"
 #include "trelk/nuk/put/put_scoped_parallel_claim.h"
 #include "trelk/nuk/thr/thr_event.h"
+#include "trelk/nuk/thr/thr_std_mutex.h"
 #include "trelk/nuk/thr/thr_thread.h"
 
 namespace {
@@ -45,7 +46,7 @@ public:
 
     ~PUT_SPMD_JOB_VOID_PTR_IMPL() override {
         {
-            const std::scoped_lock lock(m_mutex);
+            const THR_STD_LOCK lock(m_mutex);
             m_finishing_threads = true;
             m_wake_up_threads.post();
             m_wake_up_posted = true;
@@ -56,6 +57,7 @@ public:
         m_wake_up_threads.reset();
         if (!err_is_in_abnormal_exit()) {
             PUT_CHECK_TEXT(m_tasks_waiting == 0, "m_task_queue.size() == 0");
+            const THR_STD_LOCK lock(m_mutex);
             check_at_rest();
         }
     }
@@ -65,12 +67,12 @@ public:
     void add_task(void* task) override {
         size_t waiting_before = 0;
         {
-            const std::scoped_lock lock(m_incoming_mutex);
+            const THR_STD_LOCK lock(m_incoming_mutex);
             m_incoming_tasks.push_back(task);
             waiting_before = m_tasks_waiting.fetch_add(1);
         }
         if (waiting_before == 0) {
-            const std::scoped_lock lock(m_mutex);
+            const THR_STD_LOCK lock(m_mutex);
             if (m_tasks_waiting != 0) {  // else the task has already been run
                 if (m_finished_posted) {
                     m_all_tasks_finished.reset();
@@ -85,24 +87,22 @@ public:
     }
 
     void wait_for_tasks() override {
-        std::unique_lock lock(m_mutex);
+        const THR_STD_LOCK lock(m_mutex);
         do {
-            run_queued_tasks(lock);
+            run_queued_tasks();
             note_empty_queue();
-            wait_unlocked(m_all_tasks_finished, lock);
+            wait_unlocked(m_all_tasks_finished);
         } while (m_tasks_waiting != 0 || m_tasks_in_progress != 0);
         check_at_rest();
     }
 
     void set_task_function(TASK_FUNCTION function) override {
-        const std::scoped_lock lock(m_mutex);
+        const THR_STD_LOCK lock(m_mutex);
         check_at_rest();
         m_function = function;
     }
 
 private:
-    using LOCK = std::unique_lock<std::mutex>;
-
     // A worker takes at most this many tasks at once, so that a long batch is still shared out evenly at its end.
     static constexpr size_t MAX_TASKS_TAKEN = 64;
 
@@ -129,20 +129,19 @@ private:
         return nullptr;
     }
 
-    static void wait_unlocked(THR_EVENT_OBJ& event, LOCK& lock) {
-        lock.unlock();
+    void wait_unlocked(THR_EVENT_OBJ& event) BRENVOX_REQUIRES(m_mutex) {
+        const THR_STD_UNLOCK unlocked(m_mutex);
         event.wait();
-        lock.lock();
     }
 
     void work_until_finishing() {
-        LOCK lock(m_mutex);
+        const THR_STD_LOCK lock(m_mutex);
         for (;;) {
             if (m_tasks_waiting != 0) {
                 PUT_PROCESSOR_MANAGER::start_threads(m_claim_per_worker, m_policy);
                 do {
-                    run_queued_tasks(lock);
-                } while (!m_finishing_threads && watch_for_tasks(lock));
+                    run_queued_tasks();
+                } while (!m_finishing_threads && watch_for_tasks());
                 PUT_PROCESSOR_MANAGER::stop_threads(m_claim_per_worker);
             }
             note_empty_queue();
@@ -151,7 +150,7 @@ private:
             }
             if (m_tasks_waiting == 0) {
                 ++m_sleeping_workers;
-                wait_unlocked(m_wake_up_threads, lock);
+                wait_unlocked(m_wake_up_threads);
                 --m_sleeping_workers;
             }
         }
@@ -160,9 +159,16 @@ private:
     // With the queue empty, watches it for a moment without the lock; true when tasks came meanwhile. A thread that
     // adds tasks one by one is given a little while to add more before the lock is taken from it, or else the two
     // would take turns on the lock for every task.
-    bool watch_for_tasks(LOCK& lock) {
+    bool watch_for_tasks() BRENVOX_REQUIRES(m_mutex) {
         note_empty_queue();  // the waiting thread need not wait for the watch to end
-        lock.unlock();
+        {
+            const THR_STD_UNLOCK unlocked(m_mutex);
+            watch_queue();
+        }
+        return m_tasks_waiting != 0;
+    }
+
+    void watch_queue() const {
         const size_t plenty = 2 * m_group_size * TASKS_WORTH_THE_LOCK;
         const auto give_up = std::chrono::steady_clock::now() + WATCH_FOR_TASKS;
         int rounds_with_tasks = 0;
@@ -176,13 +182,11 @@ private:
             }
             pause();
         }
-        lock.lock();
-        return m_tasks_waiting != 0;
     }
 
     // Takes a share of the queue at a time: the more tasks wait, the larger the share, so that the threads meet
     // seldom on the lock while every thread still gets work near the end.
-    void run_queued_tasks(LOCK& lock) {
+    void run_queued_tasks() BRENVOX_REQUIRES(m_mutex) {
         void* taken[MAX_TASKS_TAKEN];
         while (fill_queue()) {
             const size_t count = std::clamp<size_t>(m_tasks_waiting / (2 * m_group_size), 1,
@@ -192,32 +196,33 @@ private:
             m_tasks_waiting -= count;
             m_tasks_in_progress += static_cast<int>(count);
             const TASK_FUNCTION function = m_function;
-            lock.unlock();
-            for (size_t i = 0; i < count; ++i) {
-                function(taken[i]);
+            {
+                const THR_STD_UNLOCK unlocked(m_mutex);
+                for (size_t i = 0; i < count; ++i) {
+                    function(taken[i]);
+                }
             }
-            lock.lock();
             m_tasks_in_progress -= static_cast<int>(count);
         }
     }
 
     // Under the job's lock: false when no task waits.
-    bool fill_queue() {
+    bool fill_queue() BRENVOX_REQUIRES(m_mutex) {
         if (m_task_queue.empty() && m_tasks_waiting != 0) {
-            const std::scoped_lock lock(m_incoming_mutex);
+            const THR_STD_LOCK lock(m_incoming_mutex);
             m_task_queue.swap(m_incoming_tasks);  // the queue was empty, so the order stays that of adding
         }
         return !m_task_queue.empty();
     }
 
-    void post_all_tasks_finished() {
+    void post_all_tasks_finished() BRENVOX_REQUIRES(m_mutex) {
         if (!m_finished_posted) {
             m_all_tasks_finished.post();
             m_finished_posted = true;
         }
     }
 
-    void note_empty_queue() {
+    void note_empty_queue() BRENVOX_REQUIRES(m_mutex) {
         if (m_tasks_in_progress == 0) {
             post_all_tasks_finished();
         }
@@ -227,7 +232,7 @@ private:
         }
     }
 
-    void check_at_rest() const {
+    void check_at_rest() const BRENVOX_REQUIRES(m_mutex) {
         PUT_CHECK(m_all_tasks_finished.is_posted());
         PUT_CHECK(!m_wake_up_threads.is_posted());
         PUT_CHECK(m_tasks_in_progress == 0);
@@ -241,17 +246,17 @@ private:
     const size_t m_group_size;
     std::vector<THR_THREAD_ID> m_thread_list;
 
-    std::mutex m_mutex;  // guards the rest; never held while a task runs
-    TASK_FUNCTION m_function;
-    std::deque<void*> m_task_queue;  // the front of the line; the rest waits in m_incoming_tasks
-    int m_tasks_in_progress = 0;     // taken from the queue and not yet run to the end
-    int m_sleeping_workers = 0;
-    bool m_finishing_threads = false;
-    bool m_finished_posted = true;  // what the two events say, known without asking them
-    bool m_wake_up_posted = false;
+    THR_STD_MUTEX m_mutex;  // never held while a task runs
+    TASK_FUNCTION m_function BRENVOX_GUARDED_BY(m_mutex);
+    std::deque<void*> m_task_queue BRENVOX_GUARDED_BY(m_mutex);  // the front of the line; the rest is incoming
+    int m_tasks_in_progress BRENVOX_GUARDED_BY(m_mutex) = 0;     // taken from the queue and not yet run to the end
+    int m_sleeping_workers BRENVOX_GUARDED_BY(m_mutex) = 0;
+    bool m_finishing_threads BRENVOX_GUARDED_BY(m_mutex) = false;
+    bool m_finished_posted BRENVOX_GUARDED_BY(m_mutex) = true;  // what the two events say, known without asking
+    bool m_wake_up_posted BRENVOX_GUARDED_BY(m_mutex) = false;
 
-    std::mutex m_incoming_mutex;  // guards m_incoming_tasks; taken under m_mutex, never the other way round
-    std::deque<void*> m_incoming_tasks;
+    THR_STD_MUTEX m_incoming_mutex;  // taken under m_mutex, never the other way round
+    std::deque<void*> m_incoming_tasks BRENVOX_GUARDED_BY(m_incoming_mutex);
     std::atomic<size_t> m_tasks_waiting = 0;  // in both queues; raised under m_incoming_mutex, lowered under m_mutex
     THR_EVENT_OBJ m_wake_up_threads;          // tasks are waiting, or the workers must end
     THR_EVENT_OBJ m_all_tasks_finished;       // none is waiting and none is running

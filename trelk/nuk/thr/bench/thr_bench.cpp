@@ -34,8 +34,8 @@ void lock_and_unlock(benchmark::State& state) {
     // Every lock was taken, and the last unlock let go: another thread can take the mutex now.
     bool free_after = false;
     std::thread([&] {
-        free_after = mutex.try_lock();
-        if (free_after) {
+        if (mutex.try_lock()) {
+            free_after = true;
             mutex.unlock();
         }
     }).join();

@@ -174,31 +174,33 @@ private:
         return 0;
     }
 
+    // Tells the starter why the program could not start, and ends the child.
+    [[noreturn]] static void report_and_end(int report, int error) {
+        (void)!write(report, &error, sizeof error);
+        _exit(127);
+    }
+
     [[noreturn]] void start_program(const char* program, char* const* arguments, char* const* environment,
                                     int report) const {
-        const auto fail = [report] [[noreturn]] (int error) {
-            (void)!write(report, &error, sizeof error);
-            _exit(127);
-        };
         if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
-            fail(errno);
+            report_and_end(report, errno);
         }
         for (const STEP& step : m_steps) {
             if (step.kind == STEP::DISCARD) {
                 const int opened = open("/dev/null", O_RDWR);
                 if (opened < 0 || (opened != step.to && (dup2(opened, step.to) < 0 || close(opened) != 0))) {
-                    fail(errno);
+                    report_and_end(report, errno);
                 }
             } else if (step.from == step.to ? fcntl(step.to, F_SETFD, 0) != 0 : dup2(step.from, step.to) < 0) {
-                fail(errno);
+                report_and_end(report, errno);
             }
         }
         if (!m_directory.empty() && chdir(m_directory.c_str()) != 0) {
-            fail(errno);
+            report_and_end(report, errno);
         }
         // Everything from the first private descriptor on closes with the program's start; the report pipe too.
         if (syscall(SYS_close_range, FIRST_PRIVATE_DESCRIPTOR, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
-            fail(errno);
+            report_and_end(report, errno);
         }
         struct sigaction default_action {};
         default_action.sa_handler = SIG_DFL;
@@ -209,7 +211,7 @@ private:
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         execve(program, arguments, environment);
-        fail(errno);
+        report_and_end(report, errno);
     }
 
     // In a process that has closed a standard stream, a new pipe may take that number and be overwritten in the child.
