@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <boost/archive/archive_exception.hpp>
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/archive/text_iarchive.hpp>
@@ -59,10 +60,19 @@ void DCL_BYTE_ARRAY::IMPL::save(ARCHIVE& archive, unsigned int /*version*/) cons
     archive << BOOST_NVP(m_vector);
 }
 
+namespace {
+
+// The storage the library last read afresh on this thread. An archive that refers back to a storage it read before
+// would give two arrays one storage; only a pointer read afresh is taken.
+thread_local const void* t_last_loaded = nullptr;
+
+}  // namespace
+
 template <class ARCHIVE>
 void DCL_BYTE_ARRAY::IMPL::load(ARCHIVE& archive, unsigned int /*version*/) {
     BOUNDED_BYTES bytes{m_vector};
     archive >> boost::make_nvp("m_vector", bytes);
+    t_last_loaded = this;
 }
 
 namespace {
@@ -77,14 +87,17 @@ struct OWNING_POINTER {
         boost::serialization::save(archive, owner, version);
     }
 
+    // Takes ownership only of a pointer the library handed back whole. When the archive fails half-way, the library
+    // has already freed an object it allocated, and the pointer may hold whatever it had reached; it is never freed
+    // here, and the array is left without storage.
     template <class ARCHIVE>
     void load(ARCHIVE& archive, unsigned int /*version*/) {
         T* tx = nullptr;
-        try {
-            archive >> BOOST_NVP(tx);
-        } catch (...) {
-            delete tx;
-            throw;
+        owner.reset();
+        t_last_loaded = nullptr;
+        archive >> BOOST_NVP(tx);
+        if (tx != nullptr && tx != t_last_loaded) {
+            throw boost::archive::archive_exception(boost::archive::archive_exception::pointer_conflict);
         }
         owner.reset(tx);
     }
