@@ -70,9 +70,9 @@ thread_local const void* t_last_loaded = nullptr;
 
 template <class ARCHIVE>
 void DCL_BYTE_ARRAY::IMPL::load(ARCHIVE& archive, unsigned int /*version*/) {
+    t_last_loaded = this;
     BOUNDED_BYTES bytes{m_vector};
     archive >> boost::make_nvp("m_vector", bytes);
-    t_last_loaded = this;
 }
 
 namespace {
@@ -87,15 +87,22 @@ struct OWNING_POINTER {
         boost::serialization::save(archive, owner, version);
     }
 
-    // Takes ownership only of a pointer the library handed back whole. When the archive fails half-way, the library
-    // has already freed an object it allocated, and the pointer may hold whatever it had reached; it is never freed
-    // here, and the array is left without storage.
+    // Takes ownership only of a storage that the library read afresh. When the archive fails inside that storage,
+    // the library leaves it to us; any other pointer it may hand back (a reference to a storage read before, or
+    // whatever it had reached) is never freed here, and the array is left without storage.
     template <class ARCHIVE>
     void load(ARCHIVE& archive, unsigned int /*version*/) {
         T* tx = nullptr;
         owner.reset();
         t_last_loaded = nullptr;
-        archive >> BOOST_NVP(tx);
+        try {
+            archive >> BOOST_NVP(tx);
+        } catch (...) {
+            if (tx != nullptr && tx == t_last_loaded) {
+                delete tx;
+            }
+            throw;
+        }
         if (tx != nullptr && tx != t_last_loaded) {
             throw boost::archive::archive_exception(boost::archive::archive_exception::pointer_conflict);
         }
