@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <boost/archive/archive_exception.hpp>
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/archive/text_iarchive.hpp>
@@ -59,8 +60,17 @@ void DCL_BYTE_ARRAY::IMPL::save(ARCHIVE& archive, unsigned int /*version*/) cons
     archive << BOOST_NVP(m_vector);
 }
 
+namespace {
+
+// The storage the library last read afresh on this thread. An archive that refers back to a storage it read before
+// would give two arrays one storage; only a pointer read afresh is taken.
+thread_local const void* t_last_loaded = nullptr;
+
+}  // namespace
+
 template <class ARCHIVE>
 void DCL_BYTE_ARRAY::IMPL::load(ARCHIVE& archive, unsigned int /*version*/) {
+    t_last_loaded = this;
     BOUNDED_BYTES bytes{m_vector};
     archive >> boost::make_nvp("m_vector", bytes);
 }
@@ -77,14 +87,24 @@ struct OWNING_POINTER {
         boost::serialization::save(archive, owner, version);
     }
 
+    // Takes ownership only of a storage that the library read afresh. When the archive fails inside that storage,
+    // the library leaves it to us; any other pointer it may hand back (a reference to a storage read before, or
+    // whatever it had reached) is never freed here, and the array is left without storage.
     template <class ARCHIVE>
     void load(ARCHIVE& archive, unsigned int /*version*/) {
         T* tx = nullptr;
+        owner.reset();
+        t_last_loaded = nullptr;
         try {
             archive >> BOOST_NVP(tx);
         } catch (...) {
-            delete tx;
+            if (tx != nullptr && tx == t_last_loaded) {
+                delete tx;
+            }
             throw;
+        }
+        if (tx != nullptr && tx != t_last_loaded) {
+            throw boost::archive::archive_exception(boost::archive::archive_exception::pointer_conflict);
         }
         owner.reset(tx);
     }

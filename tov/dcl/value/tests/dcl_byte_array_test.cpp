@@ -126,6 +126,61 @@ TEST(ByteArray, ACountBeyondTheDataIsTheArchivesOwnFailure) {
     EXPECT_EQ((failure_of_a_huge_count<archive::xml_oarchive, archive::xml_iarchive>()), "archive exception");
 }
 
+// An XML archive whose last pointer breaks off inside its object id: the reader must neither free what it never
+// allocated nor keep half a storage.
+TEST(ByteArray, APointerBrokenOffInXmlIsTheArchivesOwnFailure) {
+    // A null array, an array with no bytes, then a reference to that storage whose attributes break off.
+    const std::string text = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>
+<!DOCTYPE boost_serialization>
+<boost_serialization signature="serialization::archive" version="18">
+<array class_id="0" tracking_level="1" version="0">
+<m_data class_id="1" tracking_level="0" version="0"><tx class_id="-1"></tx></m_data>
+</array>
+<array>
+<m_data><tx class_id="2" tracking_level="1" version="0" object_id="_0">
+<m_vector><count>0</count><item_version>0</item_version></m_vector>
+</tx></m_data>
+</array>
+<array>
+<m_data><tx class_id_reference="2" object_iN10 serial</count>
+<item>0</item>)";
+    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([&] {
+        try {
+            load_samples<archive::xml_iarchive>(text);
+        } catch (const archive::archive_exception& exception) {
+            std::fputs("archive exception", stdout);
+        }
+    });
+    EXPECT_EQ(child.exit_code == 0 ? child.out : "ended with " + std::to_string(child.exit_code) + ": " + child.err,
+              "archive exception");
+}
+
+TEST(ByteArray, RefusesAStorageReadTwice) {
+    // The second array refers back to the storage of the first; two arrays must never own one storage.
+    const std::string text = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes" ?>
+<!DOCTYPE boost_serialization>
+<boost_serialization signature="serialization::archive" version="18">
+<sample class_id="0" tracking_level="0" version="0">
+<m_data class_id="1" tracking_level="0" version="0"><tx class_id="2" tracking_level="1" version="0" object_id="_0">
+<m_vector><count>1</count><item_version>0</item_version><item>7</item></m_vector>
+</tx></m_data>
+</sample>
+<sample><m_data><tx class_id_reference="2" object_id_reference="_0"></tx></m_data></sample>
+<sample><m_data><tx class_id="-1"></tx></m_data></sample>
+</boost_serialization>
+)";
+    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([&] {
+        try {
+            load_samples<archive::xml_iarchive>(text);
+        } catch (const archive::archive_exception& exception) {
+            std::fputs(exception.code == archive::archive_exception::pointer_conflict ? "conflict" : exception.what(),
+                       stdout);
+        }
+    });
+    EXPECT_EQ(child.exit_code == 0 ? child.out : "ended with " + std::to_string(child.exit_code) + ": " + child.err,
+              "conflict");
+}
+
 TEST(ByteArray, SurvivesEveryArchiveAndRefusesACutOne) {
     expect_round_trip<archive::binary_oarchive, archive::binary_iarchive>(2);
     expect_round_trip<archive::text_oarchive, archive::text_iarchive>(6);
