@@ -14,8 +14,8 @@ and of the shared headers in trelk/h/, whose owners trelk/h/README.md names, and
 - is a shared header that belongs to no library but includes one,
 - is listed by the build but missing,
 
-and every library that links or loads one of its own layer or above. It prints each finding on a line of its own and
-exits with 1 when there is one.
+and every library that links or loads one of its own layer or above, or whose folder cmake/layers.txt leaves out. It
+prints each finding on a line of its own and exits with 1 when there is one.
 
 Usage: layer_check.py --owners <source root> <header>...
 
@@ -34,6 +34,7 @@ SHARED_FOLDER = "trelk/h/"
 NO_LIBRARY = "none"  # the owner of a shared header that uses nothing of any library
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^>"]+)[>"]', re.MULTILINE)
 LAYER_LINE = re.compile(r"^([0-9]+) +([a-z0-9_]+) +(\S+)$")
+LIBRARY_CALL = re.compile(r"^\s*brenvox_library\(", re.MULTILINE)
 SHARED_ROW = re.compile(r"^\|\s*`([^`]+\.h)`\s*\|\s*([a-z0-9_]+)\s*\|")
 
 
@@ -109,6 +110,15 @@ class CHECK:
         for header, owner in self.shared.items():
             if owner in self.targets and (self.root / header).is_file():
                 self.targets[owner].files.append(header)
+
+    def check_library_folders(self):
+        folders = {folder for _, folder in self.layers.values()}
+        for top in PROJECT_TOPS:
+            for list_file in sorted((self.root / top).rglob("CMakeLists.txt")):
+                folder = list_file.parent.relative_to(self.root).as_posix()
+                if folder not in folders and LIBRARY_CALL.search(list_file.read_text(encoding="utf-8")):
+                    self.fail(f"{folder}: declares a library, but the build leaves it out: cmake/layers.txt does "
+                              f"not name the folder")
 
     def library_of(self, path):
         """The library whose folder holds the path, the deepest if several do, or None."""
@@ -203,6 +213,7 @@ class CHECK:
             self.check_links(target)
             self.check_includes(target)
         self.check_shared_without_owner()
+        self.check_library_folders()
         return self.findings
 
 

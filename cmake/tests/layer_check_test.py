@@ -127,6 +127,10 @@ class LayerCheckTest(unittest.TestCase):
              {"trelk/h/plain_sys.h": '#include "trelk/a/a.h"\n'}, None,
              "trelk/h/plain_sys.h:1: includes trelk/a/a.h, but trelk/h/README.md says that trelk/h/plain_sys.h "
              "uses no library"),
+            ("a library folder that the build leaves out",
+             {"trelk/e/CMakeLists.txt": "brenvox_library(lib_e)\n", "trelk/a/CMakeLists.txt": "add_library(a)\n"},
+             None,
+             "trelk/e: declares a library, but the build leaves it out: cmake/layers.txt does not name the folder"),
             ("a file that the build lists but that is gone",
              None, lambda targets: targets[0]["files"].append("trelk/a/gone.cpp"),
              "trelk/a/gone.cpp: is listed by the build, but missing; configure again"),
