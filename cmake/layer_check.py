@@ -9,7 +9,7 @@ and of the shared headers in trelk/h/, whose owners trelk/h/README.md names, and
 - includes a header of a library that its target neither links nor loads,
 - includes a header in another library's internal/ folder,
 - is an installed header that includes a header of a library that its own links only privately,
-- includes a test helper of testing/, or a header of a program,
+- includes test code (of testing/, or of a tests/, bench/ or fuzz/ folder), or a header of a program,
 - includes a header of the tree by a path that is not written from the root, which the check could not follow,
 - is a shared header that belongs to no library but includes one,
 - is listed by the build but missing,
@@ -34,6 +34,7 @@ SHARED_FOLDER = "trelk/h/"
 NO_LIBRARY = "none"  # the owner of a shared header that uses nothing of any library
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^>"]+)[>"]', re.MULTILINE)
 LAYER_LINE = re.compile(r"^([0-9]+) +([a-z0-9_]+) +(\S+)$")
+TEST_CODE = re.compile(r"^testing/|/(tests|bench|fuzz)/")  # never part of a library, module or program
 LIBRARY_CALL = re.compile(r"^\s*brenvox_library\(", re.MULTILINE)
 SHARED_ROW = re.compile(r"^\|\s*`([^`]+\.h)`\s*\|\s*([a-z0-9_]+)\s*\|")
 
@@ -179,13 +180,14 @@ class CHECK:
     def owner_of_include(self, place, included, folder):
         """The library that owns an included header, or None for none, after reporting a header that no target of
         the check may include."""
+        if TEST_CODE.search(included):
+            self.fail(f"{place}: includes {included}, which only tests may use")
+            return None
         owner = self.library_of(included)
         if owner is not None:
             return owner
         if included.startswith(SHARED_FOLDER):
             self.fail(f"{place}: includes {included}, which has no row in trelk/h/README.md")
-        elif included.startswith("testing/"):
-            self.fail(f"{place}: includes {included}, which only tests may use")
         elif not included.startswith(folder + "/"):
             self.fail(f"{place}: includes {included}, which belongs to a program, not to a library")
         return None
