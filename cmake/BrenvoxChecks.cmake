@@ -39,7 +39,8 @@ if(BRENVOX_BUILD_TESTS)
     set(targets_file ${PROJECT_BINARY_DIR}/checks/targets.json)
     _brenvox_write_targets(${targets_file})
     add_test(NAME brenvox_layers
-        COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/cmake/layer_check.py ${PROJECT_SOURCE_DIR} ${targets_file})
+        COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/cmake/layer_check.py ${PROJECT_SOURCE_DIR}
+            ${targets_file})
     add_test(NAME brenvox_layer_check_test
         COMMAND ${Python3_EXECUTABLE} -B -m unittest -q layer_check_test
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/cmake/tests)

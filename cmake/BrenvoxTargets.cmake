@@ -13,7 +13,8 @@
 # message library if the library links it, else through the error library; PUBLIC_CHECKS puts it beside the public
 # headers and installs it. DEBUG_CHANNEL generates "internal/<tag>_debug.h" with the channel <tag>_debug.
 function(brenvox_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;NODELETE;CHECKS;PUBLIC_CHECKS;DEBUG_CHANNEL" "TAG" "SOURCES;PUBLIC;PRIVATE")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;NODELETE;CHECKS;PUBLIC_CHECKS;DEBUG_CHANNEL" "TAG"
+        "SOURCES;PUBLIC;PRIVATE")
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     cmake_path(GET folder FILENAME stem)
     string(TOUPPER ${stem} prefix)
@@ -165,11 +166,8 @@ endfunction()
 
 # Gives a module the stub that installs the fault and termination handlers before its static objects are built.
 function(_brenvox_add_guard target scope)
-    file(GLOB stub CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/module/module_guard.cpp)
-    if(stub AND TARGET nuk_main_globals)
-        target_sources(${target} PRIVATE ${stub})
-        target_link_libraries(${target} ${scope} nuk_main_globals)
-    endif()
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/module/module_guard.cpp)
+    target_link_libraries(${target} ${scope} nuk_main_globals)
 endfunction()
 
 function(_brenvox_run_qt_generators target enabled)

@@ -13,8 +13,9 @@ endif()
 # A test program for every tests/ folder below the current folder that holds a *_test.cpp, leaving out folders with a
 # CMakeLists.txt of their own: <library>_test for tests/ and <library>_<area>_test for <area>/tests/, where an area
 # "location/generic" gives location_generic. Each is made of the *_test.cpp, *_fixture.cpp and headers of its folder,
-# the SOURCES and the LINKS. EXCEPT leaves out areas, for one that a configuration cannot build; an area that needs more
-# than the others gets it through target_link_libraries on its program. Each test carries the library's name as its
+# the SOURCES and the LINKS; a *_test.cpp that lies deeper is an error, since no program would hold it. EXCEPT leaves
+# out areas, for one that a configuration cannot build; an area that needs more than the others gets it through
+# target_link_libraries on its program, inside if(BRENVOX_BUILD_TESTS). Each test carries the library's name as its
 # label and runs in a process and a scratch directory of its own. <library> may be an example.
 function(brenvox_test library)
     if(NOT BRENVOX_BUILD_TESTS)
@@ -26,7 +27,11 @@ function(brenvox_test library)
     endif()
 
     _brenvox_own_files(found *_test.cpp)
-    list(FILTER found INCLUDE REGEX "(^|/)tests/[^/]+$")
+    set(astray ${found})
+    list(FILTER astray EXCLUDE REGEX "(^|/)tests/[^/]+$")
+    if(astray)
+        message(FATAL_ERROR "brenvox_test(${library}): no program holds ${astray}; a test lies directly in tests/")
+    endif()
     list(TRANSFORM found PREPEND ./)
     list(TRANSFORM found REPLACE "/tests/[^/]+$" "")  # leaves "." for the library's own tests/
     list(TRANSFORM found REPLACE "^\\./(.)" "\\1")

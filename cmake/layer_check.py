@@ -9,9 +9,18 @@ and of the shared headers in trelk/h/, whose owners trelk/h/README.md names, and
 - includes a header of a library that its target neither links nor loads,
 - includes a header in another library's internal/ folder,
 - is an installed header that includes a header of a library that its own links only privately,
+- includes test code (of testing/, or of a tests/, bench/ or fuzz/ folder), or a header of a program,
+- includes a header of the tree by a path that is not written from the root, which the check could not follow,
+- is a shared header that belongs to no library but includes one,
+- is listed by the build but missing,
 
-and every library that links or loads one of its own layer or above. It prints each finding on a line of its own and
-exits with 1 when there is one.
+and every library that links or loads one of its own layer or above, or whose folder cmake/layers.txt leaves out. It
+prints each finding on a line of its own and exits with 1 when there is one.
+
+Usage: layer_check.py --owners <source root> <header>...
+
+Prints "<header> <library>" for each header of the tree, the library that a user of the header links ("none" for a
+shared header that uses none), and exits with 1 when one has no owner.
 """
 
 import json
@@ -25,6 +34,8 @@ SHARED_FOLDER = "trelk/h/"
 NO_LIBRARY = "none"  # the owner of a shared header that uses nothing of any library
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^>"]+)[>"]', re.MULTILINE)
 LAYER_LINE = re.compile(r"^([0-9]+) +([a-z0-9_]+) +(\S+)$")
+TEST_CODE = re.compile(r"^testing/|/(tests|bench|fuzz)/")  # never part of a library, module or program
+LIBRARY_CALL = re.compile(r"^\s*brenvox_library\(", re.MULTILINE)
 SHARED_ROW = re.compile(r"^\|\s*`([^`]+\.h)`\s*\|\s*([a-z0-9_]+)\s*\|")
 
 
@@ -48,6 +59,7 @@ class CHECK:
     shared: dict = field(default_factory=dict)  # header in trelk/h -> library
     targets: dict = field(default_factory=dict)
     findings: list = field(default_factory=list)
+    files_read: int = 0
 
     def fail(self, text):
         self.findings.append(text)
@@ -97,8 +109,17 @@ class CHECK:
             if name not in self.targets:
                 self.fail(f"cmake/layers.txt: {name} is not a library of the build")
         for header, owner in self.shared.items():
-            if owner in self.targets:
+            if owner in self.targets and (self.root / header).is_file():
                 self.targets[owner].files.append(header)
+
+    def check_library_folders(self):
+        folders = {folder for _, folder in self.layers.values()}
+        for top in PROJECT_TOPS:
+            for list_file in sorted((self.root / top).rglob("CMakeLists.txt")):
+                folder = list_file.parent.relative_to(self.root).as_posix()
+                if folder not in folders and LIBRARY_CALL.search(list_file.read_text(encoding="utf-8")):
+                    self.fail(f"{folder}: declares a library, but the build leaves it out: cmake/layers.txt does "
+                              f"not name the folder")
 
     def library_of(self, path):
         """The library whose folder holds the path, the deepest if several do, or None."""
@@ -127,26 +148,53 @@ class CHECK:
     def check_includes(self, target):
         allowed = target.links | target.loads | {target.host}
         for file in target.files:
-            path = self.root / file
-            if not path.is_file():
-                continue
-            installed = target.kind == "library" and file.endswith(".h") and "/internal/" not in file
-            for number, included in self.includes(path):
-                self.check_include(target, allowed, installed, f"{file}:{number}", included)
+            # The build installs every file of a library but its sources and its internal/ folder.
+            installed = target.kind == "library" and not file.endswith(".cpp") and "/internal/" not in file
+            for place, included in self.includes_of(file):
+                self.check_include(target, allowed, installed, place, included)
+
+    def check_shared_without_owner(self):
+        for header in sorted(h for h, owner in self.shared.items() if owner == NO_LIBRARY):
+            if not (self.root / header).is_file():
+                continue  # reported with the table
+            for place, included in self.includes_of(header):
+                if self.owner_of_include(place, included, header) not in (NO_LIBRARY, None):
+                    self.fail(f"{place}: includes {included}, but trelk/h/README.md says that {header} "
+                              f"uses no library")
+
+    def includes_of(self, file):
+        """The project's own includes of a file of the tree, with their places, after reporting those that a path
+        relative to the file would reach."""
+        path = self.root / file
+        if not path.is_file():
+            self.fail(f"{file}: is listed by the build, but missing; configure again")
+            return
+        self.files_read += 1
+        for number, included in self.includes(path):
+            place = f"{file}:{number}"
+            if included.startswith(PROJECT_TOPS):
+                yield place, included
+            elif (path.parent / included).is_file():
+                self.fail(f"{place}: includes {included} by a path from its own folder, not from the root")
+
+    def owner_of_include(self, place, included, folder):
+        """The library that owns an included header, or None for none, after reporting a header that no target of
+        the check may include."""
+        if TEST_CODE.search(included):
+            self.fail(f"{place}: includes {included}, which only tests may use")
+            return None
+        owner = self.library_of(included)
+        if owner is not None:
+            return owner
+        if included.startswith(SHARED_FOLDER):
+            self.fail(f"{place}: includes {included}, which has no row in trelk/h/README.md")
+        elif not included.startswith(folder + "/"):
+            self.fail(f"{place}: includes {included}, which belongs to a program, not to a library")
+        return None
 
     def check_include(self, target, allowed, installed, place, included):
-        if not included.startswith(PROJECT_TOPS):
-            return
-        owner = self.library_of(included)
-        if owner == NO_LIBRARY:
-            return
-        if owner is None:
-            if included.startswith(SHARED_FOLDER):
-                self.fail(f"{place}: includes {included}, which has no row in trelk/h/README.md")
-            elif target.kind == "library" and included.startswith("testing/"):
-                self.fail(f"{place}: includes {included}, which only tests may use")
-            return
-        if owner == target.host:
+        owner = self.owner_of_include(place, included, target.folder)
+        if owner in (NO_LIBRARY, None, target.host):
             return
         if "/internal/" in included:
             self.fail(f"{place}: includes {included}, which is internal to {owner}")
@@ -166,21 +214,45 @@ class CHECK:
         for target in self.targets.values():
             self.check_links(target)
             self.check_includes(target)
+        self.check_shared_without_owner()
+        self.check_library_folders()
         return self.findings
 
 
-def main(arguments):
-    if len(arguments) != 3:
-        sys.exit(__doc__.split("\n\n")[1])
-    root = Path(arguments[1])
+def read_tables(root):
     check = CHECK(root)
     check.read_layers((root / "cmake/layers.txt").read_text(encoding="utf-8"))
     check.read_shared((root / SHARED_FOLDER / "README.md").read_text(encoding="utf-8"))
-    check.read_targets(json.loads(Path(arguments[2]).read_text(encoding="utf-8")))
+    return check
+
+
+def print_owners(root, headers):
+    check = read_tables(root)
+    for header in headers:
+        owner = check.library_of(header)
+        if owner is None:
+            check.fail(f"{header}: no library owns it")
+        else:
+            print(header, owner)
+    for finding in check.findings:
+        print(finding, file=sys.stderr)
+    return 1 if check.findings else 0
+
+
+def main(arguments):
+    if len(arguments) >= 3 and arguments[1] == "--owners":
+        return print_owners(Path(arguments[2]), arguments[3:])
+    if len(arguments) != 3:
+        sys.exit("\n".join(line for line in __doc__.splitlines() if line.startswith("Usage:")))
+    targets_file = Path(arguments[2])
+    if not targets_file.is_file():
+        sys.exit(f"{targets_file}: missing; the build writes it while it configures")
+    check = read_tables(Path(arguments[1]))
+    check.read_targets(json.loads(targets_file.read_text(encoding="utf-8")))
     findings = check.run()
     for finding in findings:
         print(finding)
-    print(f"{len(findings)} finding(s) in {len(check.targets)} targets")
+    print(f"{len(findings)} finding(s) in {len(check.targets)} targets and {check.files_read} files")
     return 1 if findings else 0
 
 

@@ -34,6 +34,8 @@ FILES = {
     "trelk/d/d.h": "",
     "trelk/h/owned_sys.h": '#include "trelk/b/b.h"\n',
     "trelk/h/plain_sys.h": "",
+    "examples/p/main.cpp": '#include "examples/p/p.h"\n#include "trelk/a/a.h"\n',
+    "examples/p/p.h": "",
 }
 
 
@@ -48,11 +50,12 @@ TARGETS = [
     target("lib_d", "library", "trelk/d", ["trelk/d/d.h"]),
     target("lib_c", "library", "trelk/c", ["trelk/c/c.cpp", "trelk/c/internal/inner.h"], ["lib_a", "lib_b"]),
     target("plug", "module", "trelk/c/modules", ["trelk/c/modules/plug.cpp"], ["lib_a"]),
+    target("prog", "example", "examples/p", ["examples/p/main.cpp", "examples/p/p.h"], ["lib_a"]),
 ]
 
 
 class LayerCheckTest(unittest.TestCase):
-    def findings(self, change_files=None, change_targets=None, layers=LAYERS):
+    def findings(self, change_files=None, change_targets=None, layers=LAYERS, shared=SHARED):
         files = dict(FILES, **(change_files or {}))
         targets = copy.deepcopy(TARGETS)
         if change_targets:
@@ -64,7 +67,7 @@ class LayerCheckTest(unittest.TestCase):
                 path.write_text(text)
             check = layer_check.CHECK(Path(root))
             check.read_layers(layers)
-            check.read_shared(SHARED)
+            check.read_shared(shared)
             check.read_targets(targets)
             return check.run()
 
@@ -105,6 +108,35 @@ class LayerCheckTest(unittest.TestCase):
             ("a library that includes a test helper",
              {"trelk/a/a.h": '#include "testing/files.h"\n'}, None,
              "trelk/a/a.h:1: includes testing/files.h, which only tests may use"),
+            ("a library that includes another's test code",
+             {"trelk/c/c.cpp": '#include "trelk/b/tests/sample.h"\n', "trelk/b/tests/sample.h": ""}, None,
+             "trelk/c/c.cpp:1: includes trelk/b/tests/sample.h, which only tests may use"),
+            ("an installed file that is not a header and needs a private link",
+             {"trelk/b/b.h": "", "trelk/b/rows.inc": '#include "trelk/a/a.h"\n'},
+             lambda targets: (targets[1]["public"].clear(), targets[1]["files"].append("trelk/b/rows.inc")),
+             "trelk/b/rows.inc:1: an installed header includes trelk/a/a.h of lib_a, which lib_b links only privately"),
+            ("a module that links its host's layer", None, links("plug", "lib_c"),
+             "plug: links lib_c, which is not in a layer below it"),
+            ("an example that includes a library that it does not link",
+             {"examples/p/main.cpp": '#include "trelk/b/b.h"\n'}, None,
+             "examples/p/main.cpp:1: includes trelk/b/b.h of lib_b, which prog does not link"),
+            ("a library that includes a program's header",
+             {"trelk/c/c.cpp": '#include "examples/p/p.h"\n'}, None,
+             "trelk/c/c.cpp:1: includes examples/p/p.h, which belongs to a program, not to a library"),
+            ("an include by a path from the file's own folder, which the check cannot follow",
+             {"trelk/c/c.cpp": '#include "../b/internal/hidden.h"\n'}, None,
+             "trelk/c/c.cpp:1: includes ../b/internal/hidden.h by a path from its own folder, not from the root"),
+            ("a shared header of no library that includes one",
+             {"trelk/h/plain_sys.h": '#include "trelk/a/a.h"\n'}, None,
+             "trelk/h/plain_sys.h:1: includes trelk/a/a.h, but trelk/h/README.md says that trelk/h/plain_sys.h "
+             "uses no library"),
+            ("a library folder that the build leaves out",
+             {"trelk/e/CMakeLists.txt": "brenvox_library(lib_e)\n", "trelk/a/CMakeLists.txt": "add_library(a)\n"},
+             None,
+             "trelk/e: declares a library, but the build leaves it out: cmake/layers.txt does not name the folder"),
+            ("a file that the build lists but that is gone",
+             None, lambda targets: targets[0]["files"].append("trelk/a/gone.cpp"),
+             "trelk/a/gone.cpp: is listed by the build, but missing; configure again"),
         ]
         for name, files, targets, expected in cases:
             with self.subTest(name):
@@ -116,6 +148,13 @@ class LayerCheckTest(unittest.TestCase):
             targets[3]["loads"].append("lib_b")
 
         self.assertEqual(self.findings(change_targets=load_instead), [])
+
+    def test_a_table_of_shared_headers_that_disagrees_with_the_tree_is_reported(self):
+        rows = SHARED + "| `gone_sys.h` | lib_b | a removed header |\n| `new_sys.h` | lib_z | a stray owner |\n"
+        self.assertEqual(self.findings({"trelk/h/new_sys.h": ""}, shared=rows), [
+            "trelk/h/README.md: names trelk/h/gone_sys.h, which does not exist",
+            "trelk/h/README.md: trelk/h/new_sys.h belongs to lib_z, which has no layer",
+        ])
 
     def test_a_layers_file_that_disagrees_with_the_build_is_reported(self):
         moved = LAYERS.replace("trelk/d\n", "trelk/elsewhere\n") + "3 lib_x trelk/x\nbroken line\n"

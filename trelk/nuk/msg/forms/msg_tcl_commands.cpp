@@ -20,10 +20,10 @@
 #include "trelk/nuk/ytcl/packages/ytcl_registry.h"
 #include "trelk/nuk/ytcl/text/ytcl_text.h"
 
-// Extern in the definition too: a constant at namespace scope is otherwise local to its file, and exported only when
-// the header's declaration happens to come first.
-extern constexpr const char* msg_tcl_post_cmd = "msg_tcl_post_message";
-extern constexpr const char* msg_tcl_ie_cmd = "msg_tcl_internal_error";
+// Extern and exported in the definition too: a constant at namespace scope is otherwise local to its file, and hidden
+// unless a declaration that exports it happens to come first.
+MSG_EXPORT extern constexpr const char* msg_tcl_post_cmd = "msg_tcl_post_message";
+MSG_EXPORT extern constexpr const char* msg_tcl_ie_cmd = "msg_tcl_internal_error";
 
 namespace {
 

@@ -31,7 +31,8 @@ Tcl_ChannelType make_channel_type() {
 
 }  // namespace
 
-const Tcl_ChannelType ytcl_bufout_channel_type = make_channel_type();
+// Extern and exported here too, as a constant at namespace scope is otherwise local to its file.
+YTCL_EXPORT extern const Tcl_ChannelType ytcl_bufout_channel_type = make_channel_type();
 
 int ytcl_reg_new_buf_stdout(Tcl_Interp* interp, char* buffer, int size) {
     YTCL_CHECK(interp != 0);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "trelk/nuk/main_globals/main_check_report.h"
 #include "trelk/nuk/main_globals/main_globals.h"
 
 namespace {
@@ -14,7 +15,8 @@ void own_terminator() {}
 
 void print_state() {
     std::printf("exiting=%d restored=%d\n", in_code_exit(),
-                main_terminator_callback == own_terminator && main_seh_callback == nullptr);
+                main_terminator_callback == own_terminator && main_seh_callback == nullptr &&
+                    main_get_check_report_func() == nullptr);
 }
 
 }  // namespace
