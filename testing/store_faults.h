@@ -55,6 +55,7 @@ struct SAVE_UNDER_TEST {
 namespace store_faults_detail {
 
 constexpr int SAVE_FAILED = 1;
+constexpr int LOST_AFTER_SAVE = 3;
 
 // Takes away what a case left, so that the next one starts from the same directory.
 inline void remove_new_entries(const std::string& directory, const std::vector<std::string>& old_entries) {
@@ -160,11 +161,15 @@ struct KILL_UNDER_TEST {
     std::function<std::string()> read;  // a reader of the store; it runs in a fork of its own
     std::string directory = ".";        // where a work file would be left
     std::function<bool(const std::string&)> is_work_file = [](const std::string&) { return true; };
+    // For a store whose saves exclude each other: the reader then saves the old state itself, which must succeed
+    // within the reader's limit, whatever the killed writer held, and leave the old state.
+    std::function<bool()> save_after_reading{};
 };
 
 // Starts a writer that saves the new and the old state by turns, kills it with SIGKILL at a random moment within the
-// first few saves, and then reads the store in another process, which must neither fail nor wait. Entries left beside
-// the store's own are counted, not judged: a killed writer cannot take its work file with it.
+// first few saves, and then reads the store in another process, which must neither fail nor wait (and save after it,
+// where the store asks for that). Entries left beside the store's own are counted, not judged: a killed writer cannot
+// take its work file with it.
 inline STORE_FIGURES kill_saves(const KILL_UNDER_TEST& store, int cases = 100,
                                 std::chrono::seconds reader_limit = std::chrono::seconds(10)) {
     STORE_FIGURES figures;
@@ -209,6 +214,17 @@ inline STORE_FIGURES kill_saves(const KILL_UNDER_TEST& store, int cases = 100,
             [&] {
                 const std::string state = store.read();
                 std::fwrite(state.data(), 1, state.size(), stdout);
+                std::fflush(stdout);
+                if (store.save_after_reading) {
+                    if (!store.save_after_reading()) {
+                        std::fputs("its own save failed", stderr);
+                        _exit(store_faults_detail::SAVE_FAILED);
+                    }
+                    if (store.read() != old_state) {
+                        std::fputs("after its own save of the old state it reads another", stderr);
+                        _exit(store_faults_detail::LOST_AFTER_SAVE);
+                    }
+                }
             },
             {.time_limit = reader_limit});
         if (reader.timed_out) {
@@ -216,15 +232,17 @@ inline STORE_FIGURES kill_saves(const KILL_UNDER_TEST& store, int cases = 100,
             ADD_FAILURE() << "round " << round << ": the next reader waited";
             continue;
         }
-        if (reader.exit_code != 0) {
+        if (reader.exit_code != 0 && reader.exit_code != store_faults_detail::LOST_AFTER_SAVE) {
             ++figures.crashed;
             ADD_FAILURE() << "round " << round << ": the next reader failed with " << reader.exit_code << ": "
                           << reader.err;
             continue;
         }
-        if (reader.out != old_state && reader.out != new_state) {
+        if ((reader.out != old_state && reader.out != new_state) || reader.exit_code != 0) {
             ++figures.lost;
-            ADD_FAILURE() << "round " << round << ": a reader finds neither the old nor the new state";
+            ADD_FAILURE() << "round " << round << ": "
+                          << (reader.exit_code == 0 ? "a reader finds neither the old nor the new state"
+                                                    : "the next reader, " + reader.err);
             continue;
         }
         ++figures.survived;
