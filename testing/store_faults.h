@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <thread>
@@ -34,6 +35,17 @@ struct STORE_FIGURES {
     int hung = 0;      // the save or the next reader did not end within the limit
     int reported = 0;  // injected faults only: saves that reported the failure
     int left = 0;      // work files or other entries left beside the store's files
+
+    STORE_FIGURES& operator+=(const STORE_FIGURES& other) {
+        cases += other.cases;
+        survived += other.survived;
+        lost += other.lost;
+        crashed += other.crashed;
+        hung += other.hung;
+        reported += other.reported;
+        left += other.left;
+        return *this;
+    }
 
     // One line for the test's log and the reliability page.
     std::string summary(const std::string& store) const {
@@ -151,6 +163,17 @@ inline STORE_FIGURES walk_faults(const SAVE_UNDER_TEST& store, int error = EIO,
         }
         figures.survived += kept && tidy ? 1 : 0;
         remove_new_entries(store.directory, old_entries);
+    }
+    return figures;
+}
+
+// The same walk with each of the errors in turn; the figures are added up.
+inline STORE_FIGURES walk_faults(const SAVE_UNDER_TEST& store, std::initializer_list<int> errors,
+                                 std::chrono::seconds time_limit = std::chrono::seconds(30)) {
+    STORE_FIGURES figures;
+    for (const int error : errors) {
+        SCOPED_TRACE("failing with " + std::to_string(error));
+        figures += walk_faults(store, error, time_limit);
     }
     return figures;
 }

@@ -300,13 +300,10 @@ TEST(RiziSave, AFaultAtAnyStepOfASaveLeavesTheOldFile) {
         .read = [] { return read_file(settings_file()); },
         .directory = std::getenv("HOME"),
     };
-    for (const int error : {EIO, ENOSPC}) {
-        SCOPED_TRACE(error);
-        const STORE_FIGURES figures = walk_faults(settings, error);
-        std::printf("%s\n", figures.summary("settings").c_str());
-        EXPECT_GE(figures.cases, 5);  // at least the lock, the open, a write, the sync and the rename
-        EXPECT_EQ(figures.survived, figures.cases);
-    }
+    const STORE_FIGURES figures = walk_faults(settings, {EIO, ENOSPC});
+    std::printf("%s\n", figures.summary("settings").c_str());
+    EXPECT_GE(figures.cases, 2 * 5);  // at least the lock, the open, a write, the sync and the rename, for each error
+    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 TEST(RiziKey, RegressionTestsLeaveTheHomeDirectoryAlone) {

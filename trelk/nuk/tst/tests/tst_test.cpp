@@ -159,13 +159,10 @@ TEST(Regtest, AFaultAtAnyStepOfAFlushLeavesTheOldFile) {
         .save = flush,
         .read = [] { return read_file("reg.rout"); },
     };
-    for (const int error : {EIO, ENOSPC}) {
-        SCOPED_TRACE(error);
-        const STORE_FIGURES figures = walk_faults(results, error);
-        std::printf("%s\n", figures.summary("results").c_str());
-        EXPECT_GE(figures.cases, 6);  // at least the lock, two opens, a write, the sync and the rename
-        EXPECT_EQ(figures.survived, figures.cases);
-    }
+    const STORE_FIGURES figures = walk_faults(results, {EIO, ENOSPC});
+    std::printf("%s\n", figures.summary("results").c_str());
+    EXPECT_GE(figures.cases, 2 * 6);  // at least the lock, two opens, a write, the sync and the rename, for each error
+    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 TEST(Regtest, ACopyHasItsOwnValues) {
