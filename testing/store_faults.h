@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <thread>
@@ -35,6 +36,17 @@ struct STORE_FIGURES {
     int reported = 0;  // injected faults only: saves that reported the failure
     int left = 0;      // work files or other entries left beside the store's files
 
+    STORE_FIGURES& operator+=(const STORE_FIGURES& other) {
+        cases += other.cases;
+        survived += other.survived;
+        lost += other.lost;
+        crashed += other.crashed;
+        hung += other.hung;
+        reported += other.reported;
+        left += other.left;
+        return *this;
+    }
+
     // One line for the test's log and the reliability page.
     std::string summary(const std::string& store) const {
         return store + ": " + std::to_string(cases) + " cases, " + std::to_string(survived) + " survived, " +
@@ -55,6 +67,7 @@ struct SAVE_UNDER_TEST {
 namespace store_faults_detail {
 
 constexpr int SAVE_FAILED = 1;
+constexpr int LOST_AFTER_SAVE = 3;
 
 // Takes away what a case left, so that the next one starts from the same directory.
 inline void remove_new_entries(const std::string& directory, const std::vector<std::string>& old_entries) {
@@ -154,17 +167,32 @@ inline STORE_FIGURES walk_faults(const SAVE_UNDER_TEST& store, int error = EIO,
     return figures;
 }
 
+// The same walk with each of the errors in turn; the figures are added up.
+inline STORE_FIGURES walk_faults(const SAVE_UNDER_TEST& store, std::initializer_list<int> errors,
+                                 std::chrono::seconds time_limit = std::chrono::seconds(30)) {
+    STORE_FIGURES figures;
+    for (const int error : errors) {
+        SCOPED_TRACE("failing with " + std::to_string(error));
+        figures += walk_faults(store, error, time_limit);
+    }
+    return figures;
+}
+
 struct KILL_UNDER_TEST {
     std::function<void()> put_old;      // lays down the old state
     std::function<void(bool)> save;     // saves the new state (true) or the old one (false)
     std::function<std::string()> read;  // a reader of the store; it runs in a fork of its own
     std::string directory = ".";        // where a work file would be left
     std::function<bool(const std::string&)> is_work_file = [](const std::string&) { return true; };
+    // For a store whose saves exclude each other: the reader then saves the old state itself, which must succeed
+    // within the reader's limit, whatever the killed writer held, and leave the old state.
+    std::function<bool()> save_after_reading{};
 };
 
 // Starts a writer that saves the new and the old state by turns, kills it with SIGKILL at a random moment within the
-// first few saves, and then reads the store in another process, which must neither fail nor wait. Entries left beside
-// the store's own are counted, not judged: a killed writer cannot take its work file with it.
+// first few saves, and then reads the store in another process, which must neither fail nor wait (and save after it,
+// where the store asks for that). Entries left beside the store's own are counted, not judged: a killed writer cannot
+// take its work file with it.
 inline STORE_FIGURES kill_saves(const KILL_UNDER_TEST& store, int cases = 100,
                                 std::chrono::seconds reader_limit = std::chrono::seconds(10)) {
     STORE_FIGURES figures;
@@ -209,6 +237,17 @@ inline STORE_FIGURES kill_saves(const KILL_UNDER_TEST& store, int cases = 100,
             [&] {
                 const std::string state = store.read();
                 std::fwrite(state.data(), 1, state.size(), stdout);
+                std::fflush(stdout);
+                if (store.save_after_reading) {
+                    if (!store.save_after_reading()) {
+                        std::fputs("its own save failed", stderr);
+                        _exit(store_faults_detail::SAVE_FAILED);
+                    }
+                    if (store.read() != old_state) {
+                        std::fputs("after its own save of the old state it reads another", stderr);
+                        _exit(store_faults_detail::LOST_AFTER_SAVE);
+                    }
+                }
             },
             {.time_limit = reader_limit});
         if (reader.timed_out) {
@@ -216,15 +255,17 @@ inline STORE_FIGURES kill_saves(const KILL_UNDER_TEST& store, int cases = 100,
             ADD_FAILURE() << "round " << round << ": the next reader waited";
             continue;
         }
-        if (reader.exit_code != 0) {
+        if (reader.exit_code != 0 && reader.exit_code != store_faults_detail::LOST_AFTER_SAVE) {
             ++figures.crashed;
             ADD_FAILURE() << "round " << round << ": the next reader failed with " << reader.exit_code << ": "
                           << reader.err;
             continue;
         }
-        if (reader.out != old_state && reader.out != new_state) {
+        if ((reader.out != old_state && reader.out != new_state) || reader.exit_code != 0) {
             ++figures.lost;
-            ADD_FAILURE() << "round " << round << ": a reader finds neither the old nor the new state";
+            ADD_FAILURE() << "round " << round << ": "
+                          << (reader.exit_code == 0 ? "a reader finds neither the old nor the new state"
+                                                    : "the next reader, " + reader.err);
             continue;
         }
         ++figures.survived;

@@ -21,21 +21,27 @@
 
 void fuzz_process_init();
 
+// The same for a target whose seeds the framework writes itself: with "-write_seeds=<folder>" among the arguments, it
+// then calls the writer with the folder and ends the process. Call it from LLVMFuzzerInitialize.
+void fuzz_process_init(int* argc, char*** argv, void (*seed_writer)(const std::string& folder));
+
 // The scratch directory, made on first use.
 const std::string& fuzz_scratch_directory();
 
 // Replaces <scratch>/<leaf> with the bytes and returns its full name.
 std::string fuzz_write_file(std::string_view leaf, std::span<const uint8_t> bytes);
 
-// Targets whose seeds are written by the framework itself take "-write_seeds=<folder>": with it, this calls the
-// writer with the folder and ends the process. Call it from LLVMFuzzerInitialize.
+// The seed-writing half of the call above, for a target that has called fuzz_process_init() already.
 void fuzz_write_seeds_if_asked(int argc, char** argv, void (*writer)(const std::string& folder));
 
 // Replaces <folder>/<leaf> with the bytes.
 void fuzz_write_seed(const std::string& folder, std::string_view leaf, std::string_view bytes);
 
-// For a property of the reader that must hold: when it does not, shows both texts and aborts, so that the fuzzer
-// keeps the input.
+// For a property of the reader that must hold: when it does not, says what it is, shows the text, and aborts, so that
+// the fuzzer keeps the input.
+void fuzz_require(bool holds, std::string_view what, std::string_view shown = {});
+
+// The same for two texts that must be equal: shows both.
 void fuzz_require_same(std::string_view what, std::string_view first, std::string_view second);
 
 // A server on a loopback port that answers every connection with the bytes last given to answer(): it reads the

@@ -90,6 +90,11 @@ void fuzz_process_init() {
     }
 }
 
+void fuzz_process_init(int* argc, char*** argv, void (*seed_writer)(const std::string& folder)) {
+    fuzz_process_init();
+    fuzz_write_seeds_if_asked(*argc, *argv, seed_writer);
+}
+
 namespace {
 
 void write_whole(const std::string& path, std::span<const uint8_t> bytes) {
@@ -124,6 +129,14 @@ void fuzz_write_seeds_if_asked(int argc, char** argv, void (*writer)(const std::
 
 void fuzz_write_seed(const std::string& folder, std::string_view leaf, std::string_view bytes) {
     write_whole(folder + "/" + std::string(leaf), {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+}
+
+void fuzz_require(bool holds, std::string_view what, std::string_view shown) {
+    if (!holds) {
+        std::fprintf(stderr, "fuzz target: %.*s does not hold\n%.*s\n", static_cast<int>(what.size()), what.data(),
+                     static_cast<int>(shown.size()), shown.data());
+        std::abort();
+    }
 }
 
 void fuzz_require_same(std::string_view what, std::string_view first, std::string_view second) {

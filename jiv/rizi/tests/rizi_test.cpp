@@ -9,12 +9,13 @@
 #include <QSize>
 #include <QVariant>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <list>
 #include <map>
-#include <random>
-#include <thread>
+#include <optional>
 
 #include "jiv/rizi/rizi_registry.h"
 #include "jiv/rizi/rizi_registry_key.h"
@@ -23,8 +24,8 @@
 #include "testing/files.h"
 #include "testing/full_disk.h"
 #include "testing/internal_error.h"
+#include "testing/store_faults.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
-#include "trelk/nuk/osi/osi_fault_injection.h"
 #include "trelk/nuk/tst/tst_main.h"
 #include "trelk/nuk/ytcl/tests/ytcl_testing.h"
 
@@ -248,128 +249,61 @@ TEST(RiziSave, AKilledProcessLeavesNoTemporaryFile) {
     EXPECT_THAT(list_directory(temporary_directory), testing::Not(testing::Contains(testing::StartsWith("RIZ"))));
 }
 
-// Whether all twelve values are one writer's: the same letter throughout.
-bool is_whole(const KEY& key) {
-    const QString first = key.value("value_0").toString();
+// Twelve values of 100 letters each, all saved by one key.
+bool save_all(QChar letter) {
+    KEY key(KEY::GENERAL);
     for (int i = 0; i < 12; ++i) {
-        if (key.value(QString("value_%1").arg(i)).toString() != first || first.size() != 100) {
-            return false;
-        }
+        key.set_value(QString("value_%1").arg(i), QString(100, letter));
     }
-    return true;
+    return key.sync();
+}
+
+// The twelve values as a new key finds them.
+std::string all_values() {
+    const KEY key(KEY::GENERAL);
+    std::string values;
+    for (int i = 0; i < 12; ++i) {
+        values += key.value(QString("value_%1").arg(i)).toString().toStdString() + ' ';
+    }
+    return values;
 }
 
 TEST(RiziSave, AKilledSaverLeavesTheOldOrTheNewFile) {
-    constexpr int KILLS = 100;
-    const auto save_all = [](QChar letter) {
-        KEY key(KEY::GENERAL);
-        for (int i = 0; i < 12; ++i) {
-            key.set_value(QString("value_%1").arg(i), QString(100, letter));
-        }
+    const KILL_UNDER_TEST settings{
+        .put_old = [] { ASSERT_TRUE(save_all('a')); },
+        .save = [](bool next) { (void)save_all(next ? 'b' : 'a'); },
+        .read = all_values,
+        .directory = std::getenv("HOME"),
+        .is_work_file = [](const std::string& name) { return name.ends_with(".tmp"); },
+        // Saves take a lock: one that a killed saver held must hold nobody up.
+        .save_after_reading = [] { return save_all('a'); },
     };
-    save_all('a');
-    std::mt19937 random(std::random_device{}());
-    int whole = 0;
-    int prompt = 0;
-    int crashed = 0;
-    int left = 0;
-    for (int kill = 0; kill < KILLS; ++kill) {
-        CHILD_PROCESS saver([&] {
-            std::printf("ready\n");
-            std::fflush(stdout);
-            for (int round = 0;; ++round) {
-                save_all(QChar('b' + round % 2));
-            }
-        });
-        ASSERT_TRUE(saver.wait_for_output("ready"));
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20'000));
-        saver.send_signal(SIGKILL);
-        saver.wait();
-        // A killed saver cannot take its work file with it; they are counted, and cleared for the next round.
-        for (const std::string& name : list_directory(std::getenv("HOME"))) {
-            if (name.ends_with(".tmp")) {
-                ++left;
-                std::remove((std::string(std::getenv("HOME")) + '/' + name).c_str());
-            }
-        }
-
-        const CHILD_RESULT next = run_forked(
-            [&] {
-                KEY key(KEY::GENERAL);
-                const bool was_whole = is_whole(key);
-                save_all('a');
-                std::_Exit(was_whole && is_whole(KEY(KEY::GENERAL)) ? 0 : 1);
-            },
-            {.time_limit = std::chrono::seconds(5)});
-        prompt += next.timed_out ? 0 : 1;
-        whole += next.exit_code == 0 ? 1 : 0;
-        crashed += next.timed_out || next.exit_code == 0 || next.exit_code == 1 ? 0 : 1;
-    }
-    std::printf("settings killed: %d cases, %d survived, %d lost data, %d crashed, %d hung, %d work files left\n",
-                KILLS, whole, prompt - whole - crashed, crashed, KILLS - prompt, left);
-    EXPECT_EQ(prompt, KILLS);
-    EXPECT_EQ(whole, KILLS);
-    EXPECT_TRUE(is_whole(KEY(KEY::GENERAL)));
-    EXPECT_FALSE(file_exists(settings_file() + ".lock"));
+    const STORE_FIGURES figures = kill_saves(settings, 100, std::chrono::seconds(5));
+    std::printf("%s\n", figures.summary("settings killed").c_str());
+    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 // Makes each file call of one save fail in turn, with each error: the save must say that it failed and leave the old
 // file as it was, or succeed; either way nothing but the file itself may be left.
 TEST(RiziSave, AFaultAtAnyStepOfASaveLeavesTheOldFile) {
-    const std::string old_text = "[23.4_veldan]\nGeneral\\a=old\n";
-    const auto save = [](KEY& key) {
-        key.set_value("a", QString(5000, 'n'));
-        key.set_value("b", "new");
-        return key.sync();
+    // Kept past the save, since its destruction would save once more what the save could not.
+    std::optional<KEY> key;
+    const SAVE_UNDER_TEST settings{
+        .put_old = [] { write_file(settings_file(), "[23.4_veldan]\nGeneral\\a=old\n"); },
+        .save =
+            [&] {
+                key.emplace(KEY::GENERAL);
+                key->set_value("a", QString(5000, 'n'));
+                key->set_value("b", "new");
+                return key->sync();
+            },
+        .read = [] { return read_file(settings_file()); },
+        .directory = std::getenv("HOME"),
     };
-    write_file(settings_file(), old_text);
-    {
-        KEY key(KEY::GENERAL);
-        osi_fault_plan(OSI_FAULT_ALL, 0, 0);
-        const bool saved = save(key);
-        osi_fault_clear();
-        ASSERT_TRUE(saved);
-    }
-    const uint64_t calls = osi_fault_count();
-    const std::string new_text = read_file(settings_file());
-    ASSERT_GE(calls, 5U);  // at least the lock, the open, a write, the sync and the rename
-
-    int cases = 0;
-    int survived = 0;
-    int reported = 0;
-    for (const int error : {EIO, ENOSPC}) {
-        for (uint64_t nth = 1; nth <= calls; ++nth) {
-            write_file(settings_file(), old_text);
-            const CHILD_RESULT saver = run_forked(
-                [&] {
-                    KEY key(KEY::GENERAL);
-                    osi_fault_plan(OSI_FAULT_ALL, nth, error);
-                    const bool saved = save(key);
-                    osi_fault_clear();
-                    std::printf("%s", osi_fault_call_name(osi_fault_fired()));
-                    std::fflush(stdout);
-                    std::_Exit(saved ? 0 : 1);  // before the key's destruction would save once more
-                },
-                {.time_limit = std::chrono::seconds(20)});
-            ++cases;
-            const std::string text = read_file(settings_file());
-            const bool kept = !saver.timed_out &&
-                              (saver.exit_code == 0 ? text == new_text : saver.exit_code == 1 && text == old_text);
-            const bool tidy = list_directory(std::getenv("HOME")) == std::vector<std::string>{"brenvox2.zreg"};
-            EXPECT_TRUE(kept && tidy) << "call " << nth << " of " << calls << " (" << saver.out << ") failing with "
-                                      << error << ": exit " << saver.exit_code << ", the file "
-                                      << (text == old_text   ? "is old"
-                                          : text == new_text ? "is new"
-                                                             : "is neither")
-                                      << (tidy ? "" : ", and files are left beside it");
-            survived += kept && tidy ? 1 : 0;
-            reported += saver.exit_code == 1 ? 1 : 0;
-            for (const std::string& name : list_directory(std::getenv("HOME"))) {
-                std::remove((std::getenv("HOME") + ("/" + name)).c_str());
-            }
-        }
-    }
-    std::printf("settings: %d cases, %d survived, %d reported the failure\n", cases, survived, reported);
+    const STORE_FIGURES figures = walk_faults(settings, {EIO, ENOSPC});
+    std::printf("%s\n", figures.summary("settings").c_str());
+    EXPECT_GE(figures.cases, 2 * 5);  // at least the lock, the open, a write, the sync and the rename, for each error
+    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 TEST(RiziKey, RegressionTestsLeaveTheHomeDirectoryAlone) {

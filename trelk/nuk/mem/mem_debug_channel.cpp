@@ -17,25 +17,31 @@ void mem_debug_known_off_since(uint32_t state) {
     mem_debug_switch.compare_exchange_strong(state, state | 1);
 }
 
+namespace {
+
+void post_keeping_errno(const char* tag, const char* format, va_list arguments) {
+    const int error = errno;
+    mem_msg_local_vdebug(tag, format, arguments);
+    errno = error;
+}
+
+}  // namespace
+
 #if defined(__clang__)
 void MEM_DEBUG_CHANNEL::operator()(const char* format, ...) const {
     if (mem_debug_is_known_off()) {
         return;
     }
-    const int error = errno;
     va_list arguments;
     va_start(arguments, format);
-    mem_msg_local_vdebug(m_tag, format, arguments);
+    post_keeping_errno(m_tag, format, arguments);
     va_end(arguments);
-    errno = error;
 }
 #endif
 
 void MEM_DEBUG_CHANNEL::post(const char* format, ...) const {
-    const int error = errno;
     va_list arguments;
     va_start(arguments, format);
-    mem_msg_local_vdebug(m_tag, format, arguments);
+    post_keeping_errno(m_tag, format, arguments);
     va_end(arguments);
-    errno = error;
 }

@@ -33,9 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)cfg_user_ini_is_on(static_cast<CFG_USER_INI_ENUMS>(1), true);
     (void)cfg_does_ini_variable_have_value(static_cast<CFG_USER_INI_ENUMS>(2), false);
     const bool written = cfg_write_and_close_user_ini_file();
-    if (written && all_values() != before) {
-        std::abort();  // the rewritten file says something else
-    }
+    fuzz_require(!written || all_values() == before, "the rewritten file says what the read one said");
     cfg_set_user_ini_value(static_cast<CFG_USER_INI_ENUMS>(0), "fuzz");
     cfg_write_and_close_user_ini_file();
     return 0;

@@ -2,7 +2,6 @@
 // decoded as stored data or compressed and decoded again, which must give it back unchanged.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -24,12 +23,6 @@ constexpr int ROUND_LIMIT = 200000;        // so that one-byte windows stay with
 constexpr int STALL_LIMIT = 1000;          // rounds without progress that mark the end of the data
 
 using STREAM = std::unique_ptr<CLW_COMPRESSION_STREAM>;
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // Runs the stream over the input until it fails, ends or stops making progress. False on a failure before the end.
 template <class STEP>
@@ -74,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     --size;
 
     const STREAM decoder(CLW_COMPRESSION_STREAM_FACTORY::create_stream(type));
-    require(decoder != nullptr && decoder->init_decoder() == CLW_OK);
+    fuzz_require(decoder != nullptr && decoder->init_decoder() == CLW_OK, "a decoder starts");
     if (!round_trip) {
         std::vector<uint8_t> output;
         drain(*decoder, data, size, window, output, [](CLW_COMPRESSION_STREAM& stream) { return stream.decode(true); });
@@ -84,13 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The encoder needs more than six bytes of room while it finishes.
     const uint32_t encode_window = std::max<uint32_t>(window, 7);
     const STREAM encoder(CLW_COMPRESSION_STREAM_FACTORY::create_stream(type));
-    require(encoder != nullptr && encoder->init_encoder(1) == CLW_OK);
+    fuzz_require(encoder != nullptr && encoder->init_encoder(1) == CLW_OK, "an encoder starts");
     std::vector<uint8_t> packed;
-    require(drain(*encoder, data, size, encode_window, packed,
-                  [](CLW_COMPRESSION_STREAM& stream) { return stream.encode(true); }));
+    fuzz_require(drain(*encoder, data, size, encode_window, packed,
+                       [](CLW_COMPRESSION_STREAM& stream) { return stream.encode(true); }),
+                 "the encoder takes any input");
     std::vector<uint8_t> unpacked;
-    require(drain(*decoder, packed.data(), packed.size(), window, unpacked,
-                  [](CLW_COMPRESSION_STREAM& stream) { return stream.decode(true); }));
-    require(unpacked.size() == size && std::equal(unpacked.begin(), unpacked.end(), data));
+    fuzz_require(drain(*decoder, packed.data(), packed.size(), window, unpacked,
+                       [](CLW_COMPRESSION_STREAM& stream) { return stream.decode(true); }),
+                 "the decoder takes what the encoder wrote");
+    fuzz_require(unpacked.size() == size && std::equal(unpacked.begin(), unpacked.end(), data),
+                 "the decoded bytes are the input");
     return 0;
 }

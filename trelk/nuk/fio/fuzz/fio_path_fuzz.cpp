@@ -1,6 +1,5 @@
 // Path texts as users and files give them: a path, and after a NUL byte the base or directory it is related to.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "testing/fuzzing/fuzzing.h"
@@ -10,16 +9,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_process_init();
     return 0;
 }
-
-namespace {
-
-void require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input = fuzz_text(data, size);
@@ -36,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!path.is_legal_length()) {
         return 0;
     }
-    // The whole text is always the join of its parts.
-    require(path.fullpath() == path.full_directory() + path.filename());
+    fuzz_require(path.fullpath() == path.full_directory() + path.filename(), "the whole text is the join of its parts",
+                 text);
     for (int level = -1; level <= path.levels(); ++level) {
         (void)path[level];
     }

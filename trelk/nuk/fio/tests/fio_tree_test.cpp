@@ -109,6 +109,17 @@ bool holds_open(const CHILD_PROCESS& process, const std::filesystem::path& direc
     return false;
 }
 
+// Waits for the removers, each of which must succeed, and gives what each of them returned.
+std::vector<std::string> results_of(const std::vector<std::unique_ptr<CHILD_PROCESS>>& removers) {
+    std::vector<std::string> results;
+    for (const auto& remover : removers) {
+        const CHILD_RESULT result = remover->wait();
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        results.push_back(result.out);
+    }
+    return results;
+}
+
 // Runs four removers of the tree so that they overlap for certain: each is let go in turn and stopped as soon as it
 // holds the tree open, which it does once it has found it; then all go on together, each among entries that the
 // others remove. Gives what each returned, or nothing when one got through the whole tree before it could be stopped,
@@ -142,12 +153,7 @@ std::optional<std::vector<std::string>> remove_overlapping(const std::function<b
     for (const auto& remover : removers) {
         remover->send_signal(SIGCONT);
     }
-    std::vector<std::string> results;
-    for (const auto& remover : removers) {
-        const CHILD_RESULT result = remover->wait();
-        EXPECT_EQ(result.exit_code, 0) << result.err;
-        results.push_back(result.out);
-    }
+    const std::vector<std::string> results = results_of(removers);
     for (const auto& start : starts) {
         close(start[0]);
         close(start[1]);
@@ -171,13 +177,7 @@ std::vector<std::string> remove_together(const std::function<bool()>& remove) {
     }
     close(start[0]);
     close(start[1]);
-    std::vector<std::string> results;
-    for (const auto& remover : removers) {
-        const CHILD_RESULT result = remover->wait();
-        EXPECT_EQ(result.exit_code, 0) << result.err;
-        results.push_back(result.out);
-    }
-    return results;
+    return results_of(removers);
 }
 
 TEST(FioTree, ProcessesRemovingOneTreeTogetherAllSucceed) {

@@ -1,7 +1,9 @@
-// A message tree with locations of several kinds, from which the message targets write their seeds.
+// What the message targets share: a message tree with locations of several kinds, from which they write their seeds,
+// and the Tcl forms of what they read.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "trelk/nuk/msg/location/generic/msg_gen_loc_netlist.h"
 #include "trelk/nuk/msg/location/generic/msg_gen_loc_schema.h"
@@ -37,4 +39,17 @@ inline std::unique_ptr<MSG_POST> msg_fuzz_sample_tree() {
     note->set_suppress(true);
     attempts->add_msg(note);
     return top;
+}
+
+// The Tcl form of a message tree, a location schema or a generic location object.
+template <class OBJECT>
+std::string msg_fuzz_tcl_form(OBJECT& object) {
+    std::string form;
+    object.to_tcl_string(form);
+    return form;
+}
+
+// What stands between the outer braces of a form: the fields that the readers of trees and schemas take.
+inline std::string msg_fuzz_fields(const std::string& form) {
+    return form.size() < 2 ? form : form.substr(1, form.size() - 2);
 }

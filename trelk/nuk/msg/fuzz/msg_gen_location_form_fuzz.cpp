@@ -6,6 +6,7 @@
 #include <string>
 
 #include "testing/fuzzing/fuzzing.h"
+#include "trelk/nuk/msg/fuzz/msg_fuzz_samples.h"
 #include "trelk/nuk/msg/location/generic/msg_gen_loc_obj.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
 
@@ -17,12 +18,6 @@ OBJECT read(const std::string& form) {
     MSG_GEN_LOC_OBJ* object = nullptr;
     MSG_GEN_LOC_OBJ::create_from_tcl_string(ytcl_get_interpreter(), form.c_str(), &object);
     return OBJECT(object);
-}
-
-std::string form_of(MSG_GEN_LOC_OBJ& object) {
-    std::string form;
-    object.to_tcl_string(form);
-    return form;
 }
 
 }  // namespace
@@ -37,10 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (object == nullptr) {
         return 0;
     }
-    const std::string form = form_of(*object);
+    const std::string form = msg_fuzz_tcl_form(*object);
     const OBJECT clone(object->clone());
-    fuzz_require_same("the form of a copy and the original's", form_of(*clone), form);
+    fuzz_require_same("the form of a copy and the original's", msg_fuzz_tcl_form(*clone), form);
     const OBJECT again = read(form);
-    fuzz_require_same("the form read again and the first", again != nullptr ? form_of(*again) : "(unreadable)", form);
+    fuzz_require_same("the form read again and the first",
+                      again != nullptr ? msg_fuzz_tcl_form(*again) : "(unreadable)", form);
     return 0;
 }

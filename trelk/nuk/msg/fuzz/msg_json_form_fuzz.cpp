@@ -25,8 +25,7 @@ void write_seeds(const std::string& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    fuzz_process_init();
-    fuzz_write_seeds_if_asked(*argc, *argv, write_seeds);
+    fuzz_process_init(argc, argv, write_seeds);
     return 0;
 }
 

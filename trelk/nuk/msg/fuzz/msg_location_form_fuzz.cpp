@@ -5,8 +5,6 @@
 #include <tcl.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -25,12 +23,6 @@ namespace {
 
 using SCHEMA = std::unique_ptr<MSG_LOCATION_SCHEMA>;
 
-std::string form_of(const MSG_LOCATION_SCHEMA& schema) {
-    std::string form;
-    schema.to_tcl_string(form);
-    return form;
-}
-
 // The form's elements are the words of a command, as the reader of a message tree passes them.
 SCHEMA read(Tcl_Interp* interp, const std::string& form) {
     int count = 0;
@@ -45,10 +37,6 @@ SCHEMA read(Tcl_Interp* interp, const std::string& form) {
         return nullptr;
     }
     return SCHEMA(reinterpret_cast<MSG_LOCATION_SCHEMA*>(address));
-}
-
-std::string inner(const std::string& form) {
-    return form.size() < 2 ? form : form.substr(1, form.size() - 2);
 }
 
 void write_seeds(const std::string& folder) {
@@ -69,22 +57,21 @@ void write_seeds(const std::string& folder) {
     };
     int number = 0;
     for (const MSG_LOCATION_SCHEMA* schema : schemas) {
-        fuzz_write_seed(folder, "kind" + std::to_string(number++), inner(form_of(*schema)));
+        fuzz_write_seed(folder, "kind" + std::to_string(number++), msg_fuzz_fields(msg_fuzz_tcl_form(*schema)));
     }
     MSG_TEXT_LOCATION_SCHEMA text("top.v", 12, 3);
-    fuzz_write_seed(folder, "text", inner(form_of(text)));
+    fuzz_write_seed(folder, "text", msg_fuzz_fields(msg_fuzz_tcl_form(text)));
     MSG_RPW_LOCATION_SCHEMA report("r.rpt", &waveform, MSG_RPW_LOCATION_SCHEMA::REPORT_SIMULATOR, "point", "user",
                                    "variation", "db");
-    fuzz_write_seed(folder, "report", inner(form_of(report)));
+    fuzz_write_seed(folder, "report", msg_fuzz_fields(msg_fuzz_tcl_form(report)));
     MSG_OAW_LOCATION_SCHEMA advice("top.v");
-    fuzz_write_seed(folder, "advice", inner(form_of(advice)));
+    fuzz_write_seed(folder, "advice", msg_fuzz_fields(msg_fuzz_tcl_form(advice)));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    fuzz_process_init();
-    fuzz_write_seeds_if_asked(*argc, *argv, write_seeds);
+    fuzz_process_init(argc, argv, write_seeds);
     return 0;
 }
 
@@ -94,18 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (schema == nullptr) {
         return 0;
     }
-    const std::string form = form_of(*schema);
+    const std::string form = msg_fuzz_tcl_form(*schema);
     const SCHEMA clone(schema->clone_location_schema());
-    const SCHEMA again = read(interp, inner(form));
-    const SCHEMA third = again != nullptr ? read(interp, inner(form_of(*again))) : nullptr;
-    if (!(*clone == *schema) || third == nullptr || !(*third == *again)) {
-        std::fprintf(stderr, "fuzz target: the copy %s the first; read a third time, the schema %s\n%s\n",
-                     *clone == *schema ? "equals" : "differs from",
-                     third == nullptr   ? "is missing"
-                     : *third == *again ? "is the same"
-                                        : "differs",
-                     form.c_str());
-        std::abort();
-    }
+    const SCHEMA again = read(interp, msg_fuzz_fields(form));
+    const SCHEMA third = again != nullptr ? read(interp, msg_fuzz_fields(msg_fuzz_tcl_form(*again))) : nullptr;
+    fuzz_require(*clone == *schema, "a copy equals the first", form);
+    fuzz_require(third != nullptr && *third == *again, "read a third time, the schema is the same", form);
     return 0;
 }

@@ -8,7 +8,6 @@
 #include <list>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,10 +17,9 @@
 #include "trelk/nuk/mem/mem_chunk_alloc.h"
 #include "trelk/nuk/pdb/pdb_class_thunk.h"
 #include "trelk/nuk/pdb/pdb_io.h"
+#include "trelk/nuk/pdb/tests/pdb_test_support.h"
 
 namespace {
-
-using SEGMENT = PDB_SEGMENT_TEMPLATE<PDB_ODB_SEG_BASE>;
 
 struct CELL;
 
@@ -61,13 +59,13 @@ PDB_REGISTER_CHUNK_ALLOCATED_CLASS(NET, NET, 0x46520001);
 PDB_REGISTER_CHUNK_ALLOCATED_CLASS(CELL, CELL, 0x46520002);
 PDB_REGISTER_CHUNK_ALLOCATED_CLASS(MACRO, CELL, 0x46520003);
 
-void NET::operator<<(SEGMENT& segment) {
+void NET::operator<<(ODB_SEGMENT& segment) {
     const PDB_OBJECT_SCOPE scope(segment, *this);
     PDB_FIELD(segment, id);
     PDB_FIELD(segment, driver);
 }
 
-void CELL::operator<<(SEGMENT& segment) {
+void CELL::operator<<(ODB_SEGMENT& segment) {
     const PDB_OBJECT_SCOPE scope(segment, *this);
     PDB_FIELD(segment, name);
     PDB_BIT_FIELD(segment, width, 20);
@@ -80,7 +78,7 @@ void CELL::operator<<(SEGMENT& segment) {
     PDB_FIELD(segment, net);
 }
 
-void MACRO::operator<<(SEGMENT& segment) {
+void MACRO::operator<<(ODB_SEGMENT& segment) {
     PDB_BASE_PART(segment, CELL);
     PDB_BYTE_FIELD(segment, flat);
     PDB_FIELD(segment, level);
@@ -101,8 +99,7 @@ struct CONTENT {
 
 thread_local CONTENT* t_content = nullptr;
 
-void transfer(PDB_BASE_SEGMENT& base, void*& /*root*/) {
-    SEGMENT& segment = pdb_segment_cast<SEGMENT>(base);
+void transfer(ODB_SEGMENT& segment) {
     CONTENT& content = *t_content;
     pdb_xfr(segment, content.root);
     uint32_t byte_count = static_cast<uint32_t>(content.bytes.size());
@@ -121,22 +118,6 @@ void transfer(PDB_BASE_SEGMENT& base, void*& /*root*/) {
     segment.xfr_object_array(content.nets, NET::s_thunk, count, true, false);
     segment.xfr_object_array(content.bitwise_nets, NET::s_thunk, count, true, true);
 }
-
-struct CODEC {
-    CLW_COMPRESSION_TYPE type;
-    int level;
-    const char* name;
-};
-
-constexpr CODEC CODECS[] = {
-    {CLW_ZLIB_COMPRESSION, PDB_NO_COMPRESSION, "plain"},
-    {CLW_ZLIB_COMPRESSION, 1, "zlib"},
-    {CLW_LZMA_COMPRESSION, 1, "lzma"},
-    {CLW_LZ4_COMPRESSION, 1, "lz4"},
-    {CLW_LZ4_HC_COMPRESSION, 3, "lz4_hc"},
-    {CLW_ZSTD_COMPRESSION, 1, "zstd"},
-    {CLW_LIBLZMA_COMPRESSION, 1, "xz"},
-};
 
 void write_seeds(const std::string& folder) {
     NET nets[2];
@@ -164,13 +145,9 @@ void write_seeds(const std::string& folder) {
     nets[0].driver = &top;
     char text[] = "loose text";
     CONTENT content{&top, {std::byte{1}, std::byte{2}}, text, nets, nets, 2};
+    t_content = &content;
     for (const CODEC& codec : CODECS) {
-        std::stringstream stream;
-        PDB_ARCHIVE archive(&stream);
-        void* root = nullptr;
-        t_content = &content;
-        pdb_write_ptr(archive, "", nullptr, transfer, root, 64, codec.level, codec.type);
-        fuzz_write_seed(folder, codec.name, stream.str());
+        fuzz_write_seed(folder, codec.name, write_segment(transfer, codec));
     }
     top.inner = nullptr;  // not ours to delete
 }
@@ -183,8 +160,7 @@ extern "C" const char* __lsan_default_options() {
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    fuzz_process_init();
-    fuzz_write_seeds_if_asked(*argc, *argv, write_seeds);
+    fuzz_process_init(argc, argv, write_seeds);
     return 0;
 }
 
@@ -192,11 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHUNKS chunks;
     CONTENT content;
     t_content = &content;
-    std::stringstream stream(std::string(reinterpret_cast<const char*>(data), size));
-    PDB_ARCHIVE archive(&stream);
-    void* root = nullptr;
     try {
-        pdb_read_ptr(archive, "", nullptr, transfer, root, &chunks);
+        read_segment(std::string(fuzz_text(data, size)), transfer, &chunks);
     } catch (const BRENVOX_EXCEPTION&) {
     }
     delete[] content.text;

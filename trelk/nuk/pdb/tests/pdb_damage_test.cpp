@@ -87,23 +87,26 @@ TEST(PdbDamage, AReferenceCannotChangeAnObjectsClass) {
     EXPECT_EQ(failure_of([&] { read_segment(file, second_as_circle, &chunks); }), "5||Invalid pointer.");
 }
 
-// An array that the stored count makes far larger than the data behind it. The reader works in a child with little
-// room for addresses, where a premature allocation fails.
-std::string failure_reading_array(const std::string& file, bool bitwise) {
+// The failure of a read, after what the transfer writes to standard output, in a child with little room for addresses,
+// where an allocation beyond what the file can fill fails.
+std::string failure_with_little_memory(const std::string& file, const TRANSFER& transfer) {
     const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([&] {
         brenvox_testing::limit_address_space(uint64_t{256} << 20);
-        std::fputs(failure_of([&] {
-                       read_segment(file, [&](ODB_SEGMENT& segment) {
-                           uint32_t count = 0;
-                           pdb_base(segment).xfr(count);
-                           void* first = nullptr;
-                           pdb_base(segment).xfr_object_array(first, LAYER::s_thunk, count, false, bitwise);
-                           delete[] static_cast<LAYER*>(first);
-                       });
-                   }).c_str(),
-                   stdout);
+        std::fputs(failure_of([&] { read_segment(file, transfer); }).c_str(), stdout);
     });
-    return child.exit_code == 0 ? child.out : "ended with " + std::to_string(child.exit_code) + ": " + child.err;
+    return child.exit_code == 0 ? child.out
+                                : "ended with " + std::to_string(child.exit_code) + ": " + child.err.substr(0, 2000);
+}
+
+// An array that the stored count makes far larger than the data behind it.
+std::string failure_reading_array(const std::string& file, bool bitwise) {
+    return failure_with_little_memory(file, [&](ODB_SEGMENT& segment) {
+        uint32_t count = 0;
+        pdb_base(segment).xfr(count);
+        void* first = nullptr;
+        pdb_base(segment).xfr_object_array(first, LAYER::s_thunk, count, false, bitwise);
+        delete[] static_cast<LAYER*>(first);
+    });
 }
 
 TEST(PdbDamage, AStoredCountGetsNoMoreMemoryThanTheDataCanFill) {
@@ -119,20 +122,13 @@ TEST(PdbDamage, AStoredCountGetsNoMoreMemoryThanTheDataCanFill) {
 }
 
 // A block codec's chunk size and the section sizes are claims of the header; the buffers of a chunk must follow the
-// bytes that the file really holds. The read runs in a child with little room for addresses.
+// bytes that the file really holds.
 std::string failure_reading_value(const std::string& file) {
-    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([&] {
-        brenvox_testing::limit_address_space(uint64_t{256} << 20);
-        std::fputs(failure_of([&] {
-                       read_segment(file, [&](ODB_SEGMENT& segment) {
-                           uint32_t value = 0;
-                           pdb_base(segment).xfr(value);
-                           std::fputs(std::to_string(value).c_str(), stdout);
-                       });
-                   }).c_str(),
-                   stdout);
+    return failure_with_little_memory(file, [&](ODB_SEGMENT& segment) {
+        uint32_t value = 0;
+        pdb_base(segment).xfr(value);
+        std::fputs(std::to_string(value).c_str(), stdout);
     });
-    return child.exit_code == 0 ? child.out : "ended with " + std::to_string(child.exit_code) + ": " + child.err;
 }
 
 TEST(PdbDamage, AClaimedChunkSizeGetsNoMoreMemoryThanTheFileCanFill) {
@@ -191,14 +187,9 @@ TEST(PdbDamage, AContainerThatOutgrowsTheMemoryIsACorruptFile) {
             }
         },
         {CLW_ZSTD_COMPRESSION, 1, 1 << 16});
-    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([&] {
-        brenvox_testing::limit_address_space(uint64_t{256} << 20);
-        std::vector<std::string> texts;
-        std::fputs(
-            failure_of([&] { read_segment(file, [&](ODB_SEGMENT& segment) { pdb_xfr(segment, texts); }); }).c_str(),
-            stdout);
-    });
-    EXPECT_EQ(child.out, "5||The objects are larger than the memory") << child.err.substr(0, 200);
+    std::vector<std::string> texts;
+    EXPECT_EQ(failure_with_little_memory(file, [&](ODB_SEGMENT& segment) { pdb_xfr(segment, texts); }),
+              "5||The objects are larger than the memory");
 }
 
 // The thread sanitizer cannot record a stack of more than 65536 frames, and this one grows far beyond that.

@@ -1,4 +1,5 @@
-// Segments made from a function, and error messages that need no message library.
+// Segments made from a function, and error messages that need no message library. The tests and the fuzz targets of
+// segments share them.
 #pragma once
 
 #include <cstring>
@@ -18,16 +19,18 @@ struct CODEC {
     CLW_COMPRESSION_TYPE type = CLW_ZLIB_COMPRESSION;
     int level = PDB_NO_COMPRESSION;
     uint32_t chunk_size = 64;
+    const char* name = "";  // of a seed file, for instance
 };
 
+// Every codec of a segment, the plain one first.
 inline constexpr CODEC CODECS[] = {
-    {},
-    {CLW_ZLIB_COMPRESSION, 1},
-    {CLW_LZMA_COMPRESSION, 1},
-    {CLW_LZ4_COMPRESSION, 1},
-    {CLW_LZ4_HC_COMPRESSION, 3},
-    {CLW_ZSTD_COMPRESSION, 1},
-    {CLW_LIBLZMA_COMPRESSION, 1},
+    {.name = "plain"},
+    {CLW_ZLIB_COMPRESSION, 1, 64, "zlib"},
+    {CLW_LZMA_COMPRESSION, 1, 64, "lzma"},
+    {CLW_LZ4_COMPRESSION, 1, 64, "lz4"},
+    {CLW_LZ4_HC_COMPRESSION, 3, 64, "lz4_hc"},
+    {CLW_ZSTD_COMPRESSION, 1, 64, "zstd"},
+    {CLW_LIBLZMA_COMPRESSION, 1, 64, "xz"},
 };
 
 inline thread_local const TRANSFER* t_transfer = nullptr;

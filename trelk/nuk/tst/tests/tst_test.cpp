@@ -1,19 +1,16 @@
 #include <gmock/gmock.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <random>
 #include <thread>
 
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/full_disk.h"
-#include "trelk/nuk/osi/osi_fault_injection.h"
+#include "testing/store_faults.h"
 #include "trelk/nuk/tst/tst_main.h"
 #include "trelk/nuk/tst/tst_template.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_queue.h"
@@ -109,116 +106,63 @@ TEST(Regtest, AFullDiskLeavesTheResultsAsTheyWere) {
     EXPECT_TRUE(read_file("reg.rout") == before + block_of(big));
 }
 
-TEST(Regtest, AKilledFlushLeavesOnlyWholeBlocks) {
-    constexpr int KILLS = 100;
-    const std::string big(300'000, 'v');
-    std::mt19937 random(std::random_device{}());
-    int whole = 0;
-    int prompt = 0;
-    int crashed = 0;
-    int left = 0;
-    for (int kill = 0; kill < KILLS; ++kill) {
-        write_file("reg.rout", block_of(big));
-        CHILD_PROCESS flusher([&] {
-            tst_set_regtest_mode(true);
-            std::printf("ready\n");
-            std::fflush(stdout);
-            while (true) {
-                tst_set_value("s", "k", big);
-                tst_flush_rout();
-            }
-        });
-        ASSERT_TRUE(flusher.wait_for_output("ready"));
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 10'000));
-        flusher.send_signal(SIGKILL);
-        flusher.wait();
-        // A killed saver cannot take its work file with it; they are counted, and cleared for the next round.
-        for (const std::string& name : list_directory(".")) {
-            if (name.ends_with(".tmp")) {
-                ++left;
-                std::remove((std::string(".") + '/' + name).c_str());
-            }
-        }
-
-        // The next flush of another process appends whole blocks to whole blocks, and does not wait.
-        const CHILD_RESULT next = run_forked(
-            [&] {
-                tst_set_regtest_mode(true);
-                tst_set_value("s", "k", "next");
-                std::_Exit(tst_flush_rout() ? 0 : 1);
-            },
-            {.time_limit = std::chrono::seconds(5)});
-        prompt += next.timed_out ? 0 : 1;
-        crashed += next.timed_out || next.exit_code == 0 ? 0 : 1;
-        const std::string results = read_file("reg.rout");
-        const std::string last = block_of("next");
-        bool is_whole = results.ends_with(last) && (results.size() - last.size()) % block_of(big).size() == 0;
-        for (size_t at = 0; is_whole && at + last.size() < results.size(); at += block_of(big).size()) {
-            is_whole = results.compare(at, block_of(big).size(), block_of(big)) == 0;
-        }
-        whole += is_whole && !next.timed_out && next.exit_code == 0 ? 1 : 0;
+// Of a file that holds only whole blocks of the first or the second value, which of them the last block holds.
+std::string last_of_whole_blocks(const std::string& first, const std::string& second) {
+    const std::string results = read_file("reg.rout");
+    const size_t size = block_of(first).size();
+    bool whole = !results.empty() && results.size() % size == 0 && block_of(second).size() == size;
+    for (size_t at = 0; whole && at < results.size(); at += size) {
+        whole = results.compare(at, size, block_of(first)) == 0 || results.compare(at, size, block_of(second)) == 0;
     }
-    std::printf("results killed: %d cases, %d survived, %d lost data, %d crashed, %d hung, %d work files left\n", KILLS,
-                whole, prompt - whole - crashed, crashed, KILLS - prompt, left);
-    EXPECT_EQ(prompt, KILLS);
-    EXPECT_EQ(crashed, 0);
-    EXPECT_EQ(whole, KILLS);
+    if (!whole) {
+        return "not whole blocks: " + std::to_string(results.size()) + " bytes";
+    }
+    return results.compare(results.size() - size, size, block_of(first)) == 0 ? "the first value" : "the second value";
+}
+
+TEST(Regtest, AKilledFlushLeavesOnlyWholeBlocks) {
+    const std::string old_value(300'000, 'o');
+    const std::string new_value(300'000, 'n');
+    const auto flush = [](const std::string& value) {
+        tst_set_value("s", "k", value);
+        return tst_flush_rout();
+    };
+    const KILL_UNDER_TEST results{
+        .put_old = [&] { write_file("reg.rout", block_of(old_value)); },
+        .save = [&](bool next) { (void)flush(next ? new_value : old_value); },
+        .read = [&] { return last_of_whole_blocks(old_value, new_value); },
+        .is_work_file = [](const std::string& name) { return name.ends_with(".tmp"); },
+        // The next flush of another process appends a whole block to whole blocks, and does not wait.
+        .save_after_reading = [&] { return flush(old_value); },
+    };
+    tst_set_regtest_mode(true);
+    const STORE_FIGURES figures = kill_saves(results, 100, std::chrono::seconds(5));
+    std::printf("%s\n", figures.summary("results killed").c_str());
+    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 // Makes each file call of one flush fail in turn, with each error: the flush must say that it failed and leave the old
 // file as it was, or succeed; either way nothing but the file itself may be left.
 TEST(Regtest, AFaultAtAnyStepOfAFlushLeavesTheOldFile) {
     const std::string old_text = block_of("old");
-    const std::string new_text = old_text + block_of(std::string(100'000, 'n'));
-    const auto flush = [] {
-        tst_set_value("s", "k", std::string(100'000, 'n'));
+    const std::string value(100'000, 'n');
+    const auto flush = [&] {
+        tst_set_value("s", "k", value);
         return tst_flush_rout();
     };
     tst_set_regtest_mode(true);
     write_file("reg.rout", old_text);
-    osi_fault_plan(OSI_FAULT_ALL, 0, 0);
-    const bool flushed = flush();
-    osi_fault_clear();
-    const uint64_t calls = osi_fault_count();
-    ASSERT_TRUE(flushed);
-    ASSERT_TRUE(read_file("reg.rout") == new_text);
-    ASSERT_GE(calls, 6U);  // at least the lock, two opens, a write, the sync and the rename
-
-    int cases = 0;
-    int survived = 0;
-    int reported = 0;
-    for (const int error : {EIO, ENOSPC}) {
-        for (uint64_t nth = 1; nth <= calls; ++nth) {
-            write_file("reg.rout", old_text);
-            const CHILD_RESULT flusher = run_forked(
-                [&] {
-                    osi_fault_plan(OSI_FAULT_ALL, nth, error);
-                    const bool done = flush();
-                    osi_fault_clear();
-                    std::printf("%s", osi_fault_call_name(osi_fault_fired()));
-                    std::fflush(stdout);
-                    std::_Exit(done ? 0 : 1);
-                },
-                {.time_limit = std::chrono::seconds(20)});
-            ++cases;
-            const std::string text = read_file("reg.rout");
-            const bool kept = !flusher.timed_out &&
-                              (flusher.exit_code == 0 ? text == new_text : flusher.exit_code == 1 && text == old_text);
-            const bool tidy = list_directory(".") == std::vector<std::string>{"reg.rout"};
-            EXPECT_TRUE(kept && tidy) << "call " << nth << " of " << calls << " (" << flusher.out << ") failing with "
-                                      << error << ": exit " << flusher.exit_code << ", the file "
-                                      << (text == old_text   ? "is old"
-                                          : text == new_text ? "is new"
-                                                             : "is neither")
-                                      << (tidy ? "" : ", and files are left beside it");
-            survived += kept && tidy ? 1 : 0;
-            reported += flusher.exit_code == 1 ? 1 : 0;
-            for (const std::string& name : list_directory(".")) {
-                std::remove(name.c_str());
-            }
-        }
-    }
-    std::printf("results: %d cases, %d survived, %d reported the failure\n", cases, survived, reported);
+    ASSERT_TRUE(flush());
+    ASSERT_TRUE(read_file("reg.rout") == old_text + block_of(value));
+    const SAVE_UNDER_TEST results{
+        .put_old = [&] { write_file("reg.rout", old_text); },
+        .save = flush,
+        .read = [] { return read_file("reg.rout"); },
+    };
+    const STORE_FIGURES figures = walk_faults(results, {EIO, ENOSPC});
+    std::printf("%s\n", figures.summary("results").c_str());
+    EXPECT_GE(figures.cases, 2 * 6);  // at least the lock, two opens, a write, the sync and the rename, for each error
+    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 TEST(Regtest, ACopyHasItsOwnValues) {
