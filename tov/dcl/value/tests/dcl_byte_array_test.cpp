@@ -208,7 +208,9 @@ std::string outcome_of_reading(const std::string& text) {
         try {
             outcome = "read";
             for (const DCL_BYTE_ARRAY& sample : load_samples<READER>(text)) {
-                outcome += sample == DCL_BYTE_ARRAY() ? " -" : " " + std::to_string(sample.size());
+                // NOLINTNEXTLINE(readability-container-size-empty): no storage is not the same as no bytes
+                const bool no_storage = sample == DCL_BYTE_ARRAY();
+                outcome += no_storage ? " -" : " " + std::to_string(sample.size());
             }
         } catch (const archive::archive_exception& exception) {
             outcome = name_of(exception.code);
@@ -237,6 +239,7 @@ TEST(ByteArray, ChecksWhatAnArchiveSaysOfItsClassesAndObjects) {
          "unregistered class"},
         {"the array's own class for a storage", "0 0 0 0 2 1 0 0 0 0 0 -1", "unregistered class"},
         {"a tracked member, named again by its object id", "0 0 1 0 0 2 1 0 1 1 0 7 0 2 -1", "input stream error"},
+        {"a count of bytes beyond the data", "0 0 0 0 2 1 0 0 1000000000000 0 7", "input stream error"},
         {"a storage of a later version", "0 0 0 0 2 1 1 0 0 0 -1 -1", "unsupported class version"},
         {"an array of a later version", "0 1 0 0 -1 -1 -1", "unsupported class version"},
         {"a member of a later version", "0 0 0 1 -1 -1 -1", "unsupported class version"},
