@@ -17,8 +17,11 @@
 // serialisation. Several threads may read one array at once.
 //
 // It can be written to and read from the text, binary and XML archives of Boost.Serialization. Those track objects by
-// address, so an array must stay alive and unchanged until its archive is closed. A stored size that the archive does
-// not hold ends in the library's archive exception, without memory being set aside for it.
+// address, so an array must stay alive and unchanged until its archive is closed. Reading checks what the archive says
+// before it is used: a stored size that the archive does not hold, a class id other than that of the archive's first
+// storage, a tracking flag or class version that the writer never stores, or a storage named a second time ends in
+// the library's archive exception, and memory for the bytes is set aside only as far as the archive holds them (in
+// steps of 1 MiB).
 class DCL_EXPORT DCL_BYTE_ARRAY {
 public:
     // No storage, as in an array that was moved from.

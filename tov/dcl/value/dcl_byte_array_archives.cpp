@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <boost/archive/archive_exception.hpp>
+#include <boost/archive/basic_archive.hpp>
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
+#include <boost/archive/detail/iserializer.hpp>
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
 #include <boost/archive/xml_iarchive.hpp>
@@ -10,15 +12,49 @@
 #include <boost/serialization/collection_size_type.hpp>
 #include <boost/serialization/item_version_type.hpp>
 #include <boost/serialization/level.hpp>
+#include <boost/serialization/singleton.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/unique_ptr.hpp>
 #include <boost/serialization/vector.hpp>
+#include <memory>
 
 #include "tov/dcl/value/dcl_byte_array.h"
 #include "tov/dcl/value/internal/dcl_byte_array_impl.h"
 
+// The archive form is the one the library writes for a class holding a std::unique_ptr member: the array's class
+// information, the member's class information, then the pointer (a class id, the storage's class information the
+// first time, its object id) and the storage's bytes. Writing is left to the library. Reading is ours from the member
+// down, because the library's pointer loader trusts the class id it reads: it indexes its class table with it (a
+// negative id or one beyond the table is a wild read or write) and builds whatever class the id names. Here the class
+// id is checked and never looked up, the member's class information is read and checked, and only the storage's own
+// class reaches the library's object loader, which reads the storage's class information and object id and checks
+// the object id against the objects it has read.
+
 namespace {
+
+namespace archive = boost::archive;
+
+// What an archive has shown of byte arrays so far. The library keeps one for each archive.
+struct ARCHIVE_STATE {
+    bool member_class_read = false;     // the member's class information comes only with its first appearance
+    int storage_class = -1;             // the class id that the archive gives storages; -1 until the first one
+    const void* last_loaded = nullptr;  // the storage whose bytes were read last
+};
+
+char g_state_key;  // its address names the state among the archive's helpers
+
+template <class ARCHIVE>
+ARCHIVE_STATE& state_of(ARCHIVE& archive) {
+    return archive.template get_helper<ARCHIVE_STATE>(&g_state_key);
+}
+
+// All the classes of a byte array are at version 0; a later version is a form that this code cannot read.
+void check_version(unsigned int version, const char* class_name) {
+    if (version != 0) {
+        throw archive::archive_exception(archive::archive_exception::unsupported_class_version, class_name);
+    }
+}
 
 // The bytes of a vector, read as the library's own vector loader reads them but without sizing the vector from the
 // count first. Its class carries no class information, so that its form is that of the vector.
@@ -50,74 +86,134 @@ struct BOUNDED_BYTES {
     }
 };
 
+// Has the archive form of a std::unique_ptr member and writes it with the library's own saving of one.
+template <class T>
+struct OWNING_POINTER {
+    const std::unique_ptr<T>& owner;
+
+    template <class ARCHIVE>
+    void serialize(ARCHIVE& archive, unsigned int version) {
+        static_assert(ARCHIVE::is_saving::value, "a storage is read by STORAGE_READER");
+        boost::serialization::save(archive, owner, version);
+    }
+};
+
+// Reads the pointer that OWNING_POINTER writes: its class id, then, unless it is null, the storage as an object of
+// its own class, which the library loads with the storage's class information and object id. The class id is never
+// looked up: the first storage of an archive tells it, and every later one must give the same. A storage that the
+// archive names as one read before is refused, so that two arrays never share one.
+template <class T>
+struct STORAGE_READER {
+    std::unique_ptr<T>& owner;
+
+    template <class ARCHIVE>
+    void serialize(ARCHIVE& archive, unsigned int /*version*/) {
+        // The library registers the storage's class before it reads a pointer to it, a null one too; the class ids
+        // of everything after it count on that.
+        archive.register_basic_serializer(
+            boost::serialization::singleton<archive::detail::iserializer<ARCHIVE, T>>::get_const_instance());
+        archive::class_id_type class_id;
+        archive >> class_id;
+        const int id = class_id;
+        if (id == -1) {
+            return;  // a null pointer
+        }
+        ARCHIVE_STATE& state = state_of(archive);
+        if (id < 0 || (state.storage_class >= 0 && id != state.storage_class)) {
+            throw archive::archive_exception(archive::archive_exception::unregistered_class);
+        }
+        state.storage_class = id;
+        auto storage = std::make_unique<T>();
+        state.last_loaded = nullptr;
+        archive >> boost::serialization::make_nvp(nullptr, *storage);
+        if (state.last_loaded != storage.get()) {
+            throw archive::archive_exception(archive::archive_exception::pointer_conflict);
+        }
+        owner = std::move(storage);
+    }
+};
+
+// Reads the member as the library reads a std::unique_ptr: its class information the first time the archive meets
+// the member, then the pointer. The library writes the member untracked and at version 0; an archive that claims
+// otherwise could name the member as an object read before, and the array would keep its old storage unread.
+template <class T>
+struct MEMBER_READER {
+    std::unique_ptr<T>& owner;
+
+    template <class ARCHIVE>
+    void serialize(ARCHIVE& archive, unsigned int /*version*/) {
+        owner.reset();
+        // Holds the member's place among the classes of the archive, where the library would register it.
+        archive.register_basic_serializer(boost::serialization::singleton<
+                                          archive::detail::iserializer<ARCHIVE, MEMBER_READER>>::get_const_instance());
+        ARCHIVE_STATE& state = state_of(archive);
+        if (!state.member_class_read) {
+            archive::tracking_type tracking(false);
+            archive::version_type version(0);
+            archive >> tracking;
+            archive >> version;
+            // A binary archive copies the flag's byte as it stands, which need not be that of a bool.
+            if (reinterpret_cast<const unsigned char&>(tracking) != 0) {
+                throw archive::archive_exception(archive::archive_exception::input_stream_error, "m_data");
+            }
+            check_version(version, "m_data");
+            state.member_class_read = true;
+        }
+        STORAGE_READER<T> pointer{owner};
+        archive >> boost::make_nvp("tx", pointer);
+    }
+};
+
 }  // namespace
 
 BOOST_CLASS_IMPLEMENTATION(BOUNDED_BYTES, boost::serialization::object_serializable)
 BOOST_CLASS_TRACKING(BOUNDED_BYTES, boost::serialization::track_never)
+
+// The readers carry no class information of their own and are never tracked: the library only calls them, and they
+// read the form of the library's pointer themselves.
+namespace boost::serialization {
+
+template <int LEVEL>
+struct LEVEL_OF_READERS {
+    using tag = mpl::integral_c_tag;
+    using type = mpl::int_<LEVEL>;
+    static constexpr int value = LEVEL;
+};
+
+template <class T>
+struct implementation_level_impl<const STORAGE_READER<T>> : LEVEL_OF_READERS<object_serializable> {};
+template <class T>
+struct tracking_level<STORAGE_READER<T>> : LEVEL_OF_READERS<track_never> {};
+template <class T>
+struct implementation_level_impl<const MEMBER_READER<T>> : LEVEL_OF_READERS<object_serializable> {};
+template <class T>
+struct tracking_level<MEMBER_READER<T>> : LEVEL_OF_READERS<track_never> {};
+
+}  // namespace boost::serialization
 
 template <class ARCHIVE>
 void DCL_BYTE_ARRAY::IMPL::save(ARCHIVE& archive, unsigned int /*version*/) const {
     archive << BOOST_NVP(m_vector);
 }
 
-namespace {
-
-// The storage the library last read afresh on this thread. An archive that refers back to a storage it read before
-// would give two arrays one storage; only a pointer read afresh is taken.
-thread_local const void* t_last_loaded = nullptr;
-
-}  // namespace
-
 template <class ARCHIVE>
-void DCL_BYTE_ARRAY::IMPL::load(ARCHIVE& archive, unsigned int /*version*/) {
-    t_last_loaded = this;
+void DCL_BYTE_ARRAY::IMPL::load(ARCHIVE& archive, unsigned int version) {
+    check_version(version, "DCL_BYTE_ARRAY::IMPL");
+    state_of(archive).last_loaded = this;
     BOUNDED_BYTES bytes{m_vector};
     archive >> boost::make_nvp("m_vector", bytes);
 }
 
-namespace {
-
-// Has the archive form of a std::unique_ptr, whose own loader loses the half-read object when the archive is cut short.
-template <class T>
-struct OWNING_POINTER {
-    std::unique_ptr<T>& owner;
-
-    template <class ARCHIVE>
-    void save(ARCHIVE& archive, unsigned int version) const {
-        boost::serialization::save(archive, owner, version);
-    }
-
-    // Takes ownership only of a storage that the library read afresh. When the archive fails inside that storage,
-    // the library leaves it to us; any other pointer it may hand back (a reference to a storage read before, or
-    // whatever it had reached) is never freed here, and the array is left without storage.
-    template <class ARCHIVE>
-    void load(ARCHIVE& archive, unsigned int /*version*/) {
-        T* tx = nullptr;
-        owner.reset();
-        t_last_loaded = nullptr;
-        try {
-            archive >> BOOST_NVP(tx);
-        } catch (...) {
-            if (tx != nullptr && tx == t_last_loaded) {
-                delete tx;
-            }
-            throw;
-        }
-        if (tx != nullptr && tx != t_last_loaded) {
-            throw boost::archive::archive_exception(boost::archive::archive_exception::pointer_conflict);
-        }
-        owner.reset(tx);
-    }
-
-    BOOST_SERIALIZATION_SPLIT_MEMBER()
-};
-
-}  // namespace
-
 template <class ARCHIVE>
-void DCL_BYTE_ARRAY::serialize(ARCHIVE& archive, unsigned int /*version*/) {
-    OWNING_POINTER<IMPL> pointer{m_data};
-    archive& boost::make_nvp("m_data", pointer);
+void DCL_BYTE_ARRAY::serialize(ARCHIVE& archive, unsigned int version) {
+    if constexpr (ARCHIVE::is_saving::value) {
+        OWNING_POINTER<IMPL> pointer{m_data};
+        archive << boost::make_nvp("m_data", pointer);
+    } else {
+        check_version(version, "DCL_BYTE_ARRAY");
+        MEMBER_READER<IMPL> member{m_data};
+        archive >> boost::make_nvp("m_data", member);
+    }
 }
 
 template DCL_EXPORT void DCL_BYTE_ARRAY::serialize(boost::archive::binary_iarchive&, unsigned int);

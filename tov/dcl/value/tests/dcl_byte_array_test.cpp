@@ -8,6 +8,8 @@
 #include <boost/archive/text_oarchive.hpp>
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/vector.hpp>
 #include <sstream>
 
 #include "testing/address_space.h"
@@ -179,6 +181,147 @@ TEST(ByteArray, RefusesAStorageReadTwice) {
     });
     EXPECT_EQ(child.exit_code == 0 ? child.out : "ended with " + std::to_string(child.exit_code) + ": " + child.err,
               "conflict");
+}
+
+std::string name_of(archive::archive_exception::exception_code code) {
+    switch (code) {
+        case archive::archive_exception::unregistered_class:
+            return "unregistered class";
+        case archive::archive_exception::pointer_conflict:
+            return "pointer conflict";
+        case archive::archive_exception::input_stream_error:
+            return "input stream error";
+        case archive::archive_exception::unsupported_class_version:
+            return "unsupported class version";
+        default:
+            return "archive exception " + std::to_string(code);
+    }
+}
+
+// What reading the samples from an archive ends in: the storages read ("-" for none, else the count of bytes) or the
+// archive's exception. It runs in a child process, so that a reader that crashes ends only the child, whose exit
+// status then shows it.
+template <class READER>
+std::string outcome_of_reading(const std::string& text) {
+    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([&] {
+        std::string outcome;
+        try {
+            outcome = "read";
+            for (const DCL_BYTE_ARRAY& sample : load_samples<READER>(text)) {
+                // NOLINTNEXTLINE(readability-container-size-empty): no storage is not the same as no bytes
+                const bool no_storage = sample == DCL_BYTE_ARRAY();
+                outcome += no_storage ? " -" : " " + std::to_string(sample.size());
+            }
+        } catch (const archive::archive_exception& exception) {
+            outcome = name_of(exception.code);
+        }
+        std::fputs(outcome.c_str(), stdout);
+    });
+    return child.exit_code == 0 ? child.out : "ended with " + std::to_string(child.exit_code);
+}
+
+std::string text_archive(const std::string& body) {
+    return "22 serialization::archive 18 " + body;
+}
+
+// A text archive of three arrays reads its class information and its class ids, object ids and versions in this
+// order: array (tracking, version), member (tracking, version), the pointer's class id, then for a storage seen the
+// first time its tracking and version, its object id if tracked, and its bytes (count, item version, bytes).
+TEST(ByteArray, ChecksWhatAnArchiveSaysOfItsClassesAndObjects) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* outcome;
+    } cases[] = {
+        {"as written", "0 0 0 0 -1 2 1 0\n0 0 0 2\n1 5 0 0 60 32 10 255\n", "read - 0 5"},
+        {"a class id below that of a null pointer", "0 0 0 0 -5 1 0 0 1 0 7", "unregistered class"},
+        {"a class id beyond the classes read, then the storage's own", "0 0 0 0 32767 1 0 0 0 0 2",
+         "unregistered class"},
+        {"the array's own class for a storage", "0 0 0 0 2 1 0 0 0 0 0 -1", "unregistered class"},
+        {"a tracked member, named again by its object id", "0 0 1 0 0 2 1 0 1 1 0 7 0 2 -1", "input stream error"},
+        {"a count of bytes beyond the data", "0 0 0 0 2 1 0 0 1000000000000 0 7", "input stream error"},
+        {"a storage of a later version", "0 0 0 0 2 1 1 0 0 0 -1 -1", "unsupported class version"},
+        {"an array of a later version", "0 1 0 0 -1 -1 -1", "unsupported class version"},
+        {"a member of a later version", "0 0 0 1 -1 -1 -1", "unsupported class version"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(outcome_of_reading<archive::text_iarchive>(text_archive(each.text)), each.outcome) << each.what;
+    }
+}
+
+// The same checks hold where class information is stored as binary numbers and as XML attributes.
+TEST(ByteArray, RefusesBadClassInformationInEveryArchive) {
+    const std::string binary = save_samples<archive::binary_oarchive>();
+    // The member's tracking flag (one byte) and version (four) come just before the null pointer's class id.
+    const size_t null_then_storage = binary.find("\xff\xff\x02\x00"s);
+    ASSERT_NE(null_then_storage, std::string::npos);
+    std::string bad_class = binary;
+    bad_class.replace(null_then_storage + 2, 2, "\x00\x80"s);  // -32768
+    EXPECT_EQ(outcome_of_reading<archive::binary_iarchive>(bad_class), "unregistered class");
+    std::string bad_flag = binary;
+    bad_flag[null_then_storage - 5] = 7;
+    EXPECT_EQ(outcome_of_reading<archive::binary_iarchive>(bad_flag), "input stream error");
+
+    std::string xml = save_samples<archive::xml_oarchive>();
+    const size_t storage = xml.find("<tx class_id=\"2\"");
+    ASSERT_NE(storage, std::string::npos);
+    xml.replace(storage + 4, 12, "class_id=\"-7\"");
+    EXPECT_EQ(outcome_of_reading<archive::xml_iarchive>(xml), "unregistered class");
+}
+
+// A caller's class that holds arrays beside pointers of its own, which the archive numbers among the arrays' classes
+// and objects.
+struct NOTE {
+    int value = 0;
+
+    template <class ARCHIVE>
+    void serialize(ARCHIVE& archive, unsigned int /*version*/) {
+        archive& BOOST_NVP(value);
+    }
+};
+
+struct HOLDER {
+    DCL_BYTE_ARRAY first;
+    std::shared_ptr<NOTE> note;
+    DCL_BYTE_ARRAY second;
+    std::shared_ptr<NOTE> same_note;
+    std::vector<DCL_BYTE_ARRAY> more;
+
+    template <class ARCHIVE>
+    void serialize(ARCHIVE& archive, unsigned int /*version*/) {
+        archive& BOOST_NVP(first) & BOOST_NVP(note) & BOOST_NVP(second) & BOOST_NVP(same_note) & BOOST_NVP(more);
+    }
+};
+
+template <class WRITER, class READER>
+void expect_holder_read_back() {
+    HOLDER holder{.first = {},
+                  .note = std::make_shared<NOTE>(NOTE{7}),
+                  .second = {1, 2, 3},
+                  .same_note = {},
+                  .more = {NO_BYTES, {4}, {}}};
+    holder.same_note = holder.note;
+    std::ostringstream out;
+    {
+        WRITER writer(out);
+        writer << BOOST_NVP(holder);
+    }
+    std::istringstream in(out.str());
+    READER reader(in);
+    HOLDER loaded;
+    reader >> boost::make_nvp("holder", loaded);
+    EXPECT_EQ(loaded.first, DCL_BYTE_ARRAY());
+    ASSERT_TRUE(loaded.note);
+    EXPECT_EQ(loaded.note->value, 7);
+    EXPECT_EQ(loaded.same_note, loaded.note);
+    EXPECT_EQ(loaded.second, (DCL_BYTE_ARRAY{1, 2, 3}));
+    EXPECT_THAT(loaded.more, testing::ElementsAre(NO_BYTES, DCL_BYTE_ARRAY{4}, DCL_BYTE_ARRAY()));
+}
+
+TEST(ByteArray, KeepsTheClassesAndObjectsOfTheArchiveAroundIt) {
+    expect_holder_read_back<archive::text_oarchive, archive::text_iarchive>();
+    expect_holder_read_back<archive::binary_oarchive, archive::binary_iarchive>();
+    expect_holder_read_back<archive::xml_oarchive, archive::xml_iarchive>();
 }
 
 TEST(ByteArray, SurvivesEveryArchiveAndRefusesACutOne) {
