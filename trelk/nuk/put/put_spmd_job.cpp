@@ -255,7 +255,7 @@ private:
     bool m_finished_posted BRENVOX_GUARDED_BY(m_mutex) = true;  // what the two events say, known without asking
     bool m_wake_up_posted BRENVOX_GUARDED_BY(m_mutex) = false;
 
-    THR_STD_MUTEX m_incoming_mutex;  // taken under m_mutex, never the other way round
+    THR_STD_MUTEX m_incoming_mutex BRENVOX_ACQUIRED_AFTER(m_mutex);
     std::deque<void*> m_incoming_tasks BRENVOX_GUARDED_BY(m_incoming_mutex);
     std::atomic<size_t> m_tasks_waiting = 0;  // in both queues; raised under m_incoming_mutex, lowered under m_mutex
     THR_EVENT_OBJ m_wake_up_threads;          // tasks are waiting, or the workers must end
