@@ -14,8 +14,8 @@
 //     };
 //
 // Only the lock types that carry these marks take part: THR_MUTEX_OBJ with THR_SCOPED_MUTEX, THR_STD_MUTEX with
-// THR_STD_LOCK, THR_READ_WRITE_SEMAPHORE with its scoped locks, and OSI_MUTEX. A standard mutex locked through a
-// standard guard is invisible to the analysis.
+// THR_STD_LOCK, THR_READ_WRITE_SEMAPHORE with its scoped locks, OSI_MUTEX, and the memory tracker's spin lock with
+// THR_SCOPED_LOCK. A standard mutex locked through a standard guard is invisible to the analysis.
 #pragma once
 
 #if defined(__clang__)

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <new>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/err/internal/err_assert.h"
 
 namespace {
@@ -81,13 +81,13 @@ private:
     std::string m_name2;
 };
 
-// Shared by all testers, and never freed.
+// Shared by all testers, and never destroyed; null until the first tester starts them.
 constinit STATISTICS* stats = nullptr;
 
+// The first tester names them.
 void start_statistics(const std::string& name1, const std::string& name2) {
-    constinit static std::once_flag started;
-    std::call_once(started, [&] { stats = new (std::nothrow) STATISTICS(name1, name2); });
-    ERR_ASSERT(stats);
+    static BRENVOX_NO_DESTRUCTOR<STATISTICS> shared(name1, name2);
+    [[maybe_unused]] static STATISTICS* const started = stats = shared.get();
 }
 
 const struct STATISTICS_PRINTER {
@@ -130,14 +130,10 @@ const char* ERR_UNWINDER_TESTER::get_name() const {
     return name();
 }
 
-void ERR_UNWINDER_TESTER::init() {
-    tester_unwinder_singleton_p = new ERR_UNWINDER_TESTER;
-}
-
 ERR_UNWINDER* ERR_UNWINDER_TESTER::get_unwinder() {
-    constinit static std::once_flag created;
-    std::call_once(created, init);
-    return tester_unwinder_singleton_p;
+    static BRENVOX_NO_DESTRUCTOR<ERR_UNWINDER_TESTER> tester;
+    static ERR_UNWINDER_TESTER* const published = tester_unwinder_singleton_p = tester.get();
+    return published;
 }
 
 int ERR_UNWINDER_TESTER::get_stack_trace(const void** counters, int capacity, int skip, void* context) {

@@ -21,11 +21,10 @@ public:
     // Creates the shared instance at the first call. Thread-safe.
     static ERR_UNWINDER* get_unwinder();
 
+    // The shared instance once it has been created, else null.
     static ERR_UNWINDER_TESTER* tester_unwinder_singleton_p;
 
 private:
-    static void init();
-
     ERR_UNWINDER* m_unwinder1 = nullptr;  // the reference
     ERR_UNWINDER* m_unwinder2 = nullptr;  // the one under test
     std::string m_name1;

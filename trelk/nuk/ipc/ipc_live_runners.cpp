@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/err/err_console_control.h"
 #include "trelk/nuk/ipc/ipc_command.h"
 #include "trelk/nuk/ipc/ipc_global_state.h"
@@ -15,8 +16,7 @@ namespace {
 constexpr int INTERRUPTED_EXIT_CODE = 1;
 
 // Never destroyed: an interrupt exits the process while other threads are still in their runs.
-std::vector<IPC_COMMAND*>& g_live_runners BRENVOX_GUARDED_BY(ipc_command_global_state_mutex) =
-    *new std::vector<IPC_COMMAND*>;
+BRENVOX_NO_DESTRUCTOR<std::vector<IPC_COMMAND*>> g_live_runners BRENVOX_GUARDED_BY(ipc_command_global_state_mutex);
 
 // Runs on the error library's console thread, not inside the signal handler.
 bool end_all_children(int signal_number) {
@@ -24,7 +24,7 @@ bool end_all_children(int signal_number) {
     std::fflush(stdout);
 
     const THR_SCOPED_MUTEX lock(ipc_command_global_state_mutex);
-    for (IPC_COMMAND* runner : g_live_runners) {
+    for (IPC_COMMAND* runner : *g_live_runners) {
         runner->terminate(0);
     }
     // A process that is itself a runner's child ends here, with its whole job.
@@ -43,7 +43,7 @@ bool end_all_children(int signal_number) {
 
 void ipc_add_live_runner(IPC_COMMAND* runner) {
     const THR_SCOPED_MUTEX lock(ipc_command_global_state_mutex);
-    g_live_runners.push_back(runner);
+    g_live_runners->push_back(runner);
 
     static bool installed = false;
     if (!std::exchange(installed, true)) {
@@ -55,5 +55,5 @@ void ipc_add_live_runner(IPC_COMMAND* runner) {
 
 void ipc_remove_live_runner(IPC_COMMAND* runner) {
     const THR_SCOPED_MUTEX lock(ipc_command_global_state_mutex);
-    std::erase(g_live_runners, runner);
+    std::erase(*g_live_runners, runner);
 }

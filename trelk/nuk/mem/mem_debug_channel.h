@@ -1,7 +1,7 @@
 #pragma once
 
-// A library's debug lines under its own tag, for the libraries below the message library. Each defines its channel
-// with one line in an internal header:
+// A library's debug lines under its own tag, for the libraries below the message library. Its channel is one line,
+// which the build generates into its internal header (brenvox_library's DEBUG_CHANNEL):
 //
 //     inline constexpr MEM_DEBUG_CHANNEL lib_debug("LIB");
 //

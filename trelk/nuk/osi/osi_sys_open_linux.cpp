@@ -24,6 +24,7 @@ constexpr std::pair<int, int> KERNEL_FLAGS[] = {
     {OSI_O_TRUNC, O_TRUNC},   {OSI_O_EXCL, O_EXCL},
 };
 
+// Ends as a failed standard assertion does, by SIGABRT, which leaves a core or stops a debugger where it failed.
 [[noreturn]] void fail_assertion(const char* text, int line) {
     std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", text, __FILE__, line);
     std::abort();

@@ -130,7 +130,7 @@ private:
     }
 
     void wait_unlocked(THR_EVENT_OBJ& event) BRENVOX_REQUIRES(m_mutex) {
-        const THR_STD_UNLOCK unlocked(m_mutex);
+        const THR_SCOPED_UNLOCK unlocked(m_mutex);
         event.wait();
     }
 
@@ -162,7 +162,7 @@ private:
     bool watch_for_tasks() BRENVOX_REQUIRES(m_mutex) {
         note_empty_queue();  // the waiting thread need not wait for the watch to end
         {
-            const THR_STD_UNLOCK unlocked(m_mutex);
+            const THR_SCOPED_UNLOCK unlocked(m_mutex);
             watch_queue();
         }
         return m_tasks_waiting != 0;
@@ -197,7 +197,7 @@ private:
             m_tasks_in_progress += static_cast<int>(count);
             const TASK_FUNCTION function = m_function;
             {
-                const THR_STD_UNLOCK unlocked(m_mutex);
+                const THR_SCOPED_UNLOCK unlocked(m_mutex);
                 for (size_t i = 0; i < count; ++i) {
                     function(taken[i]);
                 }
@@ -255,7 +255,7 @@ private:
     bool m_finished_posted BRENVOX_GUARDED_BY(m_mutex) = true;  // what the two events say, known without asking
     bool m_wake_up_posted BRENVOX_GUARDED_BY(m_mutex) = false;
 
-    THR_STD_MUTEX m_incoming_mutex;  // taken under m_mutex, never the other way round
+    THR_STD_MUTEX m_incoming_mutex BRENVOX_ACQUIRED_AFTER(m_mutex);
     std::deque<void*> m_incoming_tasks BRENVOX_GUARDED_BY(m_incoming_mutex);
     std::atomic<size_t> m_tasks_waiting = 0;  // in both queues; raised under m_incoming_mutex, lowered under m_mutex
     THR_EVENT_OBJ m_wake_up_threads;          // tasks are waiting, or the workers must end

@@ -53,18 +53,20 @@ private:
     std::unique_lock<std::mutex> m_lock;
 };
 
-// Lets go of a held THR_STD_MUTEX for the rest of the scope and takes it back at the end, also when an exception
-// leaves the scope. For a function that holds the lock on its caller's behalf and must wait without it.
-class BRENVOX_SCOPED_CAPABILITY THR_STD_UNLOCK {
+// Lets go of a held lock for the rest of the scope and takes it back at the end, also when an exception leaves the
+// scope. For a function that holds the lock on its caller's behalf and must wait without it. Any lock whose lock and
+// unlock carry the analysis's marks will do: a THR_STD_MUTEX, a spin lock.
+template <class LOCK>
+class BRENVOX_SCOPED_CAPABILITY THR_SCOPED_UNLOCK {
 public:
-    explicit THR_STD_UNLOCK(THR_STD_MUTEX& mutex) BRENVOX_RELEASE(mutex) : m_mutex(mutex) { m_mutex.unlock(); }
-    ~THR_STD_UNLOCK() BRENVOX_RELEASE_GENERIC() { m_mutex.lock(); }
+    explicit THR_SCOPED_UNLOCK(LOCK& lock) BRENVOX_RELEASE(lock) : m_lock(lock) { m_lock.unlock(); }
+    ~THR_SCOPED_UNLOCK() BRENVOX_RELEASE_GENERIC() { m_lock.lock(); }
 
-    THR_STD_UNLOCK(const THR_STD_UNLOCK&) = delete;
-    THR_STD_UNLOCK& operator=(const THR_STD_UNLOCK&) = delete;
+    THR_SCOPED_UNLOCK(const THR_SCOPED_UNLOCK&) = delete;
+    THR_SCOPED_UNLOCK& operator=(const THR_SCOPED_UNLOCK&) = delete;
 
 private:
-    THR_STD_MUTEX& m_mutex;
+    LOCK& m_lock;
 };
 
 // Holds any lock whose lock and unlock carry the analysis's marks, such as a spin lock, until the end of the scope.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/ver/internal/ver_patch_marks.h"
 #include "trelk/nuk/ver/ver_build.h"
 
@@ -53,11 +54,11 @@ bool contains_whole(const std::string& text, const std::string& phrase) {
 
 const std::vector<std::string>& ver_get_all_versions() {
     // Never destroyed: other threads keep running while the process exits.
-    static const auto* const versions = [] {
-        auto* all = new std::vector<std::string>(NUMBERED_RELEASES.begin(), NUMBERED_RELEASES.end());
-        all->insert(all->end(), OLDER_RELEASES.begin(), OLDER_RELEASES.end());
+    static const BRENVOX_NO_DESTRUCTOR<std::vector<std::string>> versions([] {
+        std::vector<std::string> all(NUMBERED_RELEASES.begin(), NUMBERED_RELEASES.end());
+        all.insert(all.end(), OLDER_RELEASES.begin(), OLDER_RELEASES.end());
         return all;
-    }();
+    }());
     return *versions;
 }
 

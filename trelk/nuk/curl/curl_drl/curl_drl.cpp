@@ -10,25 +10,28 @@
 #include <mutex>
 #include <vector>
 
+#include "trelk/h/brenvox_no_destructor.h"
+#include "trelk/nuk/main_globals/main_emergency.h"
+
 namespace {
 
 constexpr int REJECTED_OPTION_EXIT_CODE = 255;
 
-// The handles that nobody cleans up. The list stays allocated to the end, so that a thread may still add to it during
-// exit and a leak checker still sees the handles.
+// The handles that nobody cleans up. The list is never destroyed, so that a thread may still add to it during exit
+// and a leak checker still sees the handles.
 struct KEPT_HANDLES {
     std::mutex mutex;
     std::vector<void*> handles;
 };
 
-KEPT_HANDLES& g_kept = *new KEPT_HANDLES;
+BRENVOX_NO_DESTRUCTOR<KEPT_HANDLES> g_kept;
 
 template <typename VALUE>
 int set_or_exit(void* curl, int tag, VALUE value, const char* complaint) {
     if (curl_easy_setopt(curl, static_cast<CURLoption>(tag), value) != CURLE_OK) {
         // Straight to the descriptor: whatever buffering the program chose, nothing else is flushed.
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, complaint, std::strlen(complaint));
-        ::_exit(REJECTED_OPTION_EXIT_CODE);
+        main_exit_at_once(REJECTED_OPTION_EXIT_CODE);
     }
     return 0;
 }
@@ -41,8 +44,8 @@ void* curl_drl_easy_init() {
 
 void* curl_drl_easy_init_nocleanup() {
     void* curl = curl_easy_init();
-    const std::scoped_lock lock(g_kept.mutex);
-    return g_kept.handles.emplace_back(curl);
+    const std::scoped_lock lock(g_kept->mutex);
+    return g_kept->handles.emplace_back(curl);
 }
 
 void curl_drl_easy_cleanup(void* curl) {

@@ -10,14 +10,16 @@
 #include "trelk/nuk/mem/tracking/internal/mem_block_maps.h"
 #include "trelk/nuk/mem/tracking/internal/mem_tracker.h"
 #include "trelk/nuk/mem/tracking/mem_tracking_reports.h"
+#include "trelk/nuk/thr/thr_std_mutex.h"
 
 namespace {
 
+// Made by mem_tbb_tracker_init, which its settings need, and never destroyed; null says that tracking never started.
 MEM_TRACKER* g_tracker = nullptr;
 std::atomic<bool> g_abandoned;
 
-constinit MEM_SPIN_LOCK g_mask_lock;  // guards changes of the mask, and the hooks; nothing allocates under it
-constinit MEM_HOOKS g_hooks(mem_on_new, mem_on_delete);
+constinit MEM_SPIN_LOCK g_mask_lock;  // also taken for changes of the mask; nothing allocates under it
+constinit MEM_HOOKS g_hooks BRENVOX_GUARDED_BY(g_mask_lock){mem_on_new, mem_on_delete};
 
 void prepare_block_maps(std::uint32_t bits) {
     const MEM_UNTRACKED_SCOPE untracked;
@@ -45,7 +47,11 @@ void mem_tbb_tracker_init(MEM_TRACKING_GRANULARITY mask) {
         return;
     }
     g_tracker = new MEM_TRACKER(mask != MEM_TRACKING_NONE);
-    g_tracker->call_sites.catch_all().module_tracker = &g_tracker->modules.record_of(MEM_OTHER);
+    MEMORY_TRACKER_BASE& other_module = g_tracker->modules.record_of(MEM_OTHER);
+    {
+        const THR_SCOPED_LOCK lock(g_tracker->call_sites.lock);
+        g_tracker->call_sites.catch_all().module_tracker = &other_module;
+    }
     g_tracker->bins_measure_totals = (mask & MEM_TRACKING_ALLOC_DEALLOC) != 0;
     g_tracker->bins_are_charged = (mask & MEM_TRACKING_BIN_TAGS) != 0;
     mem_enable_tracking(mask);
@@ -64,20 +70,20 @@ void mem_tbb_tracker_abandon() {
 }
 
 void mem_remove_tracking_hooks() {
-    const std::lock_guard lock(g_mask_lock);
+    const THR_SCOPED_LOCK lock(g_mask_lock);
     g_hooks.set_installed(false);
 }
 
 void mem_enable_tracking(MEM_TRACKING_GRANULARITY bits) {
     prepare_block_maps(bits);
-    const std::lock_guard lock(g_mask_lock);
+    const THR_SCOPED_LOCK lock(g_mask_lock);
     if ((mem_tracker().mask |= bits) != 0 && !g_abandoned) {
         g_hooks.set_installed(true);
     }
 }
 
 void mem_disable_tracking(MEM_TRACKING_GRANULARITY bits) {
-    const std::lock_guard lock(g_mask_lock);
+    const THR_SCOPED_LOCK lock(g_mask_lock);
     if ((mem_tracker().mask &= ~bits) == 0) {
         g_hooks.set_installed(false);
     }
@@ -124,7 +130,7 @@ bool mem_get_address_tracker(const void* block, MEM_ADDRESS_TRACKER& out) {
     if (block != nullptr && !origin) {
         return false;
     }
-    const std::lock_guard lock(tracker.call_sites.lock);
+    const THR_SCOPED_LOCK lock(tracker.call_sites.lock);
     out = block != nullptr ? *origin->call_site : tracker.call_sites.catch_all();
     return true;
 }
@@ -132,7 +138,7 @@ bool mem_get_address_tracker(const void* block, MEM_ADDRESS_TRACKER& out) {
 bool mem_get_module_tracker(const std::string& module, MEMORY_TRACKER_BASE& out) {
     MEM_TRACKER& tracker = mem_tracker();
     const std::shared_lock gate(tracker.gate);
-    const std::lock_guard lock(tracker.modules.lock);
+    const THR_SCOPED_LOCK lock(tracker.modules.lock);
     const auto found = tracker.modules.records.find(module);
     if (found == tracker.modules.records.end()) {
         return false;
@@ -148,11 +154,11 @@ void mem_reset_tracking_entries() {
     const std::lock_guard gate(tracker.gate);
     mem_clear_origins();
     {
-        const std::lock_guard lock(tracker.modules.lock);
+        const THR_SCOPED_LOCK lock(tracker.modules.lock);
         tracker.modules.records.clear();
     }
     {
-        const std::lock_guard lock(tracker.call_sites.lock);
+        const THR_SCOPED_LOCK lock(tracker.call_sites.lock);
         tracker.call_sites.records.clear();
     }
     tracker.has_unreported_skips = false;

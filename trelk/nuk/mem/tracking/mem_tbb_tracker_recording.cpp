@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <mutex>
 #include <shared_mutex>
 
 #include "trelk/nuk/err/err_symbols.h"
@@ -16,6 +15,7 @@
 #include "trelk/nuk/mem/internal/mem_totals.h"
 #include "trelk/nuk/mem/tracking/internal/mem_block_maps.h"
 #include "trelk/nuk/mem/tracking/internal/mem_tbb_tracker_call_sites.h"
+#include "trelk/nuk/thr/thr_std_mutex.h"
 
 namespace {
 
@@ -103,25 +103,30 @@ private:
     // Applies a change to a call site (the catch-all record for null) and to its module, as far as the mask wants them.
     template <typename CHANGE>
     MEM_ADDRESS_TRACKER& update(MEM_ADDRESS_TRACKER* known_site, bool mismatched, CHANGE change) {
-        std::unique_lock site_lock(m_tracker.call_sites.lock);
-        MEM_ADDRESS_TRACKER& site = known_site != nullptr ? *known_site : m_tracker.call_sites.catch_all();
-        if (has(MEM_SITE_COUNTER_BITS)) {
-            change(site);
-            site.cumulative_mismatched_bytes += mismatched ? m_usable : 0;
+        MEM_ADDRESS_TRACKER* site = known_site;
+        MEMORY_TRACKER_BASE* module = nullptr;
+        {
+            const THR_SCOPED_LOCK site_lock(m_tracker.call_sites.lock);
+            if (site == nullptr) {
+                site = &m_tracker.call_sites.catch_all();
+            }
+            if (has(MEM_SITE_COUNTER_BITS)) {
+                change(*site);
+                site->cumulative_mismatched_bytes += mismatched ? m_usable : 0;
+            }
+            module = site->module_tracker;
         }
-        MEMORY_TRACKER_BASE* module = site.module_tracker;
-        site_lock.unlock();
         if (has(MEM_TRACKING_PER_LIBRARY)) {
-            MEMORY_TRACKER_BASE& counters = module != nullptr ? *module : link_module(site);
-            const std::lock_guard module_lock(m_tracker.modules.lock);
+            MEMORY_TRACKER_BASE& counters = module != nullptr ? *module : link_module(*site);
+            const THR_SCOPED_LOCK module_lock(m_tracker.modules.lock);
             change(counters);
         }
-        return site;
+        return *site;
     }
 
     MEMORY_TRACKER_BASE& link_module(MEM_ADDRESS_TRACKER& site) {
         MEMORY_TRACKER_BASE& module = m_tracker.modules.record_of(site.module);
-        const std::lock_guard lock(m_tracker.call_sites.lock);
+        const THR_SCOPED_LOCK lock(m_tracker.call_sites.lock);
         site.module_tracker = &module;
         return module;
     }

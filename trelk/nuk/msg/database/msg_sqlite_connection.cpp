@@ -2,18 +2,19 @@
 
 #include <sqlite3.h>
 
-#include <mutex>
 #include <utility>
+
+#include "trelk/nuk/thr/thr_std_mutex.h"
 
 namespace {
 
 constexpr int BUSY_TIMEOUT_MS = 5000;
 
-constinit std::mutex g_connections_mutex;
-constinit int g_open_connections = 0;
+constinit THR_STD_MUTEX g_connections_mutex;
+constinit int g_open_connections BRENVOX_GUARDED_BY(g_connections_mutex) = 0;
 
 void count_connections(int change) {
-    const std::lock_guard lock(g_connections_mutex);
+    const THR_STD_LOCK lock(g_connections_mutex);
     g_open_connections += change;
 }
 
@@ -75,7 +76,7 @@ void msg_sqlite_initialize() {
 }
 
 void msg_sqlite_shutdown() {
-    const std::lock_guard lock(g_connections_mutex);
+    const THR_STD_LOCK lock(g_connections_mutex);
     if (g_open_connections == 0) {
         sqlite3_shutdown();
     }

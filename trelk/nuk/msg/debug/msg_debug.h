@@ -1,4 +1,5 @@
-// Debug output. A library defines its debug function with one line in an internal header:
+// Debug output. A library's channel is one line, which the build generates into its internal header
+// (brenvox_library's DEBUG_CHANNEL):
 //
 //     inline constexpr MSG_DEBUG_CHANNEL lib_debug("LIB");
 //

@@ -1,7 +1,6 @@
 #include "trelk/nuk/msg/debug/msg_fast_debug.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/h/vystra_fstream.h"
@@ -10,12 +9,13 @@
 #include "trelk/nuk/mem/mem_callbacks.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
 #include "trelk/nuk/msg/message/msg_post.h"
+#include "trelk/nuk/thr/thr_mutex.h"
 
 namespace {
 
 struct FAST_DEBUG_FILE {
-    std::recursive_mutex mutex;  // opening the file may itself write debug lines
-    std::vystra_ofstream stream;
+    THR_MUTEX_OBJ mutex;  // recursive: opening the file may itself write debug lines
+    std::vystra_ofstream stream BRENVOX_GUARDED_BY(mutex);
 };
 
 // Never destroyed: threads may still write debug lines while the process exits.
@@ -43,7 +43,7 @@ std::string file_name() {
 void write_line(const std::string& line) {
     if (goes_to_file()) {
         FAST_DEBUG_FILE& file = fast_debug_file();
-        const std::lock_guard lock(file.mutex);
+        const THR_SCOPED_MUTEX lock(file.mutex);
         // Flushed at once, because the last lines before a crash are the ones that are wanted.
         file.stream << line << std::flush;
     } else {
@@ -65,7 +65,7 @@ void msg_open_fast_debug_file() {
     if (goes_to_file()) {
         const std::string name = file_name();
         FAST_DEBUG_FILE& file = fast_debug_file();
-        const std::lock_guard lock(file.mutex);
+        const THR_SCOPED_MUTEX lock(file.mutex);
         file.stream.open(name);
     }
 }
@@ -73,7 +73,7 @@ void msg_open_fast_debug_file() {
 void msg_close_fast_debug_file() {
     if (goes_to_file()) {
         FAST_DEBUG_FILE& file = fast_debug_file();
-        const std::lock_guard lock(file.mutex);
+        const THR_SCOPED_MUTEX lock(file.mutex);
         if (file.stream.is_open()) {
             file.stream.close();
         }

@@ -71,7 +71,7 @@ void check_project_db_path(const std::string& path) {
 // Every level copies the rest of the text, so braces that nest too deep are refused before any of it is split.
 // The count of levels, which each schema's reader raises, catches forms that nest in quotes instead.
 std::unique_ptr<MSG_LOCATION_SCHEMA> read_nested_schema(Tcl_Interp* interp, const char* form) {
-    if (MSG_FORM_LEVEL::depth() >= MSG_MAX_FORM_NESTING || msg_brace_depth(form).value_or(0) > MSG_MAX_FORM_NESTING) {
+    if (msg_brace_depth(form).value_or(0) > MSG_MAX_FORM_NESTING) {
         return nullptr;
     }
     return msg_read_form<MSG_LOCATION_SCHEMA>(interp, form);
@@ -192,6 +192,10 @@ int MSG_RPW_LOCATION_SCHEMA::from_tcl_string(void* /*client_data*/, Tcl_Interp* 
     enum WORD { SOURCE = 2, TYPE, ACTION_POINT, USER_NAME, VARIATION, DATABASE, NESTED, SECTION, WORD_COUNT };
     const MSG_FORM_LEVEL level;
     Tcl_ResetResult(interp);
+    if (level.too_deep()) {
+        Tcl_AppendResult(interp, "Location schemas are nested too deeply", nullptr);
+        return TCL_ERROR;
+    }
     if (argc != WORD_COUNT && argc != WORD_COUNT - 1) {
         return msg_fail_word_count(interp, "MSG_RPW_LOCATION_SCHEMA");
     }

@@ -151,7 +151,6 @@ int* MSG_REPORT::counter_of(MSG_POST_TYPE type) {
     }
 }
 
-// The caller holds m_mutex.
 void MSG_REPORT::count_message(MSG_POST_TYPE type) {
     int* counter = counter_of(type);
     if (counter == nullptr || (type == MSG_TYPE_ERROR && !m_count_errors)) {

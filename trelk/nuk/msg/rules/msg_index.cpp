@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
@@ -26,14 +28,15 @@ MSG_INDEX* MSG_INDEX::get_default_index() {
     }
     // Reading posts debug messages, so the reading thread may come back here. It then gets the unfinished index.
     static std::recursive_mutex mutex;
-    static MSG_INDEX* index = nullptr;  // never destroyed: static objects may create messages in their destructors
     const std::scoped_lock lock(mutex);
-    if (index == nullptr) {
-        index = new MSG_INDEX;
+    // Never destroyed: static objects may create messages in their destructors.
+    static BRENVOX_NO_DESTRUCTOR<MSG_INDEX> index;
+    static bool read = false;
+    if (!std::exchange(read, true)) {
         index->build_index_from_file(get_default_index_file_location().c_str());
-        s_default_index = index;
+        s_default_index = index.get();
     }
-    return index;
+    return index.get();
 }
 
 std::string MSG_INDEX::get_default_index_file_location() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "trelk/h/brenvox_no_destructor.h"
+#include "trelk/nuk/main_globals/main_emergency.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ int THR_CHILD::kill(int exit_code) {
 int THR_CHILD::kill_job(int exit_code) {
     if (id() == getpid()) {
         thr_kill_job(m_job);
-        _exit(exit_code);
+        main_exit_at_once(exit_code);
     }
     if (wait(true).state == STATE::RUNNING) {
         m_code_when_killed = exit_code;

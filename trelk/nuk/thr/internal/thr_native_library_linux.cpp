@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/thr/internal/thr_process_table.h"
 #include "trelk/nuk/thr/internal/thr_report.h"
@@ -58,7 +59,7 @@ std::vector<fs::path> find_preferred_directories() {
 }
 
 // Fixed at load and never destroyed, since libraries may be loaded while the process exits.
-const std::vector<fs::path>& preferred_directories = *new std::vector<fs::path>(find_preferred_directories());
+const BRENVOX_NO_DESTRUCTOR<std::vector<fs::path>> preferred_directories(find_preferred_directories());
 
 std::vector<fs::path> system_directories() {
     Dl_serinfo sizes;
@@ -115,7 +116,7 @@ void* find_in_executable(const char* name, std::string& reason) {
 
 THR_DRL_HANDLE thr_library_open(const std::string& file_name, std::string& reason) {
     const std::string path =
-        has_directory(file_name) ? osi_native_path(file_name) : find_in(preferred_directories, file_name);
+        has_directory(file_name) ? osi_native_path(file_name) : find_in(*preferred_directories, file_name);
     void* const library = dlopen((path.empty() ? file_name : path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         reason = take_loader_error();
@@ -155,5 +156,5 @@ bool thr_library_exists(const std::string& file_name) {
     if (has_directory(file_name)) {
         return is_file(osi_native_path(file_name));
     }
-    return !find_in(preferred_directories, file_name).empty() || !find_in(system_directories(), file_name).empty();
+    return !find_in(*preferred_directories, file_name).empty() || !find_in(system_directories(), file_name).empty();
 }

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <vector>
 
+#include "trelk/nuk/main_globals/main_emergency.h"
 #include "trelk/nuk/osi/osi_descriptor_query.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
@@ -174,10 +175,11 @@ private:
         return 0;
     }
 
-    // Tells the starter why the program could not start, and ends the child.
+    // Tells the starter why the program could not start, and ends the child without running anything of the copy
+    // of the parent: no exit handler, and no leak check of a sanitizer.
     [[noreturn]] static void report_and_end(int report, int error) {
         (void)!write(report, &error, sizeof error);
-        _exit(127);
+        main_exit_at_once(127);
     }
 
     [[noreturn]] void start_program(const char* program, char* const* arguments, char* const* environment,

@@ -7,6 +7,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/wait_until.h"
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/thr/tests/thr_expectations.h"
 #include "trelk/nuk/thr/thr_diagnostics.h"
 #include "trelk/nuk/thr/thr_event.h"
@@ -86,11 +87,11 @@ TEST(ThrThread, DetachingBeforeAfterAndDuringTheEnd) {
     const size_t idle_threads = list_directory("/proc/self/task").size();
 
     // A detached thread tells nobody when it has let go of the event, so the event is never destroyed.
-    static THR_EVENT_OBJ& go = *new THR_EVENT_OBJ;
-    thread = thr_thread_create(wait_for_event, &go);
+    static BRENVOX_NO_DESTRUCTOR<THR_EVENT_OBJ> go;
+    thread = thr_thread_create(wait_for_event, go.get());
     EXPECT_EQ(thr_thread_is_running(thread), 1);
     thr_thread_detach(thread);
-    go.post();
+    go->post();
     for (int round = 0; round < 300; ++round) {
         thr_thread_detach(thr_thread_create(own_id, nullptr));
     }

@@ -7,7 +7,8 @@
 
 namespace {
 
-// Never destroyed, so that collections without `delete_at_exit` are left to their owners.
+// Never destroyed, so that collections without `delete_at_exit` are left to their owners. A pointer rather than a
+// static object, because until the first collection there is none, and ytcl_get_collection_mgr returns null.
 YTCL_TCL_COLLECTION_MGR* l_ytcl_collection_mgr = nullptr;
 
 // The collections to delete when the process ends.

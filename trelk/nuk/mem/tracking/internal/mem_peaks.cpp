@@ -8,6 +8,7 @@
 #include "trelk/nuk/mem/internal/mem_thread_state.h"
 #include "trelk/nuk/mem/internal/mem_totals.h"
 #include "trelk/nuk/mem/tracking/internal/mem_tracker.h"
+#include "trelk/nuk/thr/thr_std_mutex.h"
 
 MEM_PEAKS::MEM_PEAKS(MEM_TRACKER& tracker, std::uint64_t step)
     : m_tracker(tracker), m_step(static_cast<std::int64_t>(std::min<std::uint64_t>(step, INT64_MAX))) {}
@@ -31,7 +32,7 @@ bool MEM_PEAKS::record_if_peak() {
         m_last_total = total;
         m_next_threshold = 2 * total;
         m_index = index = m_tracker.timeline_index.load();
-        const std::lock_guard lock(m_tracker.call_sites.lock);
+        const THR_SCOPED_LOCK lock(m_tracker.call_sites.lock);
         for (auto& [address, site] : m_tracker.call_sites.records) {
             site.peak_blocks = site.current_blocks;
             site.peak_bytes = site.current_bytes;
@@ -54,7 +55,7 @@ void MEM_PEAKS::keep_if_best() {
     m_tracker.bin_counters.keep_peak();
     m_tracker.tag_counters.keep_peak();
 
-    const std::lock_guard lock(m_tracker.call_sites.lock);
+    const THR_SCOPED_LOCK lock(m_tracker.call_sites.lock);
     m_best_sites.emplace().reserve(m_tracker.call_sites.records.size());
     for (const auto& [address, site] : m_tracker.call_sites.records) {
         if (site.peak_bytes != 0) {
@@ -97,7 +98,7 @@ void MEM_PEAKS::restore_best() {
     m_tracker.bin_counters.restore_kept_peak();
     m_tracker.tag_counters.restore_kept_peak();
 
-    const std::lock_guard lock(m_tracker.call_sites.lock);
+    const THR_SCOPED_LOCK lock(m_tracker.call_sites.lock);
     for (auto& [address, site] : m_tracker.call_sites.records) {
         const SITE_PEAK best = (*m_best_sites)[address];
         site.peak_bytes = best.bytes;

@@ -1,10 +1,9 @@
 #include "trelk/nuk/mem/tracking/internal/mem_tables.h"
 
 #include <algorithm>
-#include <mutex>
 
 std::vector<MEM_ADDRESS_TRACKER> MEM_CALL_SITE_TABLE::copy_records() {
-    const std::lock_guard guard(lock);
+    const THR_SCOPED_LOCK guard(lock);
     catch_all();
     std::vector<MEM_ADDRESS_TRACKER> copies;
     copies.reserve(records.size());
@@ -15,7 +14,7 @@ std::vector<MEM_ADDRESS_TRACKER> MEM_CALL_SITE_TABLE::copy_records() {
 }
 
 MEMORY_TRACKER_BASE& MEM_MODULE_TABLE::record_of(std::string_view module) {
-    const std::lock_guard guard(lock);
+    const THR_SCOPED_LOCK guard(lock);
     return records[std::string(mem_module_or_other(module))];
 }
 

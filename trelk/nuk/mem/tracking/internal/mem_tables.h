@@ -12,6 +12,7 @@
 
 #include "trelk/nuk/mem/tracking/internal/mem_spin_lock.h"
 #include "trelk/nuk/mem/tracking/mem_tracking_records.h"
+#include "trelk/nuk/thr/thr_std_mutex.h"
 
 // Stands for the catch-all record and for a module without a name.
 inline constexpr char MEM_OTHER[] = "OTHER";
@@ -21,14 +22,13 @@ inline std::string_view mem_module_or_other(std::string_view module) {
 }
 
 struct MEM_CALL_SITE_TABLE {
-    // Needs the lock.
-    MEM_ADDRESS_TRACKER& catch_all() { return records[0]; }
+    MEM_ADDRESS_TRACKER& catch_all() BRENVOX_REQUIRES(lock) { return records[0]; }
 
     // Takes the lock. The catch-all record is always among the copies.
     std::vector<MEM_ADDRESS_TRACKER> copy_records();
 
     MEM_SPIN_LOCK lock;
-    std::unordered_map<std::uint64_t, MEM_ADDRESS_TRACKER> records;  // by code address
+    std::unordered_map<std::uint64_t, MEM_ADDRESS_TRACKER> records BRENVOX_GUARDED_BY(lock);  // by code address
 };
 
 struct MEM_MODULE_TABLE {
@@ -36,7 +36,7 @@ struct MEM_MODULE_TABLE {
     MEMORY_TRACKER_BASE& record_of(std::string_view module);
 
     MEM_SPIN_LOCK lock;
-    std::map<std::string, MEMORY_TRACKER_BASE> records;
+    std::map<std::string, MEMORY_TRACKER_BASE> records BRENVOX_GUARDED_BY(lock);
 };
 
 // These need the lock of the record's table.

@@ -1,10 +1,10 @@
 #include "trelk/nuk/mem/tracking/internal/mem_tbb_tracker_call_sites.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include "trelk/nuk/mem/internal/mem_check.h"
 #include "trelk/nuk/mem/tracking/internal/mem_symbolizer.h"
+#include "trelk/nuk/thr/thr_std_mutex.h"
 
 namespace {
 
@@ -46,16 +46,18 @@ MEM_ADDRESS_TRACKER describe_outside_gate(const MEM_TRACKER& tracker, const void
 
 MEM_ADDRESS_TRACKER* mem_find_call_site(MEM_TRACKER& tracker, std::span<const void* const> frames,
                                         std::shared_lock<MEM_GATE>& gate) {
-    auto& records = tracker.call_sites.records;
-    std::unique_lock lock(tracker.call_sites.lock);
+    MEM_CALL_SITE_TABLE& table = tracker.call_sites;
+    const THR_SCOPED_LOCK lock(table.lock);
     for (const void* address : frames) {
         const auto key = reinterpret_cast<std::uintptr_t>(address);
-        auto found = records.find(key);
-        if (found == records.end()) {
-            lock.unlock();
-            const MEM_ADDRESS_TRACKER record = describe_outside_gate(tracker, address, gate);
-            lock.lock();
-            found = records.try_emplace(key, record).first;
+        auto found = table.records.find(key);
+        if (found == table.records.end()) {
+            MEM_ADDRESS_TRACKER record;
+            {
+                const THR_SCOPED_UNLOCK unlocked(table.lock);
+                record = describe_outside_gate(tracker, address, gate);
+            }
+            found = table.records.try_emplace(key, record).first;
             if (record.skip) {
                 tracker.has_unreported_skips = true;
             }

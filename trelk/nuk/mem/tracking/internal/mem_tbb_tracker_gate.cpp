@@ -1,11 +1,10 @@
 #include "trelk/nuk/mem/tracking/internal/mem_tbb_tracker_gate.h"
 
-#include <mutex>
-
 #include "trelk/nuk/mem/internal/mem_check.h"
+#include "trelk/nuk/thr/thr_std_mutex.h"
 
 bool MEM_GATE::try_admit_cat() {
-    const std::lock_guard lock(m_lock);
+    const THR_SCOPED_LOCK lock(m_lock);
     if (m_cats != 0 || m_mice != 0) {
         return false;
     }
@@ -17,7 +16,7 @@ bool MEM_GATE::try_admit_mouse() {
     if (m_cats_approaching != 0) {
         return false;
     }
-    const std::lock_guard lock(m_lock);
+    const THR_SCOPED_LOCK lock(m_lock);
     if (m_cats != 0) {
         return false;
     }
@@ -34,7 +33,7 @@ void MEM_GATE::lock() {
 }
 
 void MEM_GATE::unlock() {
-    const std::lock_guard lock(m_lock);
+    const THR_SCOPED_LOCK lock(m_lock);
     MEM_CHECK_TEXT(m_mice == 0, "mice == 0");
     MEM_CHECK_TEXT(--m_cats == 0, "cats == 0");
 }
@@ -46,7 +45,7 @@ void MEM_GATE::lock_shared() {
 }
 
 void MEM_GATE::unlock_shared() {
-    const std::lock_guard lock(m_lock);
+    const THR_SCOPED_LOCK lock(m_lock);
     MEM_CHECK_TEXT(m_cats == 0, "cats == 0");
     MEM_CHECK_TEXT(--m_mice >= 0, "mice >= 0");
 }

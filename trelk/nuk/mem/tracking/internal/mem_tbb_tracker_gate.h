@@ -18,8 +18,8 @@ private:
     bool try_admit_cat();
     bool try_admit_mouse();
 
-    std::int32_t m_cats = 0;
-    std::int32_t m_mice = 0;
+    MEM_SPIN_LOCK m_lock;
+    std::int32_t m_cats BRENVOX_GUARDED_BY(m_lock) = 0;
+    std::int32_t m_mice BRENVOX_GUARDED_BY(m_lock) = 0;
     std::atomic<std::int32_t> m_cats_approaching = 0;
-    MEM_SPIN_LOCK m_lock;  // guards the cats and the mice
 };

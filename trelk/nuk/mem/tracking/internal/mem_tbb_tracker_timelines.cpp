@@ -32,7 +32,7 @@ MEM_MODULE_TIMELINE::KEY MEM_MODULE_TIMELINE::key_of(const std::string& module) 
 
 void MEM_MODULE_TIMELINE::add_point(MEM_MODULE_TABLE& modules) {
     const THR_STD_LOCK lock(m_mutex);
-    const std::lock_guard table_lock(modules.lock);
+    const THR_SCOPED_LOCK table_lock(modules.lock);
     for (const auto& [name, counters] : modules.records) {
         auto& series = m_modules[key_of(name)];
         series[CURRENT_BYTES].append_at(m_points, counters.current_bytes);

@@ -46,9 +46,6 @@ public:
     // Whether this level lies beyond the limit; its form is then left unread.
     [[nodiscard]] bool too_deep() const { return t_depth > MSG_MAX_FORM_NESTING; }
 
-    // The levels entered on this thread and not yet left.
-    static size_t depth() { return t_depth; }
-
 private:
     static inline thread_local size_t t_depth = 0;
 };

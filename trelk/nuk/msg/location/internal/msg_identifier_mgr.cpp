@@ -29,21 +29,25 @@ constinit struct CLEAN_UP_AT_UNLOAD {
 }  // namespace
 
 // Holds the mutex, and posts the trace only after releasing it: a display asks for sources under its own lock.
-class MSG_IDENTIFIER_MGR::LOCK {
+class BRENVOX_SCOPED_CAPABILITY MSG_IDENTIFIER_MGR::LOCK {
 public:
-    explicit LOCK(MSG_IDENTIFIER_MGR& manager) : m_lock(manager.m_mutex), m_pending_trace(manager.m_pending_trace) {}
+    explicit LOCK(MSG_IDENTIFIER_MGR& manager) BRENVOX_ACQUIRE(manager.m_mutex) : m_manager(manager) {
+        m_manager.m_mutex.lock();
+    }
 
-    ~LOCK() {
-        const std::vector<std::string> lines = std::exchange(m_pending_trace, {});
-        m_lock.unlock();
+    ~LOCK() BRENVOX_RELEASE() {
+        const std::vector<std::string> lines = std::exchange(m_manager.m_pending_trace, {});
+        m_manager.m_mutex.unlock();
         for (const std::string& line : lines) {
             msg_debug("%s", line.c_str());
         }
     }
 
+    LOCK(const LOCK&) = delete;
+    LOCK& operator=(const LOCK&) = delete;
+
 private:
-    std::unique_lock<std::recursive_mutex> m_lock;
-    std::vector<std::string>& m_pending_trace;
+    MSG_IDENTIFIER_MGR& m_manager;
 };
 
 template <class... ARGUMENTS>
@@ -60,8 +64,9 @@ MSG_IDENTIFIER_MGR::MSG_IDENTIFIER_MGR()
       m_new_non_pdb_identifiers(INITIAL_BUCKETS) {}
 
 MSG_IDENTIFIER_MGR& MSG_IDENTIFIER_MGR::instance() {
-    static MSG_IDENTIFIER_MGR* const manager = s_unload.manager = new MSG_IDENTIFIER_MGR;
-    return *manager;
+    static BRENVOX_NO_DESTRUCTOR<MSG_IDENTIFIER_MGR> manager;
+    static MSG_IDENTIFIER_MGR* const published = s_unload.manager = manager.get();
+    return *published;
 }
 
 MSG_IDENTIFIER* MSG_IDENTIFIER_MGR::get_identifier(const char* text) {
@@ -78,16 +83,20 @@ const MSG_IDENTIFIER* MSG_IDENTIFIER_MGR::get_resolved_identifier(const MSG_IDEN
         known = m_resolved_sources.find(source);
     }
     if (known == m_resolved_sources.end()) {
-        known = m_resolved_sources.emplace(source, intern(find_file(source->c_str()).c_str())).first;
+        known = m_resolved_sources.emplace(source, intern(search_file(source->c_str()).c_str())).first;
     }
     return known->second;
 }
 
 std::string MSG_IDENTIFIER_MGR::find_file(const std::string& name) {
+    const THR_SCOPED_MUTEX lock(m_mutex);
+    return search_file(name);
+}
+
+std::string MSG_IDENTIFIER_MGR::search_file(const std::string& name) {
     if (name.empty() || !FIO_PATH::is_path_length_within_operating_system_limits(name)) {
         return name;
     }
-    const std::lock_guard lock(m_mutex);  // the search builds its lists of directories on demand
     const FIO_PATH found = gen_find_file(name);
     return found.access_fullpath().empty() ? name : found.access_fullpath();
 }

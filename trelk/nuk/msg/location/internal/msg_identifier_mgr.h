@@ -2,14 +2,15 @@
 
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/msg/message/msg_identifier.h"
+#include "trelk/nuk/thr/thr_mutex.h"
 
 // Keeps one identifier for each source text of the location schemas, and remembers which file each source names.
 // Identifiers that it did not make are "foreign": they came from the persistent database. Thread-safe.
@@ -44,28 +45,32 @@ public:
 
 private:
     class LOCK;
+    friend class BRENVOX_NO_DESTRUCTOR<MSG_IDENTIFIER_MGR>;
 
     MSG_IDENTIFIER_MGR();
 
-    // These need the lock.
-    MSG_IDENTIFIER* intern(const char* text);
-    MSG_IDENTIFIER* add(const char* text);
-    MSG_IDENTIFIER* find_in_old_collection(const char* text) const;
-    MSG_IDENTIFIER* find_in_new_collection(const char* text) const;
-    bool is_foreign_identifier(MSG_IDENTIFIER* identifier);
+    MSG_IDENTIFIER* intern(const char* text) BRENVOX_REQUIRES(m_mutex);
+    MSG_IDENTIFIER* add(const char* text) BRENVOX_REQUIRES(m_mutex);
+    MSG_IDENTIFIER* find_in_old_collection(const char* text) const BRENVOX_REQUIRES(m_mutex);
+    MSG_IDENTIFIER* find_in_new_collection(const char* text) const BRENVOX_REQUIRES(m_mutex);
+    bool is_foreign_identifier(MSG_IDENTIFIER* identifier) BRENVOX_REQUIRES(m_mutex);
+    // The search builds its lists of directories on demand, so it needs the lock too.
+    std::string search_file(const std::string& name) BRENVOX_REQUIRES(m_mutex);
     template <class... ARGUMENTS>
-    void trace(const char* format, const ARGUMENTS&... arguments);
+    void trace(const char* format, const ARGUMENTS&... arguments) BRENVOX_REQUIRES(m_mutex);
 
     const bool m_use_old;
     const bool m_use_new;
     const bool m_tracing;
 
-    std::recursive_mutex m_mutex;
-    std::vector<std::unique_ptr<MSG_IDENTIFIER>> m_interned;
-    std::unordered_set<MSG_IDENTIFIER*> m_non_pdb_identifiers;                        // the old collection
-    std::unordered_map<std::string_view, MSG_IDENTIFIER*> m_new_non_pdb_identifiers;  // the new one
-    std::unordered_set<MSG_IDENTIFIER*> m_pdb_identifiers_to_collect;
-    std::unordered_map<const MSG_IDENTIFIER*, const MSG_IDENTIFIER*> m_resolved_sources;  // interned ones only
-    size_t m_living_schemas = 0;
-    std::vector<std::string> m_pending_trace;
+    THR_MUTEX_OBJ m_mutex;
+    std::vector<std::unique_ptr<MSG_IDENTIFIER>> m_interned BRENVOX_GUARDED_BY(m_mutex);
+    std::unordered_set<MSG_IDENTIFIER*> m_non_pdb_identifiers BRENVOX_GUARDED_BY(m_mutex);  // the old collection
+    std::unordered_map<std::string_view, MSG_IDENTIFIER*> m_new_non_pdb_identifiers
+        BRENVOX_GUARDED_BY(m_mutex);  // the new one
+    std::unordered_set<MSG_IDENTIFIER*> m_pdb_identifiers_to_collect BRENVOX_GUARDED_BY(m_mutex);
+    std::unordered_map<const MSG_IDENTIFIER*, const MSG_IDENTIFIER*> m_resolved_sources
+        BRENVOX_GUARDED_BY(m_mutex);  // interned ones only
+    size_t m_living_schemas BRENVOX_GUARDED_BY(m_mutex) = 0;
+    std::vector<std::string> m_pending_trace BRENVOX_GUARDED_BY(m_mutex);
 };
