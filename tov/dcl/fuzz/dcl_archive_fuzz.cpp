@@ -1,7 +1,8 @@
 // Byte arrays in the text, binary and XML archives of the serialisation library. The first byte chooses the form, the
 // second the library version of the archive (1 up to the current one; any other value means the current one), and
 // the rest is the archive's body. A damaged body is the library's exception, never an end of the process, and arrays
-// that were read come back the same when they are written and read again.
+// that were read come back the same when they are written and read again, as members of a caller's class that holds
+// a pointer of its own after them (whose class id and object id the archive gives after those of the arrays).
 //
 // The body is read by an archive made without its header, which the library reads in the archive's constructor,
 // before any code of ours, trusting the length of the signature it starts with; the version is set as the header would
@@ -16,7 +17,10 @@
 #include <boost/archive/text_oarchive.hpp>
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
+#include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/vector.hpp>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,11 +57,46 @@ std::vector<DCL_BYTE_ARRAY> read_body(unsigned int version, const std::string& b
     return read_arrays(reader);
 }
 
+struct NOTE {
+    int value = 0;
+
+    template <class ARCHIVE>
+    void serialize(ARCHIVE& archive, unsigned int /*version*/) {
+        archive& BOOST_NVP(value);
+    }
+};
+
+struct HOLDER {
+    std::vector<DCL_BYTE_ARRAY> arrays;
+    std::shared_ptr<NOTE> note;
+
+    template <class ARCHIVE>
+    void serialize(ARCHIVE& archive, unsigned int /*version*/) {
+        archive& BOOST_NVP(arrays) & BOOST_NVP(note);
+    }
+};
+
+constexpr int NOTE_VALUE = 12345;
+
+template <class WRITER>
+std::string written_in_a_holder(const std::vector<DCL_BYTE_ARRAY>& arrays) {
+    std::ostringstream stream;
+    {
+        WRITER writer(stream);
+        const HOLDER holder{arrays, std::make_shared<NOTE>(NOTE{NOTE_VALUE})};
+        writer << BOOST_NVP(holder);
+    }
+    return stream.str();
+}
+
 template <class READER>
-std::vector<DCL_BYTE_ARRAY> read_whole(const std::string& text) {
+std::vector<DCL_BYTE_ARRAY> read_from_a_holder(const std::string& text) {
     std::istringstream stream(text);
     READER reader(stream);
-    return read_arrays(reader);
+    HOLDER holder;
+    reader >> BOOST_NVP(holder);
+    fuzz_require(holder.note && holder.note->value == NOTE_VALUE, "the pointer after the arrays read back", text);
+    return holder.arrays;
 }
 
 template <class WRITER>
@@ -93,7 +132,7 @@ void check_body(unsigned int version, const std::string& body) {
         return;
     }
     fuzz_require_same("the arrays written and read again", described(arrays),
-                      described(read_whole<READER>(written<WRITER>(arrays))));
+                      described(read_from_a_holder<READER>(written_in_a_holder<WRITER>(arrays))));
 }
 
 const std::vector<DCL_BYTE_ARRAY> SEED_ARRAYS = {DCL_BYTE_ARRAY(), DCL_BYTE_ARRAY(std::vector<uint8_t>{}),

@@ -13,6 +13,7 @@
 #include <boost/serialization/item_version_type.hpp>
 #include <boost/serialization/level.hpp>
 #include <boost/serialization/singleton.hpp>
+#include <boost/serialization/smart_cast.hpp>
 #include <boost/serialization/split_member.hpp>
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/unique_ptr.hpp>
@@ -27,9 +28,9 @@
 // first time, its object id) and the storage's bytes. Writing is left to the library. Reading is ours from the member
 // down, because the library's pointer loader trusts the class id it reads: it indexes its class table with it (a
 // negative id or one beyond the table is a wild read or write) and builds whatever class the id names. Here the class
-// id is checked and never looked up, the member's class information is read and checked, and only the storage's own
-// class reaches the library's object loader, which reads the storage's class information and object id and checks
-// the object id against the objects it has read.
+// id is checked and never looked up, the member's class information is read and checked, and only the storage and its
+// byte vector reach the library's object loader, which reads their class information and object ids as the writer
+// wrote them and checks the object ids against the objects it has read.
 
 namespace {
 
@@ -57,32 +58,69 @@ void check_version(unsigned int version, const char* class_name) {
 }
 
 // The bytes of a vector, read as the library's own vector loader reads them but without sizing the vector from the
-// count first. Its class carries no class information, so that its form is that of the vector.
+// count first.
+template <class ARCHIVE>
+void load_bounded_bytes(ARCHIVE& archive, std::vector<uint8_t>& bytes) {
+    using namespace boost::serialization;
+    // The binary archives store the bytes as one block, the others one by one, each with its own header.
+    using OPTIMISED = typename use_array_optimization<ARCHIVE>::template apply<uint8_t>::type;
+    const library_version_type library = archive.get_library_version();
+    collection_size_type count;
+    item_version_type item_version(0);
+    archive >> BOOST_NVP(count);
+    if (OPTIMISED::value ? library == library_version_type(4) || library == library_version_type(5)
+                         : library_version_type(3) < library) {
+        archive >> BOOST_NVP(item_version);
+    }
+    constexpr uint64_t STEP = uint64_t{1} << 20;
+    std::vector<uint8_t> loaded;
+    while (loaded.size() < count) {
+        const size_t done = loaded.size();
+        const auto step = static_cast<size_t>(std::min<uint64_t>(count - done, STEP));
+        loaded.resize(done + step);
+        archive >> make_array(loaded.data() + done, step);  // a short archive throws
+    }
+    bytes = std::move(loaded);
+}
+
+// Stands in for the library's loader of a std::vector<uint8_t>, with load_bounded_bytes for its data. The writer saves
+// the storage's vector as an object of its own class: it numbers that class among the archive's classes (one number
+// for every byte vector of the archive, the caller's too) and tracks the vector as its own rules say. Reading the
+// vector through the library's object loader under the vector's own type and rules keeps the class ids and object ids
+// of everything that follows in step with the writer's.
+template <class ARCHIVE>
+class BYTES_LOADER : public archive::detail::basic_iserializer {
+    using BYTES = std::vector<uint8_t>;
+
+public:
+    BYTES_LOADER()
+        : basic_iserializer(
+              boost::serialization::singleton<
+                  typename boost::serialization::type_info_implementation<BYTES>::type>::get_const_instance()) {}
+
+    void load_object_data(archive::detail::basic_iarchive& archive, void* bytes,
+                          unsigned int /*version*/) const override {
+        load_bounded_bytes(boost::serialization::smart_cast_reference<ARCHIVE&>(archive), *static_cast<BYTES*>(bytes));
+    }
+    bool class_info() const override { return library_loader().class_info(); }
+    bool tracking(unsigned int flags) const override { return library_loader().tracking(flags); }
+    archive::version_type version() const override { return library_loader().version(); }
+    bool is_polymorphic() const override { return false; }
+    void destroy(void* /*address*/) const override {}  // the loader never builds a vector of its own
+
+private:
+    static const archive::detail::basic_iserializer& library_loader() {
+        return boost::serialization::singleton<archive::detail::iserializer<ARCHIVE, BYTES>>::get_const_instance();
+    }
+};
+
+// The bytes of a storage, inside the element that the library gives its vector.
 struct BOUNDED_BYTES {
     std::vector<uint8_t>& bytes;
 
     template <class ARCHIVE>
     void serialize(ARCHIVE& archive, unsigned int /*version*/) {
-        using namespace boost::serialization;
-        // The binary archives store the bytes as one block, the others one by one, each with its own header.
-        using OPTIMISED = typename use_array_optimization<ARCHIVE>::template apply<uint8_t>::type;
-        const library_version_type library = archive.get_library_version();
-        collection_size_type count;
-        item_version_type item_version(0);
-        archive >> BOOST_NVP(count);
-        if (OPTIMISED::value ? library == library_version_type(4) || library == library_version_type(5)
-                             : library_version_type(3) < library) {
-            archive >> BOOST_NVP(item_version);
-        }
-        constexpr uint64_t STEP = uint64_t{1} << 20;
-        std::vector<uint8_t> loaded;
-        while (loaded.size() < count) {
-            const size_t done = loaded.size();
-            const auto step = static_cast<size_t>(std::min<uint64_t>(count - done, STEP));
-            loaded.resize(done + step);
-            archive >> make_array(loaded.data() + done, step);  // a short archive throws
-        }
-        bytes = std::move(loaded);
+        archive.load_object(&bytes, boost::serialization::singleton<BYTES_LOADER<ARCHIVE>>::get_const_instance());
     }
 };
 

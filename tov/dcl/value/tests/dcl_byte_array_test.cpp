@@ -9,6 +9,8 @@
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>
 #include <boost/serialization/shared_ptr.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/unique_ptr.hpp>
 #include <boost/serialization/vector.hpp>
 #include <sstream>
 
@@ -252,14 +254,16 @@ TEST(ByteArray, ChecksWhatAnArchiveSaysOfItsClassesAndObjects) {
 // The same checks hold where class information is stored as binary numbers and as XML attributes.
 TEST(ByteArray, RefusesBadClassInformationInEveryArchive) {
     const std::string binary = save_samples<archive::binary_oarchive>();
-    // The member's tracking flag (one byte) and version (four) come just before the null pointer's class id.
-    const size_t null_then_storage = binary.find("\xff\xff\x02\x00"s);
-    ASSERT_NE(null_then_storage, std::string::npos);
+    // The member's tracking flag (one byte) and version (four) come just before the null pointer's class id; the next
+    // array's object id, where this program tracks arrays, comes before the storage's.
+    const size_t null_pointer = binary.find("\xff\xff"s);
+    const size_t storage_class = binary.find("\x02\x00"s, null_pointer);
+    ASSERT_NE(storage_class, std::string::npos);
     std::string bad_class = binary;
-    bad_class.replace(null_then_storage + 2, 2, "\x00\x80"s);  // -32768
+    bad_class.replace(storage_class, 2, "\x00\x80"s);  // -32768
     EXPECT_EQ(outcome_of_reading<archive::binary_iarchive>(bad_class), "unregistered class");
     std::string bad_flag = binary;
-    bad_flag[null_then_storage - 5] = 7;
+    bad_flag[null_pointer - 5] = 7;
     EXPECT_EQ(outcome_of_reading<archive::binary_iarchive>(bad_flag), "input stream error");
 
     std::string xml = save_samples<archive::xml_oarchive>();
@@ -270,7 +274,7 @@ TEST(ByteArray, RefusesBadClassInformationInEveryArchive) {
 }
 
 // A caller's class that holds arrays beside pointers of its own, which the archive numbers among the arrays' classes
-// and objects.
+// and objects: a class met before the first storage, and classes met only after storages with bytes.
 struct NOTE {
     int value = 0;
 
@@ -280,34 +284,51 @@ struct NOTE {
     }
 };
 
+struct LABEL {
+    std::string text;
+    DCL_BYTE_ARRAY bytes;
+
+    template <class ARCHIVE>
+    void serialize(ARCHIVE& archive, unsigned int /*version*/) {
+        archive& BOOST_NVP(text) & BOOST_NVP(bytes);
+    }
+};
+
 struct HOLDER {
     DCL_BYTE_ARRAY first;
     std::shared_ptr<NOTE> note;
     DCL_BYTE_ARRAY second;
     std::shared_ptr<NOTE> same_note;
     std::vector<DCL_BYTE_ARRAY> more;
+    std::unique_ptr<LABEL> label;
+    std::shared_ptr<DCL_BYTE_ARRAY> shared;
+    std::vector<uint8_t> plain;
 
     template <class ARCHIVE>
     void serialize(ARCHIVE& archive, unsigned int /*version*/) {
-        archive& BOOST_NVP(first) & BOOST_NVP(note) & BOOST_NVP(second) & BOOST_NVP(same_note) & BOOST_NVP(more);
+        archive& BOOST_NVP(first) & BOOST_NVP(note) & BOOST_NVP(second) & BOOST_NVP(same_note) & BOOST_NVP(more) &
+            BOOST_NVP(label) & BOOST_NVP(shared) & BOOST_NVP(plain);
     }
 };
 
 template <class WRITER, class READER>
-void expect_holder_read_back() {
+void expect_holder_read_back(unsigned int flags) {
     HOLDER holder{.first = {},
                   .note = std::make_shared<NOTE>(NOTE{7}),
                   .second = {1, 2, 3},
                   .same_note = {},
-                  .more = {NO_BYTES, {4}, {}}};
+                  .more = {NO_BYTES, {4}, {}},
+                  .label = std::make_unique<LABEL>(LABEL{"late", {5, 6}}),
+                  .shared = std::make_shared<DCL_BYTE_ARRAY>(DCL_BYTE_ARRAY{8}),
+                  .plain = {9, 10}};
     holder.same_note = holder.note;
     std::ostringstream out;
     {
-        WRITER writer(out);
+        WRITER writer(out, flags);
         writer << BOOST_NVP(holder);
     }
     std::istringstream in(out.str());
-    READER reader(in);
+    READER reader(in, flags);
     HOLDER loaded;
     reader >> boost::make_nvp("holder", loaded);
     EXPECT_EQ(loaded.first, DCL_BYTE_ARRAY());
@@ -316,12 +337,21 @@ void expect_holder_read_back() {
     EXPECT_EQ(loaded.same_note, loaded.note);
     EXPECT_EQ(loaded.second, (DCL_BYTE_ARRAY{1, 2, 3}));
     EXPECT_THAT(loaded.more, testing::ElementsAre(NO_BYTES, DCL_BYTE_ARRAY{4}, DCL_BYTE_ARRAY()));
+    ASSERT_TRUE(loaded.label);
+    EXPECT_EQ(loaded.label->text, "late");
+    EXPECT_EQ(loaded.label->bytes, (DCL_BYTE_ARRAY{5, 6}));
+    ASSERT_TRUE(loaded.shared);
+    EXPECT_EQ(*loaded.shared, DCL_BYTE_ARRAY{8});
+    EXPECT_EQ(loaded.plain, (std::vector<uint8_t>{9, 10}));
 }
 
 TEST(ByteArray, KeepsTheClassesAndObjectsOfTheArchiveAroundIt) {
-    expect_holder_read_back<archive::text_oarchive, archive::text_iarchive>();
-    expect_holder_read_back<archive::binary_oarchive, archive::binary_iarchive>();
-    expect_holder_read_back<archive::xml_oarchive, archive::xml_iarchive>();
+    for (const unsigned int flags : {0U, unsigned{archive::no_tracking}}) {
+        SCOPED_TRACE(flags);
+        expect_holder_read_back<archive::text_oarchive, archive::text_iarchive>(flags);
+        expect_holder_read_back<archive::binary_oarchive, archive::binary_iarchive>(flags);
+        expect_holder_read_back<archive::xml_oarchive, archive::xml_iarchive>(flags);
+    }
 }
 
 TEST(ByteArray, SurvivesEveryArchiveAndRefusesACutOne) {
