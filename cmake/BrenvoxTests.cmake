@@ -9,7 +9,7 @@ if(BRENVOX_BUILD_TESTS)
 endif()
 
 # A test's time limit catches a hang, and the sanitizers make every program slower: the address sanitizer about three
-# times, the thread sanitizer up to ten times on the paths that save files. The limits grow with them, so that a test
+# times, the thread sanitizer up to eleven times on the paths that save files. The limits grow with them, so that a test
 # that holds under the optimised build does not end as a hang under a sanitizer.
 if(BRENVOX_SANITIZER MATCHES "thread")
     set(BRENVOX_TEST_TIMEOUT_FACTOR 5)
