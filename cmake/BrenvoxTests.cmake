@@ -8,6 +8,17 @@ if(BRENVOX_BUILD_TESTS)
     add_custom_target(benchmarks)
 endif()
 
+# A test's time limit catches a hang, and the sanitizers make every program slower: the address sanitizer about three
+# times, the thread sanitizer up to eleven times on the paths that save files. The limits grow with them, so that a test
+# that holds under the optimised build does not end as a hang under a sanitizer.
+if(BRENVOX_SANITIZER MATCHES "thread")
+    set(BRENVOX_TEST_TIMEOUT_FACTOR 5)
+elseif(BRENVOX_SANITIZER)
+    set(BRENVOX_TEST_TIMEOUT_FACTOR 3)
+else()
+    set(BRENVOX_TEST_TIMEOUT_FACTOR 1)
+endif()
+
 # brenvox_test(<library> [QT] [TIMEOUT <seconds>] [SOURCES <file>...] [LINKS <target>...] [EXCEPT <area>...])
 #
 # A test program for every tests/ folder below the current folder that holds a *_test.cpp, leaving out folders with a
@@ -16,7 +27,8 @@ endif()
 # the SOURCES and the LINKS; a *_test.cpp that lies deeper is an error, since no program would hold it. EXCEPT leaves
 # out areas, for one that a configuration cannot build; an area that needs more than the others gets it through
 # target_link_libraries on its program, inside if(BRENVOX_BUILD_TESTS). Each test carries the library's name as its
-# label and runs in a process and a scratch directory of its own. <library> may be an example.
+# label and runs in a process and a scratch directory of its own, within TIMEOUT seconds (120 unless given; more under a
+# sanitizer). <library> may be an example.
 function(brenvox_test library)
     if(NOT BRENVOX_BUILD_TESTS)
         return()
@@ -25,6 +37,7 @@ function(brenvox_test library)
     if(NOT arg_TIMEOUT)
         set(arg_TIMEOUT 120)
     endif()
+    math(EXPR arg_TIMEOUT "${arg_TIMEOUT} * ${BRENVOX_TEST_TIMEOUT_FACTOR}")
 
     _brenvox_own_files(found *_test.cpp)
     set(astray ${found})

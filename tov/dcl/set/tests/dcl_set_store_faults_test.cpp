@@ -70,11 +70,19 @@ TEST(SetStoreFaults, ASetFileSurvivesAFaultAtEveryStep) {
 }
 
 TEST(SetStoreFaults, AKilledWriterLeavesTheOldOrTheNewSets) {
+    // Each round starts from the bytes of the first old file, copied back: building and saving the sets again would
+    // only double the time of a round, which under the sanitizers runs to seconds.
+    std::string old_file;
     const STORE_FIGURES figures = kill_saves({
         .put_old =
-            [] {
-                make_set("old", 20000);
-                ASSERT_TRUE(save(false));
+            [&] {
+                if (old_file.empty()) {
+                    make_set("old", 20000);
+                    ASSERT_TRUE(save(false));
+                    old_file = read_file(PATH);
+                } else {
+                    write_file(PATH, old_file);
+                }
             },
         .save =
             [](bool next) {

@@ -43,8 +43,19 @@ TEST_F(CrashStoreFaults, TheReportSurvivesAFaultAtEveryStep) {
 
 TEST_F(CrashStoreFaults, AKilledWriterLeavesTheOldOrTheNewReport) {
     const std::string messages[] = {std::string(4 << 20, 'o'), std::string(4 << 20, 'n')};
+    // Each round starts from the bytes of the first old report, copied back: a save of its own would only double the
+    // time of a round, which under the sanitizers runs to seconds.
+    std::string old_report;
     const STORE_FIGURES figures = kill_saves({
-        .put_old = [&] { write_report(messages[0]); },
+        .put_old =
+            [&] {
+                if (old_report.empty()) {
+                    write_report(messages[0]);
+                    old_report = read_file(REPORT);
+                } else {
+                    write_file(REPORT, old_report);
+                }
+            },
         .save = [&](bool next) { write_report(messages[next ? 1 : 0]); },
         .read =
             [] {
