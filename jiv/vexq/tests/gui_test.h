@@ -10,7 +10,8 @@
 #include <memory>
 #include <ostream>
 
-#include "jiv/vexq/tests/x_server.h"
+#include "testing/real_input.h"
+#include "testing/x_server.h"
 
 // Lets GoogleTest show the text.
 void PrintTo(const QString& text, std::ostream* stream);
@@ -43,13 +44,16 @@ struct OWN_X_SERVER {
     X_SERVER m_x;
 };
 
-// On a private X server: m_x sends real input, which process_until then lets arrive.
+// On a private X server: m_x sends real input, which process_until then lets arrive; m_input sends sequences of it
+// to widgets and compares ours with plain Qt's.
 class X_GUI_TEST : protected OWN_X_SERVER, public GUI_TEST {
 protected:
     explicit X_GUI_TEST(APPLICATION kind = APPLICATION::PLAIN) : GUI_TEST(kind) {}
 
     // Clicks the middle of a widget.
     void click(const QWidget& widget) const;
+
+    REAL_INPUT m_input{m_x};
 };
 
 // Processes events until the condition holds; false when it still does not after half a minute.
