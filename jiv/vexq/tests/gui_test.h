@@ -7,8 +7,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "testing/real_input.h"
 #include "testing/x_server.h"
@@ -41,7 +43,9 @@ protected:
 // An X server that this process's next application connects to.
 struct OWN_X_SERVER {
     OWN_X_SERVER();
+    ~OWN_X_SERVER();  // puts the environment back, for the tests that follow in the same process
     X_SERVER m_x;
+    std::map<std::string, QByteArray> m_saved_environment;
 };
 
 // On a private X server: m_x sends real input, which process_until then lets arrive; m_input sends sequences of it
