@@ -119,6 +119,44 @@ TEST_F(GridTable, AVerticalHeaderWorksAlike) {
     EXPECT_FALSE(m_table->selectionModel()->isRowSelected(0));
 }
 
+// The grid header answers clicks as the header it replaced did: with sorting on, a click sorts, whether sorting was
+// switched on before or after; a header that the owner had made deaf to clicks stays so.
+TEST_F(GridTable, AGridHeaderIsAsClickableAsTheHeaderItReplaces) {
+    for (const bool sorting_first : {true, false}) {
+        QStandardItemModel data(3, 2);
+        for (const auto& [row, text] : {std::pair{0, "b"}, {1, "c"}, {2, "a"}}) {
+            data.setItem(row, 0, new QStandardItem(text));
+            data.setItem(row, 1, new QStandardItem(QString::number(row)));
+        }
+        VEXQ_GRID_TABLE_VIEW table;
+        table.setModel(&data);
+        table.setSortingEnabled(sorting_first);
+        table.set_grid_header_view(Qt::Horizontal, 1);
+        table.setSortingEnabled(true);
+        VEXQ_GRID_TABLE_HEADER_VIEW* header = table.grid_header_view(Qt::Horizontal);
+        EXPECT_TRUE(header->sectionsClickable());
+        EXPECT_TRUE(header->highlightSections());
+        show_and_activate(table);
+        table.sortByColumn(1, Qt::DescendingOrder);
+        const QPoint middle_of_first(header->sectionViewportPosition(0) + header->sectionSize(0) / 2,
+                                     header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle_of_first);
+        EXPECT_EQ(header->sortIndicatorSection(), 0) << sorting_first;
+        QStringList column;
+        for (int row = 0; row < data.rowCount(); ++row) {
+            column << data.item(row, 0)->text();
+        }
+        EXPECT_EQ(column.join(' '), "a b c") << sorting_first;
+    }
+
+    QStandardItemModel data(3, 2);
+    VEXQ_GRID_TABLE_VIEW table;
+    table.setModel(&data);
+    table.horizontalHeader()->setSectionsClickable(false);
+    table.set_grid_header_view(Qt::Horizontal, 1);
+    EXPECT_FALSE(table.grid_header_view(Qt::Horizontal)->sectionsClickable());
+}
+
 TEST_F(GridTable, HoverAndToolTipsConcernTheWholeSpan) {
     QSignalSpy updated(m_header, &VEXQ_GRID_TABLE_HEADER_VIEW::section_updated);
     for (const QPoint& point : {QPoint(150, 10), QPoint(250, 10), QPoint(250, 30)}) {
