@@ -162,7 +162,13 @@ void REAL_INPUT::run(QWidget& widget, const std::vector<INPUT_STEP>& steps) cons
     if (!QTest::qWaitForWindowExposed(&window, TIME_LIMIT_MS) || !QTest::qWaitForWindowActive(&window, TIME_LIMIT_MS)) {
         throw std::runtime_error("the window did not become active");
     }
-    widget.setFocus(Qt::OtherFocusReason);
+    // Keys go to the widget; a click gives the focus where it lands, as it would for the user.
+    const auto first_pointer = std::find_if(steps.begin(), steps.end(), [](const INPUT_STEP& step) {
+        return step.kind != INPUT_STEP::KIND::KEYS && step.kind != INPUT_STEP::KIND::TYPE;
+    });
+    if (first_pointer != steps.begin()) {
+        widget.setFocus(Qt::OtherFocusReason);
+    }
     settle();
     for (const INPUT_STEP& step : steps) {
         send(widget, step);

@@ -61,8 +61,8 @@ class REAL_INPUT {
 public:
     explicit REAL_INPUT(const X_SERVER& server) : m_server(server) {}
 
-    // Sends the steps to a widget, which is shown and activated first. Returns once the application has handled
-    // all of the input.
+    // Sends the steps to a widget, whose window is shown and activated first; the widget gets the focus when the
+    // steps begin with keys. Returns once the application has handled all of the input.
     void run(QWidget& widget, const std::vector<INPUT_STEP>& steps) const;
 
     // Runs the same steps on each widget in turn (each shown alone, the other hidden) and returns their states.

@@ -10,6 +10,13 @@ namespace {
 constexpr const char* CLICK_DELAY_MS = "40";
 constexpr int DRAG_STEPS = 8;
 
+// xdotool's mousemove --sync waits for the pointer to move, and long when it is already there: so the pointer first
+// goes one pixel aside.
+std::vector<std::string> move_to(int x, int y) {
+    return {"mousemove", std::to_string(x + 1), std::to_string(y), "mousemove",
+            "--sync",    std::to_string(x),     std::to_string(y)};
+}
+
 void wait_for(const CHILD_PROCESS& child, const char* text) {
     if (!child.wait_for_output(text)) {
         throw std::runtime_error("the X session did not start: " + child.err());
@@ -52,21 +59,24 @@ void X_SERVER::type(const std::string& text) const {
 }
 
 void X_SERVER::click(int x, int y, int button) const {
-    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+    std::vector<std::string> arguments = move_to(x, y);
+    arguments.insert(arguments.end(), {"click", std::to_string(button)});
+    xdotool(arguments);
 }
 
 void X_SERVER::double_click(int x, int y) const {
-    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "--delay",
-             CLICK_DELAY_MS, "1"});
+    std::vector<std::string> arguments = move_to(x, y);
+    arguments.insert(arguments.end(), {"click", "--repeat", "2", "--delay", CLICK_DELAY_MS, "1"});
+    xdotool(arguments);
 }
 
 void X_SERVER::drag(int from_x, int from_y, int to_x, int to_y) const {
-    std::vector<std::string> arguments = {"mousemove", "--sync", std::to_string(from_x), std::to_string(from_y),
-                                          "mousedown", "1"};
+    std::vector<std::string> arguments = move_to(from_x, from_y);
+    arguments.insert(arguments.end(), {"mousedown", "1"});
     // In steps, so that the program sees a move beyond its drag distance before the end.
     for (int step = 1; step <= DRAG_STEPS; ++step) {
         arguments.insert(arguments.end(),
-                         {"mousemove", "--sync", std::to_string(from_x + (to_x - from_x) * step / DRAG_STEPS),
+                         {"mousemove", std::to_string(from_x + (to_x - from_x) * step / DRAG_STEPS),
                           std::to_string(from_y + (to_y - from_y) * step / DRAG_STEPS), "sleep", "0.02"});
     }
     arguments.insert(arguments.end(), {"mouseup", "1"});
@@ -76,8 +86,10 @@ void X_SERVER::drag(int from_x, int from_y, int to_x, int to_y) const {
 void X_SERVER::wheel(int x, int y, int clicks) const {
     // Buttons 4 and 5 are the wheel's two directions.
     const char* button = clicks > 0 ? "4" : "5";
-    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "--repeat",
-             std::to_string(std::abs(clicks)), "--delay", CLICK_DELAY_MS, button});
+    std::vector<std::string> arguments = move_to(x, y);
+    arguments.insert(arguments.end(),
+                     {"click", "--repeat", std::to_string(std::abs(clicks)), "--delay", CLICK_DELAY_MS, button});
+    xdotool(arguments);
 }
 
 }  // namespace brenvox_testing
