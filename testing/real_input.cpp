@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace brenvox_testing {
@@ -142,7 +143,10 @@ void REAL_INPUT::send(QWidget& widget, const INPUT_STEP& step) const {
         case KIND::DRAG: {
             const QPoint from = global(widget, step.point);
             const QPoint to = global(widget, step.end);
-            m_server.drag(from.x(), from.y(), to.x(), to.y());
+            const std::unique_ptr<CHILD_PROCESS> dragging = m_server.start_drag(from.x(), from.y(), to.x(), to.y());
+            if (!QTest::qWaitFor([&] { return !dragging->is_running(); }, TIME_LIMIT_MS)) {
+                throw std::runtime_error("the drag did not end");
+            }
             break;
         }
         case KIND::WHEEL: {

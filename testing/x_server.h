@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,18 @@ public:
     void click(int x, int y, int button = 1) const;
     void double_click(int x, int y) const;
 
-    // Presses the left button at one point, moves in steps to another and releases it there.
+    // Presses the left button at one point, moves in steps to another and releases it there. A drag and drop runs
+    // a loop of its own in the program while the pointer moves: start_drag returns at once, and the program handles
+    // its events until the child ends.
     void drag(int from_x, int from_y, int to_x, int to_y) const;
+    std::unique_ptr<CHILD_PROCESS> start_drag(int from_x, int from_y, int to_x, int to_y) const;
 
     // Turns the wheel over a point: clicks away from the user (up) when positive, towards the user when negative.
     void wheel(int x, int y, int clicks) const;
 
 private:
+    std::vector<std::string> drag_arguments(int from_x, int from_y, int to_x, int to_y) const;
+
     CHILD_PROCESS m_server;
     std::string m_display;
     CHILD_PROCESS m_window_manager;

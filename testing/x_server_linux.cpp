@@ -70,17 +70,28 @@ void X_SERVER::double_click(int x, int y) const {
     xdotool(arguments);
 }
 
-void X_SERVER::drag(int from_x, int from_y, int to_x, int to_y) const {
-    std::vector<std::string> arguments = move_to(from_x, from_y);
+std::vector<std::string> X_SERVER::drag_arguments(int from_x, int from_y, int to_x, int to_y) const {
+    std::vector<std::string> arguments = {"xdotool"};
+    const std::vector<std::string> start = move_to(from_x, from_y);
+    arguments.insert(arguments.end(), start.begin(), start.end());
     arguments.insert(arguments.end(), {"mousedown", "1"});
     // In steps, so that the program sees a move beyond its drag distance before the end.
     for (int step = 1; step <= DRAG_STEPS; ++step) {
         arguments.insert(arguments.end(),
-                         {"mousemove", std::to_string(from_x + (to_x - from_x) * step / DRAG_STEPS),
-                          std::to_string(from_y + (to_y - from_y) * step / DRAG_STEPS), "sleep", "0.02"});
+                         {"sleep", "0.05", "mousemove", std::to_string(from_x + (to_x - from_x) * step / DRAG_STEPS),
+                          std::to_string(from_y + (to_y - from_y) * step / DRAG_STEPS)});
     }
-    arguments.insert(arguments.end(), {"mouseup", "1"});
-    xdotool(arguments);
+    arguments.insert(arguments.end(), {"sleep", "0.05", "mouseup", "1"});
+    return arguments;
+}
+
+void X_SERVER::drag(int from_x, int from_y, int to_x, int to_y) const {
+    output_of(drag_arguments(from_x, from_y, to_x, to_y), {.environment = environment()});
+}
+
+std::unique_ptr<CHILD_PROCESS> X_SERVER::start_drag(int from_x, int from_y, int to_x, int to_y) const {
+    return std::make_unique<CHILD_PROCESS>(drag_arguments(from_x, from_y, to_x, to_y),
+                                           CHILD_OPTIONS{.environment = environment()});
 }
 
 void X_SERVER::wheel(int x, int y, int clicks) const {
