@@ -184,7 +184,8 @@ TEST(PdbRegistry, LibrariesThatExportOneClassShareItWhereverTheyAreLoadedFrom) {
 
 // The program's own classes are withdrawn first as it ends, and must not wait for a thread that is still writing.
 TEST(PdbRegistry, AProgramEndsWhileAnotherThreadWrites) {
-    for (const auto& [mode, exit_code] : {std::pair("return-while-writing", 0), {"exit-while-writing", 4}}) {
+    for (const auto& [mode, exit_code] :
+         {std::pair("return-while-writing", 0), {"return-while-busy", 0}, {"exit-while-writing", 4}}) {
         const CHILD_RESULT result =
             run_child({staged_file("pdb_probe"), mode}, {.time_limit = std::chrono::seconds(20)});
         EXPECT_FALSE(result.timed_out) << mode;

@@ -4,6 +4,7 @@
 //     pdb_probe share <library> <library>    shows how two libraries that register std::string share the class
 //     pdb_probe gauges <library> <library>   two copies of the gauge library, loaded for all, unloaded in both orders
 //     pdb_probe return-while-writing         returns from main while another thread is inside a transfer
+//     pdb_probe return-while-busy            the same while that thread writes objects without end
 //     pdb_probe exit-while-writing           the same with exit(4) from a third thread
 #include <dlfcn.h>
 
@@ -59,15 +60,22 @@ void gauges(const char* a_path, const char* b_path) {
     std::printf("a again: %d records, read %d\n", again.records(), again.read("b.odb"));
 }
 
-// Starts a thread that stays inside a transfer far longer than the test waits.
-void write_forever() {
+// Starts a thread that stays inside a transfer far longer than the test waits: asleep, or busy writing dials.
+void write_forever(bool busy) {
     static std::atomic<bool> inside = false;
-    std::thread([] {
-        write_to(PDB_ARCHIVE("a.odb"), [](PDB_BASE_SEGMENT& segment) {
+    std::thread([busy] {
+        write_to(PDB_ARCHIVE("a.odb"), [busy](PDB_BASE_SEGMENT& segment) {
             DIAL dial;
             dial.operator<<(pdb_segment_cast<ODB_SEGMENT>(segment));
             inside = true;
-            std::this_thread::sleep_for(std::chrono::seconds(100));
+            if (!busy) {
+                std::this_thread::sleep_for(std::chrono::seconds(100));
+            }
+            for (;;) {
+                auto* another = new DIAL;
+                void* pointer = another;
+                segment.xfr_ptr(pointer, *DIAL::pdb_thunk());
+            }
         });
     }).detach();
     while (!inside) {
@@ -90,10 +98,10 @@ int main(int argc, char** argv) {
         share(argv[2], argv[3]);
     } else if (mode == "gauges" && argc == 4) {
         gauges(argv[2], argv[3]);
-    } else if (mode == "return-while-writing") {
-        write_forever();
+    } else if (mode == "return-while-writing" || mode == "return-while-busy") {
+        write_forever(mode == "return-while-busy");
     } else if (mode == "exit-while-writing") {
-        write_forever();
+        write_forever(false);
         std::thread([] { std::exit(4); }).join();
     } else {
         const auto transfer = [](PDB_BASE_SEGMENT& segment) { segment.xfr_word_value(1); };
