@@ -5,6 +5,7 @@
 #include "testing/address_space.h"
 #include "testing/child_process.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/mem/mem_out_of_memory.h"
 #include "trelk/nuk/pdb/pdb_test_hooks.h"
 #include "trelk/nuk/pdb/tests/shapes.h"
 
@@ -89,9 +90,14 @@ TEST(PdbDamage, AReferenceCannotChangeAnObjectsClass) {
 
 // The failure of a read, after what the transfer writes to standard output, in a child with little room for addresses,
 // where an allocation beyond what the file can fill fails.
+// With `handled`, refusals of the heap go to the framework's out-of-memory handler, as they do in a program once the
+// message library or a thread of the framework has started.
 std::string failure_with_little_memory(const std::string& file, const TRANSFER& transfer,
-                                       MEM_UTILS_CHUNK_ALLOC* chunks = nullptr) {
+                                       MEM_UTILS_CHUNK_ALLOC* chunks = nullptr, bool handled = false) {
     const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([&] {
+        if (handled) {
+            mem_set_out_of_memory_handler(nullptr);
+        }
         brenvox_testing::limit_address_space(uint64_t{256} << 20);
         std::fputs(failure_of([&] { read_segment(file, transfer, chunks); }).c_str(), stdout);
     });
@@ -244,9 +250,20 @@ TEST(PdbDamage, TanksThatDoNotFitIntoMemoryAreACorruptFileWhereverTheyComeFrom) 
         }
     };
     CHUNKS chunks;
-    EXPECT_EQ(failure_with_little_memory(array, read_array(false)), "5||An array is larger than the memory");
-    EXPECT_EQ(failure_with_little_memory(array, read_array(true), &chunks), "5||An array is larger than the memory");
-    EXPECT_EQ(failure_with_little_memory(owned, read_owned, &chunks), "5||The objects are larger than the memory");
+    for (const bool handled : {false, true}) {
+        EXPECT_EQ(failure_with_little_memory(array, read_array(false), nullptr, handled),
+                  "5||An array is larger than the memory")
+            << handled;
+        EXPECT_EQ(failure_with_little_memory(array, read_array(true), &chunks, handled),
+                  "5||An array is larger than the memory")
+            << handled;
+        EXPECT_EQ(failure_with_little_memory(owned, read_owned, &chunks, handled),
+                  "5||The objects are larger than the memory")
+            << handled;
+        EXPECT_EQ(failure_with_little_memory(owned, read_owned, nullptr, handled),
+                  "5||The objects are larger than the memory")
+            << handled;
+    }
 
     // With room enough the same files read back whole.
     read_segment(
