@@ -100,11 +100,11 @@ void CURL_FILE_SINK::take_header(std::string_view line) {
         m_admission = admit();
         return;
     }
+    // Lines of one name join as HTTP has it, with ", ": two different values make a text that nothing reads.
     for (auto [name, text] :
          {std::pair{"Content-Length", &answer.length_text}, {"Content-Range", &answer.range_text}}) {
         if (const std::optional<std::string> value = curl_header_value(line, name)) {
-            answer.contradictory |= *text && **text != *value;
-            *text = *value;
+            *text = *text && **text != *value ? **text + ", " + *value : *value;
         }
     }
 }
@@ -140,8 +140,8 @@ CURL_FILE_SINK::ADMISSION CURL_FILE_SINK::admit() const {
     const bool writes_file = m_answer.status == CURL_STATUS_OK || m_answer.status == CURL_STATUS_PARTIAL;
     const std::optional<int64_t> length =
         m_answer.length_text ? count_in(*m_answer.length_text) : std::optional<int64_t>();
-    if (writes_file && (m_answer.contradictory || (m_answer.length_text && !length))) {
-        return ADMISSION::refused(CURLE_WEIRD_SERVER_REPLY, "The server's answer contradicts itself");
+    if (writes_file && m_answer.length_text && !length) {
+        return ADMISSION::refused(CURLE_WEIRD_SERVER_REPLY, "The server's Content-Length cannot be read");
     }
     if (m_answer.status == CURL_STATUS_OK) {
         if (m_position == 0) {

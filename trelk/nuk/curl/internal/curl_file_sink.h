@@ -51,7 +51,6 @@ private:
         long status = 0;
         bool headers_ended = false;
         bool body_started = false;
-        bool contradictory = false;  // a header given twice with two values
         std::optional<std::string> length_text;
         std::optional<std::string> range_text;
     };

@@ -59,6 +59,9 @@ TEST(CurlDownloader, ReportsEveryBadAnswerAndWritesOnlyTrueBytes) {
         {"abc", "status=206&body=def&Content-Range=bytes+3-5/*", -1, 18, "abcdef"},
         {"abc", "status=206&body=def&Content-Range=bytes+3-/6", -1, 33, "abc"},
         {"abc", "status=206&body=def&Content-Range=bytes+*/6", -1, 33, "abc"},
+        // Headers that say two things.
+        {"", "body=abcdef&Content-Length=5", -1, 8, ""},
+        {"abc", "status=206&body=def&Content-Range=bytes+3-5/6&Content-Range=bytes+0-5/6", -1, 33, "abc"},
         // A trailer is no header of the answer.
         {"abc", "status=206&framing=chunked&body=def&Content-Range=bytes+3-5/6&trailer=Content-Range:+bytes+0-0/1", 206,
          0, "abcdef"},
