@@ -129,8 +129,9 @@ ANSWER answer_of(MODEL model) {
     if (model.framing == LENGTH && model.length == NO_LENGTH) {
         model.framing = CLOSE;
     }
-    if (status == 200 && model.length != OF_FILE && (model.framing == CLOSE || model.terminated)) {
-        body = FILE_SIZE;  // the end of the body is the end of the file
+    if (status == 200 && model.length != OF_FILE) {
+        // Without a length the body is all of the file, or less when it breaks off.
+        body = model.framing == CLOSE || model.terminated ? FILE_SIZE : std::min<int64_t>(body, FILE_SIZE);
     }
 
     const auto name = [&](std::string text) {
@@ -223,8 +224,8 @@ ANSWER answer_of(MODEL model) {
             sound = model.held == 0 && body == FILE_SIZE;
             break;
         case 206:
-            sound = model.range == FULL && first == model.held && last == FILE_SIZE - 1 && range_length == body &&
-                    !model.whole_file_body;
+            sound = model.range == FULL && first == model.held && first < FILE_SIZE && last == FILE_SIZE - 1 &&
+                    range_length == body && !model.whole_file_body;
             break;
         case 416:
             sound = model.held == FILE_SIZE && model.range == UNSATISFIED;
