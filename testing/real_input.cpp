@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextEdit>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -33,6 +35,17 @@ void text_state(WIDGET_STATE& state, const QLineEdit& edit) {
     state.cursor = edit.cursorPosition();
 }
 
+// Where the server last saw the pointer in a window, in the window's own coordinates.
+struct WINDOW_POINTER : QObject {
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) {
+            m_at = static_cast<QMouseEvent*>(event)->localPos().toPoint();
+        }
+        return false;
+    }
+    QPoint m_at{-1, -1};
+};
+
 QPoint global(QWidget& widget, const POINT_IN& point) {
     return widget.mapToGlobal(point(widget));
 }
@@ -47,27 +60,27 @@ POINT_IN at(QPoint point) {
     return [point](QWidget&) { return point; };
 }
 
-INPUT_STEP keys(std::vector<std::string> names) {
+INPUT_STEP press_keys(std::vector<std::string> names) {
     return {.kind = INPUT_STEP::KIND::KEYS, .keys = std::move(names)};
 }
 
-INPUT_STEP type(std::string text) {
+INPUT_STEP type_text(std::string text) {
     return {.kind = INPUT_STEP::KIND::TYPE, .text = std::move(text)};
 }
 
-INPUT_STEP click(POINT_IN point, int button) {
+INPUT_STEP click_at(POINT_IN point, int button) {
     return {.kind = INPUT_STEP::KIND::CLICK, .point = std::move(point), .count = button};
 }
 
-INPUT_STEP double_click(POINT_IN point) {
+INPUT_STEP double_click_at(POINT_IN point) {
     return {.kind = INPUT_STEP::KIND::DOUBLE_CLICK, .point = std::move(point)};
 }
 
-INPUT_STEP drag(POINT_IN from, POINT_IN to) {
+INPUT_STEP drag_from_to(POINT_IN from, POINT_IN to) {
     return {.kind = INPUT_STEP::KIND::DRAG, .point = std::move(from), .end = std::move(to)};
 }
 
-INPUT_STEP wheel(POINT_IN point, int clicks) {
+INPUT_STEP turn_wheel(POINT_IN point, int clicks) {
     return {.kind = INPUT_STEP::KIND::WHEEL, .point = std::move(point), .count = clicks};
 }
 
@@ -165,6 +178,24 @@ void REAL_INPUT::run(QWidget& widget, const std::vector<INPUT_STEP>& steps) cons
     window.activateWindow();
     if (!QTest::qWaitForWindowExposed(&window, TIME_LIMIT_MS) || !QTest::qWaitForWindowActive(&window, TIME_LIMIT_MS)) {
         throw std::runtime_error("the window did not become active");
+    }
+    // The window manager may place a window anew each time it is shown, and Qt learns of it a little later: points
+    // mapped to the screen before then miss the widget. So the pointer moves to where Qt has a point of the window
+    // until the server reports the move at that very point of the window.
+    WINDOW_POINTER pointer;
+    window.windowHandle()->installEventFilter(&pointer);
+    int nudge = 0;
+    const auto placed = [&] {
+        const QPoint inside = window.rect().center() + QPoint(++nudge % 2, 0);
+        const QPoint on_screen = window.mapToGlobal(inside);
+        // Without --sync, which waits long for a pointer that is already there; xdotool ends only once the server
+        // has its request, and settle() then reads what followed.
+        m_server.xdotool({"mousemove", std::to_string(on_screen.x()), std::to_string(on_screen.y())});
+        settle();
+        return pointer.m_at == inside;
+    };
+    if (!QTest::qWaitFor([&] { return placed(); }, TIME_LIMIT_MS)) {
+        throw std::runtime_error("the window is not where Qt has it");
     }
     // Keys go to the widget; a click gives the focus where it lands, as it would for the user.
     const auto first_pointer = std::find_if(steps.begin(), steps.end(), [](const INPUT_STEP& step) {

@@ -33,12 +33,12 @@ struct INPUT_STEP {
     int count = 1;                    // wheel clicks, or the button of a click
 };
 
-INPUT_STEP keys(std::vector<std::string> names);  // xdotool's names: "shift+Down", "Return"
-INPUT_STEP type(std::string text);
-INPUT_STEP click(POINT_IN point, int button = 1);
-INPUT_STEP double_click(POINT_IN point);
-INPUT_STEP drag(POINT_IN from, POINT_IN to);
-INPUT_STEP wheel(POINT_IN point, int clicks);  // positive: away from the user
+INPUT_STEP press_keys(std::vector<std::string> names);  // xdotool's names: "shift+Down", "Return"
+INPUT_STEP type_text(std::string text);
+INPUT_STEP click_at(POINT_IN point, int button = 1);
+INPUT_STEP double_click_at(POINT_IN point);
+INPUT_STEP drag_from_to(POINT_IN from, POINT_IN to);
+INPUT_STEP turn_wheel(POINT_IN point, int clicks);  // positive: away from the user
 
 // What a user sees of a widget after input:
 // - item views: the current item and the selected items, each as "r<row>c<column>" with the rows of its ancestors
