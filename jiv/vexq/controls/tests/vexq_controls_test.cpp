@@ -160,7 +160,8 @@ TEST_F(ToolTipOnX, RadioButtonsWithHelpAreAGroupOfTheirOwnBesidePlainOnes) {
         {buttons[4], ".x..x"}, {buttons[2], "..x.x"}, {buttons[0], "x...x"},
     };
     for (const auto& [button, marks] : clicks) {
-        m_input.run(*button, {brenvox_testing::click([](QWidget& widget) { return QPoint(8, widget.height() / 2); })});
+        m_input.run(*button,
+                    {brenvox_testing::click_at([](QWidget& widget) { return QPoint(8, widget.height() / 2); })});
         EXPECT_EQ(checked(), marks) << button->text().toStdString();
     }
 }

@@ -86,7 +86,7 @@ TEST_F(NumberEditsOnScreen, AfterAPasteTheCursorFollowsThePastedDigits) {
         QApplication::clipboard()->setText(each.pasted);
         std::vector<std::string> keys = each.keys;
         keys.push_back("ctrl+v");
-        m_input.run(edit, {brenvox_testing::keys(keys), brenvox_testing::type("12")});
+        m_input.run(edit, {brenvox_testing::press_keys(keys), brenvox_testing::type_text("12")});
         EXPECT_EQ(edit.text(), each.after) << each.pasted;
     }
 }

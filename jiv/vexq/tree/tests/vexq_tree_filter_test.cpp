@@ -1,10 +1,12 @@
 #include <QDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "jiv/vexq/tests/gui_test.h"
 #include "jiv/vexq/tree/tests/sample_tree.h"
@@ -149,6 +151,35 @@ TEST_F(TreeFilter, AChangeOfTheTreeIsJudgedForItsAncestorsAndDescendants) {
         fresh.setSourceModel(&model);
         fresh.start_filter("needle", true, true);
         EXPECT_EQ(texts_of(proxy), texts_of(fresh)) << change.name;
+    }
+}
+
+// The filter field edits as a plain line edit does under real keys and clicks: its buttons take no input from it.
+class FilterFieldOnScreen : public X_GUI_TEST {};
+
+TEST_F(FilterFieldOnScreen, EditsAsAPlainLineEditUnderRealInput) {
+    VEXQ_LINE_EDIT_FILTER ours;
+    QLineEdit plain;
+    for (QLineEdit* field : {static_cast<QLineEdit*>(&ours), &plain}) {
+        field->resize(400, field->sizeHint().height());
+    }
+    const auto word = [](QWidget& widget) {
+        const auto& field = static_cast<QLineEdit&>(widget);
+        return QPoint(field.fontMetrics().horizontalAdvance("clk_a") + 4, field.height() / 2);  // in "core"
+    };
+    const std::vector<std::vector<INPUT_STEP>> sequences = {
+        {type_text("clk_a core"), press_keys({"Home", "ctrl+Right", "shift+End"}), type_text("x")},
+        {type_text("clk_a core"), press_keys({"BackSpace", "ctrl+z", "ctrl+Left", "shift+Home", "Delete"})},
+        {type_text("clk_a core"), brenvox_testing::double_click_at(word), type_text("net")},
+        {type_text("clk_a core"), brenvox_testing::click_at(word), press_keys({"shift+Right", "shift+Right"}),
+         type_text("!")},
+    };
+    for (std::size_t each = 0; each < sequences.size(); ++each) {
+        ours.clear();
+        plain.clear();
+        const auto [mine, theirs] = m_input.side_by_side(ours, plain, sequences[each]);
+        EXPECT_EQ(mine, theirs) << "sequence " << each;
+        EXPECT_FALSE(theirs.text.isEmpty()) << "sequence " << each;
     }
 }
 

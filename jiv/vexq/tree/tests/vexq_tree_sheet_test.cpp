@@ -196,13 +196,13 @@ TEST_F(TreeSheetOnScreen, AfterARefusedOkTheTreeMarksThePageShown) {
     ASSERT_NE(ok, nullptr);
     m_pages[2]->changed();
     m_pages[2]->is_valid = false;
-    m_input.run(*ok, {brenvox_testing::click(middle())});
+    m_input.run(*ok, {brenvox_testing::click_at(middle())});
     ASSERT_TRUE(process_until([&] { return m_log.contains("accept2"); }));
     EXPECT_TRUE(tree_shows(2));
 
     m_pages[2]->is_valid = true;
     m_input.run(*tree->viewport(),
-                {brenvox_testing::click([&](QWidget&) { return tree->visualRect(row_of(0)).center(); })});
+                {brenvox_testing::click_at([&](QWidget&) { return tree->visualRect(row_of(0)).center(); })});
     EXPECT_TRUE(process_until([&] { return tree_shows(0); }));
 }
 

@@ -221,9 +221,9 @@ TEST_F(TreeViewOnX, ADoubleClickOnAnIconIsTwoIconClicks) {
     QSignalSpy icon_clicks(&m_view, &VEXQ_TREE_VIEW::icon_clicked);
     QSignalSpy double_clicks(&m_view, &QAbstractItemView::doubleClicked);
     for (const bool text_clicked_before : {false, true}) {
-        std::vector<INPUT_STEP> steps = {brenvox_testing::double_click(in_lib(8))};
+        std::vector<INPUT_STEP> steps = {brenvox_testing::double_click_at(in_lib(8))};
         if (text_clicked_before) {
-            steps.insert(steps.begin(), brenvox_testing::click(in_lib(60)));  // too far off to make a double click
+            steps.insert(steps.begin(), brenvox_testing::click_at(in_lib(60)));  // too far off to make a double click
         }
         m_input.run(*m_view.viewport(), steps);
         EXPECT_EQ(icon_clicks.size(), 2) << text_clicked_before;
@@ -263,7 +263,7 @@ TEST_F(TreeViewOnX, ShiftAndCtrlWithArrowsSelectAsAPlainTreeView) {
         for (QTreeView* view : {static_cast<QTreeView*>(&m_view), &plain}) {
             view->selectionModel()->setCurrentIndex(table.index(1, 1), QItemSelectionModel::ClearAndSelect);
         }
-        const auto [ours, theirs] = m_input.side_by_side(m_view, plain, {brenvox_testing::keys(keys)});
+        const auto [ours, theirs] = m_input.side_by_side(m_view, plain, {brenvox_testing::press_keys(keys)});
         EXPECT_EQ(ours, theirs) << keys.back() << " after " << keys.size() - 1 << " keys";
         if (&keys == &sequences.front()) {
             EXPECT_EQ(ours.selection, QStringList({"r1c1", "r2c1", "r3c1"}));

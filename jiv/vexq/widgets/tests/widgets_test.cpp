@@ -141,7 +141,7 @@ TEST_F(PlaceholderEditOnScreen, ADropReplacesTheHintAsItDoesBesideAPlainTextEdit
         source.selectAll();
         edit->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
-        m_input.run(*edit, {brenvox_testing::drag(on_the_selection, middle())});
+        m_input.run(*edit, {brenvox_testing::drag_from_to(on_the_selection, middle())});
         EXPECT_TRUE(process_until([&] { return edit->toPlainText().contains("dragged"); }));
         EXPECT_EQ(edit->toPlainText(), "dragged words") << edit->metaObject()->className();
         edit->hide();

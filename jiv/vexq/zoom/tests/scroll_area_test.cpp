@@ -180,13 +180,13 @@ TEST_F(ZoomDialogOnScreen, OkAppliesThePercentageAsTyped) {
         auto* combo_box = dialog.findChild<QComboBox*>();
         auto* buttons = dialog.findChild<QDialogButtonBox*>();
         combo_box->clearEditText();
-        m_input.run(*combo_box, {type(each.typed)});
+        m_input.run(*combo_box, {type_text(each.typed)});
         if (std::string_view(each.finish) == "ok") {
-            m_input.run(*buttons->button(QDialogButtonBox::Ok), {brenvox_testing::click(middle())});
+            m_input.run(*buttons->button(QDialogButtonBox::Ok), {brenvox_testing::click_at(middle())});
         } else {
-            m_input.run(*combo_box, {keys({each.finish})});
+            m_input.run(*combo_box, {press_keys({each.finish})});
             if (dialog.result() != QDialog::Accepted) {
-                m_input.run(*buttons->button(QDialogButtonBox::Ok), {brenvox_testing::click(middle())});
+                m_input.run(*buttons->button(QDialogButtonBox::Ok), {brenvox_testing::click_at(middle())});
             }
         }
         EXPECT_EQ(dialog.result(), QDialog::Accepted) << each.typed;
