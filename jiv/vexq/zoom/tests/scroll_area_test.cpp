@@ -6,6 +6,7 @@
 #include <QTest>
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "jiv/vexq/tests/gui_test.h"
@@ -192,6 +193,29 @@ TEST_F(ZoomDialogOnScreen, OkAppliesThePercentageAsTyped) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted) << each.typed;
         EXPECT_FLOAT_EQ(dialog.get_selected_zoom(), each.zoom) << each.typed << " " << each.finish;
     }
+}
+
+// The same through the view's zoom action, as the tool bar's "Zoom..." runs it: the view takes the zoom as typed.
+class ZoomActionOnScreen : public X_GUI_TEST, protected ZOOM_WINDOW {
+protected:
+    ZoomActionOnScreen() : X_GUI_TEST(APPLICATION::FRAMEWORK) {}
+};
+
+TEST_F(ZoomActionOnScreen, TheViewTakesTheZoomAsTyped) {
+    show_and_activate(*m_area);
+    bool driven = false;
+    const MODAL_DRIVER driver([&](QWidget& dialog) {
+        if (std::exchange(driven, true)) {
+            return;
+        }
+        auto* combo_box = dialog.findChild<QComboBox*>();
+        auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        m_input.run(*combo_box, {press_keys({"ctrl+a"}), type_text("20")});
+        m_input.run(*ok, {click_at(middle())});
+    });
+    m_area->get_set_zoom_action()->trigger();
+    EXPECT_TRUE(driven);
+    EXPECT_FLOAT_EQ(m_view->get_zoom(), 0.2f);
 }
 
 }  // namespace
