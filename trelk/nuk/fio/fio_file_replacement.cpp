@@ -1,6 +1,8 @@
 #include "trelk/nuk/fio/fio_file_replacement.h"
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 
 #include "trelk/nuk/fio/internal/fio_native.h"
 #include "trelk/nuk/fio/internal/fio_staged_file.h"
@@ -32,6 +34,10 @@ std::string follow_links(std::string native) {
 }
 
 std::unique_ptr<FIO_STAGED_FILE> stage(const std::string& native) {
+    // Standard output is written after what the process wrote there, even when it leads to a regular file.
+    if (std::optional<OSI_DESCRIPTOR> own = osi_own_descriptor_named(native)) {
+        return *own ? std::make_unique<FIO_STAGED_FILE>(native, "", std::move(*own)) : nullptr;
+    }
     const auto existing = fio_native_status(native, FIO_LINKS::FOLLOW);
     if (!existing) {
         return errno == ENOENT ? FIO_STAGED_FILE::create_beside(follow_links(native), DEFFILEMODE) : nullptr;

@@ -17,7 +17,8 @@ class FIO_STAGED_FILE;
 //
 // The target need not exist, but its directory must, and must be writable. An existing target keeps its mode and,
 // where permitted, its owner; a read-only one is refused. A symbolic link is followed and stays a link. A device or
-// a pipe cannot be replaced and is written in place.
+// a pipe cannot be replaced and is written in place; so is a name of the process's own standard output or error
+// (/dev/stdout and the like), through the process's own descriptor, after what the process wrote there.
 //
 // The first failure sticks: every later call fails as well. Not thread-safe.
 class FIO_EXPORT FIO_FILE_REPLACEMENT {
