@@ -338,6 +338,9 @@ struct NAMED_STORE {
     bool reports = true;   // false for a store that tells nobody whether a save worked
     std::vector<FILE_NAMING> namings{std::begin(EVERY_FILE_NAMING), std::end(EVERY_FILE_NAMING)};
     int saves_at_once = 20;  // of each of the two writers in the rows that have two
+    // A store whose refused save leaves the complete work file for the user to rescue: such a file is counted among
+    // the left files, and is not a failure.
+    bool leaves_refused_work_file = false;
 };
 
 namespace store_names_detail {
@@ -595,12 +598,15 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
         judge((now.st_mode & 07777) == mode, "the mode changed to 0" + octal(now.st_mode & 07777));
         judge(now.st_uid == owner && now.st_gid == owner, "the owner changed to " + std::to_string(now.st_uid));
         const bool tidy = list_directory(real) == entries;
+        const bool excused = !tidy && reported_failure && store.leaves_refused_work_file;
         if (!tidy) {
             ++figures.left;
-            ADD_FAILURE() << "entries are left beside the file";
+            if (!excused) {
+                ADD_FAILURE() << "entries are left beside the file";
+            }
         }
         figures.lost += lost ? 1 : 0;
-        figures.survived += !lost && tidy ? 1 : 0;
+        figures.survived += !lost && (tidy || excused) ? 1 : 0;
     }
     std::error_code ignored;
     fs::permissions(real, fs::perms(0755), ignored);

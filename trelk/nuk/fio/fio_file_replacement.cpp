@@ -90,6 +90,12 @@ bool FIO_FILE_REPLACEMENT::commit() {
     return true;
 }
 
+std::string FIO_FILE_REPLACEMENT::file_behind(const std::string& target) {
+    const std::string native = osi_native_path(target);
+    const std::string behind = follow_links(native);
+    return behind.empty() || behind == native ? target : osi_text_from_native(behind);
+}
+
 void FIO_FILE_REPLACEMENT::discard() {
     m_file.reset();
 }

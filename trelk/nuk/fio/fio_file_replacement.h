@@ -46,6 +46,10 @@ public:
     // Gives up now what the destructor would give up later.
     void discard();
 
+    // The file that a replacement of the target writes: where its chain of symbolic links ends, so that a writer with
+    // work files of its own keeps the links too. The target itself when it is no link or its directory is missing.
+    static std::string file_behind(const std::string& target);
+
 private:
     bool fail();
 
