@@ -567,6 +567,11 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
             judge(saved.exit_code == 0 || saved.exit_code == 1,
                   "the save ended with " + std::to_string(saved.exit_code) + ": " + saved.err);
             reported_failure = saved.exit_code != 0;
+            // A store that appends in place needs nothing of the directory, so a file that the writer may write
+            // must take the save, as a plain append of the shell would.
+            if (store.appends && writer) {
+                judge(!reported_failure, "a writable file in a closed or sticky directory refused the save");
+            }
             // A second name of the file may part from it when the file is replaced; then the old file stays whole.
             const std::string after = store.read(name);
             if (naming == FILE_NAMING::HARD_LINK && !store.appends) {
