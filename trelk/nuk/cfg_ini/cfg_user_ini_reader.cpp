@@ -180,6 +180,8 @@ bool cfg_write_user_ini_file() {
     }
     const std::string path = file_path();
     cfg_ini_debug("writing ini file: %s", path.c_str());
+    // A writer killed at the wrong moment leaves its work file beside the preferences, which are in the home directory.
+    FIO_FILE_REPLACEMENT::remove_abandoned_work_files(path);
     FIO_FILE_REPLACEMENT file(path);
     return file.is_open() && restrict_to_owner(file.temporary_path()) && file.write(document().text()) && file.commit();
 }

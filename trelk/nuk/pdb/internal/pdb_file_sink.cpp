@@ -1,6 +1,7 @@
 #include "trelk/nuk/pdb/internal/pdb_file_sink.h"
 
 #include <cerrno>
+#include <chrono>
 
 #include "trelk/nuk/fio/fio_file_replacement.h"
 #include "trelk/nuk/fio/fio_file_system.h"
@@ -140,6 +141,8 @@ void PDB_FILE_SINK::open_work_file() {
     if (!m_anonymous) {
         open_named_work_file();
     }
+    // Held while the writer lives, so that a cleaner of abandoned work files leaves this one alone.
+    (void)osi_lock_open_file(m_file.get(), std::chrono::milliseconds(0));
 }
 
 void PDB_FILE_SINK::name_work_file() {
