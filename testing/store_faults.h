@@ -341,6 +341,8 @@ struct NAMED_STORE {
     // A store whose refused save leaves the complete work file for the user to rescue: such a file is counted among
     // the left files, and is not a failure.
     bool leaves_refused_work_file = false;
+    // A store that makes its file private, whatever it was, gives it this mode instead of keeping the old one.
+    std::optional<mode_t> private_mode{};
 };
 
 namespace store_names_detail {
@@ -416,6 +418,7 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
         fs::permissions(above, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
     }
     const std::string real = std::string(ROOT) + "/real";
+    const std::string other = std::string(ROOT) + "/other";  // for the second names, which end in the file's own
     const std::string file = real + "/" + store.file;
     const std::string absolute = fs::absolute(file).string();
 
@@ -424,6 +427,7 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
         ++figures.cases;
         fs::remove_all(ROOT);
         fs::create_directories(real);
+        fs::create_directories(other);
         fs::permissions(ROOT, fs::perms(0755));
         fs::permissions(real, fs::perms(0755));
         std::optional<uid_t> writer;
@@ -508,17 +512,18 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
         }
         std::string name = file;
         if (naming == FILE_NAMING::SYMBOLIC_LINK || naming == FILE_NAMING::TWO_NAMES) {
-            fs::create_symlink("real/" + store.file, std::string(ROOT) + "/link");
-            name = std::string(ROOT) + "/link";
+            fs::create_symlink("../real/" + store.file, other + "/" + store.file);
+            name = other + "/" + store.file;
         } else if (naming == FILE_NAMING::LINKED_DIRECTORY) {
             fs::create_directory_symlink("real", std::string(ROOT) + "/linked");
             name = std::string(ROOT) + "/linked/" + store.file;
         } else if (naming == FILE_NAMING::HARD_LINK) {
-            fs::create_hard_link(file, real + "/second");
-            name = real + "/second";
+            fs::create_hard_link(file, other + "/" + store.file);
+            name = other + "/" + store.file;
         }
         const std::string before = store.read(file);
         const std::vector<std::string> entries = list_directory(real);
+        const std::vector<std::string> other_entries = list_directory(other);
 
         bool reported_failure = false;
         std::string last_values[2] = {"new-value", ""};
@@ -529,7 +534,7 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
                 writers.push_back(std::make_unique<CHILD_PROCESS>([&, which] {
                     for (int round = 0; round < store.saves_at_once; ++round) {
                         if (!store.save(names[which],
-                                        std::string(1, 'a' + which) + "-value-" + std::to_string(round) + ";")) {
+                                        std::string(1, 'a' + which) + "-value-" + std::to_string(round) + "_")) {
                             _exit(1);
                         }
                     }
@@ -546,12 +551,12 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
             const std::string after = store.read(file);
             for (int which = 0; which < 2; ++which) {
                 last_values[which] =
-                    std::string(1, 'a' + which) + "-value-" + std::to_string(store.saves_at_once - 1) + ";";
+                    std::string(1, 'a' + which) + "-value-" + std::to_string(store.saves_at_once - 1) + "_";
             }
             if (store.appends) {
                 for (int which = 0; which < 2; ++which) {
                     for (int round = 0; round < store.saves_at_once; ++round) {
-                        const std::string value = std::string(1, 'a' + which) + "-value-" + std::to_string(round) + ";";
+                        const std::string value = std::string(1, 'a' + which) + "-value-" + std::to_string(round) + "_";
                         judge(holds(after, value), "of two writers at once, " + value + " is lost");
                     }
                 }
@@ -600,9 +605,10 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
         struct stat now {};
         judge(stat(name.c_str(), &now) == 0, "the name saved through leads nowhere");
         judge(S_ISREG(now.st_mode), "the file is no longer a regular file");
-        judge((now.st_mode & 07777) == mode, "the mode changed to 0" + octal(now.st_mode & 07777));
+        judge((now.st_mode & 07777) == (reported_failure ? mode : store.private_mode.value_or(mode)),
+              "the mode changed to 0" + octal(now.st_mode & 07777));
         judge(now.st_uid == owner && now.st_gid == owner, "the owner changed to " + std::to_string(now.st_uid));
-        const bool tidy = list_directory(real) == entries;
+        const bool tidy = list_directory(real) == entries && list_directory(other) == other_entries;
         const bool excused = !tidy && reported_failure && store.leaves_refused_work_file;
         if (!tidy) {
             ++figures.left;

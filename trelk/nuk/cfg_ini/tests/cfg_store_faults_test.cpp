@@ -91,4 +91,24 @@ TEST_F(CfgStoreFaults, AWriteRemovesTheWorkFilesThatKilledWritersLeft) {
     EXPECT_EQ(read_file("outside"), "precious");
 }
 
+// The preferences hold secrets, so they stay private whatever mode their file had.
+TEST(CfgStoreNames, ThePreferencesKeepTheirNamesAndOwners) {
+    const STORE_FIGURES figures = try_names_and_owners({
+        .file = "brenvox2.ini",
+        .save =
+            [](const std::string& name, const std::string& value) {
+                setenv("BRENVOX2_INI", fs::absolute(fs::path(name).parent_path()).c_str(), 1);
+                return save(value);
+            },
+        .read = [](const std::string& name) { return file_exists(name) ? read_file(name) : std::string(); },
+        // The file's name is the store's own, so it cannot be standard output.
+        .namings = {FILE_NAMING::SYMBOLIC_LINK, FILE_NAMING::LINKED_DIRECTORY, FILE_NAMING::HARD_LINK,
+                    FILE_NAMING::TWO_SPELLINGS, FILE_NAMING::TWO_NAMES, FILE_NAMING::CLOSED_DIRECTORY,
+                    FILE_NAMING::STICKY_DIRECTORY, FILE_NAMING::PIPE},
+        .private_mode = 0600,
+    });
+    std::printf("%s\n", figures.summary("user preferences names and owners").c_str());
+    EXPECT_EQ(figures.survived, figures.cases);
+}
+
 }  // namespace
