@@ -341,6 +341,9 @@ struct NAMED_STORE {
     // A store whose refused save leaves the complete work file for the user to rescue: such a file is counted among
     // the left files, and is not a failure.
     bool leaves_refused_work_file = false;
+    // For a store of many values: a save keeps the value under a name of its own, the value's first letter, so that
+    // of two writers at once the last value of each must stay.
+    bool keeps_many_values = false;
     // A store that makes its file private, whatever it was, gives it this mode instead of keeping the old one.
     std::optional<mode_t> private_mode{};
 };
@@ -560,6 +563,9 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
                         judge(holds(after, value), "of two writers at once, " + value + " is lost");
                     }
                 }
+            } else if (store.keeps_many_values) {
+                judge(holds(after, last_values[0]) && holds(after, last_values[1]),
+                      "after two writers at once, the file lacks the last save of one: " + after);
             } else {
                 judge(holds(after, last_values[0]) || holds(after, last_values[1]),
                       "after two writers at once, the file holds neither's last save: " + after);
