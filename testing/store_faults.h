@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -327,6 +328,14 @@ inline constexpr FILE_NAMING EVERY_FILE_NAMING[] = {
     FILE_NAMING::STICKY_DIRECTORY, FILE_NAMING::PIPE,
     FILE_NAMING::STANDARD_OUTPUT,
 };
+
+// For a store whose file has a name of its own, which therefore cannot be standard output.
+inline std::vector<FILE_NAMING> every_file_naming_but(FILE_NAMING left_out) {
+    std::vector<FILE_NAMING> namings;
+    std::ranges::copy_if(EVERY_FILE_NAMING, std::back_inserter(namings),
+                         [left_out](FILE_NAMING naming) { return naming != left_out; });
+    return namings;
+}
 
 struct NAMED_STORE {
     std::string file = "store";  // the file's own name, in a directory that the trial makes

@@ -101,10 +101,7 @@ TEST(CfgStoreNames, ThePreferencesKeepTheirNamesAndOwners) {
                 return save(value);
             },
         .read = [](const std::string& name) { return file_exists(name) ? read_file(name) : std::string(); },
-        // The file's name is the store's own, so it cannot be standard output.
-        .namings = {FILE_NAMING::SYMBOLIC_LINK, FILE_NAMING::LINKED_DIRECTORY, FILE_NAMING::HARD_LINK,
-                    FILE_NAMING::TWO_SPELLINGS, FILE_NAMING::TWO_NAMES, FILE_NAMING::CLOSED_DIRECTORY,
-                    FILE_NAMING::STICKY_DIRECTORY, FILE_NAMING::PIPE},
+        .namings = every_file_naming_but(FILE_NAMING::STANDARD_OUTPUT),
         .private_mode = 0600,
     });
     std::printf("%s\n", figures.summary("user preferences names and owners").c_str());

@@ -37,10 +37,7 @@ TEST(CrashStoreNames, TheReportKeepsItsNamesAndOwners) {
         .save = [](const std::string& name, const std::string& value) { return write_report_at(name, value), true; },
         .read = [](const std::string& name) { return file_exists(name) ? read_file(name) : std::string(); },
         .reports = false,  // a process on its way down tells nobody
-        // The report's name is its own, so it cannot be standard output.
-        .namings = {FILE_NAMING::SYMBOLIC_LINK, FILE_NAMING::LINKED_DIRECTORY, FILE_NAMING::HARD_LINK,
-                    FILE_NAMING::TWO_SPELLINGS, FILE_NAMING::TWO_NAMES, FILE_NAMING::CLOSED_DIRECTORY,
-                    FILE_NAMING::STICKY_DIRECTORY, FILE_NAMING::PIPE},
+        .namings = every_file_naming_but(FILE_NAMING::STANDARD_OUTPUT),
     });
     std::printf("%s\n", figures.summary("crash report names and owners").c_str());
     EXPECT_EQ(figures.survived, figures.cases);
