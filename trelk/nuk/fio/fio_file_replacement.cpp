@@ -112,7 +112,11 @@ bool is_work_file_name(std::string_view name) {
 }  // namespace
 
 int FIO_FILE_REPLACEMENT::remove_abandoned_work_files(const std::string& target) {
-    const std::string directory = fio_native_parent(follow_links(osi_native_path(target)));
+    const std::string behind = follow_links(osi_native_path(target));
+    if (behind.empty()) {
+        return 0;  // its directory is missing
+    }
+    const std::string directory = fio_native_parent(behind);
     std::optional<OSI_DIRECTORY_LISTING> listing =
         OSI_DIRECTORY_LISTING::open(OSI_CURRENT_DIRECTORY, directory.empty() ? "." : directory, OSI_LINKS::FOLLOW);
     if (!listing) {
