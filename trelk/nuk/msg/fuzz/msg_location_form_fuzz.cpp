@@ -43,7 +43,7 @@ void write_seeds(const std::string& folder) {
     MSG_WED_LOCATION_SCHEMA waveform("w.vwf", "clk", 10000, 1234567, "c.vwf");
     MSG_GED_LOCATION_SCHEMA schematic("top.bdf");
     schematic.add({1, 2, 3, -4, "inst", "keyword"});
-    MSG_ASE_LOCATION_SCHEMA assignment("top.qsf");
+    MSG_ASE_LOCATION_SCHEMA assignment("top.assignments");
     assignment.add_iname("top|a", 0xFFFFFFFE);
     MSG_TUI_LOCATION_SCHEMA mapped("top.v");
     mapped.push_back_node_info({"a", "b", "", {"c", "d"}});
