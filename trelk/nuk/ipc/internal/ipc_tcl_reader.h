@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -17,6 +18,7 @@ public:
 
 private:
     void begin_command(const std::string& line);
+    void skip_line(const std::string& line);
     bool is_complete() const;
     void post_command();
     void reset();
@@ -24,6 +26,6 @@ private:
     std::string m_report_text;
     std::string m_command;
     IPC_TCL_NESTING m_nesting;
-    bool m_dropping = false;  // inside a command that was too long to keep
+    size_t m_dropped_size = 0;  // of a command too long to keep, while its end has not come
     std::map<std::string, bool> m_known_words;
 };
