@@ -7,6 +7,7 @@
 #include "trelk/nuk/ipc/ipc_command.h"
 #include "trelk/nuk/ipc/tests/sample_texts.h"
 #include "trelk/nuk/msg/display/msg_display_spy.h"
+#include "trelk/nuk/msg/process/msg_exe_init.h"
 #include "trelk/nuk/msg/report/msg_scoped_report.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_queue.h"
 #include "trelk/nuk/ytcl/tests/ytcl_testing.h"
@@ -119,11 +120,22 @@ TEST_P(IpcProtocol, TheLimitOfAnIncompleteCommand) {
         {"note {" + under + "x" + lines + "\\}" + lines + "{" + lines + "}}", false},
         {"note {{" + under + "x" + lines + "}" + lines + "}", false},
     };
+    msg_initialized = true;
+    cfg_set_on("debug_msg");
+    MSG_DISPLAY_SPY spy;
+    spy.debug_messages(true);
+    const MSG_SCOPED_REPORT report(&spy);
     for (const auto& [command, kept] : cases) {
         SCOPED_TRACE(command.size());
         std::string notes = notes_after(command + "\nnote after\n");
         const std::string expected = kept ? eval("lindex [list " + command.substr(5) + "] 0") + "|after" : "after";
         EXPECT_TRUE(notes == expected) << notes.substr(0, 100);
+
+        std::string said;
+        while (spy.size() != 0) {
+            said += spy.pop_last_msg() + '\n';
+        }
+        EXPECT_EQ(said.find("discarded a command of") != std::string::npos, !kept) << said;
     }
 }
 
