@@ -154,7 +154,8 @@ TEST_F(LocationForms, AnyTextTakesEveryRoadUnchanged) {
         ASSERT_TRUE(text_file.read_messages());
 
         report.set_report_file(FIO_PATH(name + ".zmsg"));
-        original->clone()->post();
+        const std::unique_ptr<MSG_POST> posted(original->clone());
+        posted->post();
         report.flush_message_queue();
         MSG_REPORT_FILE database(name + ".zmsg");
         ASSERT_TRUE(database.read_messages());
