@@ -8,7 +8,9 @@
 // commands of the protocol are known here, besides the trapped ones. A text holds no CR, which the reader drops before
 // an LF by design, and an internal error's text no NUL, as the child's C strings do not.
 //
-// Input: a byte for the chunk size, then items of a kind byte, two length bytes and the text.
+// Input: a byte for the chunk size, then items of a kind byte, two length bytes and the text. The kinds: 0 a message
+// tree, 1 an internal error, 2 a debug line, 3 a prompt; the byte 4 itself, a tree whose text is the item's text
+// repeated past a million bytes.
 #include <tcl.h>
 
 #include <algorithm>
@@ -201,7 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> expected;
     bool huge_done = false;
     for (size_t at = 1; at + 3 <= size;) {
-        const uint8_t kind = data[at] % 5;
+        // An oversized tree, the costliest item by far, only for the kind byte 4 itself.
+        const uint8_t kind = data[at] == 4 ? 4 : data[at] % 4;
         const size_t length = std::min<size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
         std::string text = without(std::string(fuzz_text(data + at + 3, length)), "\r");
         at += 3 + length;
