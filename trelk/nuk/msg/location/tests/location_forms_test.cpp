@@ -79,38 +79,35 @@ TEST_F(LocationForms, AnyTextReadsBack) {
     EXPECT_EQ(Tcl_GetVar(interp(), "hit", TCL_GLOBAL_ONLY), nullptr);
 }
 
-// A generic schema with the text in the text fields of some of its objects.
+// A new object of the schema, labelled with the text.
+template <class OBJECT, class... ARGUMENTS>
+OBJECT& add_object(MSG_GEN_LOCATION_SCHEMA& schema, const std::string& text, const ARGUMENTS&... arguments) {
+    auto* object = new OBJECT(arguments...);
+    object->set_label(text);
+    schema.add_object(object);
+    return *object;
+}
+
+// A generic schema with the text in the text fields of its objects of the kinds that have any.
 std::unique_ptr<MSG_GEN_LOCATION_SCHEMA> generic_schema(const std::string& source, const std::string& text) {
     auto schema = std::make_unique<MSG_GEN_LOCATION_SCHEMA>(source);
     schema->set_annotation(text);
-    auto node = std::make_unique<MSG_GEN_LOC_NODE>();
-    node->set_instance_name(text);
-    node->set_tooltip_str(text);
-    node->set_label_str(text);
-    node->set_label(text);
-    schema->add_object(node.release());
-    auto instance = std::make_unique<MSG_GEN_LOC_INSTANCE>();
-    instance->set_instance_name(text);
-    schema->add_object(instance.release());
-    auto region = std::make_unique<MSG_GEN_LOC_REGION>();
-    region->set_region_name(text);
-    schema->add_object(region.release());
-    auto clock = std::make_unique<MSG_GEN_LOC_CLOCK>();
-    clock->set_name(text);
-    clock->set_sdc_location(text);
-    schema->add_object(clock.release());
-    auto clock_connection = std::make_unique<MSG_GEN_LOC_CLOCK_CONNECTION>();
-    clock_connection->set_clock_connection_type(text);
-    schema->add_object(clock_connection.release());
-    auto fanout = std::make_unique<MSG_GEN_LOC_FANOUT_NET>();
-    fanout->set_src_node(text);
-    fanout->set_oterm_node(text);
-    schema->add_object(fanout.release());
-    auto block = std::make_unique<MSG_GEN_LOC_DIAGRAM_BLOCK>();
-    block->set_instance_name(text);
-    schema->add_object(block.release());
-    schema->add_object(new MSG_GEN_LOC_LIB_LOCATION(text, text, text));
-    schema->add_object(new MSG_GEN_LOC_CHECKPOINT(text));
+    auto& node = add_object<MSG_GEN_LOC_NODE>(*schema, text);
+    node.set_instance_name(text);
+    node.set_tooltip_str(text);
+    node.set_label_str(text);
+    add_object<MSG_GEN_LOC_INSTANCE>(*schema, text).set_instance_name(text);
+    add_object<MSG_GEN_LOC_REGION>(*schema, text).set_region_name(text);
+    auto& clock = add_object<MSG_GEN_LOC_CLOCK>(*schema, text);
+    clock.set_name(text);
+    clock.set_sdc_location(text);
+    add_object<MSG_GEN_LOC_CLOCK_CONNECTION>(*schema, text).set_clock_connection_type(text);
+    auto& fanout = add_object<MSG_GEN_LOC_FANOUT_NET>(*schema, text);
+    fanout.set_src_node(text);
+    fanout.set_oterm_node(text);
+    add_object<MSG_GEN_LOC_DIAGRAM_BLOCK>(*schema, text).set_instance_name(text);
+    add_object<MSG_GEN_LOC_LIB_LOCATION>(*schema, text, text, text, text);
+    add_object<MSG_GEN_LOC_CHECKPOINT>(*schema, text, text);
     return schema;
 }
 
