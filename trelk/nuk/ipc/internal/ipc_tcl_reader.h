@@ -8,7 +8,8 @@
 
 class MSG_REPORT;
 
-// Gathers a child's lines into Tcl commands and queues those that this process knows for the main thread.
+// Gathers a child's lines into Tcl commands and queues those that this process knows for the main thread. A command
+// that passes a million bytes while still incomplete is followed to its end without being kept, and then dropped.
 class IPC_TCL_READER {
 public:
     // Messages and internal errors for the child's default report go to this one; null undoes it.
