@@ -1,6 +1,7 @@
 // The message database: an SQLite file that holds every message tree of a report.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "trelk/nuk/msg/message/msg_post.h"
 #include "trelk/nuk/msg/msg_export.h"
 #include "trelk/nuk/thr/thr_event.h"
+#include "trelk/nuk/thr/thr_interprocess_mutex.h"
 #include "trelk/nuk/thr/thr_mutex.h"
 #include "trelk/nuk/thr/thr_thread.h"
 
@@ -32,14 +34,18 @@ struct MSG_SQLITE_QUEUE_ENTRY {
     int64_t parent_sequence_id;  // -1 for a top-level message
 };
 
-// A display that stores messages instead of showing them. Posting queues a copy and never waits for the disk; a thread
-// writes the queue every 250 ms, in one transaction. The first write replaces any older file of the same name.
+// A display that stores messages instead of showing them. Posting queues a copy; a thread writes the queue every
+// 250 ms, or as soon as 1000 trees wait, in one transaction. The queue holds at most 10000 trees: beyond that a poster
+// waits for the writer. The first write replaces any older file of the same name, unless another display, of this
+// or another program, is writing that file: then this one writes a file of its own beside it, named after its
+// process ("top.4711.zmsgdb"), and says so once on the console.
 //
-// What cannot be written, because the file is locked or the disk full, stays queued for the next pass. Failures show
-// only as debug output, under the INI switch msg_enable_sql_debug_messages.
+// What cannot be written, because the file is locked or the disk full, stays queued for the next pass, and the
+// failures show only as debug output, under the INI switch msg_enable_sql_debug_messages. While the database cannot
+// be written a full queue takes no more trees; the display says once on the console that messages were not stored.
 //
-// A normal exit writes what is left. Any thread may post and flush. A derived class calls stop_and_flush in its own
-// destructor.
+// A normal exit writes what was posted before it began, even while other threads go on posting. Any thread may post
+// and flush. A derived class calls stop_and_flush in its own destructor.
 class MSG_EXPORT MSG_SQLITE_DISPLAY : public MSG_DISPLAY {
 public:
     // Names a database without a file, whose connection is never closed.
@@ -74,8 +80,9 @@ public:
                                              const std::string& type_name, const std::string& text);
     // Writes the queue on the calling thread.
     virtual void flush_message_queue();
-    // Stops the writer thread for good, waiting for it at most 20 seconds, and flushes. Later messages wait for the
-    // next flush or the destructor.
+    // Stops the writer thread for good, waiting for it at most 20 seconds, and writes what was queued before the call.
+    // Later messages wait for the next flush or the destructor, except those that find the queue full: their poster
+    // writes the queue itself.
     void stop_and_flush();
     // Nothing is written while another thread holds this lock; posting goes on.
     [[nodiscard]] std::unique_lock<THR_MUTEX_OBJ> lock_db_writer(MSG_SQLITE_ACQUIRE_DB_WRITE_LOCK_KEY key);
@@ -145,8 +152,19 @@ protected:
 private:
     using QUEUE = std::deque<MSG_SQLITE_QUEUE_ENTRY>;
 
+    // The end of the process calls finish on each display: after a last flush it closes the file and writes no more.
+    friend void msg_sqlite_finish_all_displays();
+    void finish();
+
+    static constexpr size_t WRITE_BATCH = 1000;
+    static constexpr size_t QUEUE_CAPACITY = 10 * WRITE_BATCH;
+
     void enqueue(MSG_SQLITE_QUEUE_ENTRY entry);
+    void flush_entries(uint64_t end);
     void join_queue_flush_thread();
+    bool claim_file() BRENVOX_REQUIRES(m_writer_mutex);
+    void tell_what_was_not_stored();
+    void tell_once(const std::string& text);
     bool write_batch(const QUEUE& batch) BRENVOX_REQUIRES(m_writer_mutex);
     bool execute(const char* sql) BRENVOX_REQUIRES(m_writer_mutex);
     MSG_SQLITE_INSERTER& inserter() BRENVOX_REQUIRES(m_writer_mutex);
@@ -161,6 +179,14 @@ private:
     std::string m_database_file BRENVOX_GUARDED_BY(m_queue_mutex);
     QUEUE m_write_queue BRENVOX_GUARDED_BY(m_queue_mutex);
     THR_THREAD_ID m_flush_thread BRENVOX_GUARDED_BY(m_queue_mutex) = nullptr;
+    uint64_t m_appended BRENVOX_GUARDED_BY(m_queue_mutex) = 0;  // entries ever queued
+    uint64_t m_taken BRENVOX_GUARDED_BY(m_queue_mutex) = 0;     // of those, the ones no longer queued
+    uint64_t m_refused BRENVOX_GUARDED_BY(m_queue_mutex) = 0;   // turned away while the database failed
+    bool m_writer_failing BRENVOX_GUARDED_BY(m_queue_mutex) = false;
+    THR_EVENT_OBJ m_wake_writer;
+    THR_EVENT_OBJ m_queue_has_room;
+    std::atomic<bool> m_told = false;
+    std::atomic<bool> m_finished = false;
 
     THR_EVENT_OBJ m_flush_thread_started;
     THR_EVENT_OBJ m_stop_flush_thread;
@@ -171,6 +197,10 @@ private:
     std::unique_ptr<MSG_SQLITE_ADAPTER_INTERFACE> m_adapter BRENVOX_GUARDED_BY(m_writer_mutex);
     // Lasts until the end of a transaction.
     std::unique_ptr<MSG_SQLITE_INSERTER> m_inserter BRENVOX_GUARDED_BY(m_writer_mutex);
+    // Held while the file is open for writing, so that no other display removes it or writes into it.
+    std::unique_ptr<THR_IP_MUTEX_OBJ> m_file_lock BRENVOX_GUARDED_BY(m_writer_mutex);
+    std::string m_locked_file BRENVOX_GUARDED_BY(m_writer_mutex);
+    int64_t m_last_row_id BRENVOX_GUARDED_BY(m_writer_mutex) = 0;  // of the open transaction
     int64_t m_last_seconds BRENVOX_GUARDED_BY(m_writer_mutex) = 0;
     std::string m_last_time_cell BRENVOX_GUARDED_BY(m_writer_mutex);
 };

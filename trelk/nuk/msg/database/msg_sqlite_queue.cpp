@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "trelk/h/gen_format_guard.h"
 #include "trelk/nuk/err/err_exception.h"
 #include "trelk/nuk/msg/database/msg_sqlite_display.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
@@ -11,6 +12,13 @@
 namespace {
 
 constexpr uint64_t STOP_TIMEOUT_MS = 20'000;
+// How long a poster sleeps at a time while the queue is full; it also looks again whenever the writer makes room.
+constexpr uint64_t ROOM_POLL_MS = 50;
+constexpr uint64_t ALL_ENTRIES = std::numeric_limits<uint64_t>::max();
+
+// The display whose queue the current thread is writing, if any. Whatever that thread posts on the way (debug lines
+// of the lower libraries, say) joins the queue without waiting, since only this thread could make room.
+thread_local const MSG_SQLITE_DISPLAY* t_flushing = nullptr;
 
 }  // namespace
 
@@ -36,26 +44,80 @@ void MSG_SQLITE_DISPLAY::enqueue_message_for_writing(int64_t message_id, int64_t
     enqueue({std::move(message), parent_sequence_id});
 }
 
+// A full queue holds the poster until the writer has made room, or makes room itself when no other thread is
+// writing: after the writer thread has stopped, or while the poster pauses the writer. Only while the database
+// cannot be written does a full queue refuse entries instead, so that posting never hangs on a full disk.
 void MSG_SQLITE_DISPLAY::enqueue(MSG_SQLITE_QUEUE_ENTRY entry) {
     start_queue_flush_thread_if_necessary();
-    const THR_SCOPED_MUTEX lock(m_queue_mutex);
-    m_write_queue.push_back(std::move(entry));
+    for (;;) {
+        bool refused = false;
+        {
+            const THR_SCOPED_MUTEX lock(m_queue_mutex);
+            if (m_write_queue.size() < QUEUE_CAPACITY || t_flushing == this) {
+                m_write_queue.push_back(std::move(entry));
+                ++m_appended;
+                if (m_write_queue.size() == WRITE_BATCH) {
+                    m_wake_writer.post();
+                }
+                return;
+            }
+            refused = m_writer_failing;
+            if (refused) {
+                ++m_refused;
+            } else {
+                m_queue_has_room.reset();
+            }
+        }
+        if (refused) {
+            tell_what_was_not_stored();
+            return;
+        }
+        if (m_writer_mutex.try_lock()) {
+            flush_entries(ALL_ENTRIES);
+            m_writer_mutex.unlock();
+        } else {
+            m_wake_writer.post();
+            m_queue_has_room.wait(ROOM_POLL_MS);
+        }
+    }
 }
 
-// The queue is locked only to take the batch out and to put it back, so posting never waits for the database.
 void MSG_SQLITE_DISPLAY::flush_message_queue() {
+    flush_entries(ALL_ENTRIES);
+}
+
+// The queue is locked only to take the batch out and to put it back, so posting never waits for the database. The
+// entries are counted from the first ever posted; those from `end` on stay queued.
+void MSG_SQLITE_DISPLAY::flush_entries(uint64_t end) {
     const THR_SCOPED_MUTEX writer_lock(m_writer_mutex);
+    if (t_flushing == this || m_finished) {
+        return;  // a debug line of this very flush, or after the end
+    }
     QUEUE batch;
     {
         const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
-        batch.swap(m_write_queue);
+        const uint64_t wanted = end > m_taken ? end - m_taken : 0;
+        const auto count = static_cast<ptrdiff_t>(std::min<uint64_t>(wanted, m_write_queue.size()));
+        std::move(m_write_queue.begin(), m_write_queue.begin() + count, std::back_inserter(batch));
+        m_write_queue.erase(m_write_queue.begin(), m_write_queue.begin() + count);
+        m_taken += count;
+        m_wake_writer.reset();
+        m_queue_has_room.post();
     }
-    if (batch.empty() || write_batch(batch)) {
+    if (batch.empty()) {
         return;
     }
+    t_flushing = this;
+    const bool written = write_batch(batch);
+    t_flushing = nullptr;
+
     const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
-    std::ranges::move(m_write_queue, std::back_inserter(batch));
-    m_write_queue = std::move(batch);
+    m_writer_failing = !written;
+    if (!written) {
+        m_taken -= batch.size();
+        std::ranges::move(m_write_queue, std::back_inserter(batch));
+        m_write_queue = std::move(batch);
+    }
 }
 
 bool MSG_SQLITE_DISPLAY::write_batch(const QUEUE& batch) {
@@ -85,11 +147,12 @@ void MSG_SQLITE_DISPLAY::start_queue_flush_thread_if_necessary() {
     m_flush_thread = thr_thread_create(queue_flush_loop, this);
 }
 
+// Wakes every period, and as soon as a batch is queued.
 void* MSG_SQLITE_DISPLAY::queue_flush_loop(void* display) {
     MSG_CHECK_TEXT(display != nullptr, "display!= NULL");
     auto& self = *static_cast<MSG_SQLITE_DISPLAY*>(display);
     do {
-        self.m_stop_flush_thread.wait(self.m_flush_period_ms);
+        self.m_wake_writer.wait(self.m_flush_period_ms);
         self.flush_message_queue();
     } while (!self.m_stop_flush_thread.is_posted());
     self.m_flush_thread_stopped.post();
@@ -98,6 +161,7 @@ void* MSG_SQLITE_DISPLAY::queue_flush_loop(void* display) {
 
 void MSG_SQLITE_DISPLAY::tell_queue_flush_thread_to_stop() {
     m_stop_flush_thread.post();
+    m_wake_writer.post();
 }
 
 void MSG_SQLITE_DISPLAY::wait_for_queue_flush_thread_to_stop() {
@@ -121,8 +185,34 @@ void MSG_SQLITE_DISPLAY::join_queue_flush_thread() {
     }
 }
 
+// Writes what was posted before the call, and no more: threads that go on posting cannot hold up an exit.
 void MSG_SQLITE_DISPLAY::stop_and_flush() {
+    uint64_t end = 0;
+    {
+        const THR_SCOPED_MUTEX lock(m_queue_mutex);
+        end = m_appended;
+    }
     tell_queue_flush_thread_to_stop();
     wait_for_queue_flush_thread_to_stop();
-    flush_message_queue();
+    flush_entries(end);
+    tell_what_was_not_stored();
+}
+
+void MSG_SQLITE_DISPLAY::finish() {
+    stop_and_flush();
+    const THR_SCOPED_MUTEX writer_lock(m_writer_mutex);
+    m_finished = true;
+    close_database_connection();  // also removes the lock file
+}
+
+void MSG_SQLITE_DISPLAY::tell_what_was_not_stored() {
+    uint64_t lost = 0;
+    {
+        const THR_SCOPED_MUTEX lock(m_queue_mutex);
+        lost = m_refused + (m_writer_failing ? m_write_queue.size() : 0);
+    }
+    if (lost != 0) {
+        tell_once(gen_format_guard("The message database %s cannot be written; %llu messages are not stored in it.",
+                                   get_database_file_name().c_str(), static_cast<unsigned long long>(lost)));
+    }
 }

@@ -53,9 +53,12 @@ bool MSG_SQLITE_DISPLAY::execute(const char* sql) {
 
 bool MSG_SQLITE_DISPLAY::start_transaction() {
     m_inserter.reset();
+    m_last_row_id = 0;
     return execute("BEGIN TRANSACTION;");
 }
 
+// A commit can fail after its rows have become durable, when the journal cannot be removed, say. Only the rows that
+// the file holds afterwards tell: the batch is written again only when its last row is not there.
 bool MSG_SQLITE_DISPLAY::end_transaction() {
     const bool is_spoiled = inserter().is_spoiled();
     m_inserter.reset();
@@ -64,8 +67,20 @@ bool MSG_SQLITE_DISPLAY::end_transaction() {
     }
     if (sqlite3_get_autocommit(m_database) == 0) {
         execute("ROLLBACK;");
+        return false;
     }
-    return false;
+    if (is_spoiled || m_last_row_id == 0) {
+        return false;
+    }
+    MSG_SQLITE_STATEMENT check(m_database, "SELECT count(*) FROM messages WHERE sequence_id = :sequence_id", this,
+                               m_adapter.get());
+    MSG_SQLITE_ROWS rows;
+    const bool committed = check.prepare() && check.bind_int64(1, m_last_row_id) && check.get_all_rows(rows) &&
+                           rows.size() == 1 && rows.front() == MSG_SQLITE_ROW{"1"};
+    if (committed) {
+        print_debug_output("The commit was reported as failed, but its rows are stored.");
+    }
+    return committed;
 }
 
 MSG_SQLITE_INSERTER& MSG_SQLITE_DISPLAY::inserter() {
@@ -123,7 +138,11 @@ int64_t MSG_SQLITE_DISPLAY::write_message_and_get_sequence_id(const std::string&
         inserter().insert(MSG_SQLITE_INSERTER::MESSAGES,
                           {message_id.c_str(), time.c_str(), source.c_str(), type.c_str(), text.c_str(), flag.c_str(),
                            suppressible.c_str(), file.c_str(), line.c_str(), location.c_str()});
-    return written ? m_adapter->last_insert_rowid(m_database) : NO_SEQUENCE_ID;
+    if (!written) {
+        return NO_SEQUENCE_ID;
+    }
+    m_last_row_id = m_adapter->last_insert_rowid(m_database);
+    return m_last_row_id;
 }
 
 void MSG_SQLITE_DISPLAY::register_parent_child_relationship(int64_t parent, int64_t child) {

@@ -3,18 +3,22 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <thread>
 
+#include "testing/address_space.h"
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/full_disk.h"
 #include "testing/internal_error.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/fio/fio_path.h"
 #include "trelk/nuk/msg/location/msg_location.h"
 #include "trelk/nuk/msg/location/msg_text_loc_schema.h"
+#include "trelk/nuk/msg/report/msg_report.h"
 
 namespace {
 
@@ -338,6 +342,95 @@ TEST(SqliteDisplay, SpeaksOnlyInDebugMode) {
               "Debug: MSG (SQLite): Database file was : later/test.zmsgdb\n"
               "Debug: MSG (SQLite):  Database file was not initialized\n"
               "Debug: MSG (SQLite): |1||NULL|Info|100%1|\n");
+}
+
+// Another program that runs on the same report must neither remove nor add to the file that this one writes: each
+// row is stored once, in one file or the other, and the second program says where its rows went.
+TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
+    CHILD_PROCESS first([] {
+        DISPLAY display;
+        int trees = 0;
+        while (!file_exists("stop")) {
+            for (int count = 0; count < 50; ++count, ++trees) {
+                display.post(make("first " + std::to_string(trees), {make("below").release()}));
+            }
+            display.flush_message_queue();
+            if (trees == 50) {
+                std::puts("started");
+                std::fflush(stdout);
+            }
+        }
+        display.stop_and_flush();
+        std::printf("%d trees\n", trees);
+    });
+    ASSERT_TRUE(first.wait_for_output("started"));
+    const CHILD_RESULT second = run_forked([] {
+        DISPLAY display;
+        for (int tree = 0; tree < 1000; ++tree) {
+            display.post(make("second " + std::to_string(tree), {make("below").release()}));
+            if (tree % 100 == 0) {
+                display.flush_message_queue();
+            }
+        }
+    });
+    write_file("stop", "");
+    const std::string first_out = first.wait().out;
+    ASSERT_TRUE(first_out.starts_with("started\n")) << first_out;
+    const std::string trees = std::to_string(std::stoi(first_out.substr(8)));
+    EXPECT_EQ(query("SELECT count(*), count(DISTINCT text) FROM messages WHERE text <> 'below'; "
+                    "SELECT count(*) FROM messages WHERE text LIKE 'second%'"),
+              trees + '|' + trees + "\n0\n");
+
+    std::vector<std::string> own_files;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("test.") && name.ends_with(".zmsgdb") && name != DATABASE) {
+            own_files.push_back(name);
+        }
+    }
+    ASSERT_EQ(own_files.size(), 1);
+    EXPECT_EQ(output_of({"sqlite3", own_files.front(),
+                         "SELECT count(*), count(DISTINCT text) FROM messages WHERE text <> 'below'"}),
+              "1000|1000\n");
+    EXPECT_EQ(second.out,
+              "Warning: The message database test.zmsgdb is in use by another program; the messages of "
+              "this one go to " +
+                  own_files.front() + ".\n");
+    EXPECT_FALSE(file_exists(std::string(DATABASE) + ".mtx.flock"));
+}
+
+// Posting outruns writing; the queue holds the poster back instead of growing.
+TEST(SqliteDisplay, AnExitWritesWhatCameBeforeItWhileAThreadGoesOnPosting) {
+    const CHILD_RESULT result = run_forked(
+        [] {
+            limit_address_space(1'000'000'000);
+            struct QUIET : MSG_DISPLAY {
+                void post_display(MSG_POST* /*msg*/, unsigned /*depth*/) override {}
+            };
+            auto* report = new MSG_REPORT(new QUIET);
+            report->set_report_file(FIO_PATH("top.zmsg"));
+            static std::atomic<int> posted = 0;
+            std::thread([report] {
+                for (;;) {
+                    auto message = make<MSG_I>("tree " + std::to_string(posted), {make("below").release()});
+                    report->post(message.get());
+                    ++posted;
+                }
+            }).detach();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::printf("%d\n", posted.load());
+            std::fflush(stdout);
+            std::exit(0);
+        },
+        {.time_limit = std::chrono::seconds(20)});
+    ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+    const int posted_before_exit = std::stoi(result.out);
+    EXPECT_GT(posted_before_exit, 0);
+    const std::string stored = output_of({"sqlite3", "top.zmsgdb",
+                                          "SELECT count(*) = count(DISTINCT text) FROM messages WHERE text <> 'below'; "
+                                          "SELECT count(*) FROM messages WHERE text <> 'below'"});
+    EXPECT_EQ(stored.substr(0, 2), "1\n");
+    EXPECT_GE(std::stoi(stored.substr(2)), posted_before_exit);
 }
 
 }  // namespace
