@@ -102,11 +102,14 @@ MSG_DISPLAY::MSG_DISPLAY() {
         set_no_msg_box(true);
     }
     if (cfg_is_on("msg_stream_html")) {
-        m_html = std::make_shared<MSG_DISPLAY_DB>();
+        m_html = msg_html_stream();
     }
 }
 
-MSG_DISPLAY::~MSG_DISPLAY() = default;
+// The stream outlives the display, but what the display showed is written with it.
+MSG_DISPLAY::~MSG_DISPLAY() {
+    flush_html();
+}
 
 void MSG_DISPLAY::post_display(MSG_POST* msg, unsigned depth) {
     if (msg->get_msg_text().empty()) {
