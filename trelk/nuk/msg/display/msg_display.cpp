@@ -117,7 +117,10 @@ void MSG_DISPLAY::post_display(MSG_POST* msg, unsigned depth) {
     }
     static const bool fast_debug = cfg_is_on("fast_debug_msg");
     if (fast_debug) {
-        msg->fast_debug_output(0);
+        // The root writes its whole tree; the branches come back here for the console only.
+        if (depth == 0) {
+            msg->fast_debug_output(0);
+        }
         if (msg->get_type() == MSG_TYPE_DEBUG) {
             return;
         }
