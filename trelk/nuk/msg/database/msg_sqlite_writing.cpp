@@ -134,10 +134,8 @@ int64_t MSG_SQLITE_DISPLAY::write_message_and_get_sequence_id(const std::string&
                                                               const std::string& text, const std::string& flag,
                                                               const std::string& suppressible, const std::string& file,
                                                               const std::string& line, const std::string& location) {
-    const bool written =
-        inserter().insert(MSG_SQLITE_INSERTER::MESSAGES,
-                          {message_id.c_str(), time.c_str(), source.c_str(), type.c_str(), text.c_str(), flag.c_str(),
-                           suppressible.c_str(), file.c_str(), line.c_str(), location.c_str()});
+    const bool written = inserter().insert(MSG_SQLITE_INSERTER::MESSAGES, {message_id, time, source, type, text, flag,
+                                                                           suppressible, file, line, location});
     if (!written) {
         return NO_SEQUENCE_ID;
     }
@@ -150,9 +148,9 @@ void MSG_SQLITE_DISPLAY::register_parent_child_relationship(int64_t parent, int6
 }
 
 void MSG_SQLITE_DISPLAY::register_message_tag(int64_t sequence_id, const std::string& tag, const std::string& value) {
-    inserter().insert(MSG_SQLITE_INSERTER::TAGS, {sequence_id, tag.c_str(), value.c_str()});
+    inserter().insert(MSG_SQLITE_INSERTER::TAGS, {sequence_id, tag, value});
 }
 
 void MSG_SQLITE_DISPLAY::register_tag_type(const std::string& tag_type) {
-    inserter().insert(MSG_SQLITE_INSERTER::TAG_TYPES, {tag_type.c_str()});
+    inserter().insert(MSG_SQLITE_INSERTER::TAG_TYPES, {tag_type});
 }
