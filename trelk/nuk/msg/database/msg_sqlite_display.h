@@ -2,10 +2,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "trelk/nuk/msg/database/msg_sqlite_statement.h"
@@ -158,14 +160,19 @@ private:
 
     static constexpr size_t WRITE_BATCH = 1000;
     static constexpr size_t QUEUE_CAPACITY = 10 * WRITE_BATCH;
+    static constexpr size_t TRANSACTION_LIMIT = 3 * QUEUE_CAPACITY;
 
     void enqueue(MSG_SQLITE_QUEUE_ENTRY entry);
     void flush_entries(uint64_t end);
+    QUEUE take_batch(uint64_t end);
+    size_t queued_before(uint64_t end);
+    void put_back(QUEUE entries);
+    bool begin_writing() BRENVOX_REQUIRES(m_writer_mutex);
+    bool queue_is_full();
     void join_queue_flush_thread();
     bool claim_file() BRENVOX_REQUIRES(m_writer_mutex);
-    void tell_what_was_not_stored();
+    void tell_what_was_not_stored(bool with_queued);
     void tell_once(const std::string& text);
-    bool write_batch(const QUEUE& batch) BRENVOX_REQUIRES(m_writer_mutex);
     bool execute(const char* sql) BRENVOX_REQUIRES(m_writer_mutex);
     MSG_SQLITE_INSERTER& inserter() BRENVOX_REQUIRES(m_writer_mutex);
     const std::string& time_cell(const MSG_POST& message) BRENVOX_REQUIRES(m_writer_mutex);
@@ -182,7 +189,8 @@ private:
     uint64_t m_appended BRENVOX_GUARDED_BY(m_queue_mutex) = 0;  // entries ever queued
     uint64_t m_taken BRENVOX_GUARDED_BY(m_queue_mutex) = 0;     // of those, the ones no longer queued
     uint64_t m_refused BRENVOX_GUARDED_BY(m_queue_mutex) = 0;   // turned away while the database failed
-    bool m_writer_failing BRENVOX_GUARDED_BY(m_queue_mutex) = false;
+    // Since when each pass has failed; empty while the database is written.
+    std::optional<std::chrono::steady_clock::time_point> m_failing_since BRENVOX_GUARDED_BY(m_queue_mutex);
     THR_EVENT_OBJ m_wake_writer;
     THR_EVENT_OBJ m_queue_has_room;
     std::atomic<bool> m_told = false;
@@ -203,4 +211,5 @@ private:
     int64_t m_last_row_id BRENVOX_GUARDED_BY(m_writer_mutex) = 0;  // of the open transaction
     int64_t m_last_seconds BRENVOX_GUARDED_BY(m_writer_mutex) = 0;
     std::string m_last_time_cell BRENVOX_GUARDED_BY(m_writer_mutex);
+    std::string m_row_form BRENVOX_GUARDED_BY(m_writer_mutex);  // the Tcl form of the row being inserted
 };

@@ -1,5 +1,6 @@
 // The display's write queue and its writer thread.
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -15,6 +16,8 @@ constexpr uint64_t STOP_TIMEOUT_MS = 20'000;
 // How long a poster sleeps at a time while the queue is full; it also looks again whenever the writer makes room.
 constexpr uint64_t ROOM_POLL_MS = 50;
 constexpr uint64_t ALL_ENTRIES = std::numeric_limits<uint64_t>::max();
+// How long the database may fail before a full queue turns trees away rather than holding their posters.
+constexpr std::chrono::seconds FAILURE_GRACE(10);
 
 // The display whose queue the current thread is writing, if any. Whatever that thread posts on the way (debug lines
 // of the lower libraries, say) joins the queue without waiting, since only this thread could make room.
@@ -61,7 +64,7 @@ void MSG_SQLITE_DISPLAY::enqueue(MSG_SQLITE_QUEUE_ENTRY entry) {
                 }
                 return;
             }
-            refused = m_writer_failing;
+            refused = m_failing_since && std::chrono::steady_clock::now() - *m_failing_since > FAILURE_GRACE;
             if (refused) {
                 ++m_refused;
             } else {
@@ -69,12 +72,15 @@ void MSG_SQLITE_DISPLAY::enqueue(MSG_SQLITE_QUEUE_ENTRY entry) {
             }
         }
         if (refused) {
-            tell_what_was_not_stored();
+            tell_what_was_not_stored(false);
             return;
         }
         if (m_writer_mutex.try_lock()) {
             flush_entries(ALL_ENTRIES);
             m_writer_mutex.unlock();
+            if (queue_is_full()) {
+                m_queue_has_room.wait(ROOM_POLL_MS);  // the database failed
+            }
         } else {
             m_wake_writer.post();
             m_queue_has_room.wait(ROOM_POLL_MS);
@@ -82,56 +88,102 @@ void MSG_SQLITE_DISPLAY::enqueue(MSG_SQLITE_QUEUE_ENTRY entry) {
     }
 }
 
+bool MSG_SQLITE_DISPLAY::queue_is_full() {
+    const THR_SCOPED_MUTEX lock(m_queue_mutex);
+    return m_write_queue.size() >= QUEUE_CAPACITY;
+}
+
 void MSG_SQLITE_DISPLAY::flush_message_queue() {
     flush_entries(ALL_ENTRIES);
 }
 
-// The queue is locked only to take the batch out and to put it back, so posting never waits for the database. The
+// The queue is locked only to take a batch out and to put it back, so posting never waits for the database. The
 // entries are counted from the first ever posted; those from `end` on stay queued.
+//
+// Each commit waits for the disk, so while posters keep the queue full one transaction takes batch after batch, for
+// up to one period or TRANSACTION_LIMIT trees. Until the commit the written entries are kept: a transaction that
+// fails puts them all back in front of the queue.
 void MSG_SQLITE_DISPLAY::flush_entries(uint64_t end) {
     const THR_SCOPED_MUTEX writer_lock(m_writer_mutex);
     if (t_flushing == this || m_finished) {
         return;  // a debug line of this very flush, or after the end
     }
-    QUEUE batch;
-    {
-        const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
-        const uint64_t wanted = end > m_taken ? end - m_taken : 0;
-        const auto count = static_cast<ptrdiff_t>(std::min<uint64_t>(wanted, m_write_queue.size()));
-        std::move(m_write_queue.begin(), m_write_queue.begin() + count, std::back_inserter(batch));
-        m_write_queue.erase(m_write_queue.begin(), m_write_queue.begin() + count);
-        m_taken += count;
-        m_wake_writer.reset();
-        m_queue_has_room.post();
-    }
-    if (batch.empty()) {
-        return;
-    }
-    t_flushing = this;
-    const bool written = write_batch(batch);
-    t_flushing = nullptr;
+    const auto started = std::chrono::steady_clock::now();
+    const auto period = std::chrono::milliseconds(m_flush_period_ms);
+    QUEUE written;
+    bool is_open = false;
+    bool is_whole = true;
+    do {
+        QUEUE batch = take_batch(end);
+        if (batch.empty()) {
+            break;
+        }
+        if (!is_open && !begin_writing()) {
+            is_whole = false;
+            put_back(std::move(batch));
+            break;
+        }
+        is_open = true;
+        t_flushing = this;
+        for (const MSG_SQLITE_QUEUE_ENTRY& entry : batch) {
+            write_message_tree_to_sql(entry.message.get(), entry.parent_sequence_id);
+        }
+        t_flushing = nullptr;
+        std::ranges::move(batch, std::back_inserter(written));
+    } while (queued_before(end) >= WRITE_BATCH && written.size() < TRANSACTION_LIMIT &&
+             std::chrono::steady_clock::now() - started < period);
 
+    if (is_open) {
+        t_flushing = this;
+        is_whole = end_transaction();
+        t_flushing = nullptr;
+    }
+    if (!is_whole) {
+        put_back(std::move(written));
+    } else if (!is_open) {
+        return;  // nothing was tried
+    }
     const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
-    m_writer_failing = !written;
-    if (!written) {
-        m_taken -= batch.size();
-        std::ranges::move(m_write_queue, std::back_inserter(batch));
-        m_write_queue = std::move(batch);
+    if (is_whole) {
+        m_failing_since.reset();
+    } else if (!m_failing_since) {
+        m_failing_since = std::chrono::steady_clock::now();
     }
 }
 
-bool MSG_SQLITE_DISPLAY::write_batch(const QUEUE& batch) {
+// How many of the entries before `end` are queued.
+size_t MSG_SQLITE_DISPLAY::queued_before(uint64_t end) {
+    const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
+    return static_cast<size_t>(std::min<uint64_t>(end > m_taken ? end - m_taken : 0, m_write_queue.size()));
+}
+
+// Takes the entries before `end`, at most a queue's capacity.
+MSG_SQLITE_DISPLAY::QUEUE MSG_SQLITE_DISPLAY::take_batch(uint64_t end) {
+    QUEUE batch;
+    const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
+    const uint64_t wanted = std::min<uint64_t>(end > m_taken ? end - m_taken : 0, QUEUE_CAPACITY);
+    const auto count = static_cast<ptrdiff_t>(std::min<uint64_t>(wanted, m_write_queue.size()));
+    std::move(m_write_queue.begin(), m_write_queue.begin() + count, std::back_inserter(batch));
+    m_write_queue.erase(m_write_queue.begin(), m_write_queue.begin() + count);
+    m_taken += count;
+    m_wake_writer.reset();
+    m_queue_has_room.post();
+    return batch;
+}
+
+void MSG_SQLITE_DISPLAY::put_back(QUEUE entries) {
+    const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
+    m_taken -= entries.size();
+    std::ranges::move(m_write_queue, std::back_inserter(entries));
+    m_write_queue = std::move(entries);
+}
+
+bool MSG_SQLITE_DISPLAY::begin_writing() {
     if (m_database == nullptr && !initialize_database_and_tables()) {
         print_debug_output(" Database file was not initialized");
         return false;
     }
-    if (!start_transaction()) {
-        return false;
-    }
-    for (const MSG_SQLITE_QUEUE_ENTRY& entry : batch) {
-        write_message_tree_to_sql(entry.message.get(), entry.parent_sequence_id);
-    }
-    return end_transaction();
+    return start_transaction();
 }
 
 std::unique_lock<THR_MUTEX_OBJ> MSG_SQLITE_DISPLAY::lock_db_writer(MSG_SQLITE_ACQUIRE_DB_WRITE_LOCK_KEY /*key*/) {
@@ -195,7 +247,7 @@ void MSG_SQLITE_DISPLAY::stop_and_flush() {
     tell_queue_flush_thread_to_stop();
     wait_for_queue_flush_thread_to_stop();
     flush_entries(end);
-    tell_what_was_not_stored();
+    tell_what_was_not_stored(true);
 }
 
 void MSG_SQLITE_DISPLAY::finish() {
@@ -205,14 +257,15 @@ void MSG_SQLITE_DISPLAY::finish() {
     close_database_connection();  // also removes the lock file
 }
 
-void MSG_SQLITE_DISPLAY::tell_what_was_not_stored() {
+// Counts what was turned away and, at a stop, also what is still queued.
+void MSG_SQLITE_DISPLAY::tell_what_was_not_stored(bool with_queued) {
     uint64_t lost = 0;
     {
         const THR_SCOPED_MUTEX lock(m_queue_mutex);
-        lost = m_refused + (m_writer_failing ? m_write_queue.size() : 0);
+        lost = m_refused + (with_queued && m_failing_since ? m_write_queue.size() : 0);
     }
     if (lost != 0) {
-        tell_once(gen_format_guard("The message database %s cannot be written; %llu messages are not stored in it.",
+        tell_once(gen_format_guard("The message database %s cannot be written; messages not stored so far: %llu.",
                                    get_database_file_name().c_str(), static_cast<unsigned long long>(lost)));
     }
 }

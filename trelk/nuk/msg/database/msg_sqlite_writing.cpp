@@ -108,11 +108,11 @@ void MSG_SQLITE_DISPLAY::write_message_tree_to_sql(const MSG_POST* msg, int64_t 
     MSG_CHECK(msg != NULL);
     const bool is_top_level = parent_sequence_id == NO_SEQUENCE_ID;
     const PLACE_CELLS place = place_cells(*msg);
-    std::string tcl_form;
-    msg->to_tcl_string(tcl_form);
+    // The row is inserted before the sub-messages come, so one buffer serves them all.
+    msg->to_tcl_string(m_row_form);
     const int64_t sequence_id = write_message_and_get_sequence_id(
         id_cell(*msg), time_cell(*msg), msg->get_source(), msg->get_type_string(), msg->get_msg_text(),
-        msg->get_flag() ? "1" : "0", suppressible_cell(*msg, is_top_level), place.file, place.line, tcl_form);
+        msg->get_flag() ? "1" : "0", suppressible_cell(*msg, is_top_level), place.file, place.line, m_row_form);
     if (sequence_id == NO_SEQUENCE_ID) {
         return;
     }

@@ -433,4 +433,27 @@ TEST(SqliteDisplay, AnExitWritesWhatCameBeforeItWhileAThreadGoesOnPosting) {
     EXPECT_GE(std::stoi(stored.substr(2)), posted_before_exit);
 }
 
+// A full queue holds its posters while the writer fails, but not for ever: after ten seconds of failures it turns
+// new trees away, says so once, and keeps the trees that it holds for a later pass.
+TEST(SqliteDisplay, AFullQueueOfAWriterThatFailsStopsHoldingItsPosters) {
+    const CHILD_RESULT result = run_forked([] {
+        MANUAL_DISPLAY display("later/test.zmsgdb");
+        for (int tree = 0; tree < 10'000; ++tree) {
+            display.post(make("kept " + std::to_string(tree)));
+        }
+        display.flush_message_queue();
+        for (int tree = 0; tree < 3; ++tree) {
+            display.post(make("turned away"));
+        }
+        std::filesystem::create_directory("later");
+        display.flush_message_queue();
+        std::fflush(stdout);
+    });
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "Warning: The message database later/test.zmsgdb cannot be written; messages not stored so far: 1.\n");
+    EXPECT_EQ(output_of({"sqlite3", "later/test.zmsgdb", "SELECT count(*), count(DISTINCT text) FROM messages"}),
+              "10000|10000\n");
+}
+
 }  // namespace
