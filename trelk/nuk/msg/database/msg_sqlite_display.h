@@ -37,14 +37,15 @@ struct MSG_SQLITE_QUEUE_ENTRY {
 };
 
 // A display that stores messages instead of showing them. Posting queues a copy; a thread writes the queue every
-// 250 ms, or as soon as 1000 trees wait, in one transaction. The queue holds at most 10000 trees: beyond that a poster
-// waits for the writer. The first write replaces any older file of the same name, unless another display, of this
-// or another program, is writing that file: then this one writes a file of its own beside it, named after its
-// process ("top.4711.zmsgdb"), and says so once on the console.
+// 250 ms, or as soon as 1000 trees wait, in one transaction, which goes on with the next batch while posters keep the
+// queue full (for up to 250 ms or 30000 trees). The queue holds at most 10000 trees: beyond that a poster waits for
+// the writer. The first write replaces any older file of the same name, unless another display, of this or another
+// program, is writing that file: then this one writes a file of its own beside it, named after its process
+// ("top.4711.zmsgdb"), and says so once on the console.
 //
 // What cannot be written, because the file is locked or the disk full, stays queued for the next pass, and the
-// failures show only as debug output, under the INI switch msg_enable_sql_debug_messages. While the database cannot
-// be written a full queue takes no more trees; the display says once on the console that messages were not stored.
+// failures show only as debug output, under the INI switch msg_enable_sql_debug_messages. After ten seconds of
+// failures a full queue takes no more trees, and the display says once on the console that messages were not stored.
 //
 // A normal exit writes what was posted before it began, even while other threads go on posting. Any thread may post
 // and flush. A derived class calls stop_and_flush in its own destructor.
