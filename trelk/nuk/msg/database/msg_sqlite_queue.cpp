@@ -48,8 +48,8 @@ void MSG_SQLITE_DISPLAY::enqueue_message_for_writing(int64_t message_id, int64_t
 }
 
 // A full queue holds the poster until the writer has made room, or makes room itself when no other thread is
-// writing: after the writer thread has stopped, or while the poster pauses the writer. Only while the database
-// cannot be written does a full queue refuse entries instead, so that posting never hangs on a full disk.
+// writing: after the writer thread has stopped, or while the poster pauses the writer. Only once the database has
+// failed for FAILURE_GRACE does a full queue turn entries away instead, so that posting never hangs on a full disk.
 void MSG_SQLITE_DISPLAY::enqueue(MSG_SQLITE_QUEUE_ENTRY entry) {
     start_queue_flush_thread_if_necessary();
     for (;;) {
