@@ -1,6 +1,7 @@
 // The message database: an SQLite file that holds every message tree of a report.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "trelk/nuk/msg/database/msg_sqlite_statement.h"
 #include "trelk/nuk/msg/display/msg_display.h"
@@ -30,13 +33,23 @@ class MSG_SQLITE_ACQUIRE_DB_WRITE_LOCK_KEY {
     explicit MSG_SQLITE_ACQUIRE_DB_WRITE_LOCK_KEY() = default;
 };
 
-// A message tree that waits to be written.
-struct MSG_SQLITE_QUEUE_ENTRY {
-    std::unique_ptr<MSG_POST> message;
-    int64_t parent_sequence_id;  // -1 for a top-level message
+// The cells of one messages row, with the tags that hang on it. Made when the tree is posted, so that the writer
+// only binds them.
+struct MSG_SQLITE_ROW_CELLS {
+    // message_id, time, source, type, text, flag, suppressible, file, line and location, in the table's order.
+    std::array<std::string, 10> cells;
+    std::vector<std::pair<const char*, std::string>> tags;  // name and value, by MSG_TAG_TYPE
+    int32_t parent;                                         // the index of the parent's row, or -1 for the root
 };
 
-// A display that stores messages instead of showing them. Posting queues a copy; a thread writes the queue every
+// A message tree that waits to be written: its rows, parents first.
+struct MSG_SQLITE_QUEUE_ENTRY {
+    std::vector<MSG_SQLITE_ROW_CELLS> rows;
+    int64_t parent_sequence_id;  // of the root; -1 for a top-level message
+};
+
+// A display that stores messages instead of showing them. Posting makes the cells of the tree's rows and queues them,
+// so that later changes to the message do not reach the database; a thread writes the queue every
 // 250 ms, or as soon as 1000 trees wait, in one transaction, which goes on with the next batch while posters keep the
 // queue full (for up to 250 ms or 30000 trees). The queue holds at most 10000 trees: beyond that a poster waits for
 // the writer. The first write replaces any older file of the same name, unless another display, of this or another
@@ -75,7 +88,7 @@ public:
 
     // ---- Writing ----
 
-    // Queues a copy of the whole tree; the depth is ignored.
+    // Queues the rows of the whole tree; the depth is ignored.
     void post_display(MSG_POST* msg, unsigned depth) override;
     virtual void enqueue_message_tree_for_writing(const MSG_POST* msg);
     // Queues a bare message below the row with the given sequence id, or at the top level for -1.
@@ -164,6 +177,8 @@ private:
     static constexpr size_t TRANSACTION_LIMIT = 3 * QUEUE_CAPACITY;
 
     void enqueue(MSG_SQLITE_QUEUE_ENTRY entry);
+    static MSG_SQLITE_QUEUE_ENTRY make_entry(const MSG_POST& root, int64_t parent_sequence_id);
+    void write_entry(const MSG_SQLITE_QUEUE_ENTRY& entry) BRENVOX_REQUIRES(m_writer_mutex);
     void flush_entries(uint64_t end);
     QUEUE take_batch(uint64_t end);
     size_t queued_before(uint64_t end);
@@ -176,7 +191,6 @@ private:
     void tell_once(const std::string& text);
     bool execute(const char* sql) BRENVOX_REQUIRES(m_writer_mutex);
     MSG_SQLITE_INSERTER& inserter() BRENVOX_REQUIRES(m_writer_mutex);
-    const std::string& time_cell(const MSG_POST& message) BRENVOX_REQUIRES(m_writer_mutex);
     bool is_in_memory();
 
     const int32_t m_flush_period_ms = 250;
@@ -210,7 +224,4 @@ private:
     std::unique_ptr<THR_IP_MUTEX_OBJ> m_file_lock BRENVOX_GUARDED_BY(m_writer_mutex);
     std::string m_locked_file BRENVOX_GUARDED_BY(m_writer_mutex);
     int64_t m_last_row_id BRENVOX_GUARDED_BY(m_writer_mutex) = 0;  // of the open transaction
-    int64_t m_last_seconds BRENVOX_GUARDED_BY(m_writer_mutex) = 0;
-    std::string m_last_time_cell BRENVOX_GUARDED_BY(m_writer_mutex);
-    std::string m_row_form BRENVOX_GUARDED_BY(m_writer_mutex);  // the Tcl form of the row being inserted
 };

@@ -32,7 +32,7 @@ void MSG_SQLITE_DISPLAY::post_display(MSG_POST* msg, unsigned /*depth*/) {
 
 void MSG_SQLITE_DISPLAY::enqueue_message_tree_for_writing(const MSG_POST* msg) {
     MSG_CHECK(msg != NULL);
-    enqueue({std::make_unique<MSG_POST>(*msg, true), NO_SEQUENCE_ID});
+    enqueue(make_entry(*msg, NO_SEQUENCE_ID));
 }
 
 void MSG_SQLITE_DISPLAY::enqueue_message_for_writing(int64_t message_id, int64_t parent_sequence_id,
@@ -44,7 +44,7 @@ void MSG_SQLITE_DISPLAY::enqueue_message_for_writing(int64_t message_id, int64_t
     message->set_msg_text(text.c_str());
     message->set_id(static_cast<uint32_t>(message_id));
     message->set_type(get_type_from_string(type_name));
-    enqueue({std::move(message), parent_sequence_id});
+    enqueue(make_entry(*message, parent_sequence_id));
 }
 
 // A full queue holds the poster until the writer has made room, or makes room itself when no other thread is
@@ -126,7 +126,7 @@ void MSG_SQLITE_DISPLAY::flush_entries(uint64_t end) {
         is_open = true;
         t_flushing = this;
         for (const MSG_SQLITE_QUEUE_ENTRY& entry : batch) {
-            write_message_tree_to_sql(entry.message.get(), entry.parent_sequence_id);
+            write_entry(entry);
         }
         t_flushing = nullptr;
         std::ranges::move(batch, std::back_inserter(written));
