@@ -399,6 +399,34 @@ TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
     EXPECT_FALSE(file_exists(std::string(DATABASE) + ".mtx.flock"));
 }
 
+// Two spellings of one file are one file; the lock goes with the last display.
+TEST(SqliteDisplay, TwoDisplaysOfOneProcessOnTwoSpellingsOfOneFile) {
+    std::filesystem::create_directory("sub");
+    const CHILD_RESULT result = run_forked([] {
+        auto first = std::make_unique<MANUAL_DISPLAY>("sub/test.zmsgdb");
+        first->post(make("first"));
+        first->flush_message_queue();
+        {
+            MANUAL_DISPLAY second("sub/../sub/./test.zmsgdb");
+            second.post(make("second"));
+        }
+        first->post(make("first again"));
+        first.reset();
+        MANUAL_DISPLAY("sub/test.zmsgdb").post(make("third"));
+    });
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("sub")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    ASSERT_EQ(names.size(), 2) << result.out;  // no lock file is left
+    EXPECT_EQ(names.back(), "test.zmsgdb");
+    EXPECT_EQ(output_of({"sqlite3", "sub/" + names.front(), "SELECT text FROM messages"}), "second\n");
+    EXPECT_EQ(output_of({"sqlite3", "sub/test.zmsgdb", "SELECT text FROM messages"}), "third\n");
+    EXPECT_THAT(result.out, testing::HasSubstr("is in use by another program"));
+}
+
 // Posting outruns writing; the queue holds the poster back instead of growing.
 TEST(SqliteDisplay, AnExitWritesWhatCameBeforeItWhileAThreadGoesOnPosting) {
     const CHILD_RESULT result = run_forked(
