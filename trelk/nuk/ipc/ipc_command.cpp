@@ -58,6 +58,13 @@ size_t IPC_COMMAND::write_to_stdin(const char* data, size_t size) {
     return input && thr_process_write(input->handle(), data, count, &written) == 0 ? written : 0;
 }
 
+void IPC_COMMAND::close_stdin() {
+    std::shared_ptr<const IPC_PIPE> input;  // closed after the lock, once no write holds it either
+    const THR_STD_LOCK lock(m_state->mutex);
+    m_state->is_input_closed = true;
+    input = std::move(m_state->child_input);
+}
+
 bool IPC_COMMAND::send_through_pipe(const std::string& text) {
     const THR_SCOPED_MUTEX lock(ipc_pipe_state_mutex);
     bool all_sent = true;

@@ -63,6 +63,10 @@ public:
     // Returns the number of bytes written: 0 on failure and without a child.
     size_t write_to_stdin(const char* data, size_t size);
 
+    // Closes the child's standard input, so that a child that reads it comes to its end. Called before the run, the
+    // child starts with its input already closed.
+    void close_stdin();
+
     // Writes to the named pipes of ALL runners of the process. False when a write failed.
     bool send_through_pipe(const std::string& text);
 

@@ -134,9 +134,12 @@ private:
         m_name = fmt::format("{} ({})", m_name, thr_process_get_id(m_process));
         ipc_debug("Started %s", m_name.c_str());
 
+        auto child_input = std::make_shared<const IPC_PIPE>(input);
         const THR_STD_LOCK lock(m_state.mutex);
         m_state.job = job;
-        m_state.child_input = std::make_shared<const IPC_PIPE>(input);
+        if (!m_state.is_input_closed) {
+            m_state.child_input = std::move(child_input);
+        }
         return true;
     }
 

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -60,25 +59,7 @@ std::vector<char*> environment_with(std::string& job_mark) {
 // Collects what happens between the creation of a child and the start of its program. Remembers the first failure.
 class SPAWN_PLAN {
 public:
-    explicit SPAWN_PLAN(bool own_group) : m_own_group(own_group) {
-        posix_spawn_file_actions_init(&m_actions);
-        posix_spawnattr_init(&m_attributes);
-        sigset_t signals;
-        sigemptyset(&signals);
-        posix_spawnattr_setsigmask(&m_attributes, &signals);
-        sigfillset(&signals);
-        posix_spawnattr_setsigdefault(&m_attributes, &signals);
-        posix_spawnattr_setflags(
-            &m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | (own_group ? POSIX_SPAWN_SETPGROUP : 0));
-    }
-
-    ~SPAWN_PLAN() {
-        posix_spawnattr_destroy(&m_attributes);
-        posix_spawn_file_actions_destroy(&m_actions);
-    }
-
-    SPAWN_PLAN(const SPAWN_PLAN&) = delete;
-    SPAWN_PLAN& operator=(const SPAWN_PLAN&) = delete;
+    explicit SPAWN_PLAN(bool own_group) : m_own_group(own_group) {}
 
     // Returns the parent's end when the stream is a pipe.
     OSI_DESCRIPTOR connect(int stream, THR_STREAM kind, bool force_inheritance) {
@@ -86,23 +67,18 @@ public:
             return connect_pipe(stream);
         }
         if (kind == THR_STREAM::DISCARDED) {
-            note(posix_spawn_file_actions_addopen(&m_actions, stream, "/dev/null", O_RDWR, 0));
             m_steps.push_back({STEP::DISCARD, -1, stream});
         } else if (kind == THR_STREAM::JOINED_WITH_OUTPUT) {
-            duplicate(STDOUT_FILENO, stream);
+            m_steps.push_back({STEP::DUPLICATE, STDOUT_FILENO, stream});
         } else if (force_inheritance && osi_descriptor_is_open(stream)) {
-            duplicate(stream, stream);  // clears close-on-exec
+            m_steps.push_back({STEP::DUPLICATE, stream, stream});  // clears close-on-exec
         }
         return {};
     }
 
-    void change_directory(const std::string& native_path) {
-        m_directory = native_path;
-        note(posix_spawn_file_actions_addchdir_np(&m_actions, m_directory.c_str()));
-    }
+    void change_directory(const std::string& native_path) { m_directory = native_path; }
 
     int run(const std::string& program, std::vector<std::string>& words, THR_JOB& job) {
-        note(posix_spawn_file_actions_addclosefrom_np(&m_actions, FIRST_PRIVATE_DESCRIPTOR));
         if (m_error != 0) {
             return m_error;
         }
@@ -112,16 +88,11 @@ public:
         }
         arguments.push_back(nullptr);
         std::vector<char*> environment = environment_with(job.mark);
-        if (!m_own_group) {
-            return run_as_subreaper(program, arguments.data(), environment.data(), job.root_id);
-        }
-        return posix_spawn(&job.root_id, program.c_str(), &m_actions, &m_attributes, arguments.data(),
-                           environment.data());
+        return run_as_subreaper(program, arguments.data(), environment.data(), job.root_id);
     }
 
 private:
-    // What the child does with its descriptors before it starts the program, in order. It repeats the file actions,
-    // for the children that are started without posix_spawn.
+    // What the child does with its descriptors before it starts the program, in order.
     struct STEP {
         enum { DISCARD, DUPLICATE } kind;
         int from;
@@ -130,15 +101,10 @@ private:
 
     void note(int error) { m_error = m_error != 0 ? m_error : error; }
 
-    void duplicate(int from, int to) {
-        note(posix_spawn_file_actions_adddup2(&m_actions, from, to));
-        m_steps.push_back({STEP::DUPLICATE, from, to});
-    }
-
-    // A child that shares its starter's job is found through its parent, which an orphan loses: the child is made a
-    // subreaper, so that the orphans of its descendants become its own children rather than those of the system's
-    // first process, whatever environment they kept. posix_spawn cannot set that, so the child is forked; between
-    // the fork and the program it makes only system calls that are safe in a copy of a process with threads.
+    // The child is made a subreaper, so that the orphans of its descendants become its own children rather than those
+    // of the system's first process, whatever environment, group or session they have taken: its job finds them
+    // through their parent. posix_spawn cannot set that, so the child is forked; between the fork and the program it
+    // makes only system calls that are safe in a copy of a process with threads.
     // Returns 0 or the errno value of the step that failed.
     int run_as_subreaper(const std::string& program, char* const* arguments, char* const* environment, pid_t& id) {
         int report[2];
@@ -155,6 +121,9 @@ private:
             start_program(program.c_str(), arguments, environment, report[1]);
         }
         const int fork_error = child < 0 ? errno : 0;
+        if (child > 0 && m_own_group) {
+            setpgid(child, child);  // as the child does itself, so that the group exists whichever comes first
+        }
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         close(report[1]);
         int error = 0;
@@ -184,7 +153,7 @@ private:
 
     [[noreturn]] void start_program(const char* program, char* const* arguments, char* const* environment,
                                     int report) const {
-        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 || (m_own_group && setpgid(0, 0) != 0)) {
             report_and_end(report, errno);
         }
         for (const STEP& step : m_steps) {
@@ -234,12 +203,10 @@ private:
         }
         const int child_side = stream == STDIN_FILENO ? 0 : 1;
         m_child_ends.push_back(keep_private(ends[child_side]));
-        duplicate(m_child_ends.back().get(), stream);
+        m_steps.push_back({STEP::DUPLICATE, m_child_ends.back().get(), stream});
         return keep_private(ends[1 - child_side]);
     }
 
-    posix_spawn_file_actions_t m_actions;
-    posix_spawnattr_t m_attributes;
     std::vector<OSI_DESCRIPTOR> m_child_ends;
     std::vector<STEP> m_steps;
     std::string m_directory;
@@ -258,7 +225,8 @@ int thr_spawn(const THR_SPAWN_REQUEST& request, THR_SPAWNED& child) {
     child.job = thr_plan_child_job();
 
     // Outside the terminal's foreground group, the first read from it would stop the child.
-    const bool cannot_read_input = request.input == THR_STREAM::INHERITED && osi_descriptor_is_terminal(STDIN_FILENO);
+    const bool cannot_read_input =
+        child.job.has_own_group && request.input == THR_STREAM::INHERITED && osi_descriptor_is_terminal(STDIN_FILENO);
 
     SPAWN_PLAN plan(child.job.has_own_group);
     child.input = plan.connect(STDIN_FILENO, cannot_read_input ? THR_STREAM::DISCARDED : request.input,
