@@ -36,6 +36,10 @@ CONSOLE& console() {
     return *instance;
 }
 
+// Set on the helper thread while it runs a handler that the program had installed, which may pass the signal on to
+// the handler it found in place: this library's own.
+constinit thread_local bool is_calling_replaced_handler = false;
+
 void take_default_action(int signal_number) {
     signal(signal_number, SIG_DFL);
     kill(getpid(), signal_number);
@@ -43,6 +47,9 @@ void take_default_action(int signal_number) {
 
 void wake_helper_thread(int signal_number) {
     const int interrupted_errno = errno;
+    if (is_calling_replaced_handler) {
+        return;  // the signal has been dealt with already
+    }
     if (getpid() == console().served_process) {
         console().signals[signal_number].is_pending = true;
         sem_post(&console().wake_up);
@@ -92,8 +99,19 @@ void start_helper_thread() {
     pthread_sigmask(SIG_SETMASK, &own_mask, nullptr);
 }
 
+bool is_caught(const struct sigaction& action) {
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == wake_helper_thread;
+}
+
+// Also after the program has put a handler of its own in this library's place: that one is then the handler to pass
+// the signal on to.
 void catch_signal(int signal_number, struct sigaction& replaced) {
-    sigaction(signal_number, nullptr, &replaced);
+    struct sigaction present = {};
+    sigaction(signal_number, nullptr, &present);
+    if (is_caught(present)) {
+        return;
+    }
+    replaced = present;
     if (replaced.sa_handler != SIG_IGN) {
         struct sigaction action = {};
         action.sa_handler = wake_helper_thread;
@@ -110,10 +128,16 @@ void err_add_console_handler(int signal_number, ERR_CONSOLE_HANDLER handler) {
         start_helper_thread();
     }
     CAUGHT_SIGNAL& caught = console().signals.at(signal_number);
-    if (caught.handlers.empty()) {
+    catch_signal(signal_number, caught.replaced);
+    caught.handlers.insert(caught.handlers.begin(), handler);
+}
+
+void err_reclaim_console_signal(int signal_number) {
+    const std::lock_guard lock(console().mutex);
+    CAUGHT_SIGNAL& caught = console().signals.at(signal_number);
+    if (!caught.handlers.empty()) {
         catch_signal(signal_number, caught.replaced);
     }
-    caught.handlers.insert(caught.handlers.begin(), handler);
 }
 
 bool err_call_replaced_signal_handler(int signal_number) {
@@ -123,6 +147,7 @@ bool err_call_replaced_signal_handler(int signal_number) {
     if (replaced.sa_handler == SIG_DFL || replaced.sa_handler == SIG_IGN) {
         return false;
     }
+    is_calling_replaced_handler = true;
     if ((replaced.sa_flags & SA_SIGINFO) != 0) {
         siginfo_t info = {};
         info.si_signo = signal_number;
@@ -131,5 +156,6 @@ bool err_call_replaced_signal_handler(int signal_number) {
     } else {
         replaced.sa_handler(signal_number);
     }
+    is_calling_replaced_handler = false;
     return true;
 }

@@ -3,14 +3,18 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "trelk/nuk/ipc/internal/ipc_command_state.h"
+#include "trelk/nuk/ipc/internal/ipc_debug.h"
 #include "trelk/nuk/ipc/internal/ipc_live_runners.h"
 #include "trelk/nuk/ipc/internal/ipc_messages.h"
 #include "trelk/nuk/ipc/ipc_global_state.h"
 #include "trelk/nuk/thr/thr_named_pipe.h"
 
 namespace {
+
+constexpr size_t LONGEST_LINE = 1'000'000;
 
 const MSG_ID_REGISTRAR g_registrar{
     msg_create_IIPC_COMMAND_INFO, {112001, MSG_TYPE_WARNING}, msg_create_EIPC_COMMAND_ERROR};
@@ -90,10 +94,15 @@ void IPC_COMMAND::disable_tcl_mode() {
     m_state->tcl_mode = false;
 }
 
+// A line longer than that is dropped whole, as the Tcl reader drops a command: a child that writes without line ends
+// must not fill this process's memory.
 void IPC_COMMAND::parse_output(gsl::span<char> chunk) {
     std::string& line = m_state->line_buffer;
     std::string_view rest(chunk.data(), chunk.size());
     for (size_t end = 0; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
+        if (std::exchange(m_state->is_dropping_line, false)) {
+            continue;
+        }
         line += rest.substr(0, end);
         if (line.ends_with('\r')) {
             line.pop_back();
@@ -101,7 +110,15 @@ void IPC_COMMAND::parse_output(gsl::span<char> chunk) {
         process_line(line);
         line.clear();
     }
+    if (m_state->is_dropping_line) {
+        return;
+    }
     line += rest;
+    if (line.size() > LONGEST_LINE) {
+        ipc_debug("Warning: IPC_COMMAND output line exceeded 1MB and is dropped");
+        std::string().swap(line);
+        m_state->is_dropping_line = true;
+    }
 }
 
 void IPC_COMMAND::process_line(const std::string& line) {

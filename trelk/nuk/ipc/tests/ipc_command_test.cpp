@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <cstring>
 #include <future>
 #include <list>
 #include <sstream>
@@ -36,6 +37,16 @@ private:
 // Three shells deep; each level notes its process id.
 constexpr const char* TREE =
     "echo $$ >>ids; sh -c 'echo $$ >>ids; sleep 100 & echo $! >>ids; touch ready; wait' & wait";
+
+// Two members leave the session, one of them also its parent and its environment; each level notes its id.
+constexpr const char* SESSION_TREE =
+    "echo $$ >>ids; (setsid env -i sh -c 'echo $$ >>ids; exec sleep 100' &); "
+    "setsid sh -c 'echo $$ >>ids; exec sleep 100' & touch ready; wait";
+
+// Both trees have three members.
+bool tree_is_ready() {
+    return file_exists("ready") && std::ranges::count(read_file("ids"), '\n') == 3;
+}
 
 bool tree_is_gone() {
     std::istringstream ids(read_file("ids"));
@@ -152,16 +163,50 @@ TEST(IpcCommand, OtherThreadsWriteToTheChild) {
 }
 
 TEST(IpcCommand, TerminateEndsTheWholeTreeWithTheGivenCode) {
+    for (const char* tree : {TREE, SESSION_TREE}) {
+        SCOPED_TRACE(tree);
+        std::remove("ready");
+        std::remove("ids");
+        RECORDER runner;
+        EXPECT_FALSE(runner.terminate(7));
+        THR_PROCESS_EXIT_CODE exit;
+        auto ran = std::async(std::launch::async, [&] { return runner.run(tree, "", true, &exit); });
+        ASSERT_TRUE(wait_until(tree_is_ready));
+        ASSERT_EQ(runner.get_process_status(0), IPC_COMMAND::RUNNING);
+        EXPECT_TRUE(runner.terminate(7));
+        ASSERT_EQ(ran.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_TRUE(ran.get());
+        EXPECT_EQ(exit.exit_code, 7);
+        EXPECT_TRUE(wait_until(tree_is_gone, std::chrono::seconds(10)));
+    }
+}
+
+// The child's end is its end, whoever else holds its output.
+TEST(IpcCommand, AChildThatLeavesABackgroundProcessEndsAtOnce) {
     RECORDER runner;
-    EXPECT_FALSE(runner.terminate(7));
     THR_PROCESS_EXIT_CODE exit;
-    auto ran = std::async(std::launch::async, [&] { return runner.run(TREE, "", true, &exit); });
-    ASSERT_TRUE(wait_until([] { return file_exists("ready"); }));
-    ASSERT_EQ(runner.get_process_status(0), IPC_COMMAND::RUNNING);
-    EXPECT_TRUE(runner.terminate(7));
+    auto ran =
+        std::async(std::launch::async, [&] { return runner.run("sleep 30 & echo $!; exit 4", "", true, &exit); });
+    const bool is_prompt = ran.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(is_prompt);
     EXPECT_TRUE(ran.get());
-    EXPECT_EQ(exit.exit_code, 7);
-    EXPECT_TRUE(wait_until(tree_is_gone));
+    EXPECT_EQ(exit.exit_code, 4);
+    EXPECT_EQ(runner.get_process_status(0), IPC_COMMAND::FINISHED);
+    ASSERT_EQ(runner.lines.size(), 2U);
+    kill(std::stoi(runner.lines[0]), SIGKILL);
+}
+
+// A line without end is dropped once it passes a megabyte, not gathered in memory.
+TEST(IpcCommand, AnEndlessLineIsDropped) {
+    const auto peak_kb = [] {
+        const std::string status = read_file("/proc/self/status");
+        return std::stol(status.substr(status.find("VmHWM:") + 6));
+    };
+    const long before_kb = peak_kb();
+    RECORDER runner;
+    ASSERT_TRUE(runner.run("head -c 300000000 /dev/zero | tr '\\0' x; printf '\\nnext\\n'", "", true));
+    EXPECT_THAT(runner.lines, ElementsAre("next", ""));
+    EXPECT_LT(peak_kb() - before_kb, 64 * 1024) << "of 300 MB in one line";
 }
 
 TEST(IpcCommand, ANestedRunnerEndsItsOwnTreeAndLives) {
@@ -178,16 +223,36 @@ TEST(IpcCommand, ANestedRunnerEndsItsOwnTreeAndLives) {
 }
 
 TEST(IpcCommand, AnInterruptEndsTheChildrenAndThenTheProcess) {
-    for (const int signal_number : {SIGINT, SIGTERM}) {
+    for (const char* tree : {TREE, SESSION_TREE}) {
+        for (const int signal_number : {SIGINT, SIGTERM, SIGQUIT}) {
+            SCOPED_TRACE(std::string(tree) + ' ' + strsignal(signal_number));
+            std::remove("ready");
+            std::remove("ids");
+            CHILD_PROCESS parent({"env", "--default-signal", staged_file("ipc_child"), "run", tree});
+            ASSERT_TRUE(wait_until(tree_is_ready));
+            const std::string id = std::to_string(parent.id());
+            parent.send_signal(signal_number);
+            const CHILD_RESULT result = parent.wait();
+            EXPECT_EQ(result.out, "Terminating backend processes...\nExiting (pid==" + id + ")...\n");
+            EXPECT_EQ(result.exit_code, 1);
+            EXPECT_TRUE(wait_until(tree_is_gone, std::chrono::seconds(10)));
+        }
+    }
+}
+
+// The program's own handler, installed after the libraries were loaded, still comes after the runner's.
+TEST(IpcCommand, AnInterruptEndsTheChildrenBeforeTheProgramsOwnHandler) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal_number));
         std::remove("ready");
-        CHILD_PROCESS parent({"env", "--default-signal", staged_file("ipc_child"), "run", TREE});
-        ASSERT_TRUE(wait_until([] { return file_exists("ready"); }));
-        const std::string id = std::to_string(parent.id());
+        std::remove("ids");
+        CHILD_PROCESS parent({"env", "--default-signal", staged_file("ipc_child"), "run_own_handler", TREE});
+        ASSERT_TRUE(wait_until(tree_is_ready));
         parent.send_signal(signal_number);
         const CHILD_RESULT result = parent.wait();
-        EXPECT_EQ(result.out, "Terminating backend processes...\nExiting (pid==" + id + ")...\n");
-        EXPECT_EQ(result.exit_code, 1);
-        EXPECT_TRUE(wait_until(tree_is_gone));
+        EXPECT_EQ(result.out, "Terminating backend processes...\nown handler " + std::to_string(signal_number) + '\n');
+        EXPECT_EQ(result.exit_code, 5);
+        EXPECT_TRUE(wait_until(tree_is_gone, std::chrono::seconds(10)));
     }
 }
 
