@@ -256,6 +256,39 @@ TEST(IpcCommand, AnInterruptEndsTheChildrenBeforeTheProgramsOwnHandler) {
     }
 }
 
+// As password prompts do: they read from the terminal, not from the standard input.
+TEST(IpcCommand, AChildCanUseTheTerminal) {
+    write_file("ask.sh",
+               "stty -echo </dev/tty; read answer </dev/tty; stty echo </dev/tty; echo \"$answer\" >answer\n");
+    for (const char* mode : {"run", "thr_run"}) {
+        SCOPED_TRACE(mode);
+        std::remove("answer");
+        const std::string command = staged_file("ipc_child") + ' ' + mode + " 'sh ask.sh'";
+        const CHILD_RESULT result = run_child({"script", "-qec", command, "/dev/null"},
+                                              {.input = "secret\n", .time_limit = std::chrono::seconds(20)});
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(read_file("answer"), "secret\n");
+    }
+}
+
+TEST(IpcCommand, TheChildsInputCanBeClosed) {
+    RECORDER early;
+    EXPECT_EQ(early.write_to_stdin("x", 1), 0U);
+    early.close_stdin();
+    EXPECT_TRUE(early.run("cat"));
+    EXPECT_THAT(early.lines, ElementsAre(""));
+
+    RECORDER sorter;
+    auto sorted = std::async(std::launch::async, [&] { return sorter.run("sort"); });
+    ASSERT_EQ(sorter.get_process_status(0), IPC_COMMAND::RUNNING);
+    EXPECT_EQ(sorter.write_to_stdin("b\na\n", 4), 4U);
+    sorter.close_stdin();
+    EXPECT_EQ(sorter.write_to_stdin("c\n", 2), 0U);
+    EXPECT_TRUE(sorted.get());
+    EXPECT_THAT(sorter.lines, ElementsAre("a", "b", ""));
+}
+
 // The orders that the workers got, sorted.
 std::vector<std::string> deal(int workers, int partitions) {
     std::list<THR_NAMED_PIPE> pipes;

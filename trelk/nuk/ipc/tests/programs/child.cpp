@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
         work_on_partitions(words[1], argv[3], argv[4]);
     } else if (words[0] == "run") {
         IPC_COMMAND().run(words[1], "", true);
+    } else if (words[0] == "thr_run") {
+        return thr_run(words[1].c_str());
     } else if (words[0] == "run_own_handler") {
         for (const int signal_number : {SIGINT, SIGTERM, SIGQUIT}) {
             signal(signal_number, [](int caught) {
