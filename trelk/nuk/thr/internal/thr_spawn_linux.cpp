@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -103,75 +105,115 @@ private:
 
     // The child is made a subreaper, so that the orphans of its descendants become its own children rather than those
     // of the system's first process, whatever environment, group or session they have taken: its job finds them
-    // through their parent. posix_spawn cannot set that, so the child is forked; between the fork and the program it
-    // makes only system calls that are safe in a copy of a process with threads.
+    // through their parent. posix_spawn cannot set that, so the child is made here, sharing this process's memory
+    // until its program starts, as posix_spawn does too: copying a large process would take far longer. Between its
+    // creation and the program the child makes only plain system calls, and this thread waits meanwhile.
     // Returns 0 or the errno value of the step that failed.
     int run_as_subreaper(const std::string& program, char* const* arguments, char* const* environment, pid_t& id) {
-        int report[2];
-        if (pipe2(report, O_CLOEXEC) != 0) {
-            return errno;
-        }
+        START start{this, program.c_str(), arguments, environment};
+        const int caller_errno = errno;
         // Until the child has put its handlers back to the defaults, a signal must not run one of ours in it.
         sigset_t all;
         sigset_t previous;
         sigfillset(&all);
         pthread_sigmask(SIG_SETMASK, &all, &previous);
-        const pid_t child = fork();
-        if (child == 0) {
-            start_program(program.c_str(), arguments, environment, report[1]);
-        }
-        const int fork_error = child < 0 ? errno : 0;
-        if (child > 0 && m_own_group) {
-            setpgid(child, child);  // as the child does itself, so that the group exists whichever comes first
-        }
+        const pid_t child = create_child(start);
+        const int create_error = child < 0 ? errno : 0;
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        close(report[1]);
-        int error = 0;
-        ssize_t got = 0;
-        while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        errno = caller_errno;  // the child shared it
+        if (child < 0) {
+            return create_error;
         }
-        close(report[0]);
-        if (fork_error != 0) {
-            return fork_error;
-        }
-        if (got > 0) {
+        if (start.error != 0) {
             int status = 0;
             while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }
-            return error;
+            return start.error;
+        }
+        if (m_own_group) {
+            setpgid(child, child);  // as the child did itself; harmless once its program runs
         }
         id = child;
         return 0;
     }
 
-    // Tells the starter why the program could not start, and ends the child without running anything of the copy
-    // of the parent: no exit handler, and no leak check of a sanitizer.
-    [[noreturn]] static void report_and_end(int report, int error) {
-        (void)!write(report, &error, sizeof error);
-        main_exit_at_once(127);
-    }
+    struct START {
+        const SPAWN_PLAN* plan;
+        const char* program;
+        char* const* arguments;
+        char* const* environment;
+        int error = 0;  // written by the child before it ends
+    };
 
-    [[noreturn]] void start_program(const char* program, char* const* arguments, char* const* environment,
-                                    int report) const {
-        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 || (m_own_group && setpgid(0, 0) != 0)) {
-            report_and_end(report, errno);
+#ifdef BRENVOX_SANITIZED
+    // A sanitizer keeps state for each thread, which a child sharing the memory would change: the child is a copy.
+    static pid_t create_child(START& start) {
+        int report[2];
+        if (pipe2(report, O_CLOEXEC) != 0) {
+            return -1;
         }
-        for (const STEP& step : m_steps) {
+        const pid_t child = fork();
+        if (child == 0) {
+            close(report[0]);
+            start_program(start);
+            (void)!write(report[1], &start.error, sizeof start.error);
+            main_exit_at_once(127);
+        }
+        close(report[1]);
+        while (child > 0 && read(report[0], &start.error, sizeof start.error) < 0 && errno == EINTR) {
+        }
+        close(report[0]);
+        return child;
+    }
+#else
+    static pid_t create_child(START& start) {
+        constexpr size_t STACK_SIZE = 256 * 1024;
+        void* stack = mmap(nullptr, STACK_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (stack == MAP_FAILED) {
+            return -1;
+        }
+        const auto run = [](void* record) -> int {
+            START& start = *static_cast<START*>(record);
+            start_program(start);
+            main_exit_at_once(127);
+        };
+        // The caller goes on once the child's program has started, or once the child has ended.
+        const pid_t child =
+            clone(run, static_cast<char*>(stack) + STACK_SIZE, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+        const int clone_error = errno;
+        munmap(stack, STACK_SIZE);
+        errno = clone_error;
+        return child;
+    }
+#endif
+
+    // Returns only when a step failed, with the step's errno value in the record.
+    static void start_program(START& start) {
+        const SPAWN_PLAN& plan = *start.plan;
+        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 || (plan.m_own_group && setpgid(0, 0) != 0)) {
+            start.error = errno;
+            return;
+        }
+        for (const STEP& step : plan.m_steps) {
             if (step.kind == STEP::DISCARD) {
                 const int opened = open("/dev/null", O_RDWR);
                 if (opened < 0 || (opened != step.to && (dup2(opened, step.to) < 0 || close(opened) != 0))) {
-                    report_and_end(report, errno);
+                    start.error = errno;
+                    return;
                 }
             } else if (step.from == step.to ? fcntl(step.to, F_SETFD, 0) != 0 : dup2(step.from, step.to) < 0) {
-                report_and_end(report, errno);
+                start.error = errno;
+                return;
             }
         }
-        if (!m_directory.empty() && chdir(m_directory.c_str()) != 0) {
-            report_and_end(report, errno);
+        if (!plan.m_directory.empty() && chdir(plan.m_directory.c_str()) != 0) {
+            start.error = errno;
+            return;
         }
-        // Everything from the first private descriptor on closes with the program's start; the report pipe too.
+        // Everything from the first private descriptor on closes with the program's start.
         if (syscall(SYS_close_range, FIRST_PRIVATE_DESCRIPTOR, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
-            report_and_end(report, errno);
+            start.error = errno;
+            return;
         }
         struct sigaction default_action {};
         default_action.sa_handler = SIG_DFL;
@@ -181,8 +223,8 @@ private:
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        execve(program, arguments, environment);
-        report_and_end(report, errno);
+        execve(start.program, start.arguments, start.environment);
+        start.error = errno;
     }
 
     // In a process that has closed a standard stream, a new pipe may take that number and be overwritten in the child.
