@@ -31,6 +31,9 @@ struct RETIRED_STACK {
     pid_t thread;
 };
 
+// The alternate stack that the thread had before, such as a sanitizer's, which its owner unmaps at the thread's end.
+constinit thread_local stack_t replaced_stack = {.ss_sp = nullptr, .ss_flags = SS_DISABLE, .ss_size = 0};
+
 constinit std::mutex retired_mutex;
 constinit std::vector<RETIRED_STACK>* retired_stacks = nullptr;  // never freed: threads end while the process exits
 
@@ -49,18 +52,22 @@ void unmap_stacks_of_ended_threads() {
 
 void retire_fault_stack(void* mapping) {
     const int interrupted_errno = errno;
+    // The owner of a stack that this one replaced takes whatever stack is in place when it cleans up. Without such
+    // an owner this stack stays in place to the thread's very end.
+    if ((replaced_stack.ss_flags & SS_DISABLE) == 0) {
+        sigaltstack(&replaced_stack, nullptr);
+    }
     {
         const std::lock_guard lock(retired_mutex);
         if (retired_stacks == nullptr) {
             retired_stacks = new (std::nothrow) std::vector<RETIRED_STACK>;
         }
-        if (retired_stacks == nullptr) {
-            return;  // the stack stays for good
-        }
         try {
-            retired_stacks->push_back({mapping, static_cast<pid_t>(syscall(SYS_gettid))});
+            if (retired_stacks != nullptr) {
+                retired_stacks->push_back({mapping, static_cast<pid_t>(syscall(SYS_gettid))});
+            }
         } catch (const std::bad_alloc&) {
-            // The same.
+            // Without memory to note it, the stack stays for good.
         }
     }
     unmap_stacks_of_ended_threads();
@@ -89,7 +96,7 @@ void main_provide_fault_stack() {
         return;
     }
     const stack_t stack = {.ss_sp = static_cast<char*>(mapping) + GUARD_SIZE, .ss_flags = 0, .ss_size = STACK_SIZE};
-    if (mprotect(mapping, GUARD_SIZE, PROT_NONE) != 0 || sigaltstack(&stack, nullptr) != 0) {
+    if (mprotect(mapping, GUARD_SIZE, PROT_NONE) != 0 || sigaltstack(&stack, &replaced_stack) != 0) {
         munmap(mapping, MAPPING_SIZE);
         return;
     }

@@ -256,6 +256,18 @@ TEST(IpcCommand, AnInterruptEndsTheChildrenBeforeTheProgramsOwnHandler) {
     }
 }
 
+// A handler that passes the signal on to the one it replaced, the library's own, runs once.
+TEST(IpcCommand, AnInterruptReachesAChainingHandlerOnce) {
+    CHILD_PROCESS parent({staged_file("ipc_child"), "run_chaining_handler", TREE},
+                         {.time_limit = std::chrono::seconds(20)});
+    ASSERT_TRUE(wait_until(tree_is_ready));
+    parent.send_signal(SIGINT);
+    const CHILD_RESULT result = parent.wait();
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.out, "Terminating backend processes...\nchained 2\ndone\n");
+    EXPECT_TRUE(wait_until(tree_is_gone, std::chrono::seconds(10)));
+}
+
 // As password prompts do: they read from the terminal, not from the standard input.
 TEST(IpcCommand, AChildCanUseTheTerminal) {
     write_file("ask.sh",

@@ -56,6 +56,17 @@ int main(int argc, char** argv) {
         IPC_COMMAND().run(words[1], "", true);
     } else if (words[0] == "thr_run") {
         return thr_run(words[1].c_str());
+    } else if (words[0] == "run_chaining_handler") {
+        // Passes the signal on to the handler it replaced, as a careful program does, and lets the program go on.
+        static void (*replaced)(int) = signal(SIGINT, [](int caught) {
+            std::printf("chained %d\n", caught);
+            std::fflush(stdout);
+            if (replaced != SIG_DFL && replaced != SIG_IGN && replaced != SIG_ERR) {
+                replaced(caught);
+            }
+        });
+        IPC_COMMAND().run(words[1], "", true);
+        std::puts("done");
     } else if (words[0] == "run_own_handler") {
         for (const int signal_number : {SIGINT, SIGTERM, SIGQUIT}) {
             signal(signal_number, [](int caught) {
