@@ -1,5 +1,6 @@
 #include <semaphore.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,9 +37,13 @@ CONSOLE& console() {
     return *instance;
 }
 
-// Set on the helper thread while it runs a handler that the program had installed, which may pass the signal on to
-// the handler it found in place: this library's own.
-constinit thread_local bool is_calling_replaced_handler = false;
+// The thread that runs a handler which the program had installed, meanwhile. That handler may pass the signal on to
+// the one it found in place, this library's own, which must then do nothing.
+constinit std::atomic<pid_t> thread_in_replaced_handler = 0;
+
+pid_t own_thread_number() {
+    return static_cast<pid_t>(syscall(SYS_gettid));
+}
 
 void take_default_action(int signal_number) {
     signal(signal_number, SIG_DFL);
@@ -47,8 +52,8 @@ void take_default_action(int signal_number) {
 
 void wake_helper_thread(int signal_number) {
     const int interrupted_errno = errno;
-    if (is_calling_replaced_handler) {
-        return;  // the signal has been dealt with already
+    if (thread_in_replaced_handler != 0 && thread_in_replaced_handler == own_thread_number()) {
+        return;  // the signal is being dealt with already
     }
     if (getpid() == console().served_process) {
         console().signals[signal_number].is_pending = true;
@@ -147,7 +152,8 @@ bool err_call_replaced_signal_handler(int signal_number) {
     if (replaced.sa_handler == SIG_DFL || replaced.sa_handler == SIG_IGN) {
         return false;
     }
-    is_calling_replaced_handler = true;
+    pid_t none = 0;
+    const bool is_outermost = thread_in_replaced_handler.compare_exchange_strong(none, own_thread_number());
     if ((replaced.sa_flags & SA_SIGINFO) != 0) {
         siginfo_t info = {};
         info.si_signo = signal_number;
@@ -156,6 +162,8 @@ bool err_call_replaced_signal_handler(int signal_number) {
     } else {
         replaced.sa_handler(signal_number);
     }
-    is_calling_replaced_handler = false;
+    if (is_outermost) {
+        thread_in_replaced_handler = 0;
+    }
     return true;
 }
