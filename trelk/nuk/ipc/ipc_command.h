@@ -22,9 +22,10 @@ class THR_NAMED_PIPE;
 // main thread, which is how a child's messages reach the parent. So the child is trusted as the parent's own scripts
 // are. For any other program call disable_tcl_mode, or override process_line.
 //
-// get_process_status, terminate and the two writing functions may be called from other threads during a run. From the
-// first runner on, SIGINT, SIGTERM and SIGQUIT end all running children and then, unless the program had a handler of
-// its own, the process with exit code 1.
+// get_process_status, terminate, close_stdin and the two writing functions may be called from other threads during a
+// run. From the first runner on, SIGINT, SIGTERM and SIGQUIT end all running children and then call the handler that
+// the program has installed, also one installed after the libraries were loaded and before the run, or without one
+// end the process with exit code 1.
 class IPC_EXPORT IPC_COMMAND {
 public:
     enum STATUS : int32_t { STARTING, FAILED, RUNNING, FINISHED };
