@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "trelk/nuk/ipc/internal/ipc_command_state.h"
-#include "trelk/nuk/ipc/internal/ipc_debug.h"
 #include "trelk/nuk/ipc/internal/ipc_live_runners.h"
 #include "trelk/nuk/ipc/internal/ipc_messages.h"
 #include "trelk/nuk/ipc/ipc_global_state.h"
@@ -14,7 +13,9 @@
 
 namespace {
 
-constexpr size_t LONGEST_LINE = 1'000'000;
+// Far more than the longest command that the Tcl reader keeps while it is incomplete, so that a long command on one
+// line still arrives whole.
+constexpr size_t LONGEST_LINE = 16 * 1024 * 1024;
 
 const MSG_ID_REGISTRAR g_registrar{
     msg_create_IIPC_COMMAND_INFO, {112001, MSG_TYPE_WARNING}, msg_create_EIPC_COMMAND_ERROR};
@@ -94,30 +95,29 @@ void IPC_COMMAND::disable_tcl_mode() {
     m_state->tcl_mode = false;
 }
 
-// A line longer than that is dropped whole, as the Tcl reader drops a command: a child that writes without line ends
-// must not fill this process's memory.
+// A line longer than that is passed on in pieces of that size, so that a child that writes without line ends cannot
+// fill this process's memory. The pieces keep every byte, so the Tcl reader still sees where a command ends.
 void IPC_COMMAND::parse_output(gsl::span<char> chunk) {
     std::string& line = m_state->line_buffer;
     std::string_view rest(chunk.data(), chunk.size());
-    for (size_t end = 0; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
-        if (std::exchange(m_state->is_dropping_line, false)) {
-            continue;
-        }
-        line += rest.substr(0, end);
-        if (line.ends_with('\r')) {
-            line.pop_back();
+    while (true) {
+        const size_t end = rest.find('\n');
+        const size_t room = LONGEST_LINE - line.size();
+        if (end != std::string_view::npos && end <= room) {
+            line += rest.substr(0, end);
+            if (line.ends_with('\r')) {
+                line.pop_back();
+            }
+            rest.remove_prefix(end + 1);
+        } else if (rest.size() >= room) {
+            line += rest.substr(0, room);
+            rest.remove_prefix(room);
+        } else {
+            line += rest;
+            return;
         }
         process_line(line);
         line.clear();
-    }
-    if (m_state->is_dropping_line) {
-        return;
-    }
-    line += rest;
-    if (line.size() > LONGEST_LINE) {
-        ipc_debug("Warning: IPC_COMMAND output line exceeded 1MB and is dropped");
-        std::string().swap(line);
-        m_state->is_dropping_line = true;
     }
 }
 

@@ -36,7 +36,6 @@ struct IPC_COMMAND::STATE {
     bool tcl_mode = true;
     bool used = false;
     std::string line_buffer;
-    bool is_dropping_line = false;  // the rest of a line that grew too long
     IPC_TCL_READER tcl_reader;
 
     THR_STD_MUTEX mutex;

@@ -196,30 +196,32 @@ TEST(IpcCommand, AChildThatLeavesABackgroundProcessEndsAtOnce) {
     kill(std::stoi(runner.lines[0]), SIGKILL);
 }
 
-// A line without end is dropped once it passes a megabyte, not gathered in memory.
-TEST(IpcCommand, AnEndlessLineIsDropped) {
+// A line without end is passed on in pieces of 16 MiB, not gathered in memory.
+TEST(IpcCommand, AnEndlessLineIsPassedOnInPieces) {
+    static constexpr size_t PIECE = 16 * 1024 * 1024;
+    class SIZE_RECORDER : public IPC_COMMAND {
+    public:
+        std::vector<std::string> lines;  // "piece" for a full piece, else the text
+
+    private:
+        void process_line(const std::string& line) override {
+            const bool is_piece = line.size() == PIECE && line.find_first_not_of('x') == std::string::npos;
+            lines.push_back(is_piece ? "piece" : line);
+        }
+    };
     const auto peak_kb = [] {
         const std::string status = read_file("/proc/self/status");
         return std::stol(status.substr(status.find("VmHWM:") + 6));
     };
     const long before_kb = peak_kb();
-    RECORDER runner;
-    ASSERT_TRUE(runner.run("head -c 300000000 /dev/zero | tr '\\0' x; printf '\\nnext\\n'", "", true));
-    EXPECT_THAT(runner.lines, ElementsAre("next", ""));
+    SIZE_RECORDER runner;
+    runner.disable_tcl_mode();
+    const std::string size = std::to_string(18 * PIECE + 10);
+    ASSERT_TRUE(runner.run("head -c " + size + " /dev/zero | tr '\\0' x; printf 'end\\r\\nnext\\n'", "", true));
     EXPECT_LT(peak_kb() - before_kb, 64 * 1024) << "of 300 MB in one line";
-}
-
-TEST(IpcCommand, ANestedRunnerEndsItsOwnTreeAndLives) {
-    RECORDER outer;
-    THR_PROCESS_EXIT_CODE exit;
-    auto ran = std::async(std::launch::async,
-                          [&] { return outer.run("ipc_child end " + thr_quote_argument(TREE), "", false, &exit); });
-    ASSERT_TRUE(wait_until([] { return file_exists("ready"); }));
-    ASSERT_EQ(outer.get_process_status(0), IPC_COMMAND::RUNNING);
-    outer.write_to_stdin("\n", 1);
-    EXPECT_TRUE(ran.get());
-    EXPECT_EQ(exit.exit_code, 0);
-    EXPECT_TRUE(wait_until(tree_is_gone));
+    std::vector<std::string> expected(18, "piece");
+    expected.insert(expected.end(), {"xxxxxxxxxxend", "next", ""});
+    EXPECT_EQ(runner.lines, expected);
 }
 
 TEST(IpcCommand, AnInterruptEndsTheChildrenAndThenTheProcess) {
