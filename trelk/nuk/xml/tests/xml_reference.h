@@ -20,6 +20,7 @@
 #include "trelk/nuk/xml/xml_content_handler.h"
 #include "trelk/nuk/xml/xml_dom_parser.h"
 #include "trelk/nuk/xml/xml_error_handler.h"
+#include "trelk/nuk/xml/xml_input_source.h"
 #include "trelk/nuk/xml/xml_parse.h"
 
 namespace xml_reference {
@@ -183,7 +184,7 @@ inline OUTCOME ours_dom(XML_DOM_PARSER& parser, const std::string& path, bool wi
     return {errors.get_error_count() + errors.get_fatal_error_count() != 0, trace};
 }
 
-inline OUTCOME plain_dom(const std::string& path) {
+inline OUTCOME plain_dom(std::string_view document) {
     const PLATFORM platform;
     xercesc::SecurityManager limits;
     PLAIN_HANDLER handler;
@@ -192,8 +193,10 @@ inline OUTCOME plain_dom(const std::string& path) {
     parser.setLoadExternalDTD(false);
     parser.setSecurityManager(&limits);
     parser.setErrorHandler(&handler);
+    const xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(document.data()), document.size(),
+                                            u"document");
     try {
-        parser.parse(path.c_str());
+        parser.parse(source);
     } catch (const xercesc::XMLException&) {
         handler.refused = true;
     } catch (const xercesc::SAXException&) {
@@ -201,8 +204,34 @@ inline OUTCOME plain_dom(const std::string& path) {
     } catch (const xercesc::DOMException&) {
         handler.refused = true;
     }
-    const xercesc::DOMDocument* document = parser.getDocument();
-    return {handler.refused, document != nullptr ? tree_trace(document) : ""};
+    const xercesc::DOMDocument* tree = parser.getDocument();
+    return {handler.refused, tree != nullptr ? tree_trace(tree) : ""};
+}
+
+// The document that a file holds, as our parses read it: a compressed file is read decompressed. Empty, and
+// *damaged set, when the file cannot be decoded.
+inline std::string decoded_file(const std::string& path, bool& damaged) {
+    const PLATFORM platform;
+    damaged = false;
+    XML_INPUT_STREAM stream(path.c_str(), false, &damaged);
+    std::string document;
+    XMLByte buffer[4096];
+    while (const XMLSize_t count = stream.readBytes(buffer, sizeof buffer)) {
+        document.append(reinterpret_cast<const char*>(buffer), count);
+    }
+    return damaged ? "" : document;
+}
+
+// True when the debug messages of a parse tell that it crossed one of our bounds or Xerces-C's bound on entity
+// expansions, where plain Xerces-C may go on.
+inline bool tells_of_a_bound(std::string_view messages) {
+    for (const std::string_view bound : {"nested too deeply", "expand to too much text", "too many different names",
+                                         "entity expansions", "Out of memory"}) {
+        if (messages.find(bound) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace xml_reference

@@ -83,7 +83,7 @@ TEST(XmlReference, DomTreesAndVerdictsAreThoseOfPlainXerces) {
     for (const auto& [name, text] : documents()) {
         SCOPED_TRACE(name);
         write_file("in.xml", text);
-        const OUTCOME plain = plain_dom("in.xml");
+        const OUTCOME plain = plain_dom(text);
         EXPECT_EQ(ours_dom(parser, "in.xml", true), plain);
         // Without a handler of its own the caller learns of a fatal error by getting no document.
         const OUTCOME alone = ours_dom(parser, "in.xml", false);
