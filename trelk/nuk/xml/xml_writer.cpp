@@ -53,6 +53,11 @@ int64_t next_special(std::string_view text, int64_t at) {
         return (low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<uint64_t>(bytes >> 64))) / 8;
     };
     if (length >= WORD) {
+        for (; at + 4 * WORD <= length; at += 4 * WORD) {
+            if ((specials(at) | specials(at + WORD) | specials(at + 2 * WORD) | specials(at + 3 * WORD)) != 0) {
+                break;
+            }
+        }
         for (; at + WORD <= length; at += WORD) {
             if (const unsigned __int128 bytes = specials(at)) {
                 return at + first(bytes);

@@ -79,7 +79,7 @@ TEST(XmlWriter, WritesOnlyWhatItsParserAndXmllintReadBack) {
 
 TEST(XmlWriter, EscapesASpecialByteWhereverItStands) {
     // Long texts are looked at many bytes at a time, and their last bytes again with the ones before them.
-    for (size_t length = 1; length <= 40; ++length) {
+    for (size_t length = 1; length <= 80; ++length) {
         for (size_t at = 0; at < length; ++at) {
             for (const auto& [special, entity] : {std::pair{'&', "&amp;"}, {'\x1b', "\uFFFD"}, {'>', "&gt;"}}) {
                 std::string text(length, 'x');
