@@ -122,7 +122,7 @@ xercesc::DOMDocument* XML_DOM_PARSER::xml_parse_dom(const char* path, bool encry
     } catch (const xercesc::OutOfMemoryException&) {
         broken = true;
         refuse(bounds.memory_refused() != nullptr ? bounds.memory_refused() : "Out of memory");
-    } catch (const XML_BOUND_CROSSED& crossed) {
+    } catch (const XML_REFUSED& crossed) {
         refuse(crossed.what());
     }
     source.report_damage(errors);

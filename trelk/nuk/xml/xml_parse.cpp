@@ -102,7 +102,7 @@ int parse(XML_CONTENT_HANDLER& handler, const SOURCE& source, const char* schema
         return give_up(XML_BUFFER(exception.getMessage()).c_str());
     } catch (const xercesc::OutOfMemoryException&) {
         return give_up(bounds.memory_refused() != nullptr ? bounds.memory_refused() : "Out of memory");
-    } catch (const XML_BOUND_CROSSED& crossed) {
+    } catch (const XML_REFUSED& crossed) {
         return give_up(crossed.what());
     }
     source.report_damage(errors);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <xercesc/util/BinInputStream.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/validators/DTD/DTDAttDef.hpp>
 #include <xercesc/validators/DTD/DTDElementDecl.hpp>
 #include <xercesc/validators/DTD/DTDEntityDecl.hpp>
+
+#include "trelk/nuk/xml/xml_buffer.h"
 
 namespace {
 
@@ -60,21 +63,48 @@ void XML_BOUNDS::start_element(const XMLCh* name, const xercesc::RefVectorOf<xer
         units += std::char_traits<char16_t>::length(attribute.getValue());
     }
     if (m_level_mappings.size() >= XML_MAX_NESTING) {
-        throw XML_BOUND_CROSSED("Elements are nested too deeply");
+        throw XML_REFUSED("Elements are nested too deeply");
     }
     m_level_mappings.push_back(mappings);
     m_mappings += mappings;
     if (m_resolves_name_spaces) {
         m_look_ups += (m_level_mappings.size() + m_mappings) * (1 + prefixed);
         if (m_look_ups > XML_LOOK_UPS_PER_BYTE * std::max(m_source.bytes(), XML_LOOK_UP_FLOOR)) {
-            throw XML_BOUND_CROSSED("Elements are nested too deeply for their number");
+            throw XML_REFUSED("Elements are nested too deeply for their number");
         }
     }
     text(units);
     if (m_builds_tree) {
+        refuse_repeated(name, attributes, count);
         this->name(name);
         for (XMLSize_t index = 0; index < count; ++index) {
             this->name(attributes.elementAt(index)->getQName());
+        }
+    }
+}
+
+void XML_BOUNDS::refuse_repeated(const XMLCh* element, const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes,
+                                 XMLSize_t count) {
+    const auto name = [&](XMLSize_t index) { return std::u16string_view(attributes.elementAt(index)->getQName()); };
+    const auto refuse = [&](XMLSize_t index) {
+        throw XML_REFUSED(std::string("attribute '") + XML_BUFFER(name(index).data()).c_str() +
+                          "' is already specified for element '" + XML_BUFFER(element).c_str() + "'");
+    };
+    if (count <= 16) {
+        for (XMLSize_t index = 1; index < count; ++index) {
+            for (XMLSize_t before = 0; before < index; ++before) {
+                if (name(index) == name(before)) {
+                    refuse(index);
+                }
+            }
+        }
+        return;
+    }
+    std::unordered_set<std::u16string_view> seen;
+    seen.reserve(count);
+    for (XMLSize_t index = 0; index < count; ++index) {
+        if (!seen.insert(name(index)).second) {
+            refuse(index);
         }
     }
 }
@@ -93,7 +123,7 @@ uint64_t XML_BOUNDS::text_bound() const {
 void XML_BOUNDS::text(uint64_t units) {
     m_units += units;
     if (m_units > text_bound()) {
-        throw XML_BOUND_CROSSED("Entity references expand to too much text");
+        throw XML_REFUSED("Entity references expand to too much text");
     }
 }
 
@@ -102,7 +132,7 @@ void XML_BOUNDS::name(const XMLCh* name) {
         return;
     }
     if (m_names.size() >= XML_MAX_NAMES) {
-        throw XML_BOUND_CROSSED("The document has too many different names");
+        throw XML_REFUSED("The document has too many different names");
     }
     m_names.emplace(name);
 }

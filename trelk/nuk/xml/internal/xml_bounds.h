@@ -13,6 +13,8 @@
 //   elements would otherwise cost time in the product of the two.
 // - A DOM keeps its names in a table of a fixed number of lists, so that its cost grows with the square of the number
 //   of different names; a DOM parse takes at most XML_MAX_NAMES of them.
+// Besides, the DOM parser's first parse of a document lets a repeated attribute pass when its element has many (its
+// later parses refuse it), so repeated attributes are refused here.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +35,9 @@ inline constexpr uint64_t XML_LOOK_UPS_PER_BYTE = 32;
 inline constexpr uint64_t XML_LOOK_UP_FLOOR = uint64_t{4} << 20;
 inline constexpr size_t XML_MAX_NAMES = 20000;
 
-// Thrown from inside a parse when a document crosses a bound; what() tells which.
-class XML_BOUND_CROSSED : public std::runtime_error {
+// Thrown from inside a parse when a document crosses a bound, or has a fault that Xerces-C lets pass; what() tells
+// which.
+class XML_REFUSED : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -59,7 +62,7 @@ public:
     XML_BOUNDS(const XML_COUNTED_SOURCE& source, bool resolves_name_spaces, bool builds_tree)
         : m_source(source), m_resolves_name_spaces(resolves_name_spaces), m_builds_tree(builds_tree) {}
 
-    // These throw XML_BOUND_CROSSED.
+    // These throw XML_REFUSED.
     void start_element(const XMLCh* name, const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, XMLSize_t count);
     void end_element();
     void text(uint64_t units);
@@ -73,6 +76,8 @@ public:
 
 private:
     uint64_t text_bound() const;
+    static void refuse_repeated(const XMLCh* element, const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes,
+                                XMLSize_t count);
 
     const XML_COUNTED_SOURCE& m_source;
     const bool m_resolves_name_spaces;

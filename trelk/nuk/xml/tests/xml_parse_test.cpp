@@ -5,6 +5,7 @@
 #include <latch>
 #include <thread>
 #include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
 
 #include "testing/child_process.h"
 #include "testing/files.h"
@@ -274,6 +275,37 @@ TEST_F(XmlParse, ReportsThroughTheDebugCallback) {
     m_dom.xml_parse_dom("in.xml", false, "/missing.txt");
     EXPECT_THAT(log, HasSubstr("XML0 XML schema file, /missing.txt, does not exist.\n"));
     EXPECT_THAT(log, HasSubstr(" errors.  Enable level 3 XML debug messages for details.\n"));
+}
+
+// The first parse of Xerces-C's DOM parser lets the repeated n33 of this element pass (found by fuzzing); its later
+// parses refuse it.
+TEST(XmlDom, RefusesARepeatedAttributeInItsFirstParseToo) {
+    write_file("in.xml",
+               "<r n0='v' n1='v' n2='v' n3='v' n4='v' n5='v' n6='v' n7='v' n8='v' n9='v' n10='v' n11='N11v' n16='v' "
+               "n17='v' n18='v' n19='v' n20='v' n2q='v' n22='v' n='v' n24='v' n25='v' n26='v' n27='v' n28='v' n29='v' "
+               "n30='v' n31='v' n33='v' n33='v' n78='v'/>");
+    XML_DOM_PARSER parser;
+    EXPECT_EQ(parser.xml_parse_dom("in.xml", false), nullptr);
+    EXPECT_EQ(parser.xml_parse_dom("in.xml", false), nullptr);
+}
+
+// Stops a parse at its first fatal error, as callers of Xerces-C do, by throwing what it is told.
+class THROWING_HANDLER : public XML_ERROR_HANDLER {
+public:
+    void fatalError(const xercesc::SAXParseException& problem) override {
+        XML_ERROR_HANDLER::fatalError(problem);
+        throw problem;
+    }
+};
+
+TEST_F(XmlParse, ADomParseTellsAHandlerThatThrowsOnceAndThrowsNothing) {
+    write_file("in.xml", "<r><a/></r><r/>");
+    THROWING_HANDLER errors;
+    const xercesc::DOMDocument* document = nullptr;
+    EXPECT_NO_THROW(document = m_dom.xml_parse_dom("in.xml", false, nullptr, &errors));
+    EXPECT_EQ(errors.get_fatal_error_count(), 1U);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->getDocumentElement()->getChildElementCount(), 1U);
 }
 
 class ITEM_HANDLER : public XML_RECORDER {

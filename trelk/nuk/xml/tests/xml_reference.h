@@ -184,25 +184,31 @@ inline OUTCOME ours_dom(XML_DOM_PARSER& parser, const std::string& path, bool wi
     return {errors.get_error_count() + errors.get_fatal_error_count() != 0, trace};
 }
 
+// The verdict of a second parse: the first parse of a DOM parser lets a repeated attribute pass where its element has
+// many, later ones refuse it.
 inline OUTCOME plain_dom(std::string_view document) {
     const PLATFORM platform;
     xercesc::SecurityManager limits;
-    PLAIN_HANDLER handler;
     xercesc::XercesDOMParser parser;
     parser.setDisableDefaultEntityResolution(true);
     parser.setLoadExternalDTD(false);
     parser.setSecurityManager(&limits);
-    parser.setErrorHandler(&handler);
     const xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(document.data()), document.size(),
                                             u"document");
-    try {
-        parser.parse(source);
-    } catch (const xercesc::XMLException&) {
-        handler.refused = true;
-    } catch (const xercesc::SAXException&) {
-        handler.refused = true;
-    } catch (const xercesc::DOMException&) {
-        handler.refused = true;
+    PLAIN_HANDLER handler;
+    for (int parse = 0; parse < 2; ++parse) {
+        handler.trace.clear();
+        handler.refused = false;
+        parser.setErrorHandler(&handler);
+        try {
+            parser.parse(source);
+        } catch (const xercesc::XMLException&) {
+            handler.refused = true;
+        } catch (const xercesc::SAXException&) {
+            handler.refused = true;
+        } catch (const xercesc::DOMException&) {
+            handler.refused = true;
+        }
     }
     const xercesc::DOMDocument* tree = parser.getDocument();
     return {handler.refused, tree != nullptr ? tree_trace(tree) : ""};

@@ -62,6 +62,10 @@ const std::vector<DOCUMENT>& documents() {
         {"undefined entity", "<r>&undefined;</r>"},
         {"unbound prefix", "<p:r/>"},
         {"repeated attribute", "<r a='1' a='2'/>"},
+        {"repeated attribute among many",
+         "<r n0='v' n1='v' n2='v' n3='v' n4='v' n5='v' n6='v' n7='v' n8='v' n9='v' n10='v' n11='N11v' n16='v' n17='v' "
+         "n18='v' n19='v' n20='v' n2q='v' n22='v' n='v' n24='v' n25='v' n26='v' n27='v' n28='v' n29='v' n30='v' "
+         "n31='v' n33='v' n33='v' n78='v'/>"},
         {"cut off after empty elements", "<r><a/><a/><a/><a/><a/><b>"},
         {"bad byte", "<r>\xff</r>"},
     };
