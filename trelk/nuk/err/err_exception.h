@@ -43,7 +43,9 @@ ERR_EXPORT void err_post_enumerated_msg(MSG_ENUMERATED_POST_MSG message, const c
 // The program's own text for error reports, or null.
 ERR_EXPORT const char* err_get_custom_info();
 
-// Set by the ordered exit and, through an exit handler, by a normal exit.
+// Set by the ordered exit and, through an exit handler, by a normal exit. The answer is also true as soon as the
+// process begins to end through exit() or a return from main (main_process_is_ending), before the first static object
+// of any module is destroyed.
 extern "C" ERR_EXPORT void err_set_in_code_exit();
 ERR_EXPORT bool err_get_in_code_exit();
 

@@ -15,6 +15,7 @@
 #include "trelk/nuk/err/internal/err_state.h"
 #include "trelk/nuk/main_globals/main_emergency.h"
 #include "trelk/nuk/main_globals/main_globals.h"
+#include "trelk/nuk/main_globals/main_process_end.h"
 #include "trelk/nuk/thr/thr_process.h"
 
 namespace {
@@ -157,7 +158,7 @@ void err_set_in_code_exit() {
 }
 
 bool err_get_in_code_exit() {
-    return in_code_exit;
+    return in_code_exit || main_process_is_ending();
 }
 
 void err_set_in_abnormal_exit() {

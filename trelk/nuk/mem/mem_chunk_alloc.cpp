@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "trelk/nuk/mem/internal/mem_debug.h"
 #include "trelk/nuk/mem/mem_out_of_memory.h"
@@ -22,7 +23,7 @@ bool chunking_is_wanted() {
     return wanted;
 }
 
-// Zero-filled and fit for free. Only an alignment that is a power of two is applied.
+// Zero-filled and fit for free, or null. Only an alignment that is a power of two is applied.
 char* allocate_block(std::uint64_t size, std::uint64_t alignment = HEAP_ALIGNMENT) {
     size = std::max(size, SMALLEST_BLOCK);
     void* block = nullptr;
@@ -30,9 +31,6 @@ char* allocate_block(std::uint64_t size, std::uint64_t alignment = HEAP_ALIGNMEN
         block = std::calloc(1, size);
     } else if (posix_memalign(&block, alignment, size) == 0) {
         std::memset(block, 0, size);
-    }
-    if (block == nullptr) {
-        mem_out_of_memory();
     }
     return static_cast<char*>(block);
 }
@@ -62,16 +60,20 @@ void* MEM_UTILS_CHUNK_ALLOC::allocate_beyond_chunk(std::uint64_t size, std::uint
 
 void* MEM_UTILS_CHUNK_ALLOC::allocate_own_block(std::uint64_t size, std::uint64_t alignment) {
     if (size > UINT64_MAX - alignment) {
-        mem_out_of_memory();
+        return nullptr;
     }
     char* block = allocate_block(size + alignment);
-    m_blocks.push_front(block);
+    if (block == nullptr || !keep(block)) {
+        return nullptr;
+    }
     return block + padding_for(block, alignment);
 }
 
 void* MEM_UTILS_CHUNK_ALLOC::start_chunk(std::uint64_t size, std::uint64_t alignment) {
     char* chunk = allocate_block(CHUNK_SIZE, alignment);
-    m_blocks.push_front(chunk);
+    if (chunk == nullptr || !keep(chunk)) {
+        return nullptr;
+    }
     m_position = chunk;
     m_bytes_left = CHUNK_SIZE;
     // The heap cannot align a chunk to what is no power of two, so the piece may have to move up.
@@ -82,6 +84,20 @@ void* MEM_UTILS_CHUNK_ALLOC::start_chunk(std::uint64_t size, std::uint64_t align
     m_position += padding + size;
     m_bytes_left -= padding + size;
     return chunk + padding;
+}
+
+void MEM_UTILS_CHUNK_ALLOC::refuse() {
+    mem_out_of_memory();
+}
+
+bool MEM_UTILS_CHUNK_ALLOC::keep(void* block) {
+    try {
+        m_blocks.push_front(block);
+        return true;
+    } catch (const std::bad_alloc&) {
+        std::free(block);
+        return false;
+    }
 }
 
 void MEM_UTILS_CHUNK_ALLOC::chunk_free_memory() {

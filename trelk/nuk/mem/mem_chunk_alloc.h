@@ -18,6 +18,16 @@ public:
 
     // Never null: a failure goes to mem_out_of_memory. The alignment must not be 0.
     [[nodiscard]] void* chunk_malloc(std::uint64_t size, std::uint64_t alignment) {
+        void* piece = chunk_try_malloc(size, alignment);
+        if (piece == nullptr) [[unlikely]] {
+            refuse();
+        }
+        return piece;
+    }
+
+    // The same for a size that comes from outside, such as from a file: null when the heap refuses the memory. The
+    // pieces handed out before stay valid, and the allocator stays usable.
+    [[nodiscard]] void* chunk_try_malloc(std::uint64_t size, std::uint64_t alignment) {
         const std::uint64_t padding = padding_for(m_position, alignment);
         if (m_position == nullptr || padding > m_bytes_left || size > m_bytes_left - padding) {
             return allocate_beyond_chunk(size, alignment);
@@ -45,9 +55,13 @@ private:
         return excess != 0 ? alignment - excess : 0;
     }
 
+    [[noreturn]] static void refuse();
+    // These return null when the heap refuses.
     void* allocate_beyond_chunk(std::uint64_t size, std::uint64_t alignment);
     void* allocate_own_block(std::uint64_t size, std::uint64_t alignment);
     void* start_chunk(std::uint64_t size, std::uint64_t alignment);
+    // Adds the block to the list; frees it and returns false when the list cannot grow.
+    bool keep(void* block);
 
     std::forward_list<void*> m_blocks;
     std::uint64_t m_bytes_left = 0;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <thread>
 #include <utility>
 
@@ -24,6 +25,17 @@ std::atomic<std::thread::id> g_failed_thread;  // the first to run out of memory
 std::atomic<MEM_OUT_OF_MEMORY_HANDLER> g_handler;
 void* g_process_reserve = nullptr;  // under the manager lock
 
+constinit thread_local int refusals_throw_depth = 0;  // of MEM_REFUSALS_THROW_SCOPE
+
+// The handler of refused allocations: a new_handler may throw std::bad_alloc, which operator new passes on and tcmalloc
+// turns into a null from malloc.
+void refuse_allocation() {
+    if (refusals_throw_depth > 0) {
+        throw std::bad_alloc();
+    }
+    mem_out_of_memory();
+}
+
 // The suite's scalable allocator has no edition for this platform, so there is no mode to switch.
 void skarn_set_new_mode(int /*mode*/) {}
 
@@ -32,7 +44,7 @@ void route_failures_here() {
         mem_allocator.set_new_mode(1);
     }
     skarn_set_new_mode(1);
-    thr_set_new_handler(mem_out_of_memory);
+    thr_set_new_handler(refuse_allocation);
 
     // Go through what the report needs once, while there is memory for any first-use set-up.
     std::fprintf(stderr, "%s", "");
@@ -81,6 +93,14 @@ void mem_free_reserves() {
 void mem_set_out_of_memory_handler(MEM_OUT_OF_MEMORY_HANDLER handler) {
     g_handler = handler;
     route_failures_here();
+}
+
+MEM_REFUSALS_THROW_SCOPE::MEM_REFUSALS_THROW_SCOPE() {
+    ++refusals_throw_depth;
+}
+
+MEM_REFUSALS_THROW_SCOPE::~MEM_REFUSALS_THROW_SCOPE() {
+    --refusals_throw_depth;
 }
 
 void mem_reinstall_out_of_memory_handler() {

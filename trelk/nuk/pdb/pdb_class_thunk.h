@@ -82,6 +82,10 @@ private:
 #define PDB_MODULE_TAG "PDB"
 #endif
 
+// A root of another library is reached through its function; a class that is its own root names its own record.
+#define PDB_DETAIL_ROOT(CLASS, ROOT) \
+    (std::is_same_v<CLASS, ROOT> ? static_cast<const PDB_THUNK_INFO*>(&CLASS::s_thunk) : ROOT::pdb_thunk())
+
 // clang-format off
 #define PDB_DETAIL_REGISTER(CLASS, ROOT, signature, chunk_allocated)                   \
     const PDB_STATIC_THUNK_INFO* CLASS::pdb_thunk() { return &s_thunk; }               \
@@ -90,7 +94,8 @@ private:
     void CLASS::serialize(PDB_SEGMENT& segment) {                                      \
         pdb_call_transfer_operator(*this, &CLASS::operator<<, segment);                \
     }                                                                                  \
-    decltype(CLASS::s_thunk) CLASS::s_thunk(&ROOT::s_thunk, signature, chunk_allocated, PDB_MODULE_TAG, __FILE__, __LINE__)
+    decltype(CLASS::s_thunk) CLASS::s_thunk(PDB_DETAIL_ROOT(CLASS, ROOT), signature, chunk_allocated, PDB_MODULE_TAG,  \
+                                            __FILE__, __LINE__)
 // clang-format on
 
 // Defines all that the line in the class declared, except the transfer operator, and registers the class at load.

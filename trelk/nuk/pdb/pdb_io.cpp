@@ -6,6 +6,7 @@
 #include <new>
 
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/mem/mem_out_of_memory.h"
 #include "trelk/nuk/pdb/internal/pdb_library.h"
 #include "trelk/nuk/pdb/internal/pdb_segment_reader.h"
 #include "trelk/nuk/pdb/internal/pdb_segment_writer.h"
@@ -66,6 +67,9 @@ void pdb_write_ptr_liblzma(PDB_ARCHIVE& archive, const char* name, const char* e
 
 void pdb_read_ptr(PDB_ARCHIVE& archive, const char* name, const char* extension, PDB_ROOT_TRANSFER xfr, void*& root,
                   MEM_UTILS_CHUNK_ALLOC* chunks, const char*, int, const char*) {
+    // Memory that the file asks for in vain is the file's error, also where the framework's handler would end the
+    // process.
+    const MEM_REFUSALS_THROW_SCOPE refusals_throw;
     PDB_SEGMENT_READER reader(archive, name, extension, chunks, false);
     void* result = nullptr;
     try {

@@ -48,10 +48,12 @@ public:
     virtual void finalise() {}
 };
 
-#define PDB_DETAIL_CLASS_MEMBERS(THUNK, CLASS, KIND) \
-    friend class THUNK<CLASS>;                       \
-    static THUNK<CLASS> s_thunk;                     \
-    static const PDB_STATIC_THUNK_INFO* pdb_thunk(); \
+// s_thunk is each library's own even when the class is exported: several libraries may compile one class, and each
+// must build, and at its unload withdraw, a record of its own. Other libraries reach the record through pdb_thunk().
+#define PDB_DETAIL_CLASS_MEMBERS(THUNK, CLASS, KIND)                   \
+    friend class THUNK<CLASS>;                                         \
+    __attribute__((visibility("hidden"))) static THUNK<CLASS> s_thunk; \
+    static const PDB_STATIC_THUNK_INFO* pdb_thunk();                   \
     void operator<<(PDB_SEGMENT_TEMPLATE<KIND>& segment)
 
 #define PDB_DETAIL_VIRTUAL_MEMBERS                                 \

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,14 @@ void withdraw_from_name_map(const PDB_THUNK_INFO& record) {
     s_free_class_ids.push_back(record.m_class_id);
     s_name_map.erase(entry);
     delete[] record.m_name;
+}
+
+void* chunk_memory(MEM_UTILS_CHUNK_ALLOC& chunks, uint64_t bytes) {
+    void* const memory = chunks.chunk_try_malloc(bytes, CHUNK_ALIGNMENT);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    return memory;
 }
 
 [[noreturn]] void report_abstract(const PDB_THUNK_INFO& record, const char* text) {
@@ -159,9 +168,10 @@ void* PDB_THUNK_INFO::allocate_bytes(const PDB_THUNK_INFO& /*record*/, uint32_t 
     return memory;
 }
 
+// A reader asks for what a file names, so running out is the file's fault, thrown as a heap's refusal is.
 void* PDB_THUNK_INFO::allocate_object(const PDB_THUNK_INFO& record, MEM_UTILS_CHUNK_ALLOC* chunks) {
     if (chunks != nullptr) {
-        return chunks->chunk_malloc(record.m_size, CHUNK_ALIGNMENT);
+        return chunk_memory(*chunks, record.m_size);
     }
     return std::memset(::operator new(record.m_size), 0, record.m_size);
 }
@@ -171,7 +181,10 @@ void* PDB_THUNK_INFO::allocate_chunk_array(const PDB_THUNK_INFO& record, uint32_
     if (chunks == nullptr || !chunks->chunk_allocation_is_enabled()) {
         return nullptr;
     }
-    void* block = chunks->chunk_malloc(sizeof(uint64_t) + count * record.m_size, CHUNK_ALIGNMENT);
+    if (record.m_size > (UINT64_MAX - sizeof(uint64_t)) / std::max(count, 1U)) {
+        throw std::bad_alloc();
+    }
+    void* block = chunk_memory(*chunks, sizeof(uint64_t) + count * record.m_size);
     auto* const elements = reinterpret_cast<std::byte*>(::new (block) uint64_t(count) + 1);
     for (uint32_t index = 0; index < count; ++index) {
         record.construct(elements + index * record.m_size);

@@ -32,7 +32,8 @@ public:
 
     // Zeroed bytes, for std::free.
     void* raw_malloc(uint32_t bytes) const { return m_raw_malloc(*this, bytes); }
-    // Zeroed room for one object: from the allocator or, without one, from the heap, for `delete`.
+    // Zeroed room for one object: from the allocator or, without one, from the heap, for `delete`. This and
+    // allocate_array throw std::bad_alloc when the memory cannot be had, from the allocator too.
     void* allocate(MEM_UTILS_CHUNK_ALLOC* chunks) const { return m_allocate(*this, chunks); }
     // Constructed objects: from the allocator while it is enabled, else from the heap, for `delete[]`.
     void* allocate_array(uint32_t count, MEM_UTILS_CHUNK_ALLOC* chunks) const {

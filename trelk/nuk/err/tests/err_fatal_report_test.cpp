@@ -101,13 +101,13 @@ TEST(FatalReport, CanBeTakenOver) {
     EXPECT_FALSE(file_exists(REPORT_FILE));
 }
 
-TEST(FatalReport, AnUnwritableFileChangesTheExitCode) {
+// The process ends as a fatal one, whatever became of its report.
+TEST(FatalReport, AnUnwritableFileIsToldAndKeepsTheExitCode) {
     std::filesystem::create_directory(REPORT_FILE);
-    EXPECT_THAT(fail_with("divide", 255).err, HasSubstr(REPORT_FILE + ": cannot open file\n"));
+    EXPECT_THAT(fail_with("divide").err, HasSubstr(REPORT_FILE + ": cannot open file\n"));
     std::filesystem::remove(REPORT_FILE);
-    // The whole report fits in the stream's buffer, so that the failure only shows when the file is closed.
     std::filesystem::create_symlink("/dev/full", REPORT_FILE);
-    EXPECT_THAT(fail_with("divide", 255).err, HasSubstr(REPORT_FILE + ": write error\n"));
+    EXPECT_THAT(fail_with("divide").err, HasSubstr(REPORT_FILE + ": write error\n"));
 }
 
 TEST(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {
@@ -115,7 +115,7 @@ TEST(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {
     write_file(REPORT_FILE, earlier);
     {
         const FULL_DISK disk(200);  // the report is larger; so is what the probe prints, which the limit cuts too
-        fail_with("divide", 255);
+        fail_with("divide");
     }
     EXPECT_EQ(read_file(REPORT_FILE), earlier);
     EXPECT_EQ(list_directory("."), std::vector<std::string>{REPORT_FILE});

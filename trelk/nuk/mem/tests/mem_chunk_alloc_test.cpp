@@ -75,6 +75,16 @@ TEST_F(MemChunkAlloc, AWrappingSizeIsOutOfMemory) {
     EXPECT_EXIT(take(UINT64_MAX - 3, 8), testing::ExitedWithCode(1), "Out of memory");
 }
 
+// A size read from a file may be beyond any heap: its reader gets null, not the end of the process.
+TEST_F(MemChunkAlloc, ATryThatTheHeapRefusesIsNullAndLeavesTheChunkInUse) {
+    char* const first = take(1);
+    for (const std::uint64_t size : {UINT64_MAX - 3, std::uint64_t{1} << 50}) {
+        EXPECT_EQ(m_allocator.chunk_try_malloc(size, 8), nullptr) << size;
+    }
+    EXPECT_EQ(take(1), first + 1);
+    EXPECT_EQ(m_allocator.chunk_try_malloc(1, 1), first + 2);
+}
+
 TEST(MemChunkAllocOff, HandsOutHeapBlocks) {
     setenv("mem_utils_no_chunk_allocation", "on", 1);
     MEM_UTILS_CHUNK_ALLOC allocator;

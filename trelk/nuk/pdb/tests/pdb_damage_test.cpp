@@ -5,6 +5,7 @@
 #include "testing/address_space.h"
 #include "testing/child_process.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/mem/mem_out_of_memory.h"
 #include "trelk/nuk/pdb/pdb_test_hooks.h"
 #include "trelk/nuk/pdb/tests/shapes.h"
 
@@ -89,10 +90,16 @@ TEST(PdbDamage, AReferenceCannotChangeAnObjectsClass) {
 
 // The failure of a read, after what the transfer writes to standard output, in a child with little room for addresses,
 // where an allocation beyond what the file can fill fails.
-std::string failure_with_little_memory(const std::string& file, const TRANSFER& transfer) {
+// With `handled`, refusals of the heap go to the framework's out-of-memory handler, as they do in a program once the
+// message library or a thread of the framework has started.
+std::string failure_with_little_memory(const std::string& file, const TRANSFER& transfer,
+                                       MEM_UTILS_CHUNK_ALLOC* chunks = nullptr, bool handled = false) {
     const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([&] {
+        if (handled) {
+            mem_set_out_of_memory_handler(nullptr);
+        }
         brenvox_testing::limit_address_space(uint64_t{256} << 20);
-        std::fputs(failure_of([&] { read_segment(file, transfer); }).c_str(), stdout);
+        std::fputs(failure_of([&] { read_segment(file, transfer, chunks); }).c_str(), stdout);
     });
     return child.exit_code == 0 ? child.out
                                 : "ended with " + std::to_string(child.exit_code) + ": " + child.err.substr(0, 2000);
@@ -190,6 +197,103 @@ TEST(PdbDamage, AContainerThatOutgrowsTheMemoryIsACorruptFile) {
     std::vector<std::string> texts;
     EXPECT_EQ(failure_with_little_memory(file, [&](ODB_SEGMENT& segment) { pdb_xfr(segment, texts); }),
               "5||The objects are larger than the memory");
+}
+
+// A thousand times larger in memory than in a file, and taken from the reader's chunk allocator when it has one.
+struct TANK {
+    PDB_CLASS(TANK, PDB_ODB_SEG_BASE);
+    int32_t level = 0;
+    char room[4092] = {};
+};
+
+PDB_REGISTER_CHUNK_ALLOCATED_CLASS(TANK, TANK, 0x7a4b0001);
+
+void TANK::operator<<(ODB_SEGMENT& segment) {
+    const PDB_OBJECT_SCOPE scope(segment, *this);
+    PDB_FIELD(segment, level);
+}
+
+// A sound file of 100,000 tanks needs 400 MB to be read, which a reader short of memory refuses as it refuses an array
+// from the heap, whether the tanks come from its chunk allocator or not, in one array or one by one.
+TEST(PdbDamage, TanksThatDoNotFitIntoMemoryAreACorruptFileWhereverTheyComeFrom) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' allocator ends the process where memory runs out, instead of throwing";
+#endif
+    uint32_t count = 100'000;
+    const auto write_tanks = [&](bool owned) {
+        return write_segment([&](ODB_SEGMENT& segment) {
+            pdb_base(segment).xfr(count);
+            for (int32_t level = 0; level < static_cast<int32_t>(count); ++level) {
+                if (owned) {
+                    pdb_base(segment).xfr(char{1});
+                }
+                pdb_base(segment).xfr(level);
+            }
+        });
+    };
+    const std::string array = write_tanks(false);
+    const std::string owned = write_tanks(true);
+    const auto read_array = [&](bool from_chunks) {
+        return [from_chunks](ODB_SEGMENT& segment) {
+            uint32_t stored = 0;
+            pdb_base(segment).xfr(stored);
+            void* first = nullptr;
+            pdb_base(segment).xfr_object_array(first, TANK::s_thunk, stored, from_chunks, false);
+        };
+    };
+    const TRANSFER read_owned = [](ODB_SEGMENT& segment) {
+        uint32_t stored = 0;
+        pdb_base(segment).xfr(stored);
+        for (uint32_t index = 0; index < stored; ++index) {
+            void* tank = nullptr;
+            pdb_base(segment).xfr_owned_ptr(tank, TANK::s_thunk);
+        }
+    };
+    CHUNKS chunks;
+    for (const bool handled : {false, true}) {
+        EXPECT_EQ(failure_with_little_memory(array, read_array(false), nullptr, handled),
+                  "5||An array is larger than the memory")
+            << handled;
+        EXPECT_EQ(failure_with_little_memory(array, read_array(true), &chunks, handled),
+                  "5||An array is larger than the memory")
+            << handled;
+        EXPECT_EQ(failure_with_little_memory(owned, read_owned, &chunks, handled),
+                  "5||The objects are larger than the memory")
+            << handled;
+        EXPECT_EQ(failure_with_little_memory(owned, read_owned, nullptr, handled),
+                  "5||The objects are larger than the memory")
+            << handled;
+    }
+
+    // With room enough the same files read back whole.
+    read_segment(
+        owned,
+        [&](ODB_SEGMENT& segment) {
+            uint32_t stored = 0;
+            pdb_base(segment).xfr(stored);
+            ASSERT_EQ(stored, count);
+            for (int32_t level = 0; level < 3; ++level) {
+                void* tank = nullptr;
+                pdb_base(segment).xfr_owned_ptr(tank, TANK::s_thunk);
+                EXPECT_EQ(static_cast<TANK*>(tank)->level, level);
+            }
+            for (uint32_t index = 3; index < stored; ++index) {
+                void* tank = nullptr;
+                pdb_base(segment).xfr_owned_ptr(tank, TANK::s_thunk);
+            }
+        },
+        &chunks);
+    chunks.chunk_free_memory();
+    read_segment(
+        array,
+        [&](ODB_SEGMENT& segment) {
+            uint32_t stored = 0;
+            pdb_base(segment).xfr(stored);
+            void* first = nullptr;
+            pdb_base(segment).xfr_object_array(first, TANK::s_thunk, stored, true, false);
+            EXPECT_EQ(static_cast<TANK*>(first)[count - 1].level, static_cast<int32_t>(count) - 1);
+        },
+        &chunks);
 }
 
 // The thread sanitizer cannot record a stack of more than 65536 frames, and this one grows far beyond that.

@@ -167,8 +167,30 @@ TEST(PdbRegistry, AProcessCanExitWhileItWritesASegment) {
 
 TEST(PdbRegistry, LibrariesShareAClassAndUnloadInEitherOrder) {
     write_file("copy.so", read_file(staged_file("libpdb_test_module.so")));
-    EXPECT_EQ(output_of({staged_file("pdb_probe"), staged_file("libpdb_test_module.so"), "./copy.so"}),
-              "std::string 0 alone\nstd::string 0 shared\nstd::string 0 shared\nstd::string 0 alone\n");
+    EXPECT_EQ(output_of({staged_file("pdb_probe"), "share", staged_file("libpdb_test_module.so"), "./copy.so"}),
+              "std::string 1 alone\nstd::string 1 shared\nstd::string 1 shared\nstd::string 1 alone\n");
+}
+
+// A class that two libraries compile and export: each library keeps a record of its own, and either library reads
+// what the other wrote, whichever of them goes first.
+TEST(PdbRegistry, LibrariesThatExportOneClassShareItWhereverTheyAreLoadedFrom) {
+    const std::string exchange = "a: 2 records, b: 2 records, one id\na wrote 7, b read 7\nb wrote 9, a read 9\n";
+    EXPECT_EQ(output_of({staged_file("pdb_gauge_probe")}), exchange);
+    EXPECT_EQ(output_of({staged_file("pdb_probe"), "gauges", staged_file("libpdb_gauge_a.so"),
+                         staged_file("libpdb_gauge_b.so")}),
+              exchange + "b stays, wrote 11, read 11\n" + exchange + "a stays, wrote 11, read 11\n" +
+                  "a again: 1 records, read 9\n");
+}
+
+// The program's own classes are withdrawn first as it ends, and must not wait for a thread that is still writing.
+TEST(PdbRegistry, AProgramEndsWhileAnotherThreadWrites) {
+    for (const auto& [mode, exit_code] :
+         {std::pair("return-while-writing", 0), {"return-while-busy", 0}, {"exit-while-writing", 4}}) {
+        const CHILD_RESULT result =
+            run_child({staged_file("pdb_probe"), mode}, {.time_limit = std::chrono::seconds(20)});
+        EXPECT_FALSE(result.timed_out) << mode;
+        EXPECT_EQ(result.exit_code, exit_code) << mode << " " << result.err;
+    }
 }
 
 }  // namespace
