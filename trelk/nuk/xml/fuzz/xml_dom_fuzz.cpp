@@ -1,54 +1,37 @@
 // XML documents through the DOM parser, with the caller's error handler and without one. Where plain Xerces-C reads
 // the document within our bounds, our tree and our verdict must be its own; without a handler a refusal gives no tree.
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "testing/fuzzing/fuzzing.h"
 #include "trelk/nuk/xml/tests/xml_reference.h"
-#include "trelk/nuk/xml/xml_debug.h"
-
-namespace {
 
 using namespace xml_reference;
 
-std::string g_messages;  // of the parse under way
-
-bool record(const char*, MSG_D_LEVEL, const char* format, va_list arguments) {
-    char text[1000];
-    std::vsnprintf(text, sizeof text, format, arguments);
-    g_messages += text;
-    g_messages += '\n';
-    return true;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_process_init();
-    xml_set_msg_local_vdebug_callback(record);
+    xml_set_msg_local_vdebug_callback(record_message);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static XML_DOM_PARSER parser;  // one for all inputs, so that what a parse leaves behind shows in the next
     const std::string path = fuzz_write_file("input.xml", {data, size});
-    g_messages.clear();
+    recorded_messages().clear();
     const OUTCOME ours = ours_dom(parser, path, true);
     const OUTCOME alone = ours_dom(parser, path, false);
-    fuzz_require(alone.refused == ours.refused, "a refusal reaches a caller without a handler", g_messages);
+    fuzz_require(alone.refused == ours.refused, "a refusal reaches a caller without a handler", recorded_messages());
     fuzz_require_same("the tree without a handler", alone.trace, ours.refused ? "" : ours.trace);
 
     bool damaged = false;
     const std::string decoded = decoded_file(path, damaged);
-    if (damaged || tells_of_a_bound(g_messages)) {
-        fuzz_require(ours.refused, "a damaged file or a bound that was met refuses the document", g_messages);
+    if (damaged || tells_of_a_bound(recorded_messages())) {
+        fuzz_require(ours.refused, "a damaged file or a bound that was met refuses the document", recorded_messages());
         return 0;
     }
     const OUTCOME plain = plain_dom(decoded);
     fuzz_require(ours.refused == plain.refused, plain.refused ? "plain Xerces-C refuses it" : "plain Xerces-C takes it",
-                 g_messages);
+                 recorded_messages());
     fuzz_require_same("the tree", ours.trace, plain.trace);
     return 0;
 }

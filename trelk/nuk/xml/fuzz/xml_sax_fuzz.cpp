@@ -1,27 +1,14 @@
 // XML documents through the SAX parser, from memory and from a file, which may also be compressed. Where plain Xerces-C
 // reads the document within our bounds, our events and our verdict must be its own.
-#include <cstdarg>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "testing/fuzzing/fuzzing.h"
 #include "trelk/nuk/xml/tests/xml_reference.h"
-#include "trelk/nuk/xml/xml_debug.h"
 
 namespace {
 
 using namespace xml_reference;
-
-std::string g_messages;  // of the parse under way
-
-bool record(const char*, MSG_D_LEVEL, const char* format, va_list arguments) {
-    char text[1000];
-    std::vsnprintf(text, sizeof text, format, arguments);
-    g_messages += text;
-    g_messages += '\n';
-    return true;
-}
 
 // Every text must come with its closing NUL.
 class CHECKING_HANDLER : public TRACING_HANDLER {
@@ -36,13 +23,13 @@ public:
 
 // Ours against plain Xerces-C, unless ours met a bound, where plain Xerces-C might go on without end.
 void compare(const OUTCOME& ours, std::string_view document) {
-    if (tells_of_a_bound(g_messages)) {
-        fuzz_require(ours.refused, "a bound that was met refuses the document", g_messages);
+    if (tells_of_a_bound(recorded_messages())) {
+        fuzz_require(ours.refused, "a bound that was met refuses the document", recorded_messages());
         return;
     }
     const OUTCOME plain = plain_sax(document);
     fuzz_require(ours.refused == plain.refused, plain.refused ? "plain Xerces-C refuses it" : "plain Xerces-C takes it",
-                 g_messages);
+                 recorded_messages());
     fuzz_require_same("the events", ours.trace, plain.trace);
 }
 
@@ -50,14 +37,14 @@ void compare(const OUTCOME& ours, std::string_view document) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_process_init();
-    xml_set_msg_local_vdebug_callback(record);
+    xml_set_msg_local_vdebug_callback(record_message);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view document = fuzz_text(data, size);
 
-    g_messages.clear();
+    recorded_messages().clear();
     CHECKING_HANDLER from_memory;
     const int errors = xml_parse(&from_memory, gsl::span<const char>(document.data(), document.size()), nullptr);
     compare({errors != 0, from_memory.trace}, document);
@@ -65,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz_write_file("input.xml", {data, size});
     bool damaged = false;
     const std::string decoded = decoded_file(path, damaged);
-    g_messages.clear();
+    recorded_messages().clear();
     CHECKING_HANDLER from_file;
     const int file_errors = xml_parse(&from_file, path.c_str(), nullptr, false);
     if (damaged) {
-        fuzz_require(file_errors != 0, "a damaged file is refused", g_messages);
+        fuzz_require(file_errors != 0, "a damaged file is refused", recorded_messages());
     } else {
         compare({file_errors != 0, from_file.trace}, decoded);
     }

@@ -4,6 +4,8 @@
 // own bound on entity expansions, but none of our bounds. Used by the tests and the fuzz targets.
 #pragma once
 
+#include <cstdarg>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include <xercesc/util/SecurityManager.hpp>
 
 #include "trelk/nuk/xml/xml_content_handler.h"
+#include "trelk/nuk/xml/xml_debug.h"
 #include "trelk/nuk/xml/xml_dom_parser.h"
 #include "trelk/nuk/xml/xml_error_handler.h"
 #include "trelk/nuk/xml/xml_input_source.h"
@@ -226,6 +229,20 @@ inline std::string decoded_file(const std::string& path, bool& damaged) {
         document.append(reinterpret_cast<const char*>(buffer), count);
     }
     return damaged ? "" : document;
+}
+
+// The library's debug messages since the caller last cleared them, once record_message is installed as the callback.
+inline std::string& recorded_messages() {
+    static std::string messages;
+    return messages;
+}
+
+inline bool record_message(const char*, MSG_D_LEVEL, const char* format, va_list arguments) {
+    char text[1000];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    recorded_messages() += text;
+    recorded_messages() += '\n';
+    return true;
 }
 
 // True when the debug messages of a parse tell that it crossed one of our bounds or Xerces-C's bound on entity
