@@ -11,7 +11,7 @@
 //
 // The result is the number of errors, the handler's own included, or -1 when the parser gave up with an exception. A
 // missing or damaged file counts as an error. xml_debug.h leads to the reasons. Threads may parse at the same time.
-// Nothing that the parser throws leaves; what the handler throws of its own passes to the caller.
+// Nothing that the parser throws leaves; other exceptions that the handler throws pass to the caller.
 #pragma once
 
 #include <gsl/span>
