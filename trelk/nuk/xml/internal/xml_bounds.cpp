@@ -70,7 +70,7 @@ void XML_BOUNDS::start_element(const XMLCh* name, const xercesc::RefVectorOf<xer
     if (m_resolves_name_spaces) {
         m_look_ups += (m_level_mappings.size() + m_mappings) * (1 + prefixed);
         if (m_look_ups > XML_LOOK_UPS_PER_BYTE * std::max(m_source.bytes(), XML_LOOK_UP_FLOOR)) {
-            throw XML_REFUSED("Elements are nested too deeply for their number");
+            throw XML_REFUSED("Name-space look-ups are too many for the size of the document");
         }
     }
     text(units);

@@ -248,8 +248,8 @@ inline bool record_message(const char*, MSG_D_LEVEL, const char* format, va_list
 // True when the debug messages of a parse tell that it crossed one of our bounds or Xerces-C's bound on entity
 // expansions, where plain Xerces-C may go on.
 inline bool tells_of_a_bound(std::string_view messages) {
-    for (const std::string_view bound : {"nested too deeply", "expand to too much text", "too many different names",
-                                         "entity expansions", "Out of memory"}) {
+    for (const std::string_view bound : {"nested too deeply", "look-ups are too many", "expand to too much text",
+                                         "too many different names", "entity expansions", "Out of memory"}) {
         if (messages.find(bound) != std::string_view::npos) {
             return true;
         }
