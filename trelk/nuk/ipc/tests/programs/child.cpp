@@ -1,5 +1,8 @@
 // The other side of the runner's tests; the first argument says which.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +31,19 @@ void post_samples() {
     }
 }
 
+// A warning with the file's text between two plain trees, each with a sub-message.
+void post_warning_between(const char* file) {
+    MSG_DISPLAY::set_ipc_mode();
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& tree : {std::string("before"), text, std::string("after")}) {
+        std::unique_ptr<MSG_POST> message(tree == text ? static_cast<MSG_POST*>(new MSG_W) : new MSG_I);
+        message->set_msg_text(tree.c_str());
+        message->add_msg(message->clone());
+        message->post();
+    }
+}
+
 void work_on_partitions(const std::string& number, const char* from_parent, const char* to_parent) {
     THR_NAMED_PIPE orders(from_parent);
     THR_NAMED_PIPE reports(to_parent);
@@ -47,6 +63,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (words[0] == "post") {
         post_samples();
+    } else if (words[0] == "post_warning") {
+        post_warning_between(argv[2]);
     } else if (words[0] == "work") {
         work_on_partitions(words[1], argv[3], argv[4]);
     } else if (words[0] == "run") {
