@@ -173,13 +173,15 @@ TEST_F(ChecklistOnScreen, TheEditAfterAClickInThePopupIsTheUsers) {
 }
 
 // The combo box writes the current row's text when Enter closes the list, and on Down or the wheel over the closed
-// one. None of that is the user's typing, so none of it may change the selection.
+// one. None of that is the user's typing, so none of it may change the selection; over the closed list nothing is
+// chosen either, so that no row becomes current and no log of the user's actions records a choice.
 TEST_F(ChecklistOnScreen, OnlyTypingInTheFieldIsAppliedAsTyped) {
     using brenvox_testing::process_until;
     struct CASE {
         const char* name;
         std::function<void()> act;
         const char* state;
+        bool chooses = true;  // a row of the list
     };
     const auto open = [&] {
         key("alt+Down");
@@ -213,13 +215,14 @@ TEST_F(ChecklistOnScreen, OnlyTypingInTheFieldIsAppliedAsTyped) {
              ASSERT_TRUE(process_until([&] { return !m_list.view()->isVisible(); }));
          },
          "-.xxx a* beta"},
-        {"Down on the closed list", [&] { key("Down"); }, "..xx. a*"},
+        {"Down on the closed list", [&] { key("Down"); }, "..xx. a*", false},
+        {"Page Down on the closed list", [&] { key("Next"); }, "..xx. a*", false},
         {"the wheel over the field",
          [&] {
              const QPoint middle = m_list.mapToGlobal(m_list.rect().center());
              m_x.wheel(middle.x(), middle.y(), -1);
          },
-         "..xx. a*"},
+         "..xx. a*", false},
     };
     click(*m_list.lineEdit());
     for (const CASE& test : cases) {
@@ -230,9 +233,14 @@ TEST_F(ChecklistOnScreen, OnlyTypingInTheFieldIsAppliedAsTyped) {
         type("a*");
         ASSERT_TRUE(process_until([&] { return m_list.currentText() == "a*"; })) << test.name;
         EXPECT_EQ(state(), "..xx. a*");
+        const QSignalSpy chosen(&m_list, qOverload<int>(&QComboBox::activated));
         test.act();
         brenvox_testing::REAL_INPUT::settle();
         EXPECT_EQ(state(), test.state) << test.name;
+        if (!test.chooses) {
+            EXPECT_EQ(chosen.count(), 0) << test.name;
+            EXPECT_EQ(m_list.currentIndex(), -1) << test.name;
+        }
     }
 }
 
