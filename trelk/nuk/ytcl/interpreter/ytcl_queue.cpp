@@ -31,7 +31,7 @@ constexpr uintptr_t PUMPED_MESSAGE_LIMIT = 250;
 
 // How many commands may wait before a thread that does not wait for its own is held back. A drain of this many
 // short commands takes a few milliseconds, so the GUI between two drains stays responsive.
-constexpr size_t QUEUE_CAPACITY = 10'000;
+constexpr size_t QUEUE_CAPACITY = 2000;
 // A poster that is held back this long without any drain concludes that nobody drains, and stops waiting for room
 // until the next drain: a main thread that waits for the poster itself must not be deadlocked by it.
 constexpr auto UNDRAINED_LIMIT = 1s;

@@ -9,7 +9,7 @@
 // Queue a copy of the command; on the main thread the queue is then flushed at once. A command that the main thread
 // posts while it runs queued commands is not queued: it runs at once, ahead of the commands still waiting.
 //
-// Without `wait` the answer is TCL_OK, whatever becomes of the command; another thread is held back while 10,000
+// Without `wait` the answer is TCL_OK, whatever becomes of the command; another thread is held back while 2,000
 // commands wait, until a drain makes room, so that it cannot outrun the main thread. (When no drain has come for a
 // second, it goes on without waiting until the next one: the main thread may be waiting for that very thread.)
 //

@@ -24,7 +24,7 @@ int post_from_elsewhere_cmd(ClientData, Tcl_Interp*, int, const char* argv[]) {
 
 YTCL_CALLBACK g_commands[] = {{post_cmd, "post"}, {post_from_elsewhere_cmd, "post_from_elsewhere"}, {}};
 
-constexpr int QUEUE_CAPACITY = 10'000;
+constexpr int QUEUE_CAPACITY = 2000;
 constexpr const char* CLOSING = "The application is ending";
 
 TEST(Queue, APostOnTheMainThreadRunsAtOnceAndGlobally) {
