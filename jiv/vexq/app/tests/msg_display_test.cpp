@@ -2,9 +2,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QTextDocument>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
 #include <future>
 
 #include "jiv/vexq/app/vexq_app.h"

@@ -76,7 +76,7 @@ TEST_F(Dialog, HelpWithoutAWebAddressSaysSo) {
     EXPECT_TRUE(m_help.urls().isEmpty());
 }
 
-TEST_F(Dialog, RemembersTheGeometryOfTheFirstFinishUnderItsTitle) {
+TEST_F(Dialog, RemembersTheGeometryOfTheLastShowingUnderItsTitle) {
     for (const char* title : {"Export Options", "I/O Settings"}) {
         {
             VEXQ_DIALOG dialog;
@@ -89,7 +89,7 @@ TEST_F(Dialog, RemembersTheGeometryOfTheFirstFinishUnderItsTitle) {
             EXPECT_EQ(dialog.size(), QSize(400, 400)) << "only the first show restores";
             dialog.close();
         }
-        EXPECT_EQ(size_when_shown(title), QSize(321, 234)) << title;
+        EXPECT_EQ(size_when_shown(title), QSize(400, 400)) << title;
     }
     EXPECT_EQ(size_when_shown("Another"), QSize(100, 100));
     EXPECT_TRUE(
@@ -101,7 +101,7 @@ TEST_F(Dialog, GeometryGoesByTheProgramAlsoOutsideTheInstallation) {
     CHILD_OPTIONS options;
     const std::string program = copy_outside_installation("jiv_vexq_dialog_test", options);
     const CHILD_RESULT result =
-        run_child({program, "--gtest_filter=Dialog.RemembersTheGeometryOfTheFirstFinishUnderItsTitle"}, options);
+        run_child({program, "--gtest_filter=Dialog.RemembersTheGeometryOfTheLastShowingUnderItsTitle"}, options);
     EXPECT_EQ(result.exit_code, 0) << result.out;
 }
 
@@ -136,3 +136,61 @@ TEST_F(Dialog, MultipageSetupClampsItsPresetsAndAnswersItsButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+class DialogOnScreen : public X_GUI_TEST {
+protected:
+    // Moves and sizes a shown window through the window manager, as a user does, and returns where it went.
+    QRect place(QWidget& window, QPoint at, QSize size) const {
+        const std::string id = std::to_string(window.winId());
+        m_x.xdotool({"windowsize", id, std::to_string(size.width()), std::to_string(size.height())});
+        m_x.xdotool({"windowmove", id, std::to_string(at.x()), std::to_string(at.y())});
+        EXPECT_TRUE(process_until([&] { return window.size() == size && window.pos() != QPoint(); }));
+        QTest::qWait(0);
+        return window.geometry();
+    }
+
+    // Closes the active dialog with Escape.
+    void escape(QWidget& window) const {
+        m_x.xdotool({"key", "Escape"});
+        EXPECT_TRUE(process_until([&] { return !window.isVisible(); }));
+    }
+};
+
+// Where a new dialog of that title opens.
+QRect opening_place(const QString& title) {
+    VEXQ_DIALOG dialog;
+    dialog.setWindowTitle(title);
+    show_and_activate(dialog);
+    QTest::qWait(0);
+    return dialog.geometry();
+}
+
+}  // namespace
+
+TEST_F(DialogOnScreen, KeepsThePlaceWhereItWasLastShown) {
+    QRect shown;
+    {
+        VEXQ_DIALOG dialog;
+        dialog.setWindowTitle("Options");
+        show_and_activate(dialog);
+        shown = place(dialog, {900, 600}, {500, 300});
+        escape(dialog);
+    }
+    {
+        VEXQ_DIALOG never_shown;
+        never_shown.setWindowTitle("Options");
+    }
+    EXPECT_EQ(opening_place("Options"), shown) << "a dialog that was never shown changed the place";
+
+    VEXQ_DIALOG twice;
+    twice.setWindowTitle("Options");
+    show_and_activate(twice);
+    place(twice, {100, 150}, {400, 250});
+    escape(twice);
+    show_and_activate(twice);
+    shown = place(twice, {300, 350}, {450, 280});
+    escape(twice);
+    EXPECT_EQ(opening_place("Options"), shown) << "the second showing was forgotten";
+}

@@ -113,4 +113,56 @@ TEST_F(FileDialog, TheSwitchPutsAnotherDialogInItsPlace) {
     }
 }
 
+class FileDialogOnScreen : public X_GUI_TEST {
+protected:
+    // Moves and sizes a shown window through the window manager, as a user does, and returns where it went.
+    QRect place(QWidget& window, QPoint at, QSize size) const {
+        const std::string id = std::to_string(window.winId());
+        m_x.xdotool({"windowsize", id, std::to_string(size.width()), std::to_string(size.height())});
+        m_x.xdotool({"windowmove", id, std::to_string(at.x()), std::to_string(at.y())});
+        EXPECT_TRUE(process_until([&] { return window.size() == size && window.pos() != QPoint(); }));
+        return window.geometry();
+    }
+
+    void escape(QWidget& window) const {
+        m_x.xdotool({"key", "Escape"});
+        EXPECT_TRUE(process_until([&] { return !window.isVisible(); }));
+    }
+
+    static QRect opening_place() {
+        VEXQ_FILE_DLG dialog;
+        dialog.setWindowTitle("Sources");
+        show_and_activate(dialog);
+        return dialog.geometry();
+    }
+};
+
+TEST_F(FileDialogOnScreen, KeepsThePlaceWhereItWasLastShown) {
+    QRect shown;
+    {
+        VEXQ_FILE_DLG dialog;
+        dialog.setWindowTitle("Sources");
+        show_and_activate(dialog);
+        place(dialog, {100, 100}, {700, 500});
+        escape(dialog);
+        show_and_activate(dialog);
+        shown = place(dialog, {500, 300}, {900, 600});
+        escape(dialog);
+    }
+    {
+        VEXQ_FILE_DLG never_shown;
+        never_shown.setWindowTitle("Sources");
+    }
+    EXPECT_EQ(opening_place(), shown);
+
+    cfg_set_on("use_native_windows_file_dialogs");
+    {
+        VEXQ_FILE_DLG in_front_of_another;
+        in_front_of_another.setWindowTitle("Sources");
+        EXPECT_EQ(with_user([&] { return in_front_of_another.exec(); }, [](QFileDialog&) {}), 0);
+    }
+    cfg_set_off("use_native_windows_file_dialogs");
+    EXPECT_EQ(opening_place(), shown) << "a dialog that never showed changed the place";
+}
+
 }  // namespace
