@@ -2,6 +2,7 @@
 
 #include <tcl.h>
 #include <QComboBox>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -178,6 +179,44 @@ TEST(EventLog, LacksOnlyItsBracketAfterAKill) {
         std::raise(SIGKILL);
     });
     EXPECT_EQ(query_log("any(.event.eventType == 31)", "]"), "true\n");
+}
+
+// As when a run starts within a second of another, or of a killed one.
+TEST(EventLog, EachRunWritesAFileOfItsOwn) {
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<std::string> taken;
+    for (int second = 0; second < 30; ++second) {
+        const QString time = now.addSecs(second).toString(Qt::ISODate).replace(':', '-');
+        taken.push_back("probe_event_log_" + time.toStdString() + ".json");
+        write_file(taken.back(), "[{\"timedelta\": 0");
+    }
+    for (int run = 0; run < 2; ++run) {
+        const CHILD_RESULT result = run_forked([] {
+            qputenv("BRENVOX_EVENT_LOGGING", "1");
+            const RUNNING_APP app;
+            QWidget widget;
+            turn_wheel(widget);
+        });
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+    }
+    std::vector<std::string> written;
+    for (const std::string& file : list_directory(".")) {
+        if (std::ranges::find(taken, file) == taken.end()) {
+            written.push_back(file);
+        } else {
+            EXPECT_EQ(read_file(file), "[{\"timedelta\": 0") << file;
+        }
+    }
+    ASSERT_EQ(written.size(), 2U);
+    for (const std::string& file : written) {
+        EXPECT_THAT(file, testing::MatchesRegex("probe_event_log_.*_[0-9]+\\.json"));
+        EXPECT_EQ(
+            output_of(
+                {"python3", "-c",
+                 "import json,sys; print(any(r['event']['eventType'] == 31 for r in json.load(open(sys.argv[1]))))",
+                 file}),
+            "True\n");
+    }
 }
 
 namespace {
