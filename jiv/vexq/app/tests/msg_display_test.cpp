@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTextDocument>
 #include <future>
 
@@ -169,6 +170,7 @@ TEST_F(MsgDisplayOnScreen, ShowsTextsMadeFromDataAsTheyAre) {
         ASSERT_NE(label, nullptr);
         shown = label->text();
         format = label->textFormat();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
         m_x.xdotool({"key", "Return"});
         ASSERT_TRUE(process_until([&] { return !box.isVisible(); }));
     });

@@ -153,6 +153,7 @@ protected:
 
     // Closes the active dialog with Escape.
     void escape(QWidget& window) const {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         m_x.xdotool({"key", "Escape"});
         EXPECT_TRUE(process_until([&] { return !window.isVisible(); }));
     }

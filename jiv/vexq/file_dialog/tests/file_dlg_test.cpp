@@ -125,6 +125,7 @@ protected:
     }
 
     void escape(QWidget& window) const {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         m_x.xdotool({"key", "Escape"});
         EXPECT_TRUE(process_until([&] { return !window.isVisible(); }));
     }
