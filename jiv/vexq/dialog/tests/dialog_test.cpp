@@ -11,6 +11,7 @@
 #include "jiv/vexq/dialog/vexq_wizard.h"
 #include "jiv/vexq/tests/gui_test.h"
 #include "jiv/vexq/tests/url_catcher.h"
+#include "jiv/vexq/tests/window_placement.h"
 #include "testing/outside_installation.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 
@@ -139,32 +140,13 @@ TEST_F(Dialog, MultipageSetupClampsItsPresetsAndAnswersItsButtons) {
 
 namespace {
 
-class DialogOnScreen : public X_GUI_TEST {
-protected:
-    // Moves and sizes a shown window through the window manager, as a user does, and returns where it went.
-    QRect place(QWidget& window, QPoint at, QSize size) const {
-        const std::string id = std::to_string(window.winId());
-        m_x.xdotool({"windowsize", id, std::to_string(size.width()), std::to_string(size.height())});
-        m_x.xdotool({"windowmove", id, std::to_string(at.x()), std::to_string(at.y())});
-        EXPECT_TRUE(process_until([&] { return window.size() == size && window.pos() != QPoint(); }));
-        QTest::qWait(0);
-        return window.geometry();
-    }
-
-    // Closes the active dialog with Escape.
-    void escape(QWidget& window) const {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        m_x.xdotool({"key", "Escape"});
-        EXPECT_TRUE(process_until([&] { return !window.isVisible(); }));
-    }
-};
+using DialogOnScreen = PLACING_TEST;
 
 // Where a new dialog of that title opens.
 QRect opening_place(const QString& title) {
     VEXQ_DIALOG dialog;
     dialog.setWindowTitle(title);
     show_and_activate(dialog);
-    QTest::qWait(0);
     return dialog.geometry();
 }
 

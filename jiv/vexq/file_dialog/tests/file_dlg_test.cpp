@@ -4,6 +4,7 @@
 #include "jiv/vexq/file_dialog/tests/file_dialog_driver.h"
 #include "jiv/vexq/file_dialog/vexq_file_dlg.h"
 #include "jiv/vexq/tests/url_catcher.h"
+#include "jiv/vexq/tests/window_placement.h"
 #include "testing/files.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 
@@ -113,23 +114,8 @@ TEST_F(FileDialog, TheSwitchPutsAnotherDialogInItsPlace) {
     }
 }
 
-class FileDialogOnScreen : public X_GUI_TEST {
+class FileDialogOnScreen : public PLACING_TEST {
 protected:
-    // Moves and sizes a shown window through the window manager, as a user does, and returns where it went.
-    QRect place(QWidget& window, QPoint at, QSize size) const {
-        const std::string id = std::to_string(window.winId());
-        m_x.xdotool({"windowsize", id, std::to_string(size.width()), std::to_string(size.height())});
-        m_x.xdotool({"windowmove", id, std::to_string(at.x()), std::to_string(at.y())});
-        EXPECT_TRUE(process_until([&] { return window.size() == size && window.pos() != QPoint(); }));
-        return window.geometry();
-    }
-
-    void escape(QWidget& window) const {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        m_x.xdotool({"key", "Escape"});
-        EXPECT_TRUE(process_until([&] { return !window.isVisible(); }));
-    }
-
     static QRect opening_place() {
         VEXQ_FILE_DLG dialog;
         dialog.setWindowTitle("Sources");
