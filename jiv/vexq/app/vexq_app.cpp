@@ -137,7 +137,7 @@ VEXQ_APP::~VEXQ_APP() {
 bool VEXQ_APP::init_instance(int argc, const char** argv) {
     ytcl_reopen_queue();
     // Once the event loop has ended nothing drains the queue, and a worker that waits for the GUI would wait for ever.
-    connect(this, &QCoreApplication::aboutToQuit, [] { ytcl_close_queue(QUEUE_CLOSED_TEXT); });
+    connect(this, &QCoreApplication::aboutToQuit, this, [] { ytcl_close_queue(QUEUE_CLOSED_TEXT); });
     installEventFilter(new VEXQ_APP_EVENT_FILTER(this));
     installEventFilter(m_logger.get());
     msg_exe_init(argc, argv);
