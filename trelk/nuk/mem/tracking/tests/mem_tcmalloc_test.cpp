@@ -1,6 +1,7 @@
 // What needs the hooks of tcmalloc, on which this program and its probe run.
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -58,6 +59,18 @@ TEST(MemLeaks, AUserFilterMovesTheBlameToTheCaller) {
                     AllOf(HasSubstr("heap_probe leaked "), Not(HasSubstr("leaky_"))));
         EXPECT_THAT(read_file("mem_tbb_filters.zeb.log"), ContainsRegex("\n\"[0-9A-F]{16}\",\"leaky_one\","));
     }
+}
+
+// Opening a pipe for reading would wait for a writer; only a regular file is read.
+TEST(MemLeaks, AFiltersFileThatIsNoRegularFileIsPassedOver) {
+    ASSERT_EQ(mkfifo("filters", 0600), 0);
+    const auto result = brenvox_testing::run_child({brenvox_testing::staged_file("heap_probe"), "leak"},
+                                                   {.environment = {{"mem_check_leaks", "on"},
+                                                                    {"MEM_LEAK_TRACKING_IN_RVN_MODE", "1"},
+                                                                    {"mem_user_defined_filters_file", "filters"}},
+                                                    .time_limit = std::chrono::seconds(20)});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_THAT(read_file("brenvox_rvn_leak_warning.txt"), HasSubstr("leaky_"));
 }
 
 TEST(MemRecording, SmallBlocksFreedByAnotherThreadAreMismatched) {
