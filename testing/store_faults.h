@@ -1,9 +1,14 @@
-// Two trials for a store that replaces or appends to a file: every single step of one save made to fail, and writers
-// killed at random moments. Both judge the store by what a reader finds afterwards, never by how the store works.
+// Three trials for a store that replaces or appends to a file: every single step of one save made to fail, writers
+// killed at random moments, and the file reached by every kind of name and owned by others. All judge the store by
+// what a reader finds afterwards, never by how the store works.
 // Only tests that link nuk_osi may include this. Failures are reported to GoogleTest; the figures are returned.
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +19,8 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -293,6 +300,344 @@ inline void for_both_kinds_of_work_file(const std::function<void(const std::stri
         trial(named ? ", named work file" : "");
     }
     osi_fault_refuse_anonymous_files(false);
+}
+
+// The ways in which a store's file may be named and owned.
+enum class FILE_NAMING {
+    SYMBOLIC_LINK,     // saved through a link to the file
+    LINKED_DIRECTORY,  // saved through a link to the file's directory
+    HARD_LINK,         // saved through a second name of the same file
+    TWO_SPELLINGS,     // two processes save at once, one through a relative name and one through an absolute one
+    TWO_NAMES,         // two processes save at once, one through a link and one through the file's own name
+    CLOSED_DIRECTORY,  // another user's writable file in a directory that the writer may not change
+    STICKY_DIRECTORY,  // another user's writable file in a sticky directory open to all
+    PIPE,              // the name is a pipe, which a reader drains
+    STANDARD_OUTPUT,   // the name is /dev/stdout, and standard output goes to a file
+};
+
+inline const char* file_naming_name(FILE_NAMING naming) {
+    constexpr const char* NAMES[] = {"symbolic link",    "linked directory", "hard link", "two spellings", "two names",
+                                     "closed directory", "sticky directory", "pipe",      "/dev/stdout"};
+    return NAMES[static_cast<int>(naming)];
+}
+
+inline constexpr FILE_NAMING EVERY_FILE_NAMING[] = {
+    FILE_NAMING::SYMBOLIC_LINK,    FILE_NAMING::LINKED_DIRECTORY,
+    FILE_NAMING::HARD_LINK,        FILE_NAMING::TWO_SPELLINGS,
+    FILE_NAMING::TWO_NAMES,        FILE_NAMING::CLOSED_DIRECTORY,
+    FILE_NAMING::STICKY_DIRECTORY, FILE_NAMING::PIPE,
+    FILE_NAMING::STANDARD_OUTPUT,
+};
+
+// For a store whose file has a name of its own, which therefore cannot be standard output.
+inline std::vector<FILE_NAMING> every_file_naming_but(FILE_NAMING left_out) {
+    std::vector<FILE_NAMING> namings;
+    std::ranges::copy_if(EVERY_FILE_NAMING, std::back_inserter(namings),
+                         [left_out](FILE_NAMING naming) { return naming != left_out; });
+    return namings;
+}
+
+struct NAMED_STORE {
+    std::string file = "store";  // the file's own name, in a directory that the trial makes
+    // One save of a value that the store keeps in its file, through the given name; true when it reports success.
+    std::function<bool(const std::string& name, const std::string& value)> save;
+    // What the store holds, read through the given name; a missing or unreadable file reads as empty.
+    std::function<std::string(const std::string& name)> read;
+    bool appends = false;  // every save adds to the file, so every value saved must stay in it
+    bool reports = true;   // false for a store that tells nobody whether a save worked
+    std::vector<FILE_NAMING> namings{std::begin(EVERY_FILE_NAMING), std::end(EVERY_FILE_NAMING)};
+    int saves_at_once = 20;  // of each of the two writers in the rows that have two
+    // A store whose refused save leaves the complete work file for the user to rescue: such a file is counted among
+    // the left files, and is not a failure.
+    bool leaves_refused_work_file = false;
+    // For a store of many values: a save keeps the value under a name of its own, the value's first letter, so that
+    // of two writers at once the last value of each must stay.
+    bool keeps_many_values = false;
+    // A store that makes its file private, whatever it was, gives it this mode instead of keeping the old one.
+    std::optional<mode_t> private_mode{};
+};
+
+namespace store_names_detail {
+
+constexpr uid_t OWNER = 1000;   // the other user whose file it is
+constexpr uid_t WRITER = 2000;  // the user who saves where the test's own rights would hide a refusal
+constexpr mode_t PRIVATE_MODE = 0640;
+constexpr mode_t SHARED_MODE = 0666;
+constexpr const char* ROOT = "names";
+
+// Runs the body as the user, in a fork; the exit code is the body's verdict.
+inline CHILD_RESULT run_as(std::optional<uid_t> user, const std::function<int()>& body,
+                           std::chrono::seconds time_limit = std::chrono::seconds(30)) {
+    return run_forked(
+        [&] {
+            if (user && (setgroups(0, nullptr) != 0 || setresgid(*user, *user, *user) != 0 ||
+                         setresuid(*user, *user, *user) != 0)) {
+                std::fputs("cannot become the other user", stderr);
+                _exit(90);
+            }
+            const int verdict = body();
+            std::fflush(nullptr);
+            _exit(verdict);
+        },
+        {.time_limit = time_limit});
+}
+
+inline struct stat status_of(const std::string& name) {
+    struct stat status {};
+    EXPECT_EQ(lstat(name.c_str(), &status), 0) << name;
+    return status;
+}
+
+// Puts a /dev of this process's own in place, which holds only the names of the standard streams.
+inline bool private_dev() {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("none", "/dev", "tmpfs", 0, "mode=0755") != 0) {
+        return false;
+    }
+    for (const auto& [name, target] : {std::pair{"/dev/stdin", "/proc/self/fd/0"},
+                                       {"/dev/stdout", "/proc/self/fd/1"},
+                                       {"/dev/stderr", "/proc/self/fd/2"},
+                                       {"/dev/fd", "/proc/self/fd"}}) {
+        if (symlink(target, name) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+inline std::string octal(unsigned number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%o", number);
+    return text;
+}
+
+inline bool holds(const std::string& text, const std::string& value) {
+    return text.find(value) != std::string::npos;
+}
+
+}  // namespace store_names_detail
+
+// Saves through each naming of the store's file in turn, as the test's user or as another. What must hold: a save
+// that reports success is what a reader finds, and one that reports failure changed nothing; nothing saved before is
+// lost from a store that appends; a link stays a link; the file keeps its mode and owner; no work file is left; no
+// save waits for ever. The test must run as the superuser, who can make files of other users.
+inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
+    using namespace store_names_detail;
+    namespace fs = std::filesystem;
+    STORE_FIGURES figures;
+    EXPECT_EQ(geteuid(), 0U) << "the trial of names and owners needs the superuser";
+    for (const char* above : {".", ".."}) {
+        fs::permissions(above, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+    }
+    const std::string real = std::string(ROOT) + "/real";
+    const std::string other = std::string(ROOT) + "/other";  // for the second names, which end in the file's own
+    const std::string file = real + "/" + store.file;
+    const std::string absolute = fs::absolute(file).string();
+
+    for (const FILE_NAMING naming : store.namings) {
+        SCOPED_TRACE(file_naming_name(naming));
+        ++figures.cases;
+        fs::remove_all(ROOT);
+        fs::create_directories(real);
+        fs::create_directories(other);
+        fs::permissions(ROOT, fs::perms(0755));
+        fs::permissions(real, fs::perms(0755));
+        std::optional<uid_t> writer;
+        bool lost = false;
+        const auto judge = [&](bool condition, const std::string& what) {
+            if (!condition) {
+                lost = true;
+                ADD_FAILURE() << what;
+            }
+        };
+
+        if (naming == FILE_NAMING::PIPE) {
+            if (mkfifo(file.c_str(), 0644) != 0) {
+                ADD_FAILURE() << "cannot make a pipe";
+                return figures;
+            }
+            CHILD_PROCESS drain({"cat", file});
+            const CHILD_RESULT saved = run_as(
+                std::nullopt, [&] { return store.save(file, "new-value") ? 0 : 1; }, std::chrono::seconds(10));
+            if (saved.timed_out) {
+                ++figures.hung;
+                ADD_FAILURE() << "a save into a pipe did not end";
+                continue;
+            }
+            judge(S_ISFIFO(status_of(file).st_mode), "the pipe is no longer a pipe");
+            if (saved.exit_code == 0) {
+                const CHILD_RESULT drained = drain.wait();
+                judge(holds(drained.out, "new-value"),
+                      "the save reported success, and the pipe's reader got: " + drained.out);
+            }
+            figures.reported += saved.exit_code == 0 ? 0 : 1;
+            figures.lost += lost ? 1 : 0;
+            figures.survived += lost ? 0 : 1;
+            continue;
+        }
+        if (naming == FILE_NAMING::STANDARD_OUTPUT) {
+            // A store that mistook /dev/stdout for a file to replace would replace the machine's own; this one is
+            // the writer's alone.
+            const CHILD_RESULT saved = run_as(std::nullopt, [&] {
+                if (!private_dev()) {
+                    std::fputs("cannot give the writer a /dev of its own", stderr);
+                    return 91;
+                }
+                std::printf("before\n");
+                const bool done = store.save("/dev/stdout", "new-value");
+                std::printf("after\n");
+                struct stat link {};
+                if (lstat("/dev/stdout", &link) != 0 || !S_ISLNK(link.st_mode)) {
+                    std::fputs("/dev/stdout is no longer a link", stderr);
+                    return 92;
+                }
+                return done ? 0 : 1;
+            });
+            judge(saved.out.starts_with("before\n") && saved.out.ends_with("after\n"),
+                  "the program's own lines are lost around the save: " + saved.out);
+            judge(saved.exit_code != 0 || holds(saved.out, "new-value"),
+                  "the save reported success, and standard output holds: " + saved.out);
+            judge(saved.exit_code == 0 || saved.exit_code == 1,
+                  "the save ended with " + std::to_string(saved.exit_code) + ": " + saved.err);
+            figures.reported += saved.exit_code == 1 ? 1 : 0;
+            figures.lost += lost ? 1 : 0;
+            figures.survived += lost ? 0 : 1;
+            continue;
+        }
+
+        // The old state, as the store itself lays it down, in a file of another user.
+        if (!store.save(file, "old-value")) {
+            ADD_FAILURE() << "the store cannot save at all";
+            return figures;
+        }
+        uid_t owner = OWNER;
+        mode_t mode = PRIVATE_MODE;
+        if (naming == FILE_NAMING::CLOSED_DIRECTORY || naming == FILE_NAMING::STICKY_DIRECTORY) {
+            writer = WRITER;
+            mode = SHARED_MODE;
+            owner = naming == FILE_NAMING::CLOSED_DIRECTORY ? 0 : OWNER;
+            fs::permissions(real, fs::perms(naming == FILE_NAMING::CLOSED_DIRECTORY ? 0555 : 01777));
+        }
+        if (chown(file.c_str(), owner, owner) != 0 || chmod(file.c_str(), mode) != 0) {
+            ADD_FAILURE() << "cannot give the file to another user";
+            return figures;
+        }
+        std::string name = file;
+        if (naming == FILE_NAMING::SYMBOLIC_LINK || naming == FILE_NAMING::TWO_NAMES) {
+            fs::create_symlink("../real/" + store.file, other + "/" + store.file);
+            name = other + "/" + store.file;
+        } else if (naming == FILE_NAMING::LINKED_DIRECTORY) {
+            fs::create_directory_symlink("real", std::string(ROOT) + "/linked");
+            name = std::string(ROOT) + "/linked/" + store.file;
+        } else if (naming == FILE_NAMING::HARD_LINK) {
+            fs::create_hard_link(file, other + "/" + store.file);
+            name = other + "/" + store.file;
+        }
+        const std::string before = store.read(file);
+        const std::vector<std::string> entries = list_directory(real);
+        const std::vector<std::string> other_entries = list_directory(other);
+
+        bool reported_failure = false;
+        std::string last_values[2] = {"new-value", ""};
+        if (naming == FILE_NAMING::TWO_SPELLINGS || naming == FILE_NAMING::TWO_NAMES) {
+            const std::string names[2] = {naming == FILE_NAMING::TWO_NAMES ? name : file, absolute};
+            std::vector<std::unique_ptr<CHILD_PROCESS>> writers;
+            for (int which = 0; which < 2; ++which) {
+                writers.push_back(std::make_unique<CHILD_PROCESS>([&, which] {
+                    for (int round = 0; round < store.saves_at_once; ++round) {
+                        if (!store.save(names[which],
+                                        std::string(1, 'a' + which) + "-value-" + std::to_string(round) + "_")) {
+                            _exit(1);
+                        }
+                    }
+                }));
+            }
+            for (auto& each : writers) {
+                const CHILD_RESULT ended = each->wait();
+                if (ended.timed_out) {
+                    ++figures.hung;
+                }
+                reported_failure = reported_failure || ended.exit_code != 0;
+                judge(ended.exit_code == 0, "a writer of two at once failed or waited: " + ended.err);
+            }
+            const std::string after = store.read(file);
+            for (int which = 0; which < 2; ++which) {
+                last_values[which] =
+                    std::string(1, 'a' + which) + "-value-" + std::to_string(store.saves_at_once - 1) + "_";
+            }
+            if (store.appends) {
+                for (int which = 0; which < 2; ++which) {
+                    for (int round = 0; round < store.saves_at_once; ++round) {
+                        const std::string value = std::string(1, 'a' + which) + "-value-" + std::to_string(round) + "_";
+                        judge(holds(after, value), "of two writers at once, " + value + " is lost");
+                    }
+                }
+            } else if (store.keeps_many_values) {
+                judge(holds(after, last_values[0]) && holds(after, last_values[1]),
+                      "after two writers at once, the file lacks the last save of one: " + after);
+            } else {
+                judge(holds(after, last_values[0]) || holds(after, last_values[1]),
+                      "after two writers at once, the file holds neither's last save: " + after);
+            }
+        } else {
+            const CHILD_RESULT saved = run_as(writer, [&] { return store.save(name, "new-value") ? 0 : 1; });
+            if (saved.timed_out) {
+                ++figures.hung;
+            }
+            judge(saved.exit_code == 0 || saved.exit_code == 1,
+                  "the save ended with " + std::to_string(saved.exit_code) + ": " + saved.err);
+            reported_failure = saved.exit_code != 0;
+            // A store that appends in place needs nothing of the directory, so a file that the writer may write
+            // must take the save, as a plain append of the shell would.
+            if (store.appends && writer) {
+                judge(!reported_failure, "a writable file in a closed or sticky directory refused the save");
+            }
+            // A second name of the file may part from it when the file is replaced; then the old file stays whole.
+            const std::string after = store.read(name);
+            if (naming == FILE_NAMING::HARD_LINK && !store.appends) {
+                const std::string first = store.read(file);
+                judge(first == before || first == after, "the file's first name holds neither state: " + first);
+            }
+            if (!reported_failure) {
+                judge(holds(after, "new-value") || !store.reports,
+                      "the save reported success, and the file holds: " + after);
+            } else {
+                ++figures.reported;
+                judge(after == before, "the save reported failure, and the file changed: " + after);
+            }
+            if (store.appends) {
+                judge(holds(after, "old-value"), "what was saved before is lost: " + after);
+            }
+            if (naming == FILE_NAMING::HARD_LINK && store.appends) {
+                judge(status_of(name).st_ino == status_of(file).st_ino, "the two names are no longer one file");
+            }
+        }
+        if (naming == FILE_NAMING::SYMBOLIC_LINK || naming == FILE_NAMING::TWO_NAMES) {
+            judge(S_ISLNK(status_of(name).st_mode), "the link is no longer a link");
+        } else if (naming == FILE_NAMING::LINKED_DIRECTORY) {
+            judge(S_ISLNK(status_of(std::string(ROOT) + "/linked").st_mode), "the directory's link is gone");
+        }
+        struct stat now {};
+        judge(stat(name.c_str(), &now) == 0, "the name saved through leads nowhere");
+        judge(S_ISREG(now.st_mode), "the file is no longer a regular file");
+        judge((now.st_mode & 07777) == (reported_failure ? mode : store.private_mode.value_or(mode)),
+              "the mode changed to 0" + octal(now.st_mode & 07777));
+        judge(now.st_uid == owner && now.st_gid == owner, "the owner changed to " + std::to_string(now.st_uid));
+        const bool tidy = list_directory(real) == entries && list_directory(other) == other_entries;
+        const bool excused = !tidy && reported_failure && store.leaves_refused_work_file;
+        if (!tidy) {
+            ++figures.left;
+            if (!excused) {
+                ADD_FAILURE() << "entries are left beside the file";
+            }
+        }
+        figures.lost += lost ? 1 : 0;
+        figures.survived += !lost && (tidy || excused) ? 1 : 0;
+    }
+    std::error_code ignored;
+    fs::permissions(real, fs::perms(0755), ignored);
+    fs::remove_all(ROOT, ignored);
+    return figures;
 }
 
 }  // namespace brenvox_testing

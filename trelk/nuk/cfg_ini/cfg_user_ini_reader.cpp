@@ -53,7 +53,10 @@ std::string file_path() {
 void load_file(PREFERENCES& preferences) {
     const std::string path = file_path();
     struct stat status {};
-    if (!FIO_FILE_SYSTEM::status(path, &status)) {
+    // A pipe or a device would have the reader wait, maybe for ever, for preferences that are not there. Anything
+    // else that is no file fails to be read, and is then not replaced.
+    if (!FIO_FILE_SYSTEM::status(path, &status) || S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode) ||
+        S_ISBLK(status.st_mode) || S_ISSOCK(status.st_mode)) {
         return;
     }
     std::vystra_ifstream file(path);
@@ -180,6 +183,8 @@ bool cfg_write_user_ini_file() {
     }
     const std::string path = file_path();
     cfg_ini_debug("writing ini file: %s", path.c_str());
+    // A writer killed at the wrong moment leaves its work file beside the preferences, which are in the home directory.
+    FIO_FILE_REPLACEMENT::remove_abandoned_work_files(path);
     FIO_FILE_REPLACEMENT file(path);
     return file.is_open() && restrict_to_owner(file.temporary_path()) && file.write(document().text()) && file.commit();
 }

@@ -12,6 +12,8 @@
 #include "trelk/nuk/curl/internal/curl_easy.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/time/gen_time_text.h"
+#include "trelk/nuk/osi/osi_descriptor.h"
+#include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/thr/thr_thread.h"
 
 namespace {
@@ -35,6 +37,12 @@ bool is_worth_retrying(long status) {
 int seconds_setting(const char* name, int default_seconds) {
     const int seconds = cfg_get_int_value(name, default_seconds);
     return seconds >= 0 && seconds <= CURL_MAX_TIMEOUT_SECONDS ? seconds : default_seconds;
+}
+
+// libcurl opens the file only while it sends the form, and sends a directory or a pipe as an empty part.
+bool is_readable_regular_file(const std::string& path) {
+    return FIO_FILE_SYSTEM::is_regular_file(path) &&
+           OSI_DESCRIPTOR(osi_open(path.c_str(), OSI_O_RDONLY | OSI_O_NOINHERIT, 0));
 }
 
 std::string time_text() {
@@ -155,7 +163,7 @@ RESULT CURL_BASE_CONNECTION::request_delete(const char* resource) {
 
 RESULT CURL_BASE_CONNECTION::request_upload(const char* resource, const std::string& file,
                                             const std::string& field_name) {
-    if (!FIO_FILE_SYSTEM::exists(file)) {
+    if (!is_readable_regular_file(file)) {
         return {-1, fmt::format("Local filename {} does not exist or is not accessible.", file)};
     }
     m_extras = {.upload_file = file, .upload_field = field_name};

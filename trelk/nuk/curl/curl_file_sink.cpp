@@ -2,11 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <limits>
 
 #include "trelk/nuk/curl/internal/curl_header_line.h"
+#include "trelk/nuk/gen/text/gen_cstring.h"
 #include "trelk/nuk/osi/osi_sys.h"
 
 namespace {
@@ -14,9 +19,14 @@ namespace {
 // libcurl delivers 16 KiB at a time; fewer and larger system calls are what makes a local download fast.
 constexpr size_t BUFFER_SIZE = 256 * 1024;
 
-std::optional<int64_t> number_at(std::string_view text, size_t at) {
+const char* const OTHER_RANGE = "The server sent another range than the one asked for";
+const char* const NO_TOTAL = "The server did not say how long the file is";
+
+// Digits only: no sign, no blank.
+std::optional<int64_t> count_in(std::string_view text) {
     int64_t value = 0;
-    const bool read = at < text.size() && std::from_chars(&text[at], text.end(), value).ec == std::errc();
+    const bool read = !text.empty() && std::isdigit(static_cast<unsigned char>(text.front())) &&
+                      std::from_chars(text.begin(), text.end(), value).ptr == text.end();
     return read ? std::optional(value) : std::nullopt;
 }
 
@@ -57,54 +67,170 @@ CURL_FILE_SINK::VERDICT CURL_FILE_SINK::receive() {
     if (m_write_error != 0) {
         return {CURLE_WRITE_ERROR, osi_error_text(m_write_error)};
     }
+    if (m_refusal) {
+        return *m_refusal;  // libcurl saw only that the writing stopped
+    }
     return code != CURLE_OK ? VERDICT{code, reason.data()} : judge_completed_answer();
 }
 
 size_t CURL_FILE_SINK::on_header(char* data, size_t size, size_t count, void* self) {
-    CONTENT_RANGE& range = static_cast<CURL_FILE_SINK*>(self)->m_range;
     const std::string_view line(data, size * count);
-    if (line.starts_with("HTTP/")) {
-        range = {};  // what came before was a redirect or a proxy
-    } else if (const std::optional<std::string> value = curl_header_value(line, "Content-Range")) {
-        const size_t slash = value->find('/');
-        range.first = number_at(*value, value->find_first_of("0123456789*"));
-        range.total = slash != std::string::npos ? number_at(*value, slash + 1) : std::nullopt;
-    }
+    static_cast<CURL_FILE_SINK*>(self)->take_header(line);
     return line.size();
+}
+
+void CURL_FILE_SINK::take_header(std::string_view line) {
+    ANSWER& answer = m_answer;
+    if (line.starts_with("HTTP/")) {
+        // libcurl passes on no body of an answer that it does not end with (a redirect, a demand for a password), so
+        // a status line after a body is a trailer.
+        if (!answer.body_started) {
+            answer = {};
+            const size_t blank = line.find(' ');
+            answer.status = blank != std::string_view::npos ? std::atol(std::string(line.substr(blank)).c_str()) : 0;
+            m_admission = {};
+        }
+        return;
+    }
+    if (answer.headers_ended) {
+        return;  // a trailer
+    }
+    if (line == "\r\n" || line == "\n") {
+        answer.headers_ended = true;
+        m_admission = admit();
+        return;
+    }
+    // Lines of one name join as HTTP has it, with ", ": two different values make a text that nothing reads.
+    for (auto [name, text] :
+         {std::pair{"Content-Length", &answer.length_text}, {"Content-Range", &answer.range_text}}) {
+        if (const std::optional<std::string> value = curl_header_value(line, name)) {
+            *text = *text && **text != *value ? **text + ", " + *value : *value;
+        }
+    }
+}
+
+std::optional<CURL_FILE_SINK::CONTENT_RANGE> CURL_FILE_SINK::parse_range(std::string_view text) {
+    if (text.size() < 6 || gen_strnicmp(text.data(), "bytes ", 6) != 0) {
+        return std::nullopt;
+    }
+    text.remove_prefix(6);
+    const size_t slash = text.find('/');
+    if (slash == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view span = text.substr(0, slash);
+    const std::string_view total = text.substr(slash + 1);
+    CONTENT_RANGE range;
+    if (total != "*") {
+        range.total = count_in(total);
+        if (!range.total) {
+            return std::nullopt;
+        }
+    }
+    if (span == "*") {
+        return range;
+    }
+    const size_t dash = span.find('-');
+    range.first = count_in(span.substr(0, dash));
+    range.last = dash != std::string_view::npos ? count_in(span.substr(dash + 1)) : std::nullopt;
+    return range.first && range.last ? std::optional(range) : std::nullopt;
+}
+
+CURL_FILE_SINK::ADMISSION CURL_FILE_SINK::admit() const {
+    const bool writes_file = m_answer.status == CURL_STATUS_OK || m_answer.status == CURL_STATUS_PARTIAL;
+    const std::optional<int64_t> length =
+        m_answer.length_text ? count_in(*m_answer.length_text) : std::optional<int64_t>();
+    if (writes_file && m_answer.length_text && !length) {
+        return ADMISSION::refused(CURLE_WEIRD_SERVER_REPLY, "The server's Content-Length cannot be read");
+    }
+    if (m_answer.status == CURL_STATUS_OK) {
+        if (m_position == 0) {
+            return ADMISSION::writing(length);
+        }
+        // The whole file, which is what the destination holds already when it is as long.
+        return length == m_position ? ADMISSION{} : ADMISSION::refused(CURLE_RANGE_ERROR, OTHER_RANGE);
+    }
+    if (m_answer.status != CURL_STATUS_PARTIAL) {
+        return {};  // an error page, or the answer that nothing is left
+    }
+
+    const std::optional<CONTENT_RANGE> range =
+        m_answer.range_text ? parse_range(*m_answer.range_text) : std::optional<CONTENT_RANGE>();
+    if (!range || !range->first || *range->first != m_position) {
+        return ADMISSION::refused(CURLE_RANGE_ERROR, OTHER_RANGE);
+    }
+    if (*range->last < *range->first || (range->total && *range->last >= *range->total)) {
+        return ADMISSION::refused(CURLE_WEIRD_SERVER_REPLY, "The server's range lies outside its file");
+    }
+    const int64_t range_length = *range->last - *range->first + 1;
+    if (length && *length != range_length) {
+        return ADMISSION::refused(CURLE_WEIRD_SERVER_REPLY, "The server's range and Content-Length differ");
+    }
+    return ADMISSION::writing(range_length);
 }
 
 size_t CURL_FILE_SINK::on_body(char* data, size_t size, size_t count, void* self) {
     CURL_FILE_SINK& sink = *static_cast<CURL_FILE_SINK*>(self);
     const size_t length = size * count;
-    if (!sink.continues_the_file()) {
+    sink.m_answer.body_started = true;
+    if (sink.m_admission.refusal) {
+        sink.m_refusal = sink.m_admission.refusal;
+        return 0;
+    }
+    if (!sink.m_admission.write) {
         return length;
     }
-    if (sink.m_write(data, 1, length, sink.m_file.get()) != length || std::ferror(sink.m_file.get()) != 0) {
+    const int64_t room = sink.m_admission.limit.value_or(std::numeric_limits<int64_t>::max()) - sink.m_received;
+    const size_t taken = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(length), room));
+    if (taken > 0 &&
+        (sink.m_write(data, 1, taken, sink.m_file.get()) != taken || std::ferror(sink.m_file.get()) != 0)) {
         sink.m_write_error = errno;
         return 0;
     }
-    sink.m_received += static_cast<int64_t>(length);
+    sink.m_received += static_cast<int64_t>(taken);
+    if (taken < length) {
+        sink.m_refusal = VERDICT{CURLE_WEIRD_SERVER_REPLY, "The server sent more than it announced"};
+        return 0;
+    }
     return length;
-}
-
-bool CURL_FILE_SINK::continues_the_file() const {
-    const long status = m_easy.status();
-    return status == CURL_STATUS_PARTIAL ? m_range.first == m_position : status == CURL_STATUS_OK && m_position == 0;
 }
 
 // libcurl is content with any answer that arrived in full; this asks whether the file is.
 CURL_FILE_SINK::VERDICT CURL_FILE_SINK::judge_completed_answer() const {
     const long status = m_easy.status();
-    if (status == CURL_STATUS_BEYOND_THE_END && (m_position == 0 || m_range.total.value_or(m_position) != m_position)) {
-        return {CURLE_BAD_DOWNLOAD_RESUME, "The local file does not match the length of the file on the server"};
+    const bool means_whole =
+        status == CURL_STATUS_OK || status == CURL_STATUS_PARTIAL || status == CURL_STATUS_BEYOND_THE_END;
+    if (!means_whole) {
+        return {CURLE_OK, {}};
     }
-    const bool was_whole_already =
-        status == CURL_STATUS_OK && m_easy.ask(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T) == m_position;
-    if ((status == CURL_STATUS_OK || status == CURL_STATUS_PARTIAL) && !continues_the_file() && !was_whole_already) {
-        return {CURLE_RANGE_ERROR, "The server sent another range than the one asked for"};
+    if (status != m_answer.status || !m_answer.headers_ended) {
+        return {CURLE_WEIRD_SERVER_REPLY, "The server's answer could not be followed"};
     }
-    if (status == CURL_STATUS_PARTIAL && m_range.total && *m_range.total != m_position + m_received) {
-        return {CURLE_PARTIAL_FILE, "The server's range does not end where the file does"};
+    if (m_admission.refusal) {
+        return *m_admission.refusal;  // even without a body
+    }
+    const std::optional<CONTENT_RANGE> range =
+        m_answer.range_text ? parse_range(*m_answer.range_text) : std::optional<CONTENT_RANGE>();
+    const int64_t total = range ? range->total.value_or(-1) : -1;  // -1 when the server did not say
+
+    if (status == CURL_STATUS_BEYOND_THE_END) {
+        if (m_position > 0 && total == m_position) {
+            return {CURLE_OK, {}};
+        }
+        return {CURLE_BAD_DOWNLOAD_RESUME, m_position > 0 && total < 0
+                                               ? NO_TOTAL
+                                               : "The local file does not match the length of the file on the server"};
+    }
+    if (m_admission.write && m_admission.limit && m_received < *m_admission.limit) {
+        return {CURLE_PARTIAL_FILE, "The server sent less than it announced"};
+    }
+    if (status == CURL_STATUS_PARTIAL) {
+        if (total < 0) {
+            return {CURLE_PARTIAL_FILE, NO_TOTAL};
+        }
+        if (total != m_position + m_received) {
+            return {CURLE_PARTIAL_FILE, "The server's range does not end where the file does"};
+        }
     }
     return {CURLE_OK, {}};
 }

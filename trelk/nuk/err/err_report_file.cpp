@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "trelk/nuk/err/err_service_request.h"
@@ -19,17 +20,20 @@
 
 namespace {
 
-constexpr int WRITE_FAILED_EXIT_CODE = 255;
 constexpr int NEW_FILE_MODE = 0666;
 constexpr int WORK_FILE_FLAGS = OSI_O_WRONLY | OSI_O_CREAT | OSI_O_EXCL | OSI_O_NOINHERIT;
 
-[[noreturn]] void fail(const char* what) {
+// The report is lost, but the fatal report goes on to the ordered exit, so the process ends as every fatal one does.
+void tell_failure(const char* what) {
     std::fprintf(stderr, "%s\n", what);
-    err_flush_and_exit(WRITE_FAILED_EXIT_CODE);
+    std::fflush(stderr);
 }
 
-ERR_REPORT_FILE_RESULT write_in_place(const std::string& native, std::string_view text) {
-    OSI_DESCRIPTOR file(osi_open_native(native, OSI_O_WRONLY | OSI_O_NOINHERIT, 0));
+ERR_REPORT_FILE_RESULT write_in_place(const std::string& native, std::string_view text, int flags = 0) {
+    // A name of the process's own standard output is written after what the process wrote there itself.
+    std::optional<OSI_DESCRIPTOR> own = osi_own_descriptor_named(native);
+    OSI_DESCRIPTOR file =
+        own ? std::move(*own) : OSI_DESCRIPTOR(osi_open_native(native, OSI_O_WRONLY | OSI_O_NOINHERIT | flags, 0));
     if (!file) {
         return ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
     }
@@ -53,12 +57,27 @@ bool name_work_file(int descriptor, const std::string& work) {
             osi_name_anonymous_file(descriptor, work));
 }
 
+// The successor belongs to whom the old report belonged and is as open as it was, so that the next process of
+// another user can replace it in turn. Only the superuser may give a file away; the rights are kept all the same.
+bool keep_owner_and_rights(int descriptor, const struct stat& old) {
+    if (!osi_set_owner(descriptor, old.st_uid, old.st_gid)) {
+        (void)osi_set_owner(descriptor, static_cast<uid_t>(-1), old.st_gid);
+    }
+    return osi_set_permissions(descriptor, old.st_mode & ALLPERMS);
+}
+
+// A directory that the user may not change (read-only, or sticky with another user's report in it) refuses the new
+// file or the rename, while the report itself may still be written, as a plain open for writing would.
+bool is_refused_by_directory(int error) {
+    return error == EACCES || error == EPERM;
+}
+
 }  // namespace
 
 ERR_REPORT_FILE_RESULT err_replace_report_file(const char* name, std::string_view text) {
     const std::string native = osi_native_path(name);
     const auto present = osi_status_at(OSI_CURRENT_DIRECTORY, native, OSI_LINKS::FOLLOW);
-    if (present && !S_ISREG(present->st_mode)) {
+    if ((present && !S_ISREG(present->st_mode)) || osi_own_descriptor_named(native)) {
         return write_in_place(native, text);
     }
     // Renaming over a report that its user may not write would get round its rights; opening it would be refused.
@@ -71,27 +90,35 @@ ERR_REPORT_FILE_RESULT err_replace_report_file(const char* name, std::string_vie
     const std::string work = target + "." + std::to_string(thr_getpid()) + ".tmp";
     // The new text is written without a name where the file system allows, so that a killed writer leaves nothing;
     // it takes the work file's name only for the rename.
+    const auto refused = [&] {
+        return present && is_refused_by_directory(errno) ? write_in_place(native, text, OSI_O_TRUNC)
+                                                         : ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
+    };
     OSI_DESCRIPTOR file = osi_open_anonymous_file(directory, NEW_FILE_MODE);
     const bool anonymous = static_cast<bool>(file);
     if (!anonymous && !(errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        return ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
+        return refused();
     }
     if (!anonymous && !(file = open_work_file(work))) {
-        return ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
+        return refused();
     }
     bool named = !anonymous;
-    if (osi_write_all(file.get(), text) && osi_sync(file.get()) &&
-        (named = named || name_work_file(file.get(), work)) && osi_close(file) &&
+    if (osi_write_all(file.get(), text) && (!present || keep_owner_and_rights(file.get(), *present)) &&
+        osi_sync(file.get()) && (named = named || name_work_file(file.get(), work)) && osi_close(file) &&
         osi_rename(work, target, OSI_TARGET::REPLACE)) {
         osi_sync_directory(directory);
         return ERR_REPORT_FILE_RESULT::WRITTEN;
     }
     const int error = errno;
+    const bool renamed = !file;  // closed only just before the rename, so that was what failed
     file.reset();
     if (named) {
         osi_remove_file_at(OSI_CURRENT_DIRECTORY, work);
     }
     errno = error;
+    if (renamed && present && is_refused_by_directory(error)) {
+        return write_in_place(native, text, OSI_O_TRUNC);
+    }
     return ERR_REPORT_FILE_RESULT::WRITE_FAILED;
 }
 
@@ -105,10 +132,12 @@ void err_write_internal_error_report(const char* text, const char* stack_text) t
         case ERR_REPORT_FILE_RESULT::WRITTEN:
             return;
         case ERR_REPORT_FILE_RESULT::CANNOT_OPEN:
-            fail((std::string(ERR_SERVICE_REQUEST_FILE_NAME) + ": cannot open file").c_str());
+            tell_failure((std::string(ERR_SERVICE_REQUEST_FILE_NAME) + ": cannot open file").c_str());
+            return;
         case ERR_REPORT_FILE_RESULT::WRITE_FAILED:
-            fail((std::string(ERR_SERVICE_REQUEST_FILE_NAME) + ": write error").c_str());
+            tell_failure((std::string(ERR_SERVICE_REQUEST_FILE_NAME) + ": write error").c_str());
+            return;
     }
 } catch (const std::exception& exception) {
-    fail(exception.what());
+    tell_failure(exception.what());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 
@@ -20,9 +21,12 @@ constexpr GUID make_guid(uint32_t first, uint16_t second, uint16_t third, uint16
     return id;
 }
 
-bool has_registry_punctuation(const std::string& text) {
+// Every place of a digit holds a hexadecimal digit: the C library's scan would also take a sign, blanks or "0x".
+bool has_registry_shape(const std::string& text) {
     constexpr std::string_view SHAPE = "{........-....-....-....-............}";
-    return std::ranges::equal(text, SHAPE, [](char found, char wanted) { return wanted == '.' || found == wanted; });
+    return std::ranges::equal(text, SHAPE, [](char found, char wanted) {
+        return wanted == '.' ? std::isxdigit(static_cast<unsigned char>(found)) != 0 : found == wanted;
+    });
 }
 
 }  // namespace
@@ -47,10 +51,10 @@ std::string fio_clsid_to_str(const GUID& id, FIO_CLSID_FORMAT format) {
 }
 
 GUID fio_str_to_clsid(const std::string& text) {
-    if (!has_registry_punctuation(text)) {
+    if (!has_registry_shape(text)) {
         return FIO_CLSID_NULL;
     }
-    // Each group is scanned by itself, so it only has to begin with a digit.
+    // Each group is scanned by itself.
     unsigned first = 0;
     unsigned second = 0;
     unsigned third = 0;

@@ -17,7 +17,8 @@ class FIO_STAGED_FILE;
 //
 // The target need not exist, but its directory must, and must be writable. An existing target keeps its mode and,
 // where permitted, its owner; a read-only one is refused. A symbolic link is followed and stays a link. A device or
-// a pipe cannot be replaced and is written in place.
+// a pipe cannot be replaced and is written in place; so is a name of the process's own standard output or error
+// (/dev/stdout and the like), through the process's own descriptor, after what the process wrote there.
 //
 // The first failure sticks: every later call fails as well. Not thread-safe.
 class FIO_EXPORT FIO_FILE_REPLACEMENT {
@@ -44,6 +45,16 @@ public:
     [[nodiscard]] bool commit();
     // Gives up now what the destructor would give up later.
     void discard();
+
+    // Removes the work files that killed writers left in the target's directory: those of this user that no live
+    // writer holds, as every writer of this library holds its own while it lives. Called by a store before it writes,
+    // so that such files do not pile up. A work file that has no content yet is left alone, as its writer may not hold
+    // it yet. Failures are ignored; returns how many were removed.
+    static int remove_abandoned_work_files(const std::string& target);
+
+    // The file that a replacement of the target writes: where its chain of symbolic links ends, so that a writer with
+    // work files of its own keeps the links too. The target itself when it is no link or its directory is missing.
+    static std::string file_behind(const std::string& target);
 
 private:
     bool fail();

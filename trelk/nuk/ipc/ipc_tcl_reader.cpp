@@ -57,17 +57,16 @@ void IPC_TCL_READER::bind_report(MSG_REPORT* report) {
 }
 
 void IPC_TCL_READER::take_line(const std::string& line) {
-    if (m_dropping && find_report_argument(line) != NOWHERE) {
-        reset();
+    if (m_dropped_size != 0) {
+        skip_line(line);
+        return;
     }
-    if (m_command.empty() && !m_dropping) {
+    if (m_command.empty()) {
         begin_command(line);
     } else {
         m_nesting.feed("\n");
         m_nesting.feed(line);
-        if (!m_dropping) {
-            (m_command += '\n') += line;
-        }
+        (m_command += '\n') += line;
     }
 
     if (is_complete()) {
@@ -75,8 +74,21 @@ void IPC_TCL_READER::take_line(const std::string& line) {
         reset();
     } else if (m_command.size() > MAX_COMMAND_SIZE) {
         ipc_debug("Warning: IPC_COMMAND line buffer exceeded 1MB and will now reset");
-        m_command.clear();
-        m_dropping = true;
+        m_dropped_size = m_command.size();
+        std::string().swap(m_command);
+    }
+}
+
+// Whatever a line of a discarded command holds is its text: only the end of the command lets the next one begin.
+void IPC_TCL_READER::skip_line(const std::string& line) {
+    m_nesting.feed("\n");
+    m_nesting.feed(line);
+    m_dropped_size += 1 + line.size();
+    if (m_nesting.is_closed()) {
+        ipc_debug(
+            "Warning: IPC_COMMAND discarded a command of %zu bytes, more than it keeps; its child's output goes on",
+            m_dropped_size);
+        reset();
     }
 }
 
@@ -96,7 +108,7 @@ void IPC_TCL_READER::begin_command(const std::string& line) {
 
 bool IPC_TCL_READER::is_complete() const {
     // Tcl scans from the start each time, which would be quadratic over the lines of a long message.
-    const bool may_be = m_nesting.is_closed() || (!m_dropping && m_command.size() < CHEAP_TO_RESCAN);
+    const bool may_be = m_nesting.is_closed() || m_command.size() < CHEAP_TO_RESCAN;
     return may_be && Tcl_CommandComplete(m_command.c_str()) == 1;
 }
 
@@ -124,5 +136,5 @@ void IPC_TCL_READER::post_command() {
 void IPC_TCL_READER::reset() {
     m_command.clear();
     m_nesting = {};
-    m_dropping = false;
+    m_dropped_size = 0;
 }

@@ -2,6 +2,7 @@
 // Names are native names (see osi_native_path). They keep no state, so any thread may call them; failure sets errno.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,14 @@ OSI_EXPORT std::optional<size_t> osi_read_at(int descriptor, uint64_t position, 
 
 // Moves the file's position to an offset from its start.
 OSI_EXPORT bool osi_seek(int descriptor, uint64_t position);
+
+// Cuts the file, or lengthens it with zeros, to the size. A fault injected into writes fails it as well.
+OSI_EXPORT bool osi_set_size(int descriptor, uint64_t size);
+
+// Locks the open file against every other open of it, by whatever name, in this process or in another, waiting up
+// to the limit; false with EWOULDBLOCK when the wait is over. The lock goes with the last descriptor of this open, so
+// a killed owner blocks nobody. Only a regular file or a directory can be locked.
+OSI_EXPORT bool osi_lock_open_file(int descriptor, std::chrono::milliseconds limit);
 
 // Waits until the file's data and size are on the disk.
 OSI_EXPORT bool osi_sync(int descriptor);

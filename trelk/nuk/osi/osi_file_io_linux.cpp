@@ -1,9 +1,11 @@
 #include "trelk/nuk/osi/osi_file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "trelk/nuk/osi/internal/osi_fault_point.h"
 
@@ -25,6 +27,28 @@ std::optional<size_t> osi_read_at(int descriptor, uint64_t position, std::span<s
 
 bool osi_seek(int descriptor, uint64_t position) {
     return lseek(descriptor, static_cast<off_t>(position), SEEK_SET) >= 0;
+}
+
+bool osi_set_size(int descriptor, uint64_t size) {
+    if (osi_fault_fails(OSI_FAULT_WRITE)) {
+        return false;
+    }
+    return TEMP_FAILURE_RETRY(ftruncate(descriptor, static_cast<off_t>(size))) == 0;
+}
+
+bool osi_lock_open_file(int descriptor, std::chrono::milliseconds limit) {
+    // flock has no time limit of its own; an alarm would reach the whole process, so the wait is a poll.
+    constexpr auto PAUSE = std::chrono::milliseconds(5);
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (TEMP_FAILURE_RETRY(flock(descriptor, LOCK_EX | LOCK_NB)) == 0) {
+            return true;
+        }
+        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(PAUSE);
+    }
 }
 
 bool osi_sync(int descriptor) {

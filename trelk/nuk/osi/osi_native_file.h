@@ -80,5 +80,12 @@ OSI_EXPORT OSI_DESCRIPTOR osi_open_to_inspect(const std::string& native);
 // controlling one. A pipe waits for a reader; an interrupted wait is taken up again.
 OSI_EXPORT OSI_DESCRIPTOR osi_open_in_place(const std::string& native);
 
+// When the name stands for one of this process's own descriptors (/dev/stdout, /dev/stderr, /dev/fd/N,
+// /proc/self/fd/N, or a link that leads to one of them), a duplicate of that descriptor: writes to it go where the
+// process's own writes go, after them, even when the descriptor leads to a regular file. The C library's stream on
+// the descriptor is flushed first, so that lines keep their order. No value for any other name; a closed descriptor,
+// with errno set, when the duplicate cannot be made.
+OSI_EXPORT std::optional<OSI_DESCRIPTOR> osi_own_descriptor_named(const std::string& native);
+
 // Copies from the source's position to its end onto the target's position, through interruptions and short writes.
 OSI_EXPORT bool osi_copy_content(int source, int target);

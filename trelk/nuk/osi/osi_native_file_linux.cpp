@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "trelk/nuk/osi/internal/osi_fault_point.h"
 
@@ -175,6 +177,64 @@ OSI_DESCRIPTOR osi_open_in_place(const std::string& native) {
         return {};
     }
     return OSI_DESCRIPTOR(static_cast<int>(TEMP_FAILURE_RETRY(open(native.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC))));
+}
+
+namespace {
+
+constexpr int MAX_LINK_HOPS = 40;
+
+// The descriptor that an absolute name with every link of its directory resolved stands for, or -1.
+int descriptor_of(const std::string& name) {
+    const std::string own = "/proc/" + std::to_string(getpid()) + "/fd/";
+    for (const auto& [stream, descriptor] : {std::pair{"/dev/stdin", 0}, {"/dev/stdout", 1}, {"/dev/stderr", 2}}) {
+        if (name == stream) {
+            return descriptor;
+        }
+    }
+    if (!name.starts_with(own) || name.size() == own.size()) {
+        return -1;
+    }
+    int descriptor = 0;
+    for (const char digit : std::string_view(name).substr(own.size())) {
+        if (digit < '0' || digit > '9' || descriptor > INT_MAX / 10 - 1) {
+            return -1;
+        }
+        descriptor = descriptor * 10 + (digit - '0');
+    }
+    return descriptor;
+}
+
+// The name with its directory resolved; empty when that directory does not exist.
+std::string with_real_directory(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    const std::unique_ptr<char, decltype(&std::free)> real(realpath(directory.c_str(), nullptr), &std::free);
+    if (!real) {
+        return {};
+    }
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    return std::string(real.get()) + (std::string_view(real.get()) == "/" ? "" : "/") + base;
+}
+
+}  // namespace
+
+std::optional<OSI_DESCRIPTOR> osi_own_descriptor_named(const std::string& native) {
+    std::string name = native;
+    for (int hop = 0; hop < MAX_LINK_HOPS && !name.empty(); ++hop) {
+        name = with_real_directory(name);
+        if (const int descriptor = name.empty() ? -1 : descriptor_of(name); descriptor >= 0) {
+            if (descriptor == 1 || descriptor == 2) {
+                std::fflush(descriptor == 1 ? stdout : stderr);
+            }
+            return OSI_DESCRIPTOR(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+        }
+        const auto content = name.empty() ? std::nullopt : osi_read_link(name);
+        if (!content) {
+            return std::nullopt;
+        }
+        name = content->starts_with('/') ? *content : name.substr(0, name.rfind('/') + 1) + *content;
+    }
+    return std::nullopt;
 }
 
 bool osi_copy_content(int source, int target) {

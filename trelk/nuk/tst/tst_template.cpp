@@ -7,15 +7,18 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <optional>
+#include <span>
+#include <sstream>
 #include <string_view>
 
 #include "trelk/h/vystra_fstream.h"
-#include "trelk/nuk/fio/fio_file_replacement.h"
 #include "trelk/nuk/gen/text/gen_string.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_file_io.h"
+#include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
-#include "trelk/nuk/thr/thr_interprocess_mutex.h"
 #include "trelk/nuk/tst/internal/tst_flags.h"
 #include "trelk/nuk/tst/tst_main.h"
 
@@ -25,7 +28,6 @@ constexpr char TEMPLATE_FILE[] = "./reg.rin";
 constexpr char MESSAGE_SECTION[] = "Message Section";
 constexpr int RESULT_FILE_MODE = 0666;
 constexpr std::chrono::seconds FLUSH_LOCK_TIMEOUT{10};
-constexpr size_t COPY_CHUNK = 64 * 1024;
 
 std::string without(std::string text, std::string_view characters) {
     std::erase_if(text, [characters](char c) { return characters.find(c) != std::string_view::npos; });
@@ -68,43 +70,121 @@ std::string result_block(const std::list<TST_SESSION>& sessions) {
     return block + '\n';
 }
 
-// Puts what the file holds now at the start of its successor. Only a regular file is read: a device would never end.
-bool copy_old_results(const char* name, FIO_FILE_REPLACEMENT& successor) {
-    struct stat status {};
-    if (osi_status(name, &status) != 0) {
-        return errno == ENOENT;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return true;
-    }
-    const OSI_DESCRIPTOR old(osi_open(name, OSI_O_RDONLY, 0));
-    if (!old) {
-        return false;
-    }
-    std::array<std::byte, COPY_CHUNK> buffer;
-    for (uint64_t position = 0;;) {
-        const std::optional<size_t> count = osi_read_at(old.get(), position, buffer);
-        if (!count || (*count > 0 && !successor.write({reinterpret_cast<const char*>(buffer.data()), *count}))) {
-            return false;
+// Every block that a flush appends ends in an empty line after its last session's empty line.
+constexpr std::string_view BLOCK_END = "\n\n\n";
+constexpr size_t TAIL_CHUNK = 64 * 1024;
+
+// The same for a file's whole text.
+size_t whole_blocks_of(std::string_view text) {
+    const size_t found = text.rfind(BLOCK_END);
+    const size_t whole = found == std::string_view::npos ? 0 : found + BLOCK_END.size();
+    return whole < text.size() && text[whole] == '[' ? whole : text.size();
+}
+
+bool read_exactly(int descriptor, uint64_t position, std::string& bytes) {
+    const std::optional<size_t> count = osi_read_at(descriptor, position, std::as_writable_bytes(std::span(bytes)));
+    return count && *count == bytes.size();
+}
+
+// Where the whole blocks of a results file end. A flush that was killed, or that met a full disk and could not take
+// back what it had written, leaves part of a block after them, which begins with a session line; anything else there
+// is no torn block of ours and is kept. Nothing when the file cannot be read.
+std::optional<uint64_t> end_of_whole_blocks(int descriptor, uint64_t size) {
+    std::string piece;
+    uint64_t whole = 0;
+    for (uint64_t end = size; end > 0;) {
+        const uint64_t start = end > TAIL_CHUNK ? end - TAIL_CHUNK : 0;
+        // An end of a block may span two pieces, so each reaches into the one after it.
+        piece.resize(std::min<uint64_t>(size, end + BLOCK_END.size() - 1) - start);
+        if (!read_exactly(descriptor, start, piece)) {
+            return std::nullopt;
         }
-        if (*count < buffer.size()) {
-            return true;
+        if (const size_t found = piece.rfind(BLOCK_END); found != std::string::npos) {
+            whole = start + found + BLOCK_END.size();
+            break;
         }
-        position += *count;
+        end = start;
+    }
+    if (whole == size) {
+        return size;
+    }
+    std::string first(1, '\0');
+    if (!read_exactly(descriptor, whole, first)) {
+        return std::nullopt;
+    }
+    return first[0] == '[' ? whole : size;
+}
+
+// The file by whatever name it has, without creating another user's file anew: in a sticky directory the kernel may
+// refuse a creating open of a file that exists. Read access is needed only to find a torn tail.
+OSI_DESCRIPTOR open_results(const std::string& native, bool& readable) {
+    // A pipe opened for reading as well would take the block even without a reader, and lose it when closed.
+    if (const auto present = osi_status_at(OSI_CURRENT_DIRECTORY, native, OSI_LINKS::FOLLOW);
+        present && !S_ISREG(present->st_mode)) {
+        readable = false;
+        return OSI_DESCRIPTOR(osi_open_native(native, OSI_O_WRONLY | OSI_O_APPEND | OSI_O_NOINHERIT, 0));
+    }
+    for (;;) {
+        readable = true;
+        if (OSI_DESCRIPTOR file(osi_open_native(native, OSI_O_RDWR | OSI_O_APPEND | OSI_O_NOINHERIT, 0)); file) {
+            return file;
+        }
+        if (errno == EACCES || errno == EISDIR || errno == ENXIO) {
+            readable = false;
+            OSI_DESCRIPTOR file(osi_open_native(native, OSI_O_WRONLY | OSI_O_APPEND | OSI_O_NOINHERIT, 0));
+            return file;
+        }
+        if (errno != ENOENT) {
+            return {};
+        }
+        OSI_DESCRIPTOR created(osi_open_native(
+            native, OSI_O_RDWR | OSI_O_APPEND | OSI_O_CREAT | OSI_O_EXCL | OSI_O_NOINHERIT, RESULT_FILE_MODE));
+        if (created || errno != EEXIST) {
+            return created;
+        }
     }
 }
 
-// An append could leave half a block behind, after a kill or on a full disk; a replacement leaves the old file or the
-// new one.
+// Appends the block in place, as a log does: under a lock on the open file, which every name of it shares, after a
+// torn tail has been cut back to the whole blocks, in one write that is synced, and cut back again when it fails. A
+// pipe, a terminal or the process's own standard output is only written to.
 bool append_whole(const char* name, const std::string& block) {
-    THR_IP_MUTEX_OBJ flushers(name);
-    if (!flushers.try_lock_for(FLUSH_LOCK_TIMEOUT)) {
+    const std::string native = osi_native_path(name);
+    if (std::optional<OSI_DESCRIPTOR> own = osi_own_descriptor_named(native)) {
+        return *own && osi_write_all(own->get(), block);
+    }
+    bool readable = false;
+    const OSI_DESCRIPTOR file = open_results(native, readable);
+    if (!file) {
         return false;
     }
-    FIO_FILE_REPLACEMENT successor(name);
-    const bool written = copy_old_results(name, successor) && successor.write(block) && successor.commit();
-    flushers.unlock();
-    return written;
+    const auto status = osi_status_of(file.get());
+    if (!status) {
+        return false;
+    }
+    if (!S_ISREG(status->st_mode)) {
+        return osi_write_all(file.get(), block);
+    }
+    if (!osi_lock_open_file(file.get(), FLUSH_LOCK_TIMEOUT)) {
+        return false;
+    }
+    // The size before the lock may be old by now.
+    const auto locked = osi_status_of(file.get());
+    if (!locked) {
+        return false;
+    }
+    const uint64_t size = static_cast<uint64_t>(locked->st_size);
+    const std::optional<uint64_t> whole = readable ? end_of_whole_blocks(file.get(), size) : size;
+    if (!whole || (*whole != size && !osi_set_size(file.get(), *whole))) {
+        return false;
+    }
+    if (osi_write_all(file.get(), block) && osi_sync(file.get())) {
+        return true;
+    }
+    const int error = errno;
+    (void)osi_set_size(file.get(), *whole);
+    errno = error;
+    return false;
 }
 
 }  // namespace
@@ -127,7 +207,13 @@ void TST_TEMPLATE::read_template_file() {
 }
 
 void TST_TEMPLATE::read_rout_file(const char* name) {
-    std::vystra_ifstream in(name);
+    std::vystra_ifstream file(name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    // A torn block at the end is what a killed flush left, and the next flush cuts it away.
+    std::string whole = std::move(text).str();
+    whole.resize(whole_blocks_of(whole));
+    std::istringstream in(std::move(whole));
     std::string session;
     for (std::string line; std::getline(in, line);) {
         if (is_session_line(line)) {
@@ -143,8 +229,9 @@ bool TST_TEMPLATE::flush_tst_file() {
     const char* name = tst_get_rout_filename();
     if (!is_variable_modified()) {
         // Nothing to write, but the file is there afterwards.
-        return static_cast<bool>(
-            OSI_DESCRIPTOR(osi_open(name, OSI_O_WRONLY | OSI_O_APPEND | OSI_O_CREAT, RESULT_FILE_MODE)));
+        bool readable = false;
+        const std::string native = osi_native_path(name);
+        return osi_own_descriptor_named(native) || static_cast<bool>(open_results(native, readable));
     }
     if (!append_whole(name, result_block(m_result_sessions))) {
         return false;

@@ -24,12 +24,14 @@ public:
     // Appends the sessions of "./reg.rin".
     void read_template_file();
 
-    // Sets every value of a result file.
+    // Sets every value of a result file, but for a torn block at its end.
     void read_rout_file(const char* name);
 
-    // Appends the new values to the file of tst_get_rout_filename. The file is replaced by a copy with the new block at
-    // its end, so that it only ever holds whole blocks, whatever happens; processes that flush into one file at once
-    // take turns. False when the file could not be written: it is then as it was, and the values stay new.
+    // Appends the new values to the file of tst_get_rout_filename, in place, as one block in one synced write.
+    // Processes that flush into one file at once take turns, by whatever name each reaches it (a link, a hard link,
+    // another spelling). A block torn by a killed flush is cut away by the next one, and readers ignore it. The file
+    // needs no right to its directory, keeps its owner and mode, and a pipe or standard output is only written to.
+    // False when the file could not be written: it is then as it was, and the values stay new.
     bool flush_tst_file();
 
     // Looks only into the first template session of that name. Empties `value` when the key is not there.

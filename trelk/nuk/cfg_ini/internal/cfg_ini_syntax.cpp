@@ -30,7 +30,19 @@ std::string_view without_comment(std::string_view line) {
     return line;
 }
 
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
 }  // namespace
+
+void cfg_skip_byte_order_mark(std::istream& file) {
+    const std::istream::pos_type start = file.tellg();
+    char head[BYTE_ORDER_MARK.size()] = {};
+    if (file.read(head, sizeof head) && std::string_view(head, sizeof head) == BYTE_ORDER_MARK) {
+        return;
+    }
+    file.clear();
+    file.seekg(start);
+}
 
 bool cfg_read_line(std::istream& file, std::string& line) {
     if (!std::getline(file, line)) {

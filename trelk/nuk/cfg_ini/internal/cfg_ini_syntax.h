@@ -13,6 +13,10 @@ struct CFG_INI_ITEM {
     std::string value;
 };
 
+// Skips the UTF-8 byte-order mark that some editors put at the start of a file, so that it does not become part of
+// the first name. Call it before the first line; a file without one is left as it is.
+void cfg_skip_byte_order_mark(std::istream& file);
+
 // Reads a line without its "\n" or "\r\n". False at the end of the file.
 bool cfg_read_line(std::istream& file, std::string& line);
 

@@ -46,6 +46,32 @@ TEST(CfgFile, LineRules) {
     }
 }
 
+// Editors that save UTF-8 may put a byte-order mark first; it belongs to no name.
+TEST(CfgFile, AByteOrderMarkIsNoPartOfTheFirstName) {
+    const std::pair<std::string, VARIABLES> cases[] = {
+        {"\xEF\xBB\xBF"
+         "first=1\nsecond=2\n",
+         {{"first", "1"}, {"second", "2"}}},
+        {"\xEF\xBB\xBF", {}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a=1",
+         {{"\xEF\xBB\xBF"
+           "a",
+           "1"}}},
+        {"\xEF\xBB"
+         "a=1",
+         {{"\xEF\xBB"
+           "a",
+           "1"}}},
+        {"a=\xEF\xBB\xBF", {{"a", "\xEF\xBB\xBF"}}},
+    };
+    for (const auto& [text, expected] : cases) {
+        write_file("marked.ini", text);
+        cfg_read_ini_file("marked.ini");
+        EXPECT_EQ(external_variables(), expected) << text;
+    }
+}
+
 TEST(CfgFile, InlineVariablesSplitAtTheFirstKindOfSeparator) {
     const std::pair<const char*, VARIABLES> cases[] = {
         {"a=1;b=c:d", {{"a", "1"}, {"b", "c:d"}}},

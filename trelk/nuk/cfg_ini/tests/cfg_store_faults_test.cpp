@@ -1,6 +1,9 @@
 // What the user preferences survive: any single failing step of a write, and a writer killed at any moment.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -58,8 +61,50 @@ TEST_F(CfgStoreFaults, AKilledWriterLeavesTheOldOrTheNewPreferences) {
                 return reader.exit_code == 0 ? reader.out : "failed: " + reader.err;
             },
         .directory = "d",
+        // The next write removes a work file that a killed writer left.
+        .save_after_reading = [&] { return save(values[0]); },
     });
     std::printf("%s\n", figures.summary("user preferences killed").c_str());
+    EXPECT_EQ(figures.survived, figures.cases);
+    EXPECT_EQ(figures.left, 0);
+}
+
+// Only a work file that nobody holds, that has content and that is this user's own is taken for a killed writer's.
+TEST_F(CfgStoreFaults, AWriteRemovesTheWorkFilesThatKilledWritersLeft) {
+    ASSERT_TRUE(save(OLD));
+    for (const char* name : {".brenvox.1A2B.tmp", ".brenvox.3C.tmp", ".brenvox.5E.tmp", ".brenvox.xyz.tmp",
+                             "brenvox.7F.tmp", ".brenvox.8.tmp.old"}) {
+        write_file(std::string("d/") + name, "left by a killed writer");
+    }
+    write_file("d/.brenvox.4D.tmp", "");
+    write_file("outside", "precious");
+    fs::create_symlink("../outside", "d/.brenvox.6F.tmp");
+    ASSERT_EQ(chown("d/.brenvox.5E.tmp", 1000, 1000), 0);
+    const int held = open("d/.brenvox.3C.tmp", O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);  // as its live writer holds it
+
+    ASSERT_TRUE(save(NEW));
+    close(held);
+    EXPECT_EQ(list_directory("d"),
+              (std::vector<std::string>{".brenvox.3C.tmp", ".brenvox.4D.tmp", ".brenvox.5E.tmp", ".brenvox.6F.tmp",
+                                        ".brenvox.8.tmp.old", ".brenvox.xyz.tmp", "brenvox.7F.tmp", "brenvox2.ini"}));
+    EXPECT_EQ(read_file("outside"), "precious");
+}
+
+// The preferences hold secrets, so they stay private whatever mode their file had.
+TEST(CfgStoreNames, ThePreferencesKeepTheirNamesAndOwners) {
+    const STORE_FIGURES figures = try_names_and_owners({
+        .file = "brenvox2.ini",
+        .save =
+            [](const std::string& name, const std::string& value) {
+                setenv("BRENVOX2_INI", fs::absolute(fs::path(name).parent_path()).c_str(), 1);
+                return save(value);
+            },
+        .read = [](const std::string& name) { return file_exists(name) ? read_file(name) : std::string(); },
+        .namings = every_file_naming_but(FILE_NAMING::STANDARD_OUTPUT),
+        .private_mode = 0600,
+    });
+    std::printf("%s\n", figures.summary("user preferences names and owners").c_str());
     EXPECT_EQ(figures.survived, figures.cases);
 }
 

@@ -65,6 +65,11 @@ TEST_F(CfgUserIni, LineRules) {
     EXPECT_FALSE(cfg_user_ini_is_on(SOUND_WHEN_PROCESS_DONE, false));
 }
 
+TEST_F(CfgUserIni, AByteOrderMarkHidesNoSection) {
+    write_file(FILE_NAME, "\xEF\xBB\xBF" + section("General") + "USE_64BIT = on\n");
+    EXPECT_EQ(cfg_get_user_ini_value(USE_64BIT), "on");
+}
+
 TEST_F(CfgUserIni, MigratesFromTheNewestEarlierReleaseUntilItHasASection) {
     write_file(FILE_NAME, "[General]\nUSE_64BIT = on\nRECENT_PROJECTS = old\n" +
                               section("General", earlier_release(2)) + "USER_LIBRARIES = older\n" +

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "trelk/nuk/curl/internal/curl_easy.h"
 
@@ -13,6 +14,12 @@ inline constexpr long CURL_STATUS_PARTIAL = 206;
 inline constexpr long CURL_STATUS_BEYOND_THE_END = 416;
 
 // Appends one transfer to a file, letting through only bytes that continue it, and judges whether it came out whole.
+//
+// The headers of the answer decide, before its first byte, whether its body continues the file and how long it may
+// be: a range must start where the file ends, and its end, its total and the Content-Length must agree. A body that
+// runs past that length is cut there and the transfer fails, so the file never holds a byte that the answer did not
+// vouch for. Success needs a file that reached a length the server stated: the total of a range, or the length of
+// a whole answer (its Content-Length, its last chunk, or the end of the connection).
 class CURL_FILE_SINK {
 public:
     struct VERDICT {
@@ -33,10 +40,28 @@ public:
     VERDICT receive();
 
 private:
-    // "bytes first-last/total", where either side may be "*".
+    // "bytes first-last/total" or "bytes */total"; the total may be "*". Anything else leaves all three empty.
     struct CONTENT_RANGE {
         std::optional<int64_t> first;
+        std::optional<int64_t> last;
         std::optional<int64_t> total;
+    };
+    // What the headers of the answer being received say. Trailers and the headers of a tunnel are not among them.
+    struct ANSWER {
+        long status = 0;
+        bool headers_ended = false;
+        bool body_started = false;
+        std::optional<std::string> length_text;
+        std::optional<std::string> range_text;
+    };
+    // What may become of the body, decided once the headers have ended.
+    struct ADMISSION {
+        bool write = false;
+        std::optional<int64_t> limit;    // the most bytes that the body may bring
+        std::optional<VERDICT> refusal;  // the body must not come at all
+
+        static ADMISSION writing(std::optional<int64_t> limit) { return {true, limit, std::nullopt}; }
+        static ADMISSION refused(int code, const char* reason) { return {false, std::nullopt, VERDICT{code, reason}}; }
     };
     struct CLOSE_FILE {
         void operator()(std::FILE* file) const { std::fclose(file); }
@@ -44,7 +69,10 @@ private:
 
     static size_t on_header(char* data, size_t size, size_t count, void* self);
     static size_t on_body(char* data, size_t size, size_t count, void* self);
-    bool continues_the_file() const;
+    void take_header(std::string_view line);
+    static std::optional<CONTENT_RANGE> parse_range(std::string_view text);
+    ADMISSION admit() const;
+    ADMISSION admit_range() const;
     VERDICT judge_completed_answer() const;
 
     const CURL_EASY& m_easy;
@@ -55,5 +83,7 @@ private:
     int64_t m_position = 0;
     int64_t m_received = 0;
     int m_write_error = 0;
-    CONTENT_RANGE m_range;
+    ANSWER m_answer;
+    ADMISSION m_admission;
+    std::optional<VERDICT> m_refusal;  // why the transfer was stopped
 };

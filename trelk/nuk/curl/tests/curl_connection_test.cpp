@@ -1,6 +1,10 @@
 #include "trelk/nuk/curl/curl_connection.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "testing/files.h"
 #include "testing/internal_error.h"
@@ -57,6 +61,24 @@ TEST_F(CurlConnection, NoRequestLeavesAnythingToTheNext) {
     EXPECT_EQ(m_connection.request_upload("echo", "none", "f"),
               RESULT(-1, "Local filename none does not exist or is not accessible."));
     EXPECT_INTERNAL_ERROR(m_connection.request_get(nullptr), "resource != NULL");
+}
+
+TEST_F(CurlConnection, UploadsOnlyAReadableRegularFile) {
+    write_file("dir/a.txt", "content");
+    ASSERT_EQ(symlink("dir/a.txt", "link"), 0);
+    EXPECT_EQ(m_connection.request_upload("echo", "link", "f").second, "POST [('f', 'content'), ('f', 'link')]");
+
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    // Regular, but even its owner may only write to it.
+    const std::string write_only = "/proc/sys/vm/compact_memory";
+    ASSERT_TRUE(std::filesystem::is_regular_file(write_only));
+    for (const std::string& path : {"dir"s, "pipe"s, write_only, "dangling"s}) {
+        if (path == "dangling") {
+            ASSERT_EQ(symlink("none", "dangling"), 0);
+        }
+        EXPECT_EQ(m_connection.request_upload("echo", path, "f"),
+                  RESULT(-1, "Local filename " + path + " does not exist or is not accessible."));
+    }
 }
 
 TEST_F(CurlConnection, AnAsynchronousOneDoesTheSameOnAWorker) {

@@ -15,10 +15,17 @@ namespace {
 using namespace brenvox_testing;
 using testing::HasSubstr;
 
+const std::string TRUE_FILE = "abcdef";
+
+// The file holds what it held before and then, if anything, only the true bytes that follow them.
+bool grew_only_by_true_bytes(const std::string& before, const std::string& after) {
+    return after == before || (after.starts_with(before) && TRUE_FILE.starts_with(after));
+}
+
 TEST(CurlDownloader, ReportsEveryBadAnswerAndWritesOnlyTrueBytes) {
     const struct {
         const char* before;
-        const char* answer;  // the true file is "abcdef"
+        const char* answer;  // see scripted_server.py
         long result;
         int curl_code;
         const char* after;
@@ -38,6 +45,26 @@ TEST(CurlDownloader, ReportsEveryBadAnswerAndWritesOnlyTrueBytes) {
         {"ab", "status=206&body=c&Content-Range=bytes+2-2/6", -1, 18, "abc"},
         {"abcdefg", "status=416&Content-Range=bytes+*/6", -1, 36, "abcdefg"},
         {"", "status=416", -1, 36, ""},
+        {"abcdef", "status=416", -1, 36, "abcdef"},
+        {"", "framing=close&body=abcdef", 200, 0, "abcdef"},
+        {"", "framing=chunked&body=abcdef&trailer=Content-Length:+2", 200, 0, "abcdef"},
+        {"", "framing=chunked&body=abcdef&length=4", -1, 8, "abcd"},
+        // Bodies that run past their range.
+        {"abc", "status=206&framing=close&body=defXYZ&Content-Range=bytes+3-5/6", -1, 8, "abcdef"},
+        {"abc", "status=206&framing=chunked&body=defXYZ&Content-Range=bytes+3-5/6", -1, 8, "abcdef"},
+        {"abc", "status=206&body=abcdef&Content-Range=bytes+3-5/6", -1, 8, "abc"},
+        {"abc", "status=206&body=defX&Content-Range=bytes+3-6/6", -1, 8, "abc"},
+        // Ranges that are open or lack a total.
+        {"ab", "status=206&body=cd&Content-Range=bytes+2-3/*", -1, 18, "abcd"},
+        {"abc", "status=206&body=def&Content-Range=bytes+3-5/*", -1, 18, "abcdef"},
+        {"abc", "status=206&body=def&Content-Range=bytes+3-/6", -1, 33, "abc"},
+        {"abc", "status=206&body=def&Content-Range=bytes+*/6", -1, 33, "abc"},
+        // Headers that say two things.
+        {"", "body=abcdef&Content-Length=5", -1, 8, ""},
+        {"abc", "status=206&body=def&Content-Range=bytes+3-5/6&Content-Range=bytes+0-5/6", -1, 33, "abc"},
+        // A trailer is no header of the answer.
+        {"abc", "status=206&framing=chunked&body=def&Content-Range=bytes+3-5/6&trailer=Content-Range:+bytes+0-0/1", 206,
+         0, "abcdef"},
     };
     const SCRIPTED_SERVER server;
     CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
@@ -48,8 +75,34 @@ TEST(CurlDownloader, ReportsEveryBadAnswerAndWritesOnlyTrueBytes) {
         EXPECT_EQ(downloader.download_one_file(std::string("answer?") + answer, "file", "", &record), result);
         EXPECT_EQ(record.curl_code, curl_code);
         EXPECT_EQ(record.error_text[0] != '\0', curl_code != 0);
-        EXPECT_EQ(read_file("file"), after);
+        const std::string now = read_file("file");
+        EXPECT_EQ(now, after);
+        EXPECT_TRUE(grew_only_by_true_bytes(before, now)) << now;
+        EXPECT_TRUE(!curl_status_means_whole(result) || now == TRUE_FILE) << now;
     }
+}
+
+TEST(CurlDownloader, ASoundServerCompletesWhatAHostileOneBegan) {
+    const SCRIPTED_SERVER hostile;
+    const NGINX sound;
+    write_file(sound.root() / "file", TRUE_FILE);
+    write_file("file", "abc");
+    CURL_DOWNLOADER from_hostile(hostile.url().c_str(), false, 10);
+    for (int run = 0; run < 3; ++run) {
+        EXPECT_EQ(from_hostile.download_one_file(
+                      "answer?status=206&framing=close&body=defXYZ&Content-Range=bytes+3-5/6", "file", "", nullptr),
+                  -1);
+    }
+    EXPECT_EQ(read_file("file"), TRUE_FILE);
+    write_file("file", "abc");
+    EXPECT_EQ(
+        from_hostile.download_one_file("answer?status=206&body=abcdef&Content-Range=bytes+3-5/6", "file", "", nullptr),
+        -1);
+
+    CURL_DOWNLOADER from_sound(sound.url().c_str(), false, 10);
+    EXPECT_EQ(from_sound.download_one_file("file", "file", "", nullptr), 206);
+    EXPECT_EQ(from_sound.download_one_file("file", "file", "", nullptr), 416);
+    EXPECT_EQ(read_file("file"), TRUE_FILE);
 }
 
 TEST(CurlDownloader, AFullDiskOrAnAbortIsAFailure) {

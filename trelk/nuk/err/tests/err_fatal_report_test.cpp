@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -101,13 +102,13 @@ TEST(FatalReport, CanBeTakenOver) {
     EXPECT_FALSE(file_exists(REPORT_FILE));
 }
 
-TEST(FatalReport, AnUnwritableFileChangesTheExitCode) {
+// The process ends as a fatal one, whatever became of its report.
+TEST(FatalReport, AnUnwritableFileIsToldAndKeepsTheExitCode) {
     std::filesystem::create_directory(REPORT_FILE);
-    EXPECT_THAT(fail_with("divide", 255).err, HasSubstr(REPORT_FILE + ": cannot open file\n"));
+    EXPECT_THAT(fail_with("divide").err, HasSubstr(REPORT_FILE + ": cannot open file\n"));
     std::filesystem::remove(REPORT_FILE);
-    // The whole report fits in the stream's buffer, so that the failure only shows when the file is closed.
     std::filesystem::create_symlink("/dev/full", REPORT_FILE);
-    EXPECT_THAT(fail_with("divide", 255).err, HasSubstr(REPORT_FILE + ": write error\n"));
+    EXPECT_THAT(fail_with("divide").err, HasSubstr(REPORT_FILE + ": write error\n"));
 }
 
 TEST(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {
@@ -115,17 +116,30 @@ TEST(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {
     write_file(REPORT_FILE, earlier);
     {
         const FULL_DISK disk(200);  // the report is larger; so is what the probe prints, which the limit cuts too
-        fail_with("divide", 255);
+        fail_with("divide");
     }
     EXPECT_EQ(read_file(REPORT_FILE), earlier);
     EXPECT_EQ(list_directory("."), std::vector<std::string>{REPORT_FILE});
 }
 
+// The watchdog would end the process after 30 seconds; every flush on the way gives up long before.
 TEST(FatalReport, IsMadeDespiteALockOfTheCrashedProgram) {
+    const auto start = std::chrono::steady_clock::now();
     const CHILD_RESULT result = fail_with("held_lock");
     EXPECT_FALSE(result.timed_out);
     EXPECT_THAT(result.err, HasSubstr("brenvox_testing::write_to_null"));
     EXPECT_TRUE(file_exists(REPORT_FILE));
+
+    const CHILD_RESULT interrupted =
+        run_child({"env", "--default-signal=INT", staged_file("err_fatal_probe"), "held_lock_interrupt"});
+    EXPECT_EQ(interrupted.exit_code, 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+}
+
+TEST(FatalReport, TellsOfAnOverflowInTheLastDestructorsOfAThread) {
+    const CHILD_RESULT result = fail_with("thread_end_overflow");
+    EXPECT_EQ(result.out, "buffered");
+    EXPECT_THAT(result.err, StartsWith("\n*** Fatal Error: Stack Overflow\n"));
 }
 
 TEST(FatalReport, FindsTheDebugFileOfAStrippedProgram) {

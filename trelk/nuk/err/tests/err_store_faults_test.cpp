@@ -72,4 +72,19 @@ TEST(ErrStoreFaults, AKilledWriterLeavesTheOldOrTheNewReport) {
     });
 }
 
+// A report that another user left keeps its rights and its owner, so that the next process of that user can still
+// replace it; a link to it stays a link; where it cannot be written the writer says so.
+TEST(ErrStoreFaults, AReportFileKeepsItsNamesAndOwners) {
+    const STORE_FIGURES figures = try_names_and_owners({
+        .file = ERR_SERVICE_REQUEST_FILE_NAME,
+        .save =
+            [](const std::string& name, const std::string& value) {
+                return err_replace_report_file(name.c_str(), value) == ERR_REPORT_FILE_RESULT::WRITTEN;
+            },
+        .read = [](const std::string& name) { return file_exists(name) ? read_file(name) : std::string(); },
+    });
+    std::printf("%s\n", figures.summary("service request names and owners").c_str());
+    EXPECT_EQ(figures.survived, figures.cases);
+}
+
 }  // namespace

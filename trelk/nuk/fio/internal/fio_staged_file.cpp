@@ -1,6 +1,7 @@
 #include "trelk/nuk/fio/internal/fio_staged_file.h"
 
 #include <cerrno>
+#include <chrono>
 #include <utility>
 
 #include "trelk/nuk/fio/internal/fio_native.h"
@@ -24,7 +25,10 @@ std::unique_ptr<FIO_STAGED_FILE> FIO_STAGED_FILE::create_beside(const std::strin
         errno = target.empty() ? ENOENT : EISDIR;
         return nullptr;
     }
+    // Each work file is locked while its writer lives, so that a later writer can tell one that a killed process
+    // left (see FIO_FILE_REPLACEMENT::remove_abandoned_work_files). A file system without locks just keeps them.
     if (OSI_DESCRIPTOR file = osi_open_anonymous_file(fio_native_parent(target), mode)) {
+        (void)osi_lock_open_file(file.get(), std::chrono::milliseconds(0));
         return std::make_unique<FIO_STAGED_FILE>(target, "", std::move(file), /*anonymous=*/true);
     }
     if (!cannot_hold_anonymous_files(errno)) {
@@ -35,6 +39,7 @@ std::unique_ptr<FIO_STAGED_FILE> FIO_STAGED_FILE::create_beside(const std::strin
         OSI_DESCRIPTOR file(osi_open_native(temporary, OSI_O_RDWR | OSI_O_CREAT | OSI_O_EXCL | OSI_O_NOINHERIT,
                                             static_cast<int>(mode)));
         if (file) {
+            (void)osi_lock_open_file(file.get(), std::chrono::milliseconds(0));
             return std::make_unique<FIO_STAGED_FILE>(target, std::move(temporary), std::move(file));
         }
         if (errno != EEXIST && errno != EINTR) {

@@ -90,7 +90,12 @@ TEST(FioClsid, ReadsOnlyTheRegistryForm) {
         fio_clsid_to_str(fio_str_to_clsid("{5C1E7A42-93B6-4D08-A7F1-2E64B09D3C57}"), FIO_CLSID_FORMAT_INITIALIZER),
         "{0x5c1e7a42, 0x93b6, 0x4d08, {0xa7, 0xf1, 0x2e, 0x64, 0xb0, 0x9d, 0x3c, 0x57}}");
     for (const char* text : {"5c1e7a42-93b6-4d08-a7f1-2e64b09d3c57", "{5c1e7a42 93b6-4d08-a7f1-2e64b09d3c57}",
-                             "{5c1e7a42-93b6-4d08-a7f1-2e64b09d3cxx}", ""}) {
+                             "{5c1e7a42-93b6-4d08-a7f1-2e64b09d3cxx}", "",
+                             // Texts that the C library's scan would take for numbers.
+                             "{-0000001-93b6-4d08-a7f1-2e64b09d3c57}", "{ 1234567-93b6-4d08-a7f1-2e64b09d3c57}",
+                             "{0x1e7a42-93b6-4d08-a7f1-2e64b09d3c57}", "{5c1e7a42-93b6-4d08-a7f1-2e64b09d  -1}",
+                             "{5c1e7a42-93b6-4d08-a7f1-2e64b09d3c 7}", "{5c1e7a42-+3b6-4d08-a7f1-2e64b09d3c57}",
+                             "{5c1e7a4z-93b6-4d08-a7f1-2e64b09d3c57}"}) {
         EXPECT_TRUE(fio_str_to_clsid(text) == FIO_CLSID_NULL) << text;
     }
 }

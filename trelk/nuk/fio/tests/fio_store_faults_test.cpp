@@ -89,4 +89,13 @@ TEST(FioStoreFaults, AKilledReplacementLeavesTheOldOrTheNewFile) {
     });
 }
 
+TEST(FioStoreFaults, AReplacementKeepsTheFilesNamesAndOwners) {
+    const STORE_FIGURES figures = try_names_and_owners({
+        .save = [](const std::string& name, const std::string& value) { return replace(name, value); },
+        .read = [](const std::string& name) { return file_exists(name) ? read_file(name) : std::string(); },
+    });
+    std::printf("%s\n", figures.summary("FIO_FILE_REPLACEMENT names and owners").c_str());
+    EXPECT_EQ(figures.survived, figures.cases);
+}
+
 }  // namespace

@@ -87,12 +87,20 @@ void erase(LINES& lines, const std::string& section, const char* key) {
     }
 }
 
+// What some editors put at the start of a UTF-8 file. It is kept out of the first line, so that it hides no section,
+// and put back when the file is written.
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
 // A missing file has no lines; one that cannot be read to its end gives nothing.
-std::optional<LINES> read_lines(const char* file) {
+std::optional<LINES> read_lines(const char* file, bool& marked) {
     LINES lines;
     std::vystra_ifstream stream(file);
     for (std::string line; std::getline(stream, line);) {
         lines.push_back(line);
+    }
+    marked = !lines.empty() && lines.front().starts_with(BYTE_ORDER_MARK);
+    if (marked) {
+        lines.front().erase(0, BYTE_ORDER_MARK.size());
     }
     if (stream.is_open() ? stream.bad() : FIO_FILE_SYSTEM::exists(file)) {
         return std::nullopt;
@@ -100,8 +108,8 @@ std::optional<LINES> read_lines(const char* file) {
     return lines;
 }
 
-bool write_lines(const char* file, const LINES& lines) {
-    std::string text;
+bool write_lines(const char* file, const LINES& lines, bool marked) {
+    std::string text(marked ? BYTE_ORDER_MARK : "");
     for (const std::string& line : lines) {
         text.append(line).append("\n");
     }
@@ -115,7 +123,8 @@ int gen_writeprivateprofilestring(const char* section, const char* key, const ch
     if (section == nullptr || file == nullptr || !is_one_line(section) || !is_one_line(key) || !is_one_line(value)) {
         return 0;
     }
-    std::optional<LINES> lines = read_lines(file);
+    bool marked = false;
+    std::optional<LINES> lines = read_lines(file, marked);
     if (!lines) {
         return 0;
     }
@@ -124,5 +133,5 @@ int gen_writeprivateprofilestring(const char* section, const char* key, const ch
     } else {
         erase(*lines, section, key);
     }
-    return write_lines(file, *lines) ? 1 : 0;
+    return write_lines(file, *lines, marked) ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -7,7 +8,8 @@
 
 class MSG_REPORT;
 
-// Gathers a child's lines into Tcl commands and queues those that this process knows for the main thread.
+// Gathers a child's lines into Tcl commands and queues those that this process knows for the main thread. A command
+// that passes a million bytes while still incomplete is followed to its end without being kept, and then dropped.
 class IPC_TCL_READER {
 public:
     // Messages and internal errors for the child's default report go to this one; null undoes it.
@@ -17,6 +19,7 @@ public:
 
 private:
     void begin_command(const std::string& line);
+    void skip_line(const std::string& line);
     bool is_complete() const;
     void post_command();
     void reset();
@@ -24,6 +27,6 @@ private:
     std::string m_report_text;
     std::string m_command;
     IPC_TCL_NESTING m_nesting;
-    bool m_dropping = false;  // inside a command that was too long to keep
+    size_t m_dropped_size = 0;  // of a command too long to keep, while its end has not come
     std::map<std::string, bool> m_known_words;
 };

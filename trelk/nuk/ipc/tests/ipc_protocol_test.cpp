@@ -7,6 +7,7 @@
 #include "trelk/nuk/ipc/ipc_command.h"
 #include "trelk/nuk/ipc/tests/sample_texts.h"
 #include "trelk/nuk/msg/display/msg_display_spy.h"
+#include "trelk/nuk/msg/process/msg_exe_init.h"
 #include "trelk/nuk/msg/report/msg_scoped_report.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_queue.h"
 #include "trelk/nuk/ytcl/tests/ytcl_testing.h"
@@ -62,12 +63,80 @@ TEST_P(IpcProtocol, RunsKnownCommandsAndNothingElse) {
     EXPECT_FALSE(file_exists("x"));
 }
 
+// The last command never ends, and so takes the rest of the output with it, whatever its lines look like.
 TEST_P(IpcProtocol, DropsAnOversizedCommandWhole) {
     const std::string lines = std::string(1'100'000, '\n') + "exec touch x\n";
     EXPECT_EQ(notes_after("note {" + lines + "}\nnote a\nnote \"" + lines + "\"\nnote b\nnote {" + lines +
                           "msg_tcl_post_message 0 {}\nnote c"),
-              "a|b|c");
+              "a|b");
     EXPECT_FALSE(file_exists("x"));
+}
+
+// The text of a message passes the limit of what the reader keeps, and then holds lines that look like commands.
+TEST_P(IpcProtocol, NoLineInsideAnOversizedMessageStartsACommand) {
+    eval(
+        "rename msg_tcl_internal_error ipc_test_ie; set ies {}; proc msg_tcl_internal_error args {lappend ::ies "
+        "$args}");
+    write_file("text", std::string(1'100'000, 'x') + "\nmsg_tcl_internal_error 0 spoofed\nfile mkdir DIR\n" +
+                           "msg_tcl_post_message 0 {}\nexit 7\n");
+    MSG_DISPLAY_SPY spy;
+    MSG_REPORT report(&spy);
+    IPC_COMMAND runner;
+    runner.set_msg_report(&report);
+    run(runner, "ipc_child post_warning text");
+    const std::string ies = eval("set ies");
+    eval("rename msg_tcl_internal_error {}; rename ipc_test_ie msg_tcl_internal_error");
+
+    EXPECT_EQ(ies, "");
+    EXPECT_FALSE(file_exists("DIR"));
+    std::vector<std::string> texts;
+    while (spy.size() != 0) {
+        texts.push_back(spy.pop_last_msg());
+    }
+    EXPECT_THAT(texts, testing::ElementsAre(testing::EndsWith("after"), testing::EndsWith("after"),
+                                            testing::EndsWith("before"), testing::EndsWith("before")));
+}
+
+// The reader keeps a command of up to a million bytes while it is incomplete; one that passes that is discarded to
+// its real end, and a complete one is run whatever its size.
+TEST_P(IpcProtocol, TheLimitOfAnIncompleteCommand) {
+    const std::string lines = "\nmsg_tcl_post_message 0 {}\nnote spoofed\nmsg_tcl_internal_error 0 x\n";
+    const std::string at_limit(1'000'000 - std::string("note {").size(), 'x');
+    // Leaves the command at the limit before its last line, "}", completes it.
+    const std::string under(at_limit.size() + 1 - lines.size(), 'x');
+    const struct {
+        std::string command;
+        bool kept;
+    } cases[] = {
+        {"note {" + under + lines + "}", true},
+        {"note {" + under + "x" + lines + "}", false},
+        {"note \"" + under + "x" + lines + "\"", false},
+        {"note {" + at_limit + "x}", true},
+        {"note {" + at_limit + "\nx}", true},
+        {"note {" + at_limit + "x\nx}", false},
+        // The last empty line leaves "note {" and one line feed fewer than there are.
+        {"note {" + std::string(999'995, '\n') + "}", true},
+        {"note {" + std::string(999'996, '\n') + "}", false},
+        {"note {" + under + "x" + lines + "\\}" + lines + "{" + lines + "}}", false},
+        {"note {{" + under + "x" + lines + "}" + lines + "}", false},
+    };
+    msg_initialized = true;
+    cfg_set_on("debug_msg");
+    MSG_DISPLAY_SPY spy;
+    spy.debug_messages(true);
+    const MSG_SCOPED_REPORT report(&spy);
+    for (const auto& [command, kept] : cases) {
+        SCOPED_TRACE(command.size());
+        std::string notes = notes_after(command + "\nnote after\n");
+        const std::string expected = kept ? eval("lindex [list " + command.substr(5) + "] 0") + "|after" : "after";
+        EXPECT_TRUE(notes == expected) << notes.substr(0, 100);
+
+        std::string said;
+        while (spy.size() != 0) {
+            said += spy.pop_last_msg() + '\n';
+        }
+        EXPECT_EQ(said.find("discarded a command of") != std::string::npos, !kept) << said;
+    }
 }
 
 TEST(IpcPlainMode, EachLineBecomesAnInformationMessage) {

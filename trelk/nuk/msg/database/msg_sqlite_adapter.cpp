@@ -56,6 +56,13 @@ bool MSG_SQLITE_ADAPTER_IMPLEMENTATION::bind_text(sqlite3_stmt* statement, int i
            check_status("Binding", sqlite3_bind_text(statement, index, text, -1, SQLITE_TRANSIENT), SQLITE_OK);
 }
 
+bool MSG_SQLITE_ADAPTER_IMPLEMENTATION::bind_kept_text(sqlite3_stmt* statement, int index, std::string_view text) {
+    return statement != nullptr && index != 0 &&
+           check_status("Binding",
+                        sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC),
+                        SQLITE_OK);
+}
+
 bool MSG_SQLITE_ADAPTER_IMPLEMENTATION::bind_int64(sqlite3_stmt* statement, int index, int64_t value) {
     return statement != nullptr && index != 0 &&
            check_status("Binding", sqlite3_bind_int64(statement, index, value), SQLITE_OK);

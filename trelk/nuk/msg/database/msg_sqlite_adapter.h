@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "trelk/nuk/msg/msg_export.h"
 
@@ -21,6 +23,10 @@ public:
     virtual bool step_for_row(sqlite3_stmt* statement) = 0;
     // The text is copied.
     virtual bool bind_text(sqlite3_stmt* statement, int index, const char* text) = 0;
+    // The text is not copied: it must stay until the statement is stepped, reset and bound anew, or finalized.
+    virtual bool bind_kept_text(sqlite3_stmt* statement, int index, std::string_view text) {
+        return bind_text(statement, index, std::string(text).c_str());
+    }
     virtual bool bind_int64(sqlite3_stmt* statement, int index, int64_t value) = 0;
     virtual bool finalize(sqlite3_stmt* statement) = 0;
     virtual int bind_parameter_index(sqlite3_stmt* statement, const char* name) = 0;
@@ -41,6 +47,7 @@ public:
     bool step(sqlite3_stmt* statement) override;
     bool step_for_row(sqlite3_stmt* statement) override;
     bool bind_text(sqlite3_stmt* statement, int index, const char* text) override;
+    bool bind_kept_text(sqlite3_stmt* statement, int index, std::string_view text) override;
     bool bind_int64(sqlite3_stmt* statement, int index, int64_t value) override;
     bool finalize(sqlite3_stmt* statement) override;
     int bind_parameter_index(sqlite3_stmt* statement, const char* name) override;

@@ -17,6 +17,8 @@
 #include "trelk/nuk/msg/debug/msg_d.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
 #include "trelk/nuk/msg/location/generic/msg_gen_loc_schema.h"
+#include "trelk/nuk/thr/thr_errc.h"
+#include "trelk/nuk/thr/thr_process.h"
 
 namespace {
 
@@ -86,6 +88,9 @@ bool MSG_SQLITE_DISPLAY::create_database() {
         print_debug_output(ALREADY_LOADED);
         return true;
     }
+    if (!is_in_memory() && !claim_file()) {
+        return false;
+    }
     const std::string file = get_database_file_name();
     // A file of an earlier run that cannot be removed must not take this run's messages among its own.
     if (!is_in_memory() && !FIO_FILE_SYSTEM::remove_if_exists(file)) {
@@ -118,6 +123,57 @@ bool MSG_SQLITE_DISPLAY::create_tables() {
     return true;
 }
 
+// Two writers of one file would remove each other's file and journal, so that commits fail after they have been made,
+// and are made again. The lock dies with its process, so a killed writer blocks nobody.
+bool MSG_SQLITE_DISPLAY::claim_file() {
+    const std::string wanted = get_database_file_name();
+    if (m_file_lock != nullptr && m_locked_file == wanted) {
+        return true;
+    }
+    m_file_lock.reset();
+    const size_t name_start = wanted.find_last_of('/') + 1;  // 0 without a directory
+    const size_t dot = wanted.rfind('.');
+    const size_t stem_end = dot != std::string::npos && dot > name_start ? dot : wanted.size();
+    const std::string stem = wanted.substr(0, stem_end);
+    const std::string extension = wanted.substr(stem_end);
+    constexpr int ATTEMPTS = 100;
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        std::string file = wanted;
+        if (attempt > 0) {
+            file = stem + '.' + std::to_string(thr_getpid()) + (attempt > 1 ? '-' + std::to_string(attempt) : "");
+            file += extension;
+        }
+        auto lock = std::make_unique<THR_IP_MUTEX_OBJ>(file.c_str());
+        const THR_IP_LOCK_RESULT result = lock->try_lock();
+        if (!result && dynamic_cast<const THR::ERRC::IP_MUTEX_ALREADY_LOCKED*>(result.error().get()) == nullptr) {
+            return true;  // no lock file can be made there, nor, most likely, the database, which says why
+        }
+        if (result) {
+            m_file_lock = std::move(lock);
+            m_locked_file = file;
+            if (attempt > 0) {
+                set_database_file(file.c_str());
+                tell_once(
+                    gen_format_guard("The message database %s is in use by another program; the messages of "
+                                     "this one go to %s.",
+                                     wanted.c_str(), file.c_str()));
+            }
+            return true;
+        }
+    }
+    print_debug_output_with_argument("No free name for the database beside %s", wanted.c_str());
+    return false;
+}
+
+// Shown as a warning of the console, not queued: it is about the queue itself.
+void MSG_SQLITE_DISPLAY::tell_once(const std::string& text) {
+    if (!m_told.exchange(true)) {
+        MSG_W warning;
+        warning.set_msg_text(text.c_str());
+        MSG_DISPLAY::post_display(&warning, 0);
+    }
+}
+
 int MSG_SQLITE_DISPLAY::open_database_connection() {
     if (is_in_memory()) {
         return SQLITE_OK;
@@ -145,7 +201,14 @@ int MSG_SQLITE_DISPLAY::set_up_read_only_database_connection() {
 
 int MSG_SQLITE_DISPLAY::close_database_connection() {
     m_inserter.reset();
-    return is_in_memory() ? SQLITE_OK : msg_sqlite_disconnect(&m_database, sqlite3_close);
+    if (is_in_memory()) {
+        return SQLITE_OK;
+    }
+    const int status = msg_sqlite_disconnect(&m_database, sqlite3_close);
+    if (m_database == nullptr) {
+        m_file_lock.reset();
+    }
+    return status;
 }
 
 MSG_POST_TYPE MSG_SQLITE_DISPLAY::get_type_from_string(const std::string& type_name) {

@@ -1,11 +1,17 @@
 // The message database: an SQLite file that holds every message tree of a report.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "trelk/nuk/msg/database/msg_sqlite_statement.h"
 #include "trelk/nuk/msg/display/msg_display.h"
@@ -13,6 +19,7 @@
 #include "trelk/nuk/msg/message/msg_post.h"
 #include "trelk/nuk/msg/msg_export.h"
 #include "trelk/nuk/thr/thr_event.h"
+#include "trelk/nuk/thr/thr_interprocess_mutex.h"
 #include "trelk/nuk/thr/thr_mutex.h"
 #include "trelk/nuk/thr/thr_thread.h"
 
@@ -26,20 +33,35 @@ class MSG_SQLITE_ACQUIRE_DB_WRITE_LOCK_KEY {
     explicit MSG_SQLITE_ACQUIRE_DB_WRITE_LOCK_KEY() = default;
 };
 
-// A message tree that waits to be written.
-struct MSG_SQLITE_QUEUE_ENTRY {
-    std::unique_ptr<MSG_POST> message;
-    int64_t parent_sequence_id;  // -1 for a top-level message
+// The cells of one messages row, with the tags that hang on it. Made when the tree is posted, so that the writer
+// only binds them.
+struct MSG_SQLITE_ROW_CELLS {
+    // message_id, time, source, type, text, flag, suppressible, file, line and location, in the table's order.
+    std::array<std::string, 10> cells;
+    std::vector<std::pair<const char*, std::string>> tags;  // name and value, by MSG_TAG_TYPE
+    int32_t parent;                                         // the index of the parent's row, or -1 for the root
 };
 
-// A display that stores messages instead of showing them. Posting queues a copy and never waits for the disk; a thread
-// writes the queue every 250 ms, in one transaction. The first write replaces any older file of the same name.
+// A message tree that waits to be written: its rows, parents first.
+struct MSG_SQLITE_QUEUE_ENTRY {
+    std::vector<MSG_SQLITE_ROW_CELLS> rows;
+    int64_t parent_sequence_id;  // of the root; -1 for a top-level message
+};
+
+// A display that stores messages instead of showing them. Posting makes the cells of the tree's rows and queues them,
+// so that later changes to the message do not reach the database; a thread writes the queue every
+// 250 ms, or as soon as 1000 trees wait, in one transaction, which goes on with the next batch while posters keep the
+// queue full (for up to 250 ms or 30000 trees). The queue holds at most 10000 trees: beyond that a poster waits for
+// the writer. The first write replaces any older file of the same name, unless another display, of this or another
+// program, is writing that file: then this one writes a file of its own beside it, named after its process
+// ("top.4711.zmsgdb"), and says so once on the console.
 //
-// What cannot be written, because the file is locked or the disk full, stays queued for the next pass. Failures show
-// only as debug output, under the INI switch msg_enable_sql_debug_messages.
+// What cannot be written, because the file is locked or the disk full, stays queued for the next pass, and the
+// failures show only as debug output, under the INI switch msg_enable_sql_debug_messages. After ten seconds of
+// failures a full queue takes no more trees, and the display says once on the console that messages were not stored.
 //
-// A normal exit writes what is left. Any thread may post and flush. A derived class calls stop_and_flush in its own
-// destructor.
+// A normal exit writes what was posted before it began, even while other threads go on posting. Any thread may post
+// and flush. A derived class calls stop_and_flush in its own destructor.
 class MSG_EXPORT MSG_SQLITE_DISPLAY : public MSG_DISPLAY {
 public:
     // Names a database without a file, whose connection is never closed.
@@ -66,7 +88,7 @@ public:
 
     // ---- Writing ----
 
-    // Queues a copy of the whole tree; the depth is ignored.
+    // Queues the rows of the whole tree; the depth is ignored.
     void post_display(MSG_POST* msg, unsigned depth) override;
     virtual void enqueue_message_tree_for_writing(const MSG_POST* msg);
     // Queues a bare message below the row with the given sequence id, or at the top level for -1.
@@ -74,8 +96,9 @@ public:
                                              const std::string& type_name, const std::string& text);
     // Writes the queue on the calling thread.
     virtual void flush_message_queue();
-    // Stops the writer thread for good, waiting for it at most 20 seconds, and flushes. Later messages wait for the
-    // next flush or the destructor.
+    // Stops the writer thread for good, waiting for it at most 20 seconds, and writes what was queued before the call.
+    // Later messages wait for the next flush or the destructor, except those that find the queue full: their poster
+    // writes the queue itself.
     void stop_and_flush();
     // Nothing is written while another thread holds this lock; posting goes on.
     [[nodiscard]] std::unique_lock<THR_MUTEX_OBJ> lock_db_writer(MSG_SQLITE_ACQUIRE_DB_WRITE_LOCK_KEY key);
@@ -145,12 +168,29 @@ protected:
 private:
     using QUEUE = std::deque<MSG_SQLITE_QUEUE_ENTRY>;
 
+    // The end of the process calls finish on each display: after a last flush it closes the file and writes no more.
+    friend void msg_sqlite_finish_all_displays();
+    void finish();
+
+    static constexpr size_t WRITE_BATCH = 1000;
+    static constexpr size_t QUEUE_CAPACITY = 10 * WRITE_BATCH;
+    static constexpr size_t TRANSACTION_LIMIT = 3 * QUEUE_CAPACITY;
+
     void enqueue(MSG_SQLITE_QUEUE_ENTRY entry);
+    static MSG_SQLITE_QUEUE_ENTRY make_entry(const MSG_POST& root, int64_t parent_sequence_id);
+    void write_entry(const MSG_SQLITE_QUEUE_ENTRY& entry) BRENVOX_REQUIRES(m_writer_mutex);
+    void flush_entries(uint64_t end);
+    QUEUE take_batch(uint64_t end);
+    size_t queued_before(uint64_t end);
+    void put_back(QUEUE entries);
+    bool begin_writing() BRENVOX_REQUIRES(m_writer_mutex);
+    bool queue_is_full();
     void join_queue_flush_thread();
-    bool write_batch(const QUEUE& batch) BRENVOX_REQUIRES(m_writer_mutex);
+    bool claim_file() BRENVOX_REQUIRES(m_writer_mutex);
+    void tell_what_was_not_stored(bool with_queued);
+    void tell_once(const std::string& text);
     bool execute(const char* sql) BRENVOX_REQUIRES(m_writer_mutex);
     MSG_SQLITE_INSERTER& inserter() BRENVOX_REQUIRES(m_writer_mutex);
-    const std::string& time_cell(const MSG_POST& message) BRENVOX_REQUIRES(m_writer_mutex);
     bool is_in_memory();
 
     const int32_t m_flush_period_ms = 250;
@@ -161,6 +201,15 @@ private:
     std::string m_database_file BRENVOX_GUARDED_BY(m_queue_mutex);
     QUEUE m_write_queue BRENVOX_GUARDED_BY(m_queue_mutex);
     THR_THREAD_ID m_flush_thread BRENVOX_GUARDED_BY(m_queue_mutex) = nullptr;
+    uint64_t m_appended BRENVOX_GUARDED_BY(m_queue_mutex) = 0;  // entries ever queued
+    uint64_t m_taken BRENVOX_GUARDED_BY(m_queue_mutex) = 0;     // of those, the ones no longer queued
+    uint64_t m_refused BRENVOX_GUARDED_BY(m_queue_mutex) = 0;   // turned away while the database failed
+    // Since when each pass has failed; empty while the database is written.
+    std::optional<std::chrono::steady_clock::time_point> m_failing_since BRENVOX_GUARDED_BY(m_queue_mutex);
+    THR_EVENT_OBJ m_wake_writer;
+    THR_EVENT_OBJ m_queue_has_room;
+    std::atomic<bool> m_told = false;
+    std::atomic<bool> m_finished = false;
 
     THR_EVENT_OBJ m_flush_thread_started;
     THR_EVENT_OBJ m_stop_flush_thread;
@@ -171,6 +220,8 @@ private:
     std::unique_ptr<MSG_SQLITE_ADAPTER_INTERFACE> m_adapter BRENVOX_GUARDED_BY(m_writer_mutex);
     // Lasts until the end of a transaction.
     std::unique_ptr<MSG_SQLITE_INSERTER> m_inserter BRENVOX_GUARDED_BY(m_writer_mutex);
-    int64_t m_last_seconds BRENVOX_GUARDED_BY(m_writer_mutex) = 0;
-    std::string m_last_time_cell BRENVOX_GUARDED_BY(m_writer_mutex);
+    // Held while the file is open for writing, so that no other display removes it or writes into it.
+    std::unique_ptr<THR_IP_MUTEX_OBJ> m_file_lock BRENVOX_GUARDED_BY(m_writer_mutex);
+    std::string m_locked_file BRENVOX_GUARDED_BY(m_writer_mutex);
+    int64_t m_last_row_id BRENVOX_GUARDED_BY(m_writer_mutex) = 0;  // of the open transaction
 };

@@ -21,7 +21,7 @@ bool bind_values(MSG_SQLITE_STATEMENT& statement, std::initializer_list<MSG_SQLI
         ++index;
         const int64_t* number = std::get_if<int64_t>(&value);
         if (!(number ? statement.bind_int64(index, *number)
-                     : statement.bind_text(index, std::get<const char*>(value)))) {
+                     : statement.bind_kept_text(index, std::get<std::string_view>(value)))) {
             return false;
         }
     }

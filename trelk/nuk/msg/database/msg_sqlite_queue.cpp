@@ -1,9 +1,11 @@
 // The display's write queue and its writer thread.
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <limits>
 #include <utility>
 
+#include "trelk/h/gen_format_guard.h"
 #include "trelk/nuk/err/err_exception.h"
 #include "trelk/nuk/msg/database/msg_sqlite_display.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
@@ -11,6 +13,15 @@
 namespace {
 
 constexpr uint64_t STOP_TIMEOUT_MS = 20'000;
+// How long a poster sleeps at a time while the queue is full; it also looks again whenever the writer makes room.
+constexpr uint64_t ROOM_POLL_MS = 50;
+constexpr uint64_t ALL_ENTRIES = std::numeric_limits<uint64_t>::max();
+// How long the database may fail before a full queue turns trees away rather than holding their posters.
+constexpr std::chrono::seconds FAILURE_GRACE(10);
+
+// The display whose queue the current thread is writing, if any. Whatever that thread posts on the way (debug lines
+// of the lower libraries, say) joins the queue without waiting, since only this thread could make room.
+thread_local const MSG_SQLITE_DISPLAY* t_flushing = nullptr;
 
 }  // namespace
 
@@ -21,7 +32,7 @@ void MSG_SQLITE_DISPLAY::post_display(MSG_POST* msg, unsigned /*depth*/) {
 
 void MSG_SQLITE_DISPLAY::enqueue_message_tree_for_writing(const MSG_POST* msg) {
     MSG_CHECK(msg != NULL);
-    enqueue({std::make_unique<MSG_POST>(*msg, true), NO_SEQUENCE_ID});
+    enqueue(make_entry(*msg, NO_SEQUENCE_ID));
 }
 
 void MSG_SQLITE_DISPLAY::enqueue_message_for_writing(int64_t message_id, int64_t parent_sequence_id,
@@ -33,43 +44,146 @@ void MSG_SQLITE_DISPLAY::enqueue_message_for_writing(int64_t message_id, int64_t
     message->set_msg_text(text.c_str());
     message->set_id(static_cast<uint32_t>(message_id));
     message->set_type(get_type_from_string(type_name));
-    enqueue({std::move(message), parent_sequence_id});
+    enqueue(make_entry(*message, parent_sequence_id));
 }
 
+// A full queue holds the poster until the writer has made room, or makes room itself when no other thread is
+// writing: after the writer thread has stopped, or while the poster pauses the writer. Only once the database has
+// failed for FAILURE_GRACE does a full queue turn entries away instead, so that posting never hangs on a full disk.
 void MSG_SQLITE_DISPLAY::enqueue(MSG_SQLITE_QUEUE_ENTRY entry) {
     start_queue_flush_thread_if_necessary();
-    const THR_SCOPED_MUTEX lock(m_queue_mutex);
-    m_write_queue.push_back(std::move(entry));
+    for (;;) {
+        bool refused = false;
+        {
+            const THR_SCOPED_MUTEX lock(m_queue_mutex);
+            if (m_write_queue.size() < QUEUE_CAPACITY || t_flushing == this) {
+                m_write_queue.push_back(std::move(entry));
+                ++m_appended;
+                if (m_write_queue.size() == WRITE_BATCH) {
+                    m_wake_writer.post();
+                }
+                return;
+            }
+            refused = m_failing_since && std::chrono::steady_clock::now() - *m_failing_since > FAILURE_GRACE;
+            if (refused) {
+                ++m_refused;
+            } else {
+                m_queue_has_room.reset();
+            }
+        }
+        if (refused) {
+            tell_what_was_not_stored(false);
+            return;
+        }
+        if (m_writer_mutex.try_lock()) {
+            flush_entries(ALL_ENTRIES);
+            m_writer_mutex.unlock();
+            if (queue_is_full()) {
+                m_queue_has_room.wait(ROOM_POLL_MS);  // the database failed
+            }
+        } else {
+            m_wake_writer.post();
+            m_queue_has_room.wait(ROOM_POLL_MS);
+        }
+    }
 }
 
-// The queue is locked only to take the batch out and to put it back, so posting never waits for the database.
+bool MSG_SQLITE_DISPLAY::queue_is_full() {
+    const THR_SCOPED_MUTEX lock(m_queue_mutex);
+    return m_write_queue.size() >= QUEUE_CAPACITY;
+}
+
 void MSG_SQLITE_DISPLAY::flush_message_queue() {
+    flush_entries(ALL_ENTRIES);
+}
+
+// The queue is locked only to take a batch out and to put it back, so posting never waits for the database. The
+// entries are counted from the first ever posted; those from `end` on stay queued.
+//
+// Each commit waits for the disk, so while posters keep the queue full one transaction takes batch after batch, for
+// up to one period or TRANSACTION_LIMIT trees. Until the commit the written entries are kept: a transaction that
+// fails puts them all back in front of the queue.
+void MSG_SQLITE_DISPLAY::flush_entries(uint64_t end) {
     const THR_SCOPED_MUTEX writer_lock(m_writer_mutex);
-    QUEUE batch;
-    {
-        const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
-        batch.swap(m_write_queue);
+    if (t_flushing == this || m_finished) {
+        return;  // a debug line of this very flush, or after the end
     }
-    if (batch.empty() || write_batch(batch)) {
-        return;
+    const auto started = std::chrono::steady_clock::now();
+    const auto period = std::chrono::milliseconds(m_flush_period_ms);
+    QUEUE written;
+    bool is_open = false;
+    bool is_whole = true;
+    do {
+        QUEUE batch = take_batch(end);
+        if (batch.empty()) {
+            break;
+        }
+        if (!is_open && !begin_writing()) {
+            is_whole = false;
+            put_back(std::move(batch));
+            break;
+        }
+        is_open = true;
+        t_flushing = this;
+        for (const MSG_SQLITE_QUEUE_ENTRY& entry : batch) {
+            write_entry(entry);
+        }
+        t_flushing = nullptr;
+        std::ranges::move(batch, std::back_inserter(written));
+    } while (queued_before(end) >= WRITE_BATCH && written.size() < TRANSACTION_LIMIT &&
+             std::chrono::steady_clock::now() - started < period);
+
+    if (is_open) {
+        t_flushing = this;
+        is_whole = end_transaction();
+        t_flushing = nullptr;
+    }
+    if (!is_whole) {
+        put_back(std::move(written));
+    } else if (!is_open) {
+        return;  // nothing was tried
     }
     const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
-    std::ranges::move(m_write_queue, std::back_inserter(batch));
-    m_write_queue = std::move(batch);
+    if (is_whole) {
+        m_failing_since.reset();
+    } else if (!m_failing_since) {
+        m_failing_since = std::chrono::steady_clock::now();
+    }
 }
 
-bool MSG_SQLITE_DISPLAY::write_batch(const QUEUE& batch) {
+// How many of the entries before `end` are queued.
+size_t MSG_SQLITE_DISPLAY::queued_before(uint64_t end) {
+    const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
+    return static_cast<size_t>(std::min<uint64_t>(end > m_taken ? end - m_taken : 0, m_write_queue.size()));
+}
+
+// Takes the entries before `end`, at most a queue's capacity.
+MSG_SQLITE_DISPLAY::QUEUE MSG_SQLITE_DISPLAY::take_batch(uint64_t end) {
+    QUEUE batch;
+    const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
+    const uint64_t wanted = std::min<uint64_t>(end > m_taken ? end - m_taken : 0, QUEUE_CAPACITY);
+    const auto count = static_cast<ptrdiff_t>(std::min<uint64_t>(wanted, m_write_queue.size()));
+    std::move(m_write_queue.begin(), m_write_queue.begin() + count, std::back_inserter(batch));
+    m_write_queue.erase(m_write_queue.begin(), m_write_queue.begin() + count);
+    m_taken += count;
+    m_wake_writer.reset();
+    m_queue_has_room.post();
+    return batch;
+}
+
+void MSG_SQLITE_DISPLAY::put_back(QUEUE entries) {
+    const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
+    m_taken -= entries.size();
+    std::ranges::move(m_write_queue, std::back_inserter(entries));
+    m_write_queue = std::move(entries);
+}
+
+bool MSG_SQLITE_DISPLAY::begin_writing() {
     if (m_database == nullptr && !initialize_database_and_tables()) {
         print_debug_output(" Database file was not initialized");
         return false;
     }
-    if (!start_transaction()) {
-        return false;
-    }
-    for (const MSG_SQLITE_QUEUE_ENTRY& entry : batch) {
-        write_message_tree_to_sql(entry.message.get(), entry.parent_sequence_id);
-    }
-    return end_transaction();
+    return start_transaction();
 }
 
 std::unique_lock<THR_MUTEX_OBJ> MSG_SQLITE_DISPLAY::lock_db_writer(MSG_SQLITE_ACQUIRE_DB_WRITE_LOCK_KEY /*key*/) {
@@ -85,11 +199,12 @@ void MSG_SQLITE_DISPLAY::start_queue_flush_thread_if_necessary() {
     m_flush_thread = thr_thread_create(queue_flush_loop, this);
 }
 
+// Wakes every period, and as soon as a batch is queued.
 void* MSG_SQLITE_DISPLAY::queue_flush_loop(void* display) {
     MSG_CHECK_TEXT(display != nullptr, "display!= NULL");
     auto& self = *static_cast<MSG_SQLITE_DISPLAY*>(display);
     do {
-        self.m_stop_flush_thread.wait(self.m_flush_period_ms);
+        self.m_wake_writer.wait(self.m_flush_period_ms);
         self.flush_message_queue();
     } while (!self.m_stop_flush_thread.is_posted());
     self.m_flush_thread_stopped.post();
@@ -98,6 +213,7 @@ void* MSG_SQLITE_DISPLAY::queue_flush_loop(void* display) {
 
 void MSG_SQLITE_DISPLAY::tell_queue_flush_thread_to_stop() {
     m_stop_flush_thread.post();
+    m_wake_writer.post();
 }
 
 void MSG_SQLITE_DISPLAY::wait_for_queue_flush_thread_to_stop() {
@@ -121,8 +237,35 @@ void MSG_SQLITE_DISPLAY::join_queue_flush_thread() {
     }
 }
 
+// Writes what was posted before the call, and no more: threads that go on posting cannot hold up an exit.
 void MSG_SQLITE_DISPLAY::stop_and_flush() {
+    uint64_t end = 0;
+    {
+        const THR_SCOPED_MUTEX lock(m_queue_mutex);
+        end = m_appended;
+    }
     tell_queue_flush_thread_to_stop();
     wait_for_queue_flush_thread_to_stop();
-    flush_message_queue();
+    flush_entries(end);
+    tell_what_was_not_stored(true);
+}
+
+void MSG_SQLITE_DISPLAY::finish() {
+    stop_and_flush();
+    const THR_SCOPED_MUTEX writer_lock(m_writer_mutex);
+    m_finished = true;
+    close_database_connection();  // also removes the lock file
+}
+
+// Counts what was turned away and, at a stop, also what is still queued.
+void MSG_SQLITE_DISPLAY::tell_what_was_not_stored(bool with_queued) {
+    uint64_t lost = 0;
+    {
+        const THR_SCOPED_MUTEX lock(m_queue_mutex);
+        lost = m_refused + (with_queued && m_failing_since ? m_write_queue.size() : 0);
+    }
+    if (lost != 0) {
+        tell_once(gen_format_guard("The message database %s cannot be written; messages not stored so far: %llu.",
+                                   get_database_file_name().c_str(), static_cast<unsigned long long>(lost)));
+    }
 }

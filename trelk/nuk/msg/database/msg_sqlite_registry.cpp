@@ -36,3 +36,10 @@ void msg_sqlite_flush_all_displays() {
         display->stop_and_flush();
     }
 }
+
+void msg_sqlite_finish_all_displays() {
+    const THR_STD_LOCK lock(g_displays_mutex);
+    for (MSG_SQLITE_DISPLAY* display : displays()) {
+        display->finish();
+    }
+}

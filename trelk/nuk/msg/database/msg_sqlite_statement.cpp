@@ -61,6 +61,10 @@ bool MSG_SQLITE_STATEMENT::bind_text(int index, const char* text) {
     return m_adapter->bind_text(m_statement, index, text);
 }
 
+bool MSG_SQLITE_STATEMENT::bind_kept_text(int index, std::string_view text) {
+    return m_adapter->bind_kept_text(m_statement, index, text);
+}
+
 bool MSG_SQLITE_STATEMENT::bind_int64(int index, int64_t value) {
     return m_adapter->bind_int64(m_statement, index, value);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "trelk/nuk/msg/database/msg_sqlite_adapter.h"
@@ -32,6 +33,8 @@ public:
     virtual int get_parameter_index(const char* name);
     virtual bool bind_text(int index, const char* text);
     virtual bool bind_int64(int index, int64_t value);
+    // Binds without a copy: the text must stay until the next binding or the end of the statement.
+    bool bind_kept_text(int index, std::string_view text);
     // Whether the status is the expected one; tells the display when not.
     virtual bool check_status(const char* operation, int status, int expected_status);
 

@@ -102,11 +102,14 @@ MSG_DISPLAY::MSG_DISPLAY() {
         set_no_msg_box(true);
     }
     if (cfg_is_on("msg_stream_html")) {
-        m_html = std::make_shared<MSG_DISPLAY_DB>();
+        m_html = msg_html_stream();
     }
 }
 
-MSG_DISPLAY::~MSG_DISPLAY() = default;
+// The stream outlives the display, but what the display showed is written with it.
+MSG_DISPLAY::~MSG_DISPLAY() {
+    flush_html();
+}
 
 void MSG_DISPLAY::post_display(MSG_POST* msg, unsigned depth) {
     if (msg->get_msg_text().empty()) {
@@ -114,7 +117,10 @@ void MSG_DISPLAY::post_display(MSG_POST* msg, unsigned depth) {
     }
     static const bool fast_debug = cfg_is_on("fast_debug_msg");
     if (fast_debug) {
-        msg->fast_debug_output(0);
+        // The root writes its whole tree; the branches come back here for the console only.
+        if (depth == 0) {
+            msg->fast_debug_output(0);
+        }
         if (msg->get_type() == MSG_TYPE_DEBUG) {
             return;
         }

@@ -19,7 +19,7 @@ class MSG_PROMPT;
 class MSG_EXPORT MSG_DISPLAY {
 public:
     // With the INI switch "msg_stream_html" on, console messages are also appended to "messages.htm" in the project's
-    // database directory. Copies of a display share that stream.
+    // database directory. All displays of the process share that stream, which is emptied once, at its first line.
     MSG_DISPLAY();
     MSG_DISPLAY(const MSG_DISPLAY&) = default;
     MSG_DISPLAY& operator=(const MSG_DISPLAY&) = default;
@@ -35,7 +35,7 @@ public:
 
     virtual void internal_error_display(std::string text);
 
-    // Writes the HTML lines that are still queued.
+    // Writes the HTML lines that are still queued, by every display.
     void flush_html();
 
     // The text of an internal error as the current mode writes it, without a line end.

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "testing/fuzzing/fuzzing.h"
+#include "trelk/nuk/msg/fuzz/msg_fuzz_traps.h"
 #include "trelk/nuk/msg/message/msg_post.h"
 #include "trelk/nuk/msg/report/msg_report_file.h"
+#include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_process_init();
+    msg_fuzz_trap_commands(ytcl_get_interpreter());
     return 0;
 }
 

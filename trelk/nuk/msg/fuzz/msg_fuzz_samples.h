@@ -2,6 +2,7 @@
 // and the Tcl forms of what they read.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "trelk/nuk/msg/location/msg_ged_loc_schema.h"
 #include "trelk/nuk/msg/location/msg_location.h"
 #include "trelk/nuk/msg/location/msg_text_loc_schema.h"
+#include "trelk/nuk/msg/location/msg_tui_loc_schema.h"
 #include "trelk/nuk/msg/location/msg_wed_loc_schema.h"
 #include "trelk/nuk/msg/message/msg_post.h"
 
@@ -52,4 +54,27 @@ std::string msg_fuzz_tcl_form(OBJECT& object) {
 // What stands between the outer braces of a form: the fields that the readers of trees and schemas take.
 inline std::string msg_fuzz_fields(const std::string& form) {
     return form.size() < 2 ? form : form.substr(1, form.size() - 2);
+}
+
+// Whether the schema's Tcl form reads back as the same form. A delay of a node of the mapped netlist is written
+// without its first blank, so one with two or more changes each time it is written, by the form's own rule.
+inline bool msg_fuzz_schema_is_settled(const MSG_LOCATION_SCHEMA& schema) {
+    const auto unsettled = [](const std::string& delay) { return std::ranges::count(delay, ' ') > 1; };
+    if (schema.get_location_type() != MSG_LOCATION_TUI) {
+        return true;
+    }
+    return std::ranges::none_of(schema.cast_to_tui()->get_node_list(), [&](const MSG_NODE_INFO& node) {
+        return unsettled(node.ic_delay) || unsettled(node.cell_delay);
+    });
+}
+
+// The same for a whole tree.
+inline bool msg_fuzz_form_is_settled(const MSG_POST& message) {
+    for (auto location = message.begin_location(); location != message.end_location(); ++location) {
+        if ((*location)->get_location() != nullptr && !msg_fuzz_schema_is_settled(*(*location)->get_location())) {
+            return false;
+        }
+    }
+    return std::ranges::all_of(message.sub_messages(),
+                               [](const MSG_POST* sub_msg) { return msg_fuzz_form_is_settled(*sub_msg); });
 }

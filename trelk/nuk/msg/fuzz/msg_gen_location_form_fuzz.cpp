@@ -7,6 +7,7 @@
 
 #include "testing/fuzzing/fuzzing.h"
 #include "trelk/nuk/msg/fuzz/msg_fuzz_samples.h"
+#include "trelk/nuk/msg/fuzz/msg_fuzz_traps.h"
 #include "trelk/nuk/msg/location/generic/msg_gen_loc_obj.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
 
@@ -24,6 +25,7 @@ OBJECT read(const std::string& form) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_process_init();
+    msg_fuzz_trap_commands(ytcl_get_interpreter());
     return 0;
 }
 

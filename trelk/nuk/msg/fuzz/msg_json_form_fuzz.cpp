@@ -7,6 +7,8 @@
 
 #include "testing/fuzzing/fuzzing.h"
 #include "trelk/nuk/msg/fuzz/msg_fuzz_samples.h"
+#include "trelk/nuk/msg/fuzz/msg_fuzz_traps.h"
+#include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ void write_seeds(const std::string& folder) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz_process_init(argc, argv, write_seeds);
+    msg_fuzz_trap_commands(ytcl_get_interpreter());
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // The Tcl forms of location schemas, every kind. A schema that was read must equal its copy, by its kind's own
-// comparison, and once its form has been read again, that form must read back as the same schema. (The first reading
-// may change a text, whose tabs come back as blanks; and a delay loses a blank each time, which the comparison
-// ignores.)
+// comparison, and once its form has been read again, that form must read back as the same schema, and as the same
+// form where its delays have settled. (The first reading may change a text, whose tabs come back as blanks; and a
+// delay loses a blank each time, which the comparison ignores.) No text may run as a command.
 #include <tcl.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "testing/fuzzing/fuzzing.h"
 #include "trelk/nuk/msg/fuzz/msg_fuzz_samples.h"
+#include "trelk/nuk/msg/fuzz/msg_fuzz_traps.h"
 #include "trelk/nuk/msg/location/msg_ase_loc_schema.h"
 #include "trelk/nuk/msg/location/msg_oaw_loc_schema.h"
 #include "trelk/nuk/msg/location/msg_ppl_loc_schema.h"
@@ -43,7 +44,7 @@ void write_seeds(const std::string& folder) {
     MSG_WED_LOCATION_SCHEMA waveform("w.vwf", "clk", 10000, 1234567, "c.vwf");
     MSG_GED_LOCATION_SCHEMA schematic("top.bdf");
     schematic.add({1, 2, 3, -4, "inst", "keyword"});
-    MSG_ASE_LOCATION_SCHEMA assignment("top.qsf");
+    MSG_ASE_LOCATION_SCHEMA assignment("top.assignments");
     assignment.add_iname("top|a", 0xFFFFFFFE);
     MSG_TUI_LOCATION_SCHEMA mapped("top.v");
     mapped.push_back_node_info({"a", "b", "", {"c", "d"}});
@@ -72,6 +73,7 @@ void write_seeds(const std::string& folder) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz_process_init(argc, argv, write_seeds);
+    msg_fuzz_trap_commands(ytcl_get_interpreter());
     return 0;
 }
 
@@ -87,5 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SCHEMA third = again != nullptr ? read(interp, msg_fuzz_fields(msg_fuzz_tcl_form(*again))) : nullptr;
     fuzz_require(*clone == *schema, "a copy equals the first", form);
     fuzz_require(third != nullptr && *third == *again, "read a third time, the schema is the same", form);
+    if (msg_fuzz_schema_is_settled(*again)) {
+        fuzz_require_same("the form read a third time and the second", msg_fuzz_tcl_form(*third),
+                          msg_fuzz_tcl_form(*again));
+    }
     return 0;
 }

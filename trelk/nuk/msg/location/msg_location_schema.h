@@ -130,7 +130,8 @@ public:
     PDB_VIRTUAL_CLASS(MSG_LOCATION_SCHEMA, PDB_ODB_SEG_BASE);
 
 private:
-    friend class MSG_LOCATION;  // claims its stored schema
+    friend class MSG_LOCATION;             // claims its stored schema
+    friend class MSG_RPW_LOCATION_SCHEMA;  // claims its stored nested schema
 
     MSG_IDENTIFIER* m_source;  // not owned
     MSG_STORED_MARK m_stored;  // what a segment that is being read has seen of the schema

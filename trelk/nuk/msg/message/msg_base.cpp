@@ -17,12 +17,22 @@ const char* or_empty(const char* text) {
     return text != nullptr ? text : "";
 }
 
-// Every "%" before a digit from 1 to 9 counts, even the second of a "%%".
+// Calls `visit` with the position of each placeholder, a "%" before a digit from 1 to 9. A "%%" is a percent
+// sign of the text, so what follows it is text too.
+template <class VISIT>
+void for_each_placeholder(std::string_view format, VISIT visit) {
+    for (size_t at = format.find('%'); at != NOT_FOUND && at + 1 < format.size(); at = format.find('%', at + 1)) {
+        if (format[at + 1] == '%') {
+            ++at;
+        } else if (format[at + 1] >= '1' && format[at + 1] <= '9') {
+            visit(at);
+        }
+    }
+}
+
 int count_placeholders(std::string_view format) {
     int count = 0;
-    for (size_t at = format.find('%'); at != NOT_FOUND && at + 1 < format.size(); at = format.find('%', at + 1)) {
-        count += format[at + 1] >= '1' && format[at + 1] <= '9' ? 1 : 0;
-    }
+    for_each_placeholder(format, [&](size_t) { ++count; });
     return count;
 }
 
@@ -31,10 +41,15 @@ std::string_view find_placeholder(std::string_view format, int number) {
     std::array<char, sizeof "%2147483647!"> key{'%'};
     char* key_end = std::to_chars(&key[1], &key.back(), number).ptr;
     *key_end++ = '!';
-    const auto key_length = static_cast<size_t>(key_end - key.data());
+    const std::string_view key_text(key.data(), static_cast<size_t>(key_end - key.data()));
 
-    const size_t start = format.find(key.data(), 0, key_length);
-    const size_t end = start != NOT_FOUND ? format.find('!', start + key_length) : NOT_FOUND;
+    size_t start = NOT_FOUND;
+    for_each_placeholder(format, [&](size_t at) {
+        if (start == NOT_FOUND && format.substr(at).starts_with(key_text)) {
+            start = at;
+        }
+    });
+    const size_t end = start != NOT_FOUND ? format.find('!', start + key_text.size()) : NOT_FOUND;
     return end != NOT_FOUND ? format.substr(start, end + 1 - start) : std::string_view();
 }
 
@@ -63,12 +78,14 @@ void MSG_BASE::fill_args(const char* format, ...) {
 }
 
 void MSG_BASE::fill_args(const char* format, va_list args) {
+    // The formatter appends; the texts of an earlier fill go.
+    m_full_text.clear();
+    m_args.clear();
     gen_formatmessage(m_full_text, format, args);
 
     const std::string_view whole_format = format;
-    if (const std::string argument_format = make_argument_format(whole_format); argument_format.empty()) {
-        m_args.clear();
-    } else {
+    // It names only placeholders that the text itself has read, and so no argument beyond those.
+    if (const std::string argument_format = make_argument_format(whole_format); !argument_format.empty()) {
         gen_formatmessage(m_args, argument_format.c_str(), args);
     }
 

@@ -38,3 +38,9 @@ class MSG_EXPORT MSG_I_NULL : public MSG_SILENT<MSG_I> {
 public:
     PDB_VIRTUAL_CLASS(MSG_I_NULL, PDB_ODB_SEG_BASE);
 };
+
+// Whether the message is one of the stand-ins above. Copies of a tree and its forms leave them out, and reports do not
+// count them.
+inline bool msg_is_null(const MSG_POST* msg) {
+    return dynamic_cast<const MSG_W_NULL*>(msg) != nullptr || dynamic_cast<const MSG_I_NULL*>(msg) != nullptr;
+}

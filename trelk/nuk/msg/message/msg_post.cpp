@@ -12,6 +12,7 @@
 #include "trelk/nuk/gen/time/gen_time.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
 #include "trelk/nuk/msg/message/internal/msg_text_location.h"
+#include "trelk/nuk/msg/message/msg_null.h"
 #include "trelk/nuk/msg/report/msg_report.h"
 
 namespace {
@@ -49,7 +50,9 @@ MSG_POST::MSG_POST(const MSG_POST& other, bool with_sub) : MSG_POST(nullptr, oth
     }
     if (with_sub) {
         for (const MSG_POST* sub_msg : other.m_msg_list) {
-            m_msg_list.push_back(new MSG_POST(*sub_msg, true));
+            if (!msg_is_null(sub_msg)) {
+                m_msg_list.push_back(new MSG_POST(*sub_msg, true));
+            }
         }
     }
 }

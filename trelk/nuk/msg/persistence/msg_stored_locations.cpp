@@ -66,6 +66,13 @@ void MSG_RPW_LOCATION_SCHEMA::operator<<(SEGMENT& segment) {
     PDB_FIELD(segment, m_project_db_path);
     PDB_FIELD(segment, m_section_name);
     PDB_FIELD(segment, m_nested_location_schema);
+    if (segment.is_reading() && m_nested_location_schema != nullptr) {
+        // The nested schemas are walked and deleted one inside the other, as a message's sub-messages are.
+        m_stored.owned = true;  // read as a top unless claimed before
+        msg_claim_stored_part(segment, m_nested_location_schema->m_stored, m_stored.depth,
+                              "A location schema is nested in two schemas or in itself",
+                              "Location schemas are nested too deeply");
+    }
 }
 
 void MSG_GED_LOCATE_ITEM::operator<<(SEGMENT& segment) {

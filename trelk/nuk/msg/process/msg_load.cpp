@@ -47,7 +47,7 @@ struct LOAD_STEP {
 
 // Saves what was posted by the static destructors of the program and of higher libraries.
 struct LAST_FLUSH {
-    ~LAST_FLUSH() { msg_sqlite_flush_all_displays(); }
+    ~LAST_FLUSH() { msg_sqlite_finish_all_displays(); }
 };
 
 void set_msg_interface(MSG_INTERFACE* interface) {

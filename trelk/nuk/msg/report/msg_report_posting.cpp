@@ -4,6 +4,7 @@
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/msg/database/msg_sqlite_display.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
+#include "trelk/nuk/msg/message/msg_null.h"
 #include "trelk/nuk/msg/message/msg_post.h"
 #include "trelk/nuk/msg/report/msg_report.h"
 #include "trelk/nuk/msg/report/msg_report_file.h"
@@ -116,7 +117,7 @@ void MSG_REPORT::promote(MSG_POST* msg) {
 // ---- Outputs ----
 
 void MSG_REPORT::log_to_tst(MSG_POST* msg) {
-    if (msg->get_suppress()) {
+    if (msg->get_suppress() || msg_is_null(msg)) {
         return;
     }
     for (MSG_POST* sub_msg : msg->sub_messages()) {
@@ -156,7 +157,7 @@ bool MSG_REPORT::writes_text_file() const {
 
 // Counts the whole tree, but writes only its root, whose form holds the rest.
 bool MSG_REPORT::log_to_file(MSG_POST* msg, unsigned depth) {
-    const bool shown = !msg->get_suppress();
+    const bool shown = !msg->get_suppress() && !msg_is_null(msg);
     {
         const THR_SCOPED_MUTEX lock(m_mutex);
         if (shown) {

@@ -40,8 +40,9 @@ std::string substring_expression(const std::string& pattern) {
     return boundary_beside(pattern.front()) + wildcards_to_expression(pattern) + boundary_beside(pattern.back());
 }
 
+// Matched against the whole path, not with "^" and "$", which would also match at each line feed inside it.
 std::string hierarchy_expression(const std::string& pattern) {
-    return pattern.empty() ? MATCH_ANYTHING : '^' + wildcards_to_expression(pattern) + '$';
+    return pattern.empty() ? MATCH_ANYTHING : wildcards_to_expression(pattern);
 }
 
 }  // namespace
@@ -55,7 +56,8 @@ MSG_NEW_SUPPRESSION_RULE::MSG_NEW_SUPPRESSION_RULE(unsigned message_id, const st
 
 bool MSG_NEW_SUPPRESSION_RULE::is_match(unsigned id, const std::string& text, const std::string& hierarchy) const {
     return (m_message_id == ANY_ID || m_message_id == id) && m_substring_expression.match_exists(text) &&
-           m_hierarchy_expression.match_exists(hierarchy);
+           (m_hierarchy.empty() ? m_hierarchy_expression.match_exists(hierarchy)
+                                : m_hierarchy_expression.exact_match_exists(hierarchy));
 }
 
 bool MSG_NEW_SUPPRESSION_RULE::is_match(const MSG_POST* message) const {

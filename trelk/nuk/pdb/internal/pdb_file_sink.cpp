@@ -1,7 +1,9 @@
 #include "trelk/nuk/pdb/internal/pdb_file_sink.h"
 
 #include <cerrno>
+#include <chrono>
 
+#include "trelk/nuk/fio/fio_file_replacement.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_native_file.h"
@@ -30,10 +32,36 @@ bool retry(uint32_t pause_seconds, ATTEMPT attempt) {
     return true;
 }
 
+// A segment that replaces another keeps its rights and, where permitted, its owner and group.
+bool keep_rights_of(const std::string& target, int descriptor) {
+    const auto old = osi_status_at(OSI_CURRENT_DIRECTORY, osi_native_path(target), OSI_LINKS::FOLLOW);
+    // A read-only target refuses the segment later on, and its work file must stay removable until then.
+    if (!old || !S_ISREG(old->st_mode) || (old->st_mode & S_IWUSR) == 0) {
+        return true;
+    }
+    if (!osi_set_owner(descriptor, old->st_uid, old->st_gid)) {
+        (void)osi_set_owner(descriptor, static_cast<uid_t>(-1), old->st_gid);
+    }
+    return osi_set_permissions(descriptor, old->st_mode & ALLPERMS);
+}
+
+// A target reached through symbolic links is replaced where the links end, so that they stay links. A segment's
+// header is rewritten at the end, so it cannot go to a pipe, a device or the process's own standard output; and a
+// rename would put a regular file in the place of those. A directory is left to the rename to refuse.
+std::string file_to_replace(const std::string& target) {
+    const std::string behind = FIO_FILE_REPLACEMENT::file_behind(target);
+    const auto present = osi_status_at(OSI_CURRENT_DIRECTORY, osi_native_path(behind), OSI_LINKS::FOLLOW);
+    if ((present && !S_ISREG(present->st_mode) && !S_ISDIR(present->st_mode)) ||
+        osi_own_descriptor_named(osi_native_path(target))) {
+        pdb_throw<PDB_CANT_OPEN_FOR_WRITE_ERRC>(target, "Not a regular file");
+    }
+    return behind;
+}
+
 }  // namespace
 
 PDB_FILE_SINK::PDB_FILE_SINK(std::string target)
-    : m_target(std::move(target)), m_directory(pdb_directory_of(m_target)) {
+    : m_target(file_to_replace(target)), m_directory(pdb_directory_of(m_target)) {
     prepare_directory();
     open_work_file();
 }
@@ -62,7 +90,7 @@ void PDB_FILE_SINK::seek(uint64_t position) {
 }
 
 void PDB_FILE_SINK::finalise() {
-    if (!osi_sync(file().get())) {
+    if (!keep_rights_of(m_target, file().get()) || !osi_sync(file().get())) {
         m_file.reset();
         throw_errno();
     }
@@ -113,6 +141,8 @@ void PDB_FILE_SINK::open_work_file() {
     if (!m_anonymous) {
         open_named_work_file();
     }
+    // Held while the writer lives, so that a cleaner of abandoned work files leaves this one alone.
+    (void)osi_lock_open_file(m_file.get(), std::chrono::milliseconds(0));
 }
 
 void PDB_FILE_SINK::name_work_file() {

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "testing/child_process.h"
@@ -107,8 +110,8 @@ TEST(Regtest, AFullDiskLeavesTheResultsAsTheyWere) {
 }
 
 // Of a file that holds only whole blocks of the first or the second value, which of them the last block holds.
-std::string last_of_whole_blocks(const std::string& first, const std::string& second) {
-    const std::string results = read_file("reg.rout");
+std::string last_of_whole_blocks(const std::string& file, const std::string& first, const std::string& second) {
+    const std::string results = read_file(file);
     const size_t size = block_of(first).size();
     bool whole = !results.empty() && results.size() % size == 0 && block_of(second).size() == size;
     for (size_t at = 0; whole && at < results.size(); at += size) {
@@ -118,6 +121,14 @@ std::string last_of_whole_blocks(const std::string& first, const std::string& se
         return "not whole blocks: " + std::to_string(results.size()) + " bytes";
     }
     return results.compare(results.size() - size, size, block_of(first)) == 0 ? "the first value" : "the second value";
+}
+
+// What a reader takes of the results: a torn block at the end is what a killed flush leaves, until the next flush cuts
+// it away.
+std::string without_torn_tail(const std::string& results) {
+    const size_t end = results.rfind("\n\n\n");
+    const size_t whole = end == std::string::npos ? 0 : end + 3;
+    return whole < results.size() && results[whole] == '[' ? results.substr(0, whole) : results;
 }
 
 TEST(Regtest, AKilledFlushLeavesOnlyWholeBlocks) {
@@ -130,15 +141,22 @@ TEST(Regtest, AKilledFlushLeavesOnlyWholeBlocks) {
     const KILL_UNDER_TEST results{
         .put_old = [&] { write_file("reg.rout", block_of(old_value)); },
         .save = [&](bool next) { (void)flush(next ? new_value : old_value); },
-        .read = [&] { return last_of_whole_blocks(old_value, new_value); },
-        .is_work_file = [](const std::string& name) { return name.ends_with(".tmp"); },
-        // The next flush of another process appends a whole block to whole blocks, and does not wait.
-        .save_after_reading = [&] { return flush(old_value); },
+        .read =
+            [&] {
+                write_file("taken.rout", without_torn_tail(read_file("reg.rout")));
+                return last_of_whole_blocks("taken.rout", old_value, new_value);
+            },
+        .directory = ".",
+        .is_work_file = [](const std::string& name) { return name != "taken.rout"; },
+        // The next flush of another process cuts a torn block away, appends a whole one, and does not wait.
+        .save_after_reading =
+            [&] { return flush(old_value) && without_torn_tail(read_file("reg.rout")) == read_file("reg.rout"); },
     };
     tst_set_regtest_mode(true);
     const STORE_FIGURES figures = kill_saves(results, 100, std::chrono::seconds(5));
     std::printf("%s\n", figures.summary("results killed").c_str());
     EXPECT_EQ(figures.survived, figures.cases);
+    EXPECT_EQ(figures.left, 0);
 }
 
 // Makes each file call of one flush fail in turn, with each error: the flush must say that it failed and leave the old
@@ -161,8 +179,116 @@ TEST(Regtest, AFaultAtAnyStepOfAFlushLeavesTheOldFile) {
     };
     const STORE_FIGURES figures = walk_faults(results, {EIO, ENOSPC});
     std::printf("%s\n", figures.summary("results").c_str());
-    EXPECT_GE(figures.cases, 2 * 6);  // at least the lock, two opens, a write, the sync and the rename, for each error
+    EXPECT_GE(figures.cases, 2 * 3);  // at least the open, the write and the sync, for each error
     EXPECT_EQ(figures.survived, figures.cases);
+}
+
+// Writers in four processes, one of them through a link from another directory, each flushing forty times.
+TEST(Regtest, WritersThroughAnyNameLoseNothing) {
+    constexpr int WRITERS = 4;
+    constexpr int FLUSHES = 40;
+    constexpr int VALUES = 5;
+    std::filesystem::create_directory("sub");
+    std::filesystem::create_symlink("../reg.rout", "sub/link.rout");
+    std::vector<std::unique_ptr<CHILD_PROCESS>> writers;
+    for (int writer = 0; writer < WRITERS; ++writer) {
+        writers.push_back(std::make_unique<CHILD_PROCESS>([writer] {
+            tst_set_regtest_mode(true);
+            tst_set_rout_filename(writer == 0 ? "sub/link.rout" : "reg.rout", false);
+            for (int flush = 0; flush < FLUSHES; ++flush) {
+                for (int value = 0; value < VALUES; ++value) {
+                    tst_set_value("s", "k",
+                                  std::to_string(writer) + "-" + std::to_string(flush) + "-" + std::to_string(value));
+                }
+                if (!tst_flush_rout()) {
+                    _exit(1);
+                }
+            }
+        }));
+    }
+    for (auto& writer : writers) {
+        EXPECT_EQ(writer->wait().exit_code, 0);
+    }
+    const std::string results = read_file("reg.rout");
+    int missing = 0;
+    for (int writer = 0; writer < WRITERS; ++writer) {
+        for (int flush = 0; flush < FLUSHES; ++flush) {
+            for (int value = 0; value < VALUES; ++value) {
+                const std::string line =
+                    "k = " + std::to_string(writer) + "-" + std::to_string(flush) + "-" + std::to_string(value) + "\n";
+                missing += results.find(line) == std::string::npos ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(missing, 0) << "of " << WRITERS * FLUSHES * VALUES;
+    EXPECT_TRUE(std::filesystem::is_symlink("sub/link.rout"));
+    EXPECT_THAT(list_directory("."), testing::ElementsAre("reg.rout", "sub"));
+}
+
+TEST(Regtest, TheResultsKeepTheirNamesAndOwners) {
+    tst_set_regtest_mode(true);
+    const STORE_FIGURES figures = try_names_and_owners({
+        .file = "reg.rout",
+        .save =
+            [](const std::string& name, const std::string& value) {
+                tst_set_rout_filename(name.c_str(), false);
+                tst_set_value("s", "k", value);
+                return tst_flush_rout();
+            },
+        .read = [](const std::string& name) { return file_exists(name) ? read_file(name) : std::string(); },
+        .appends = true,
+    });
+    std::printf("%s\n", figures.summary("results names and owners").c_str());
+    EXPECT_EQ(figures.survived, figures.cases);
+}
+
+// A torn block of ours at the end is cut away before the next one; what another writer left there stays.
+TEST(Regtest, AFlushCutsOnlyATornBlock) {
+    const struct {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"", block_of("new")},
+        {"[s]\nk = hal", block_of("new")},
+        {block_of("old") + "[s]\nk = hal", block_of("old") + block_of("new")},
+        {block_of("old") + "[s]\nk = 1\n\n[t]\n", block_of("old") + block_of("new")},
+        {"by hand = 1\n", "by hand = 1\n" + block_of("new")},
+        {block_of("old") + "note\n", block_of("old") + "note\n" + block_of("new")},
+    };
+    tst_set_regtest_mode(true);
+    for (const auto& [before, after] : cases) {
+        write_file("reg.rout", before);
+        tst_set_value("s", "k", "new");
+        EXPECT_TRUE(tst_flush_rout());
+        EXPECT_EQ(read_file("reg.rout"), after) << before;
+    }
+    // A reader leaves a torn block alone as well.
+    write_file("torn.rout", block_of("old") + "[s]\nk = hal");
+    tst_set_rout_filename("read.rout", false);
+    tst_read_rout_file("torn.rout");
+    EXPECT_TRUE(tst_flush_rout());
+    EXPECT_EQ(read_file("read.rout"), block_of("old"));
+}
+
+// A flush appends to the file that is there and reads no more of it than its end, however long the file is.
+TEST(Regtest, AFlushCostsTheBlockAndNotTheFile) {
+    constexpr int FLUSHES = 20;
+    const std::string earlier = block_of(std::string(58 << 20, 'x'));
+    write_file("reg.rout", earlier);
+    struct stat before {};
+    ASSERT_EQ(stat("reg.rout", &before), 0);
+    tst_set_regtest_mode(true);
+    const auto start = std::chrono::steady_clock::now();
+    for (int flush = 0; flush < FLUSHES; ++flush) {
+        tst_set_value("s", "k", "small");
+        ASSERT_TRUE(tst_flush_rout());
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("%d flushes into a file of %zu bytes: %.3f s\n", FLUSHES, earlier.size(), took.count());
+    struct stat after {};
+    ASSERT_EQ(stat("reg.rout", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(static_cast<size_t>(after.st_size), earlier.size() + FLUSHES * block_of("small").size());
 }
 
 TEST(Regtest, ACopyHasItsOwnValues) {

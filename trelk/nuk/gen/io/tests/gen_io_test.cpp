@@ -102,6 +102,13 @@ TEST(PrivateProfile, ChangesOnlyWhatItIsAskedTo) {
     }
 }
 
+// The mark that some editors put first hides no section, and stays where it was.
+TEST(PrivateProfile, AByteOrderMarkHidesNoSection) {
+    write_file("marked.ini", "\xEF\xBB\xBF[one]\nkey=1\n");
+    EXPECT_NE(gen_writeprivateprofilestring("one", "key", "2", "marked.ini"), 0);
+    EXPECT_EQ(read_file("marked.ini"), "\xEF\xBB\xBF[one]\nkey=2\n");
+}
+
 TEST(PrivateProfile, CreatesTheFileOrFailsWithoutHarm) {
     EXPECT_NE(gen_writeprivateprofilestring("s", "k", "v", "new.ini"), 0);
     EXPECT_EQ(gen_writeprivateprofilestring("s", "k", "v\n[other]", "new.ini"), 0);

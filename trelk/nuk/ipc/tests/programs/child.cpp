@@ -1,5 +1,11 @@
 // The other side of the runner's tests; the first argument says which.
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +34,19 @@ void post_samples() {
     }
 }
 
+// A warning with the file's text between two plain trees, each with a sub-message.
+void post_warning_between(const char* file) {
+    MSG_DISPLAY::set_ipc_mode();
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& tree : {std::string("before"), text, std::string("after")}) {
+        std::unique_ptr<MSG_POST> message(tree == text ? static_cast<MSG_POST*>(new MSG_W) : new MSG_I);
+        message->set_msg_text(tree.c_str());
+        message->add_msg(message->clone());
+        message->post();
+    }
+}
+
 void work_on_partitions(const std::string& number, const char* from_parent, const char* to_parent) {
     THR_NAMED_PIPE orders(from_parent);
     THR_NAMED_PIPE reports(to_parent);
@@ -47,9 +66,33 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (words[0] == "post") {
         post_samples();
+    } else if (words[0] == "post_warning") {
+        post_warning_between(argv[2]);
     } else if (words[0] == "work") {
         work_on_partitions(words[1], argv[3], argv[4]);
     } else if (words[0] == "run") {
+        IPC_COMMAND().run(words[1], "", true);
+    } else if (words[0] == "thr_run") {
+        return thr_run(words[1].c_str());
+    } else if (words[0] == "run_chaining_handler") {
+        // Passes the signal on to the handler it replaced, as a careful program does, and lets the program go on.
+        static void (*replaced)(int) = signal(SIGINT, [](int caught) {
+            std::printf("chained %d\n", caught);
+            std::fflush(stdout);
+            if (replaced != SIG_DFL && replaced != SIG_IGN && replaced != SIG_ERR) {
+                replaced(caught);
+            }
+        });
+        IPC_COMMAND().run(words[1], "", true);
+        std::puts("done");
+    } else if (words[0] == "run_own_handler") {
+        for (const int signal_number : {SIGINT, SIGTERM, SIGQUIT}) {
+            signal(signal_number, [](int caught) {
+                std::printf("own handler %d\n", caught);
+                std::fflush(stdout);
+                _exit(5);
+            });
+        }
         IPC_COMMAND().run(words[1], "", true);
     } else if (words[0] == "end") {
         IPC_COMMAND runner;

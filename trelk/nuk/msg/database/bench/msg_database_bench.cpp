@@ -124,7 +124,7 @@ double milliseconds_to_stop_idle_display() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-const RATIO_CASE writing("100000 messages into the database / SQLite, cells made from each message", 1.3,
+const RATIO_CASE writing("100000 messages into the database / SQLite, cells made from each message", 1.2,
                          write_through_display, insert_rows_made_from_each_message);
 const LIMIT_CASE stopping("stopping an idle database display", 50, "ms", milliseconds_to_stop_idle_display);
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string_view>
 #include <variant>
 
 #include "trelk/nuk/msg/database/msg_sqlite_statement.h"
@@ -16,7 +17,8 @@
 class MSG_SQLITE_INSERTER {
 public:
     enum TABLE { MESSAGES, HIERARCHY, TAGS, TAG_TYPES, TABLE_COUNT };
-    using VALUE = std::variant<int64_t, const char*>;
+    // The texts are not copied: they must stay until insert returns.
+    using VALUE = std::variant<int64_t, std::string_view>;
 
     MSG_SQLITE_INSERTER(sqlite3* database, MSG_SQLITE_DISPLAY* display, MSG_SQLITE_ADAPTER_INTERFACE* adapter)
         : m_database(database), m_display(display), m_adapter(adapter) {}

@@ -9,3 +9,6 @@ void msg_sqlite_unregister_display(MSG_SQLITE_DISPLAY* display);
 
 // Calls stop_and_flush on each. The first registration makes this an exit handler.
 void msg_sqlite_flush_all_displays();
+
+// The same, and then closes each one's file for good: for the very end of the process.
+void msg_sqlite_finish_all_displays();

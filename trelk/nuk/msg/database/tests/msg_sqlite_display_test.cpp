@@ -3,18 +3,22 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <thread>
 
+#include "testing/address_space.h"
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/full_disk.h"
 #include "testing/internal_error.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/fio/fio_path.h"
 #include "trelk/nuk/msg/location/msg_location.h"
 #include "trelk/nuk/msg/location/msg_text_loc_schema.h"
+#include "trelk/nuk/msg/report/msg_report.h"
 
 namespace {
 
@@ -338,6 +342,146 @@ TEST(SqliteDisplay, SpeaksOnlyInDebugMode) {
               "Debug: MSG (SQLite): Database file was : later/test.zmsgdb\n"
               "Debug: MSG (SQLite):  Database file was not initialized\n"
               "Debug: MSG (SQLite): |1||NULL|Info|100%1|\n");
+}
+
+// Another program that runs on the same report must neither remove nor add to the file that this one writes: each
+// row is stored once, in one file or the other, and the second program says where its rows went.
+TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
+    CHILD_PROCESS first([] {
+        DISPLAY display;
+        int trees = 0;
+        while (!file_exists("stop")) {
+            for (int count = 0; count < 50; ++count, ++trees) {
+                display.post(make("first " + std::to_string(trees), {make("below").release()}));
+            }
+            display.flush_message_queue();
+            if (trees == 50) {
+                std::puts("started");
+                std::fflush(stdout);
+            }
+        }
+        display.stop_and_flush();
+        std::printf("%d trees\n", trees);
+    });
+    ASSERT_TRUE(first.wait_for_output("started"));
+    const CHILD_RESULT second = run_forked([] {
+        DISPLAY display;
+        for (int tree = 0; tree < 1000; ++tree) {
+            display.post(make("second " + std::to_string(tree), {make("below").release()}));
+            if (tree % 100 == 0) {
+                display.flush_message_queue();
+            }
+        }
+    });
+    write_file("stop", "");
+    const std::string first_out = first.wait().out;
+    ASSERT_TRUE(first_out.starts_with("started\n")) << first_out;
+    const std::string trees = std::to_string(std::stoi(first_out.substr(8)));
+    EXPECT_EQ(query("SELECT count(*), count(DISTINCT text) FROM messages WHERE text <> 'below'; "
+                    "SELECT count(*) FROM messages WHERE text LIKE 'second%'"),
+              trees + '|' + trees + "\n0\n");
+
+    std::vector<std::string> own_files;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("test.") && name.ends_with(".zmsgdb") && name != DATABASE) {
+            own_files.push_back(name);
+        }
+    }
+    ASSERT_EQ(own_files.size(), 1);
+    EXPECT_EQ(output_of({"sqlite3", own_files.front(),
+                         "SELECT count(*), count(DISTINCT text) FROM messages WHERE text <> 'below'"}),
+              "1000|1000\n");
+    EXPECT_EQ(second.out,
+              "Warning: The message database test.zmsgdb is in use by another program; the messages of "
+              "this one go to " +
+                  own_files.front() + ".\n");
+    EXPECT_FALSE(file_exists(std::string(DATABASE) + ".mtx.flock"));
+}
+
+// Two spellings of one file are one file; the lock goes with the last display.
+TEST(SqliteDisplay, TwoDisplaysOfOneProcessOnTwoSpellingsOfOneFile) {
+    std::filesystem::create_directory("sub");
+    const CHILD_RESULT result = run_forked([] {
+        auto first = std::make_unique<MANUAL_DISPLAY>("sub/test.zmsgdb");
+        first->post(make("first"));
+        first->flush_message_queue();
+        {
+            MANUAL_DISPLAY second("sub/../sub/./test.zmsgdb");
+            second.post(make("second"));
+        }
+        first->post(make("first again"));
+        first.reset();
+        MANUAL_DISPLAY("sub/test.zmsgdb").post(make("third"));
+    });
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("sub")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    ASSERT_EQ(names.size(), 2) << result.out;  // no lock file is left
+    EXPECT_EQ(names.back(), "test.zmsgdb");
+    EXPECT_EQ(output_of({"sqlite3", "sub/" + names.front(), "SELECT text FROM messages"}), "second\n");
+    EXPECT_EQ(output_of({"sqlite3", "sub/test.zmsgdb", "SELECT text FROM messages"}), "third\n");
+    EXPECT_THAT(result.out, testing::HasSubstr("is in use by another program"));
+}
+
+// Posting outruns writing; the queue holds the poster back instead of growing.
+TEST(SqliteDisplay, AnExitWritesWhatCameBeforeItWhileAThreadGoesOnPosting) {
+    const CHILD_RESULT result = run_forked(
+        [] {
+            limit_address_space(1'000'000'000);
+            struct QUIET : MSG_DISPLAY {
+                void post_display(MSG_POST* /*msg*/, unsigned /*depth*/) override {}
+            };
+            auto* report = new MSG_REPORT(new QUIET);
+            report->set_report_file(FIO_PATH("top.zmsg"));
+            static std::atomic<int> posted = 0;
+            std::thread([report] {
+                for (;;) {
+                    auto message = make<MSG_I>("tree " + std::to_string(posted), {make("below").release()});
+                    report->post(message.get());
+                    ++posted;
+                }
+            }).detach();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::printf("%d\n", posted.load());
+            std::fflush(stdout);
+            std::exit(0);
+        },
+        {.time_limit = std::chrono::seconds(20)});
+    ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+    const int posted_before_exit = std::stoi(result.out);
+    EXPECT_GT(posted_before_exit, 0);
+    const std::string stored = output_of({"sqlite3", "top.zmsgdb",
+                                          "SELECT count(*) = count(DISTINCT text) FROM messages WHERE text <> 'below'; "
+                                          "SELECT count(*) FROM messages WHERE text <> 'below'"});
+    EXPECT_EQ(stored.substr(0, 2), "1\n");
+    EXPECT_GE(std::stoi(stored.substr(2)), posted_before_exit);
+}
+
+// A full queue holds its posters while the writer fails, but not for ever: after ten seconds of failures it turns
+// new trees away, says so once, and keeps the trees that it holds for a later pass.
+TEST(SqliteDisplay, AFullQueueOfAWriterThatFailsStopsHoldingItsPosters) {
+    const CHILD_RESULT result = run_forked([] {
+        MANUAL_DISPLAY display("later/test.zmsgdb");
+        for (int tree = 0; tree < 10'000; ++tree) {
+            display.post(make("kept " + std::to_string(tree)));
+        }
+        display.flush_message_queue();
+        for (int tree = 0; tree < 3; ++tree) {
+            display.post(make("turned away"));
+        }
+        std::filesystem::create_directory("later");
+        display.flush_message_queue();
+        std::fflush(stdout);
+    });
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "Warning: The message database later/test.zmsgdb cannot be written; messages not stored so far: 1.\n");
+    EXPECT_EQ(output_of({"sqlite3", "later/test.zmsgdb", "SELECT count(*), count(DISTINCT text) FROM messages"}),
+              "10000|10000\n");
 }
 
 }  // namespace

@@ -97,12 +97,15 @@ TEST(SqliteStoreFaults, AJournalOfAnEarlierRunGoesWithItsFile) {
 namespace {
 
 // A file system for SQLite that hands every call to the default one, but makes the nth open, write, sync, truncation or
-// removal fail as a disk would. Armed once, it is the default for the rest of the process; nth 0 only counts.
+// removal fail as a disk would. Armed once, it is the default for the rest of the process; nth 0 only counts. With
+// `removals_done` it counts only removals, and makes the nth one report a failure after it has removed the file, as
+// when another process removed it first.
 class FAULTY_VFS {
 public:
-    static void arm(int nth) {
+    static void arm(int nth, bool removals_done = false) {
         s_count = 0;
         s_nth = nth;
+        s_removals_done = removals_done;
         static const bool registered = [] {
             s_base = sqlite3_vfs_find(nullptr);
             s_vfs = *s_base;
@@ -123,7 +126,7 @@ private:
         sqlite3_file* real;
     };
 
-    static bool fails() { return ++s_count == s_nth; }
+    static bool fails() { return !s_removals_done && ++s_count == s_nth; }
     static sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<FILE*>(file)->real; }
 
     static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out_flags) {
@@ -140,6 +143,10 @@ private:
         return status;
     }
     static int remove(sqlite3_vfs*, const char* name, int sync_directory) {
+        if (s_removals_done) {
+            const int status = s_base->xDelete(s_base, name, sync_directory);
+            return ++s_count == s_nth ? SQLITE_IOERR_DELETE : status;
+        }
         return fails() ? SQLITE_IOERR_DELETE : s_base->xDelete(s_base, name, sync_directory);
     }
 
@@ -180,6 +187,7 @@ private:
     static inline sqlite3_vfs s_vfs{};
     static inline std::atomic<int> s_count = 0;
     static inline std::atomic<int> s_nth = 0;
+    static inline std::atomic<bool> s_removals_done = false;
 };
 
 // Every step of SQLite's own writing in a later flush of the run made to fail: each flush is one transaction, so the
@@ -227,6 +235,30 @@ TEST(SqliteStoreFaults, AFlushSurvivesAFaultAtEveryStepOfSqlitesOwn) {
     }
     std::printf("%s\n", figures.summary("message database, SQLite's own calls").c_str());
     EXPECT_EQ(figures.survived, figures.cases);
+}
+
+// A commit whose journal is gone is made, whatever SQLite reports: the rows are then not written a second time.
+TEST(SqliteStoreFaults, ACommitReportedAsFailedAfterItWasMadeIsNotRepeated) {
+    const auto run = [](int nth) {
+        std::filesystem::create_directory("d");
+        FAULTY_VFS::arm(0);
+        MANUAL_DISPLAY display;
+        display.post_and_flush("one");
+        FAULTY_VFS::arm(nth, true);
+        display.post_and_flush("two");
+        std::printf("%d ", FAULTY_VFS::count());
+        std::fflush(stdout);
+        FAULTY_VFS::arm(0);
+        display.post_and_flush("three");
+    };
+    const int removals = std::stoi(run_forked([&] { run(0); }).out);
+    ASSERT_GT(removals, 0);
+    for (int nth = 1; nth <= removals; ++nth) {
+        std::filesystem::remove_all("d");
+        const CHILD_RESULT result = run_forked([&] { run(nth); }, {.time_limit = std::chrono::seconds(30)});
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(texts_in_database(), "one\ntwo\nthree\n") << "removal " << nth << " of " << removals;
+    }
 }
 
 }  // namespace

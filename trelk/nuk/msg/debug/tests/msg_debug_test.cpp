@@ -11,6 +11,7 @@
 #include "trelk/nuk/mem/mem_callbacks.h"
 #include "trelk/nuk/msg/debug/msg_d.h"
 #include "trelk/nuk/msg/debug/msg_fast_debug.h"
+#include "trelk/nuk/msg/display/msg_display.h"
 #include "trelk/nuk/msg/message/tests/recording_report.h"
 #include "trelk/nuk/msg/process/msg_exe_init.h"
 
@@ -148,6 +149,23 @@ TEST(FastDebug, ThreadsWriteWholeLinesToTheFile) {
     }
     EXPECT_THAT(counts,
                 ElementsAre(testing::Pair("\tchild", THREADS * TREES), testing::Pair("parent", THREADS * TREES)));
+}
+
+// The display hands over the whole tree once, and shows its branches after that.
+TEST(FastDebug, TheDisplayWritesEachMessageOfATreeOnce) {
+    cfg_process_ini_string("fast_debug_msg=on;fast_debug_msg_to_file=on", true);
+    mem_set_gen_get_project_output_directory_callback([] { return "."; });
+    mem_set_gen_get_module_filename_callback([] { return std::string("tool"); });
+    const std::unique_ptr<MSG_POST> top(new_message(MSG_TYPE_ERROR, "top"));
+    MSG_POST* child = new_message(MSG_TYPE_WARNING, "child");
+    child->add_msg(new_message(MSG_TYPE_INFO, "grandchild"));
+    top->add_msg(child);
+    top->add_msg(new_message(MSG_TYPE_INFO, "second"));
+
+    msg_open_fast_debug_file();
+    MSG_DISPLAY().post_display(top.get(), 0);
+    msg_close_fast_debug_file();
+    EXPECT_EQ(brenvox_testing::read_file("tool_debug_msg.txt"), "top\n\tchild\n\t\tgrandchild\n\tsecond\n");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/fio/fio_file_types.h"
 #include "trelk/nuk/gen/paths/gen_project.h"
@@ -37,11 +39,28 @@ std::string html_color(MSG_POST_TYPE type) {
 }  // namespace
 
 MSG_DISPLAY_DB::~MSG_DISPLAY_DB() {
-    if (m_thread != nullptr) {
-        m_stop.post();
-        thr_thread_wait(m_thread);
-        flush();
+    stop();
+}
+
+void MSG_DISPLAY_DB::stop() {
+    THR_THREAD_ID thread = nullptr;
+    {
+        const THR_SCOPED_MUTEX lock(m_mutex);
+        m_stopped = true;
+        thread = std::exchange(m_thread, nullptr);
     }
+    if (thread != nullptr) {
+        m_stop.post();
+        thr_thread_wait(thread);
+    }
+    flush();
+}
+
+std::shared_ptr<MSG_DISPLAY_DB> msg_html_stream() {
+    // Never destroyed, as displays live in static objects too; the exit ends its thread instead.
+    static BRENVOX_NO_DESTRUCTOR<std::shared_ptr<MSG_DISPLAY_DB>> stream(std::make_shared<MSG_DISPLAY_DB>());
+    [[maybe_unused]] static const int exit_handler = std::atexit([] { msg_html_stream()->stop(); });
+    return *stream;
 }
 
 void MSG_DISPLAY_DB::add_line(std::string text, MSG_POST_TYPE type, unsigned depth) {
@@ -50,10 +69,10 @@ void MSG_DISPLAY_DB::add_line(std::string text, MSG_POST_TYPE type, unsigned dep
                        std::to_string(2 * depth) + "em\">" + text + "</div>\n";
 
     const THR_SCOPED_MUTEX lock(m_mutex);
-    if (m_thread == nullptr) {
+    if (m_file.empty()) {
         start_if_directory_is_known();
     }
-    if (m_thread != nullptr || m_lines.size() < MAX_LINES_WITHOUT_FILE) {
+    if (!m_file.empty() || m_lines.size() < MAX_LINES_WITHOUT_FILE) {
         m_lines.push_back(std::move(line));
     }
 }
@@ -65,7 +84,9 @@ void MSG_DISPLAY_DB::start_if_directory_is_known() {
     }
     m_file = path.filename("messages").extension(FIO_EXTENSION_HTM).access_fullpath();
     FIO_FILE_SYSTEM::remove_if_exists(m_file);
-    m_thread = thr_thread_create(flush_periodically, this);
+    if (!m_stopped) {
+        m_thread = thr_thread_create(flush_periodically, this);
+    }
 }
 
 void* MSG_DISPLAY_DB::flush_periodically(void* self) {

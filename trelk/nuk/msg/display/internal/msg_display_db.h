@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,11 @@
 #include "trelk/nuk/thr/thr_thread.h"
 
 // Streams messages as HTML lines to "messages.htm" in the project's database directory. The file and a thread that
-// writes it twice a second come with the first line for which that directory is known. Thread-safe.
+// writes it twice a second come with the first line for which that directory is known; an older file of that name
+// is removed then. Thread-safe.
+//
+// One stream serves every display of the process (msg_html_stream), so that the lines of all reports stand in the
+// order in which they were shown, and no display's first line empties the file of another.
 class MSG_DISPLAY_DB {
 public:
     MSG_DISPLAY_DB() = default;
@@ -23,6 +28,9 @@ public:
     // The lines stay queued when the file does not open.
     void flush();
 
+    // Ends the thread and writes what is queued. Later lines wait for a flush.
+    void stop();
+
 private:
     static void* flush_periodically(void* self);
     void start_if_directory_is_known() BRENVOX_REQUIRES(m_mutex);
@@ -33,5 +41,9 @@ private:
     THR_THREAD_ID m_thread BRENVOX_GUARDED_BY(m_mutex) = nullptr;
     std::string m_file BRENVOX_GUARDED_BY(m_mutex);
     std::vector<std::string> m_lines BRENVOX_GUARDED_BY(m_mutex);
+    bool m_stopped BRENVOX_GUARDED_BY(m_mutex) = false;
     THR_EVENT_OBJ m_stop;
 };
+
+// The process's stream, made at the first call and ended by the exit, which writes its last lines.
+std::shared_ptr<MSG_DISPLAY_DB> msg_html_stream();

@@ -7,12 +7,14 @@
 #include <string_view>
 
 #include "trelk/nuk/msg/location/internal/msg_form_reading.h"
+#include "trelk/nuk/msg/message/msg_null.h"
 #include "trelk/nuk/msg/message/msg_post.h"
 
 inline constexpr size_t MSG_FORM_MAX_SUB_MESSAGES = 10000;
 
 inline auto msg_written_sub_messages(const MSG_POST& message) {
-    return message.sub_messages() | std::views::take(MSG_FORM_MAX_SUB_MESSAGES);
+    return message.sub_messages() | std::views::filter([](const MSG_POST* sub_msg) { return !msg_is_null(sub_msg); }) |
+           std::views::take(MSG_FORM_MAX_SUB_MESSAGES);
 }
 
 // The type to store for the name of a real type; the severity level of the form tells the rest.

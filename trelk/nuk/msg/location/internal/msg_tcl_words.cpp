@@ -100,9 +100,11 @@ std::optional<std::string> MSG_WORD_READER::read_quoted_word() {
     size_t i = 1;
     for (; i < m_rest.size() && m_rest[i] != '"'; ++i) {
         if (m_rest[i] == '\\' && i + 1 < m_rest.size()) {
-            ++i;
+            // The quoted word of a line feed is written with the line feed itself; a message file keeps it as "\n".
+            word += m_rest[++i] == 'n' ? '\n' : m_rest[i];
+        } else {
+            word += m_rest[i];
         }
-        word += m_rest[i];
     }
     return close_word_at(i) ? std::optional(std::move(word)) : std::nullopt;
 }

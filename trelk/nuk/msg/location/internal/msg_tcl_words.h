@@ -46,8 +46,9 @@ std::string msg_item_list(const ITEMS& items) {
 // How deep the braces of the text nest, not counting those behind a backslash. No value when they are unbalanced.
 std::optional<size_t> msg_brace_depth(std::string_view text);
 
-// Splits a list of names in one pass and substitutes nothing. Words end at white space; one that opens with a double
-// quote is a quoted word. The list's text must outlive the reader.
+// Splits a list of names in one pass. Words end at white space; one that opens with a double quote is a quoted word,
+// in which a backslash keeps the next character and "\n" stands for a line feed. Nothing else is substituted. The
+// list's text must outlive the reader.
 class MSG_WORD_READER {
 public:
     enum BRACES { BRACES_ARE_LITERAL, BRACES_GROUP };

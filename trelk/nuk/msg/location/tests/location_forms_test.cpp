@@ -5,7 +5,17 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "trelk/nuk/fio/fio_path.h"
+#include "trelk/nuk/msg/display/msg_display_spy.h"
+#include "trelk/nuk/msg/forms/msg_tcl_form.h"
+#include "trelk/nuk/msg/location/generic/msg_gen_loc_netlist.h"
+#include "trelk/nuk/msg/location/generic/msg_gen_loc_places.h"
+#include "trelk/nuk/msg/location/generic/msg_gen_loc_schema.h"
+#include "trelk/nuk/msg/location/generic/msg_gen_loc_timing.h"
 #include "trelk/nuk/msg/location/tests/location_fixture.h"
+#include "trelk/nuk/msg/message/msg_post.h"
+#include "trelk/nuk/msg/report/msg_report.h"
+#include "trelk/nuk/msg/report/msg_report_file.h"
 
 namespace {
 
@@ -67,6 +77,101 @@ TEST_F(LocationForms, AnyTextReadsBack) {
         }
     }
     EXPECT_EQ(Tcl_GetVar(interp(), "hit", TCL_GLOBAL_ONLY), nullptr);
+}
+
+// A new object of the schema, labelled with the text.
+template <class OBJECT, class... ARGUMENTS>
+OBJECT& add_object(MSG_GEN_LOCATION_SCHEMA& schema, const std::string& text, const ARGUMENTS&... arguments) {
+    auto* object = new OBJECT(arguments...);
+    object->set_label(text);
+    schema.add_object(object);
+    return *object;
+}
+
+// A generic schema with the text in the text fields of its objects of the kinds that have any.
+std::unique_ptr<MSG_GEN_LOCATION_SCHEMA> generic_schema(const std::string& source, const std::string& text) {
+    auto schema = std::make_unique<MSG_GEN_LOCATION_SCHEMA>(source);
+    schema->set_annotation(text);
+    auto& node = add_object<MSG_GEN_LOC_NODE>(*schema, text);
+    node.set_instance_name(text);
+    node.set_tooltip_str(text);
+    node.set_label_str(text);
+    add_object<MSG_GEN_LOC_INSTANCE>(*schema, text).set_instance_name(text);
+    add_object<MSG_GEN_LOC_REGION>(*schema, text).set_region_name(text);
+    auto& clock = add_object<MSG_GEN_LOC_CLOCK>(*schema, text);
+    clock.set_name(text);
+    clock.set_sdc_location(text);
+    add_object<MSG_GEN_LOC_CLOCK_CONNECTION>(*schema, text).set_clock_connection_type(text);
+    auto& fanout = add_object<MSG_GEN_LOC_FANOUT_NET>(*schema, text);
+    fanout.set_src_node(text);
+    fanout.set_oterm_node(text);
+    add_object<MSG_GEN_LOC_DIAGRAM_BLOCK>(*schema, text).set_instance_name(text);
+    add_object<MSG_GEN_LOC_LIB_LOCATION>(*schema, text, text, text, text);
+    add_object<MSG_GEN_LOC_CHECKPOINT>(*schema, text, text);
+    return schema;
+}
+
+// A warning with a location of every kind, the text in each text field of each.
+std::unique_ptr<MSG_POST> located_warning(const std::string& text) {
+    auto message = std::make_unique<MSG_W>();
+    message->set_msg_text(text.c_str());
+    std::vector<SCHEMA_POINTER> schemas = one_of_each_kind(text, text);
+    schemas.push_back(generic_schema(text, text));
+    for (SCHEMA_POINTER& schema : schemas) {
+        EXPECT_TRUE(message->add_location(new MSG_LOCATION(text, schema.release(), text)));
+    }
+    return message;
+}
+
+std::vector<const MSG_LOCATION*> locations_of(const MSG_POST& message) {
+    return {message.begin_location(), message.end_location()};
+}
+
+// What a message is after its Tcl form has been read, after a text message file and after the message database.
+TEST_F(LocationForms, AnyTextTakesEveryRoadUnchanged) {
+    MSG_DISPLAY_SPY spy;
+    MSG_REPORT& report = *msg_get_default_report();
+    MSG_DISPLAY* const display = report.get_display();
+    report.set_display(&spy);
+    std::vector<std::string> texts(std::begin(HOSTILE_TEXTS), std::end(HOSTILE_TEXTS));
+    texts.insert(texts.end(), {"a\r\nb", "\n", "a\\nb\n", "\"a\nb\""});
+    int number = 0;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const std::string name = "roads" + std::to_string(number++);
+        const std::unique_ptr<MSG_POST> original = located_warning(text);
+        const std::string form = form_of(*original);
+        const std::unique_ptr<MSG_POST> direct =
+            msg_read_tcl_form(interp(), Tcl_GetString(Tcl_NewStringObj(form.c_str() + 1, int(form.size()) - 2)));
+        ASSERT_NE(direct, nullptr) << result();
+
+        MSG_REPORT_FILE text_file(name + ".log");
+        ASSERT_TRUE(text_file.write_message(original.get()));
+        text_file.close_stream_if_open();
+        ASSERT_TRUE(text_file.read_messages());
+
+        report.set_report_file(FIO_PATH(name + ".zmsg"));
+        const std::unique_ptr<MSG_POST> posted(original->clone());
+        posted->post();
+        report.flush_message_queue();
+        MSG_REPORT_FILE database(name + ".zmsg");
+        ASSERT_TRUE(database.read_messages());
+
+        for (const MSG_POST* copy : {direct.get(), *text_file.begin_messages(), *database.begin_messages()}) {
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->get_msg_text(), text);
+            const std::vector<const MSG_LOCATION*> written = locations_of(*original);
+            const std::vector<const MSG_LOCATION*> read = locations_of(*copy);
+            ASSERT_EQ(read.size(), written.size());
+            for (size_t i = 0; i < read.size(); ++i) {
+                EXPECT_TRUE(*read[i] == *written[i]) << form_of(*read[i]);
+                // A delay of the mapped netlist loses its first blank in every form, by design.
+                const bool loses_a_blank = written[i]->get_location()->get_location_type() == MSG_LOCATION_TUI;
+                EXPECT_EQ(form_of(*read[i]), form_of(loses_a_blank ? *locations_of(*direct)[i] : *written[i]));
+            }
+        }
+    }
+    report.set_display(display);
 }
 
 TEST_F(LocationForms, TclSeesEachFormAsOneWordOfThreeElements) {

@@ -29,6 +29,26 @@ TEST(FillArgs, ListsArgumentsByNumberAndOnlyThoseWithAConversion) {
     EXPECT_THAT(filled("%2!s!/ID", "a", "b"), ElementsAre("b", "%2!s!", "", "ID"));
 }
 
+// An escaped placeholder is text: it neither reads an argument nor enters the argument text.
+TEST(FillArgs, APercentPairBeforeANumberIsText) {
+    EXPECT_THAT(filled("Write %%1!s! where the file name goes/IPROBE_HELP"),
+                ElementsAre("Write %1!s! where the file name goes", "Write %%1!s! where the file name goes", "",
+                            "IPROBE_HELP"));
+    EXPECT_THAT(filled("%%1!s! %1!s!/ID", "a"), ElementsAre("%1!s! a", "%%1!s! %1!s!", "a ", "ID"));
+    EXPECT_THAT(filled("%%%1!s! %%%%2!d!/ID", "a"), ElementsAre("%a %%2!d!", "%%%1!s! %%%%2!d!", "a ", "ID"));
+    EXPECT_THAT(filled("%%2!s! %1!d!/ID", 4), ElementsAre("%2!s! 4", "%%2!s! %1!d!", "4 ", "ID"));
+}
+
+TEST(FillArgs, ASecondFillReplacesTheTexts) {
+    MSG_BASE message;
+    message.fill_args("First %1!s!/A", "a");
+    message.fill_args("Second %1!s!/B", "b");
+    EXPECT_EQ(message.get_msg_text(), "Second b");
+    EXPECT_EQ(message.get_msg_arg_text(), "b ");
+    EXPECT_EQ(message.get_raw_text(), "Second %1!s!");
+    EXPECT_EQ(message.get_help_id(), "B");
+}
+
 TEST(FillArgs, KeepsAPathWholeWhenTheFormatHasNoHelpId) {
     EXPECT_THAT(filled("Read %1!s!", "/x/y.v"), ElementsAre("Read /x/y.v", "Read %1!s!", "/x/y.v ", ""));
 }

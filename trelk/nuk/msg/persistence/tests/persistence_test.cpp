@@ -301,6 +301,67 @@ TEST_F(Persistence, AStoredMessageIsASubMessageOfOneMessageAtMost) {
     EXPECT_EQ(outcome_of_load<MSG_POST>(), "corrupt");
 }
 
+// A report-window schema that holds `depth` of them inside one another, the innermost one without a nested schema.
+// Stored by a child, which ends without deleting the chain.
+void store_report_schemas(size_t depth) {
+    ASSERT_EQ(run_forked([depth] {
+                  auto* top = new MSG_RPW_LOCATION_SCHEMA("a.rpt", "level");
+                  MSG_RPW_LOCATION_SCHEMA* bottom = top;
+                  const MSG_RPW_LOCATION_SCHEMA leaf("a.rpt", "level");
+                  for (size_t level = 1; level < depth; ++level) {
+                      bottom->set_nested_location_schema(&leaf);
+                      bottom = bottom->get_nested_location_schema()->cast_to_rpw();
+                  }
+                  store(*top);
+                  std::_Exit(0);
+              }).exit_code,
+              0);
+}
+
+TEST_F(Persistence, NestedReportSchemasNestAsDeepAsTheirTclFormsAndNoDeeper) {
+    store_report_schemas(256);
+    EXPECT_EQ(outcome_of_load<MSG_RPW_LOCATION_SCHEMA>(), "read");
+    for (const size_t depth : {257, 100'000}) {
+        store_report_schemas(depth);
+        EXPECT_EQ(outcome_of_load<MSG_RPW_LOCATION_SCHEMA>(), "corrupt") << depth;
+    }
+}
+
+// The nested schema of one report-window schema is also the schema of a location that comes before it, as no
+// program makes it.
+void store_shared_nested_schema() {
+    ASSERT_EQ(run_forked([] {
+                  auto* top = new MSG_E;
+                  const MSG_TEXT_LOCATION_SCHEMA range("a.v", 1, 2, 3, 4);
+                  auto* report = new MSG_RPW_LOCATION_SCHEMA("a.rpt", &range);
+                  report->set_section_name("nested mark");
+                  top->add_location(new MSG_LOCATION("first", report->get_nested_location_schema(), "object"));
+                  top->add_location(new MSG_LOCATION("second", report, "object"));
+                  store(*top);
+                  std::_Exit(0);
+              }).exit_code,
+              0);
+}
+
+TEST_F(Persistence, ANestedSchemaBelongsToOneOwnerAndNotToItself) {
+    store_shared_nested_schema();
+    EXPECT_EQ(outcome_of_load<MSG_POST>(), "corrupt");
+
+    // The nested schema is stored as a repeated reference behind the section name; it is made to refer to the report
+    // schema itself, which the segment numbers right after the schema that it repeats.
+    std::string file = read_file(SEGMENT_FILE);
+    const std::string mark = text("nested mark");
+    const size_t at = file.find(mark);
+    ASSERT_NE(at, std::string::npos);
+    int32_t word = 0;
+    file.copy(reinterpret_cast<char*>(&word), sizeof word, at + mark.size());
+    ASSERT_EQ(word & 3, 2);
+    word += 1 << 2;
+    file.replace(at + mark.size(), sizeof word, reinterpret_cast<const char*>(&word), sizeof word);
+    write_file(SEGMENT_FILE, file);
+    EXPECT_EQ(outcome_of_load<MSG_POST>(), "corrupt");
+}
+
 TEST_F(Persistence, ACutFileAndAnotherSignatureAreReported) {
     MSG_GEN_LOC_CHECKPOINT checkpoint("placed");
     store(checkpoint);

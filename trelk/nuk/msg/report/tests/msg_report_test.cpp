@@ -8,6 +8,7 @@
 #include "trelk/nuk/fio/fio_path.h"
 #include "trelk/nuk/gen/paths/gen_project.h"
 #include "trelk/nuk/msg/display/msg_display_spy.h"
+#include "trelk/nuk/msg/message/msg_null.h"
 #include "trelk/nuk/msg/message/msg_prompt.h"
 #include "trelk/nuk/msg/report/tests/sample_messages.h"
 #include "trelk/nuk/msg/rules/msg_error_promotion_index.h"
@@ -51,6 +52,34 @@ TEST_F(Report, CountsEveryShownMessageOfATreeByItsRealType) {
 
     report.set_report_file(FIO_PATH("top.zmsg"));
     EXPECT_THAT(counts(report), ElementsAre(1, 1, 5, 0, 0, 0));
+}
+
+// A warning that is suppressed everywhere stands in a tree only as a place holder: no count, row or form has it.
+TEST_F(Report, AMessageSuppressedEverywhereIsNowhereInATree) {
+    cfg_set_on("msg_sqlite");
+    {
+        MSG_REPORT stored(&spy);
+        stored.set_report_file(FIO_PATH("top.zmsg"));
+        MESSAGE top = error(1, "top");
+        auto* silent = new MSG_W_NULL;
+        silent->fill_args("%1!s!/HELP_5", "silent");
+        silent->set_id(5);
+        top->add_msg(silent);
+        top->add_msg(warning(6, "shown").release());
+        top->post(&stored);
+        EXPECT_THAT(counts(stored), ElementsAre(1, 0, 1, 0, 0, 0));
+
+        std::string json;
+        top->to_json_string(json);
+        EXPECT_THAT(json, Not(HasSubstr("HELP_5")));
+        EXPECT_EQ(std::ranges::count(json, '{'), 2) << json;
+        std::string tcl;
+        top->to_tcl_string(tcl);
+        EXPECT_THAT(tcl, Not(HasSubstr("Warning {}")));
+        stored.flush_all();
+    }
+    EXPECT_EQ(output_of({"sqlite3", "top.zmsgdb", "SELECT sequence_id, quote(message_id), type, text FROM messages"}),
+              "1|1|Error|top\n2|6|Warning|shown\n");
 }
 
 TEST_F(Report, FilteredAndDisabledMessagesAreUncountedButStillPassedOn) {

@@ -3,16 +3,25 @@
 #include <gmock/gmock.h>
 
 #include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
 
+#include "testing/child_process.h"
+#include "testing/files.h"
 #include "testing/internal_error.h"
+#include "testing/wait_until.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/fio/fio_path.h"
+#include "trelk/nuk/gen/paths/gen_project.h"
 #include "trelk/nuk/msg/display/msg_display_spy.h"
 #include "trelk/nuk/msg/report/tests/sample_messages.h"
 
 namespace {
 
 using namespace sample;
+using brenvox_testing::read_file;
+using brenvox_testing::write_file;
 using testing::ElementsAre;
 
 TEST(ScopedReport, StandsInAndCarriesErrorsAndCriticalWarningsOver) {
@@ -28,6 +37,69 @@ TEST(ScopedReport, StandsInAndCarriesErrorsAndCriticalWarningsOver) {
     EXPECT_EQ(count(basic, MSG_TYPE_ERROR), 2);
     EXPECT_EQ(count(basic, MSG_TYPE_CRITICAL_WARNING), 1);
     EXPECT_EQ(count(basic, MSG_TYPE_WARNING), 1);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The texts of the HTML lines, with "<" and ">" as the console shows them.
+std::vector<std::string> html_texts(const std::string& file) {
+    std::vector<std::string> texts;
+    for (const std::string& line : lines_of(read_file(file))) {
+        const size_t start = line.find("\">") + 2;
+        texts.push_back(line.substr(start, line.rfind("</div>") - start));
+    }
+    return texts;
+}
+
+TEST(ScopedReport, AllReportsShareOneHtmlStreamInTheOrderShown) {
+    write_file("db/messages.htm", "stale\n");
+    const brenvox_testing::CHILD_RESULT result = brenvox_testing::run_forked([] {
+        cfg_set_on("msg_stream_html");
+        gen_set_db_dir_path("db/");
+        MSG_REPORT outer;
+        msg_set_default_report(&outer);
+        const auto post = [](const std::string& text) { message(MSG_TYPE_INFO, 0, text)->post(); };
+        for (const char* text : {"before 1", "before 2", "before 3"}) {
+            post(text);
+        }
+        // The stream writes twice a second, so the scoped report comes after a write.
+        EXPECT_TRUE(brenvox_testing::wait_until([] {
+            return brenvox_testing::file_exists("db/messages.htm") &&
+                   read_file("db/messages.htm").find("before 3") != std::string::npos;
+        }));
+        {
+            MSG_SCOPED_REPORT scoped;
+            for (const char* text : {"scoped 1", "scoped 2", "scoped 3"}) {
+                post(text);
+            }
+        }
+        for (const char* text : {"after 1", "after 2", "after 3"}) {
+            post(text);
+        }
+        std::vector<std::jthread> threads;
+        for (int thread = 0; thread < 4; ++thread) {
+            threads.emplace_back([&post, thread] {
+                for (int count = 0; count < 500; ++count) {
+                    post(std::to_string(thread) + " " + std::to_string(count));
+                }
+            });
+        }
+        threads.clear();
+        outer.flush_all();
+        msg_set_default_report(nullptr);
+        std::fflush(stdout);
+    });
+    const std::vector<std::string> shown = lines_of(result.out);
+    ASSERT_EQ(shown.size(), 9 + 4 * 500) << result.out.substr(0, 3000);
+    EXPECT_EQ(shown[3], "Info: scoped 1");
+    EXPECT_EQ(html_texts("db/messages.htm"), shown);
 }
 
 TEST(ScopedReport, ADestroyedReportIsForgotten) {

@@ -91,6 +91,11 @@ TEST(WildcardRule, MatchesWholeWordsOfTheTextAndTheWholePath) {
         {"", "top|*", "", "top|u1", true},
         {"", "top|*", "", "desktop|u1", false},
         {"", "top", "", "top|u1", false},
+        // A line feed in a path is one more character of it.
+        {"", "top", "", "top\nother", false},
+        {"", "top", "", "other\ntop", false},
+        {"", "*|u1", "", "top\n|u1", true},
+        {"", "a+", "", "aa\nb", false},
     };
     for (const auto& c : cases) {
         const MSG_NEW_SUPPRESSION_RULE rule(1, c.substring, c.hierarchy);
