@@ -19,6 +19,7 @@
 #include "trelk/nuk/gen/paths/gen_temp.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/thr/thr_interprocess_mutex.h"
 #include "trelk/nuk/tst/tst_main.h"
@@ -99,7 +100,7 @@ timespec later_than(const timespec& previous) {
 }
 
 // Where the bytes could not all be written, QSettings would still put the short file in place of the old one, so it
-// only ever reads. Returns the errno value of a failure, 0 after success.
+// only ever reads. A pipe or a device is written in place. Returns the errno value of a failure, 0 after success.
 int replace(const std::string& path, const QByteArray& text) {
     struct stat old_status {};
     const bool existed = FIO_FILE_SYSTEM::status(path, &old_status);
@@ -107,7 +108,7 @@ int replace(const std::string& path, const QByteArray& text) {
     if (!file.write(std::string_view(text.constData(), static_cast<size_t>(text.size())))) {
         return file.error();
     }
-    if (existed) {
+    if (existed && S_ISREG(old_status.st_mode)) {
         const timespec modified = later_than(old_status.st_mtim);
         static_cast<void>(osi_set_times(file.descriptor(), modified, modified));  // at worst a later read is stale
     }
@@ -143,10 +144,15 @@ std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path) {
     // and keeps what it read under the later size and time for the rest of the process. Through a descriptor of its
     // own, it sees one file throughout. Every save moves the file's time on, so a number that names another file later
     // never finds this one's.
-    const OSI_DESCRIPTOR file(osi_open(path.c_str(), OSI_O_RDONLY | OSI_O_NOINHERIT, 0));
+    const OSI_DESCRIPTOR file = osi_open_to_inspect(osi_native_path(path));
     const std::optional<struct stat> status = file ? osi_status_of(file.get()) : std::nullopt;
     if (!status) {
         return errno == ENOENT ? std::optional(RIZI_VALUES()) : std::nullopt;
+    }
+    // A pipe or a device keeps nothing to read back: a read would wait for a writer, or take what another reader is
+    // owed. Such a file holds no settings, and a save writes into it.
+    if (!S_ISREG(status->st_mode)) {
+        return RIZI_VALUES();
     }
     const FILE_IDENTITY identity = identity_of(*status);
     READ_CACHE& cache = read_cache();
@@ -175,11 +181,18 @@ std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path) {
 }
 
 int rizi_save_settings(const std::string& path, const std::vector<RIZI_CHANGE>& changes, RIZI_VALUES& saved) {
-    // A lock file that its owner left behind is taken at once: the lock dies with its process.
-    THR_IP_MUTEX_OBJ savers(path.c_str());
-    if (const THR_IP_LOCK_RESULT locked = savers.try_lock_for(SAVE_LOCK_TIMEOUT); !locked) {
-        const bool timed_out = dynamic_cast<const THR::ERRC::IP_MUTEX_TIMEOUT*>(locked.error().get()) != nullptr;
-        return timed_out ? ETIMEDOUT : ENOLCK;
+    // Every name of the file, through links to it or to its directory, leads to one lock beside the file itself. A
+    // lock file that its owner left behind is taken at once: the lock dies with its process. A pipe or a device is
+    // not read, so there is nothing to guard, and its directory (such as /dev) may not take a lock file.
+    const std::string behind = FIO_FILE_REPLACEMENT::file_behind(path);
+    struct stat status {};
+    const bool in_place = FIO_FILE_SYSTEM::status(behind, &status) && !S_ISREG(status.st_mode);
+    THR_IP_MUTEX_OBJ savers(behind.c_str());
+    if (!in_place) {
+        if (const THR_IP_LOCK_RESULT locked = savers.try_lock_for(SAVE_LOCK_TIMEOUT); !locked) {
+            const bool timed_out = dynamic_cast<const THR::ERRC::IP_MUTEX_TIMEOUT*>(locked.error().get()) != nullptr;
+            return timed_out ? ETIMEDOUT : ENOLCK;
+        }
     }
     std::optional<RIZI_VALUES> read = rizi_read_settings(path);
     if (!read) {
@@ -195,7 +208,9 @@ int rizi_save_settings(const std::string& path, const std::vector<RIZI_CHANGE>& 
         const std::scoped_lock lock(read_cache().mutex);
         read_cache().files.insert_or_assign(path, std::pair{*identity, values});
     }
-    savers.unlock();
+    if (!in_place) {
+        savers.unlock();
+    }
     if (error == 0) {
         saved = std::move(values);
     }
