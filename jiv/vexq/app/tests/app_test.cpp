@@ -314,7 +314,8 @@ TEST_F(AppOnScreen, StaysResponsiveWhileAWorkerPostsWithoutPause) {
     RecordProperty("worst_heartbeat_gap_ms", static_cast<int>(worst_gap));
     RecordProperty("click_latency_ms", static_cast<int>(click_latency));
     const std::string status = read_file("/proc/self/status");
-    RecordProperty("peak_memory", status.substr(status.find("VmHWM"), status.find('\n', status.find("VmHWM"))));
+    const size_t peak = status.find("VmHWM");
+    RecordProperty("peak_memory", status.substr(peak, status.find('\n', peak) - peak));
 
     ASSERT_TRUE(process_until([] { return ytcl_is_ytcl_queue_empty() != 0; }));
     std::string count;
