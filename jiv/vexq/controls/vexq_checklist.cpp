@@ -22,11 +22,13 @@ class CLOSED_LIST_NAVIGATION_FILTER : public QObject {
 public:
     explicit CLOSED_LIST_NAVIGATION_FILTER(QComboBox& list) : QObject(&list), m_list(list) {}
 
+    // Asks for the list only for the events it takes: the combo box sends others, such as losing the focus, while
+    // it is being destroyed.
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (m_list.view()->isVisible()) {
-            return false;
-        }
         if (event->type() == QEvent::Wheel) {
+            if (m_list.view()->isVisible()) {
+                return false;
+            }
             event->ignore();
             return true;
         }
@@ -34,7 +36,8 @@ public:
             const auto* key = static_cast<const QKeyEvent*>(event);
             const bool moves = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
                                key->key() == Qt::Key_PageDown;
-            return moves && !key->modifiers().testFlag(Qt::AltModifier);  // Alt with an arrow opens the list
+            // Alt with an arrow opens the list.
+            return moves && !key->modifiers().testFlag(Qt::AltModifier) && !m_list.view()->isVisible();
         }
         return false;
     }
