@@ -2,8 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <vector>
 
@@ -242,6 +245,26 @@ TEST_F(ChecklistOnScreen, OnlyTypingInTheFieldIsAppliedAsTyped) {
             EXPECT_EQ(m_list.currentIndex(), -1) << test.name;
         }
     }
+}
+
+// The wheel over the closed list chooses nothing there and scrolls what holds the list, as over a plain field.
+TEST_F(ChecklistOnScreen, TheWheelOverTheClosedListScrollsWhatHoldsIt) {
+    QScrollArea area;
+    auto* contents = new QWidget;
+    auto* column = new QVBoxLayout(contents);
+    auto* list = new VEXQ_CHECKLIST(nullptr, true);
+    list->addItem("alpha");
+    column->addWidget(list);
+    column->addSpacing(2000);
+    area.setWidget(contents);
+    area.resize(300, 200);
+    brenvox_testing::show_and_activate(area);
+    const QSignalSpy chosen(list, qOverload<int>(&QComboBox::activated));
+    const QPoint middle = list->mapToGlobal(list->rect().center());
+    m_x.wheel(middle.x(), middle.y(), -1);
+    EXPECT_TRUE(brenvox_testing::process_until([&] { return area.verticalScrollBar()->value() > 0; }));
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(list->currentIndex(), -1);
 }
 
 }  // namespace
