@@ -43,6 +43,7 @@ QString pattern_of(const QString& keyword) {
 VEXQ_TREE_FILTER_PROXY_MODEL::VEXQ_TREE_FILTER_PROXY_MODEL(QObject* parent) : QSortFilterProxyModel(parent) {
     // Emitted once the base has connected its own handlers, so that ours come after them.
     connect(this, &QAbstractProxyModel::sourceModelChanged, this, &VEXQ_TREE_FILTER_PROXY_MODEL::watch_source_model);
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this] { m_rows_shown = true; });
 }
 
 VEXQ_TREE_FILTER_PROXY_MODEL::~VEXQ_TREE_FILTER_PROXY_MODEL() = default;
@@ -205,11 +206,26 @@ bool VEXQ_TREE_FILTER_PROXY_MODEL::rejudge(const QModelIndex& first, const QMode
     return false;
 }
 
-// Judges the row and its ancestors again, the nearest first, as what is below each of them has changed.
+// Judges the row and its ancestors again, the nearest first, as what is below each of them has changed: a row hidden
+// now hides a subtree already judged.
 bool VEXQ_TREE_FILTER_PROXY_MODEL::rejudge_ancestors(const QModelIndex& source_parent) {
+    QModelIndexList ancestors;
     for (QModelIndex ancestor = source_parent; ancestor.isValid(); ancestor = ancestor.parent()) {
-        const QModelIndex first = ancestor.siblingAtColumn(0);
-        if (!rejudge(first, first)) {
+        ancestors.append(ancestor.siblingAtColumn(0));
+    }
+    m_rows_shown = false;
+    for (const QModelIndex& ancestor : std::as_const(ancestors)) {
+        if (!rejudge(ancestor, ancestor)) {
+            return false;
+        }
+    }
+    if (!m_rows_shown) {
+        return true;
+    }
+    // An ancestor that was hidden is shown now. The base kept the rows below it as they were while it was hidden,
+    // and judged nothing below it since, so they are judged again from the top.
+    for (auto ancestor = ancestors.crbegin(); ancestor != ancestors.crend(); ++ancestor) {
+        if (!rejudge(*ancestor, *ancestor)) {
             return false;
         }
     }

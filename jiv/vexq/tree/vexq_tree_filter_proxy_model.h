@@ -72,4 +72,5 @@ private:
     bool m_include_invisible_root_child = false;
     QList<int> m_filter_columns;
     QList<QMetaObject::Connection> m_source_connections;
+    bool m_rows_shown = false;  // since it was last cleared: set by every row that this proxy shows anew
 };

@@ -165,12 +165,15 @@ TEST_F(TreeFilter, KeepsWhatAFreshProxyKeepsThroughRandomChanges) {
         }
         return index;
     };
-    for (const bool include_child : {true, false}) {
+    for (const auto [include_child, sorted] : {std::pair(true, false), {false, false}, {true, true}}) {
         QStandardItemModel model;
         fill_tree(model, random_tree(300));
         VEXQ_TREE_FILTER_PROXY_MODEL proxy;
         proxy.set_include_child(include_child);
         proxy.setSourceModel(&model);
+        if (sorted) {
+            proxy.sort(0);
+        }
         proxy.start_filter("ab", true, true);
         texts_of(proxy);
         for (int step = 0; step < 300; ++step) {
@@ -199,7 +202,11 @@ TEST_F(TreeFilter, KeepsWhatAFreshProxyKeepsThroughRandomChanges) {
             fresh.set_include_child(include_child);
             fresh.setSourceModel(&model);
             fresh.start_filter("ab", true, true);
-            ASSERT_EQ(texts_of(proxy), texts_of(fresh)) << "step " << step << ", include child " << include_child;
+            if (sorted) {
+                fresh.sort(0);
+            }
+            ASSERT_EQ(texts_of(proxy), texts_of(fresh))
+                << "step " << step << ", include child " << include_child << ", sorted " << sorted;
         }
     }
 }
