@@ -346,3 +346,21 @@ TEST_F(AppOnScreen, StaysResponsiveWhileAChildPrintsTclWithoutPause) {
     runner.terminate(0);
     thread.join();
 }
+
+TEST_F(AppOnScreen, IdlesWhileFlushingIsOff) {
+    ytcl_set_is_flush_queue_enabled(false);
+    std::thread([] { ytcl_post("incr ::held"); }).join();
+    ASSERT_FALSE(ytcl_is_ytcl_queue_empty());
+    timespec start{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    QTest::qWait(500);
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    const double busy_ms = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+    ytcl_set_is_flush_queue_enabled(true);
+    EXPECT_LT(busy_ms, 100) << "the GUI thread kept trying to drain a queue that may not be drained";
+    ASSERT_TRUE(process_until([] { return ytcl_is_ytcl_queue_empty() != 0; }));
+    std::string count;
+    EXPECT_EQ(ytcl_post("set ::held", true, &count), TCL_OK);
+    EXPECT_EQ(count, "1");
+}
