@@ -219,6 +219,31 @@ TEST(EventLog, EachRunWritesAFileOfItsOwn) {
     }
 }
 
+TEST(EventLog, WritesIntoNoFileOfAnotherRun) {
+    constexpr int SECONDS = 3;
+    constexpr int NAMES_PER_SECOND = 1000;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second < SECONDS; ++second) {
+        const std::string stem =
+            "probe_event_log_" + now.addSecs(second).toString(Qt::ISODate).replace(':', '-').toStdString();
+        for (int suffix = 0; suffix < NAMES_PER_SECOND; ++suffix) {
+            write_file(stem + (suffix == 0 ? "" : '_' + std::to_string(suffix)) + ".json", "[");
+        }
+    }
+    const CHILD_RESULT result = run_forked([] {
+        qputenv("BRENVOX_EVENT_LOGGING", "1");
+        const RUNNING_APP app;
+        QWidget widget;
+        turn_wheel(widget);
+    });
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::vector<std::string> files = list_directory(".");
+    EXPECT_EQ(files.size(), static_cast<size_t>(SECONDS * NAMES_PER_SECOND));
+    for (const std::string& file : files) {
+        ASSERT_EQ(read_file(file), "[") << file;
+    }
+}
+
 namespace {
 
 class AppOnScreen : public X_GUI_TEST {
