@@ -389,3 +389,14 @@ TEST_F(AppOnScreen, IdlesWhileFlushingIsOff) {
     EXPECT_EQ(ytcl_post("set ::held", true, &count), TCL_OK);
     EXPECT_EQ(count, "1");
 }
+
+TEST_F(AppOnScreen, AQuestionOnScreenWhenTheLoopEndsIsDeclined) {
+    VEXQ_MSG_DISPLAY display;
+    const MSG_SCOPED_REPORT report(&display);
+    const MODAL_DRIVER driver([](QWidget&) { QCoreApplication::quit(); });
+    auto asked = std::async(std::launch::async, vexq_message_box, "Save the drawing?", MSG_PROMPT_YES_NO_CANCEL);
+    EXPECT_EQ(QApplication::exec(), 0);
+    ASSERT_EQ(asked.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(asked.get(), MSG_PROMPT::MSG_VALUE_CANCEL);
+    EXPECT_EQ(driver.count(), 1);
+}
