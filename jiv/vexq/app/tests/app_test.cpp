@@ -59,6 +59,21 @@ void turn_wheel(QWidget& widget) {
     QApplication::sendEvent(&widget, &event);
 }
 
+// The name of the event log, but for its suffix and extension, of a run that starts that many seconds after the time.
+std::string log_stem(const QDateTime& time, int seconds) {
+    return "probe_event_log_" + time.addSecs(seconds).toString(Qt::ISODate).replace(':', '-').toStdString();
+}
+
+// A run with the event log on, in which the wheel turns once over a widget.
+CHILD_RESULT run_logging_app() {
+    return run_forked([] {
+        qputenv("BRENVOX_EVENT_LOGGING", "1");
+        const RUNNING_APP app;
+        QWidget widget;
+        turn_wheel(widget);
+    });
+}
+
 std::string query_log(const std::string& filter, const std::string& ending = "") {
     return output_of({"jq", "-c", filter}, {.input = read_file(list_directory(".").at(0)) + ending});
 }
@@ -186,17 +201,11 @@ TEST(EventLog, EachRunWritesAFileOfItsOwn) {
     const QDateTime now = QDateTime::currentDateTime();
     std::vector<std::string> taken;
     for (int second = 0; second < 30; ++second) {
-        const QString time = now.addSecs(second).toString(Qt::ISODate).replace(':', '-');
-        taken.push_back("probe_event_log_" + time.toStdString() + ".json");
+        taken.push_back(log_stem(now, second) + ".json");
         write_file(taken.back(), "[{\"timedelta\": 0");
     }
     for (int run = 0; run < 2; ++run) {
-        const CHILD_RESULT result = run_forked([] {
-            qputenv("BRENVOX_EVENT_LOGGING", "1");
-            const RUNNING_APP app;
-            QWidget widget;
-            turn_wheel(widget);
-        });
+        const CHILD_RESULT result = run_logging_app();
         ASSERT_EQ(result.exit_code, 0) << result.err;
     }
     std::vector<std::string> written;
@@ -224,18 +233,12 @@ TEST(EventLog, WritesIntoNoFileOfAnotherRun) {
     constexpr int NAMES_PER_SECOND = 1000;
     const QDateTime now = QDateTime::currentDateTime();
     for (int second = 0; second < SECONDS; ++second) {
-        const std::string stem =
-            "probe_event_log_" + now.addSecs(second).toString(Qt::ISODate).replace(':', '-').toStdString();
+        const std::string stem = log_stem(now, second);
         for (int suffix = 0; suffix < NAMES_PER_SECOND; ++suffix) {
             write_file(stem + (suffix == 0 ? "" : '_' + std::to_string(suffix)) + ".json", "[");
         }
     }
-    const CHILD_RESULT result = run_forked([] {
-        qputenv("BRENVOX_EVENT_LOGGING", "1");
-        const RUNNING_APP app;
-        QWidget widget;
-        turn_wheel(widget);
-    });
+    const CHILD_RESULT result = run_logging_app();
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const std::vector<std::string> files = list_directory(".");
     EXPECT_EQ(files.size(), static_cast<size_t>(SECONDS * NAMES_PER_SECOND));
