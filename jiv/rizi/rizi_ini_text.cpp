@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QStringList>
+#include <optional>
 
 // The escapes follow the ones QSettings itself writes, since QSettings reads the file.
 
@@ -261,36 +262,95 @@ QString unescaped_name(const QByteArray& escaped) {
 
 }  // namespace
 
+namespace {
+
+bool is_line_end(char ch) {
+    return ch == '\n' || ch == '\r';
+}
+
+// Where the line of the file that starts at `start` ends, as the reader takes it: a backslash takes the character
+// after it (a line end too, with the other line-end character after it), a line end inside quotes goes on to the next
+// line, and a ';' outside quotes begins a comment that runs to the line end. Tells where the first '=' outside quotes
+// is (-1 without one) and whether the line goes on over a line end.
+int line_end(const QByteArray& file, int start, int& equals, bool& continued) {
+    equals = -1;
+    continued = false;
+    bool quoted = false;
+    int end = start;
+    for (; end < file.size(); ++end) {
+        const char ch = file[end];
+        if (is_line_end(ch)) {
+            if (!quoted) {
+                break;
+            }
+            continued = true;
+        } else if (ch == '=') {
+            equals = equals < 0 && !quoted ? end : equals;
+        } else if (ch == '\\') {
+            if (end + 1 < file.size() && is_line_end(file[++end])) {
+                continued = true;
+                if (end + 1 < file.size() && is_line_end(file[end + 1]) && file[end + 1] != file[end]) {
+                    ++end;
+                }
+            }
+        } else if (ch == '"') {
+            quoted = !quoted;
+        } else if (ch == ';' && !quoted) {
+            while (end < file.size() && !is_line_end(file[end])) {
+                ++end;
+            }
+            break;
+        }
+    }
+    return end;
+}
+
+}  // namespace
+
 RIZI_STORED_TEXTS rizi_stored_texts(const QByteArray& file, const RIZI_VALUES& values) {
     RIZI_STORED_TEXTS texts;
     QMap<QString, int> times_named;
-    QString section;
+    // None while the section's name cannot be told for certain: its values are then left out.
+    std::optional<QString> section = QString();
     for (int start = 0; start < file.size();) {
-        // A backslash takes the character after it, a line end too, which then continues the line.
-        int end = start;
+        const char first = file[start];
+        if (first == ' ' || first == '\t' || is_line_end(first)) {
+            ++start;
+            continue;
+        }
+        int equals = -1;
         bool continued = false;
-        for (; end < file.size() && file[end] != '\n' && file[end] != '\r'; ++end) {
-            if (file[end] == '\\' && end + 1 < file.size()) {
-                continued = continued || file[end + 1] == '\n' || file[end + 1] == '\r';
-                ++end;
-            }
-        }
+        const int end = line_end(file, start, equals, continued);
         const QByteArray line = file.mid(start, end - start);
-        start = end + 1;
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.startsWith('[')) {
-            const int close = trimmed.lastIndexOf(']');
-            const QByteArray name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            section = name.compare("general", Qt::CaseInsensitive) == 0 ? QString() : unescaped_name(name);
+        equals -= start;
+        start = end;
+        if (first == ';') {
             continue;
         }
-        const int equals = line.indexOf('=');
-        if (trimmed.isEmpty() || trimmed.startsWith(';') || equals < 0) {
+        if (first == '[') {
+            const int close = line.indexOf(']');
+            const QByteArray name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            if (continued) {
+                section.reset();
+            } else if (name.compare("general", Qt::CaseInsensitive) == 0) {
+                section = QString();
+            } else if (name.compare("%general", Qt::CaseInsensitive) == 0) {
+                section = QString::fromLatin1(name.mid(1));  // the group of values named "General/..."
+            } else {
+                section = unescaped_name(name);
+            }
             continue;
         }
-        const QString key = unescaped_name(line.left(equals).trimmed());
+        if (equals < 0 || !section) {
+            continue;
+        }
+        int key_end = equals;
+        while (key_end > 0 && (line[key_end - 1] == ' ' || line[key_end - 1] == '\t')) {
+            --key_end;
+        }
+        const QString key = unescaped_name(line.left(key_end));
         const QString full_name =
-            (section.isEmpty() ? key : section + '/' + key).split('/', Qt::SkipEmptyParts).join('/');
+            (section->isEmpty() ? key : *section + '/' + key).split('/', Qt::SkipEmptyParts).join('/');
         if (++times_named[full_name] == 1 && !continued && values.contains(full_name)) {
             texts.insert(full_name, line.mid(equals + 1));
         } else {

@@ -235,9 +235,11 @@ TEST(RiziKey, ValuesThatASaveDoesNotChangeKeepTheirText) {
             theirs.setValue(name, value);
         }
     }
-    // Forms that QSettings reads but would not write.
+    // Forms that QSettings reads but would not write: a quoted value goes on over the line end, and a second section
+    // of the group of values named "General/...".
     write_file(settings_file(), read_file(settings_file()) +
-                                    "[Hand]\nspaced =  7 ; note\nold=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\0\\x5)\n");
+                                    "[Hand]\nspaced =  7 ; note\nold=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\0\\x5)\n"
+                                    "quoted=\"two\nlines\"\n[%General]\nhand =  3\n");
     const std::string before = read_file(settings_file());
     const RIZI_VALUES_READ read_before = read_back(settings_file());
 
@@ -251,11 +253,13 @@ TEST(RiziKey, ValuesThatASaveDoesNotChangeKeepTheirText) {
     }
     const std::string after = read_file(settings_file());
     for (const std::string& line : sorted_lines(before)) {
-        if (line != "top=1.5" && !line.starts_with("spaced")) {
+        if (line != "top=1.5" && !line.starts_with("spaced") && !line.starts_with("hand") &&
+            !line.starts_with("quoted") && line != "lines\"") {
             EXPECT_THAT(after, HasSubstr(line + '\n'));
         }
     }
     EXPECT_THAT(after, HasSubstr("\nspaced=  7 ; note\n"));  // the name in the usual spelling, the value as it was
+    EXPECT_THAT(after, HasSubstr("\nhand=  3\n"));
     RIZI_VALUES_READ expected = read_before;
     expected["General/added"] = stored_form(QString("2"));
     expected["top"] = stored_form(QString("2.5"));
