@@ -124,7 +124,8 @@ QString value_text(const QVariant& value) {
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Bool:
-        case QMetaType::Double: {
+        case QMetaType::Double:
+        case QMetaType::QKeySequence: {  // as its portable text, which converts back
             const QString text = value.toString();
             if (text.contains(QChar::Null)) {
                 return "@String(" + text + ')';

@@ -3,12 +3,16 @@
 #include <unistd.h>
 #include <QDataStream>
 #include <QDateTime>
+#include <QKeySequence>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QSettings>
 #include <QSize>
+#include <QSizeF>
 #include <QTimeZone>
+#include <QUrl>
 #include <QVariant>
 
 #include <cerrno>
@@ -177,6 +181,8 @@ TEST(RiziKey, StoresEveryKindOfValueAsQSettingsWouldReadIt) {
         {"rect", QRect(1, -2, 3, 4)},
         {"size", QSize(5, 6)},
         {"point", QPoint(-7, 8)},
+        {"shortcut", QKeySequence("Ctrl+Shift+S")},
+        {"others", QVariantList{QPointF(0.5, 1), QSizeF(2, 3.5), QRectF(0, 1, 2, 3), QUrl("x:/y"), QChar(0x20AC)}},
         {"time", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58), Qt::UTC)},
         {"offset_time", QDateTime(QDate(2024, 7, 1), QTime(10, 30, 15, 250), Qt::OffsetFromUTC, 7200)},
         {"zoned_time", QDateTime(QDate(2024, 7, 1), QTime(10, 30), QTimeZone("America/New_York"))},
