@@ -261,21 +261,22 @@ QString unescaped_name(const QByteArray& escaped) {
     return name;
 }
 
-}  // namespace
-
-namespace {
-
 bool is_line_end(char ch) {
     return ch == '\n' || ch == '\r';
 }
 
-// Where the line of the file that starts at `start` ends, as the reader takes it: a backslash takes the character
-// after it (a line end too, with the other line-end character after it), a line end inside quotes goes on to the next
-// line, and a ';' outside quotes begins a comment that runs to the line end. Tells where the first '=' outside quotes
-// is (-1 without one) and whether the line goes on over a line end.
-int line_end(const QByteArray& file, int start, int& equals, bool& continued) {
-    equals = -1;
-    continued = false;
+// One line of the file as the reader takes it: a backslash takes the character after it (a line end too, with the
+// other line-end character after it), a line end inside quotes goes on to the next line, and a ';' outside quotes ends
+// the line and begins a comment that runs to the end of the line in the file.
+struct INI_LINE {
+    int end = 0;             // of the comment too
+    int text_end = 0;        // where the reader's line ends
+    int equals = -1;         // the first '=' outside quotes, or -1
+    bool continued = false;  // over a line end, or would be once a line follows
+};
+
+INI_LINE line_at(const QByteArray& file, int start) {
+    INI_LINE line;
     bool quoted = false;
     int end = start;
     for (; end < file.size(); ++end) {
@@ -284,12 +285,13 @@ int line_end(const QByteArray& file, int start, int& equals, bool& continued) {
             if (!quoted) {
                 break;
             }
-            continued = true;
+            line.continued = true;
         } else if (ch == '=') {
-            equals = equals < 0 && !quoted ? end : equals;
+            line.equals = line.equals < 0 && !quoted ? end : line.equals;
         } else if (ch == '\\') {
-            if (end + 1 < file.size() && is_line_end(file[++end])) {
-                continued = true;
+            // At the end of the file, it would take the line end that a save writes after it.
+            if (end + 1 == file.size() || is_line_end(file[++end])) {
+                line.continued = true;
                 if (end + 1 < file.size() && is_line_end(file[end + 1]) && file[end + 1] != file[end]) {
                     ++end;
                 }
@@ -297,13 +299,16 @@ int line_end(const QByteArray& file, int start, int& equals, bool& continued) {
         } else if (ch == '"') {
             quoted = !quoted;
         } else if (ch == ';' && !quoted) {
-            while (end < file.size() && !is_line_end(file[end])) {
-                ++end;
-            }
             break;
         }
     }
-    return end;
+    line.text_end = end;
+    line.continued |= quoted;  // at the end of the file: the quotes would go on over the line end of a save
+    while (end < file.size() && !is_line_end(file[end])) {
+        ++end;
+    }
+    line.end = end;
+    return line;
 }
 
 }  // namespace
@@ -319,18 +324,18 @@ RIZI_STORED_TEXTS rizi_stored_texts(const QByteArray& file, const RIZI_VALUES& v
             ++start;
             continue;
         }
-        int equals = -1;
-        bool continued = false;
-        const int end = line_end(file, start, equals, continued);
-        const QByteArray line = file.mid(start, end - start);
-        equals -= start;
-        start = end;
+        const INI_LINE read = line_at(file, start);
+        const QByteArray line = file.mid(start, read.end - start);
+        const QByteArray text = file.mid(start, read.text_end - start);
+        const int equals = read.equals - start;
+        const bool continued = read.continued;
+        start = read.end;
         if (first == ';') {
             continue;
         }
         if (first == '[') {
-            const int close = line.indexOf(']');
-            const QByteArray name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            const int close = text.indexOf(']');
+            const QByteArray name = text.mid(1, close < 0 ? -1 : close - 1).trimmed();
             if (continued) {
                 section.reset();
             } else if (name.compare("general", Qt::CaseInsensitive) == 0) {

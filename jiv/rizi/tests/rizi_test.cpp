@@ -272,6 +272,19 @@ TEST(RiziKey, ValuesThatASaveDoesNotChangeKeepTheirText) {
     EXPECT_EQ(read_back(settings_file()), expected);
 }
 
+// A line that the reader would join to the next one once a line follows it is written anew, never kept: a save puts
+// the values that it adds after it.
+TEST(RiziKey, AValueThatWouldGoOnOverTheNextLineIsWrittenAnew) {
+    for (const std::string ending : {"a=\"open", "a=end\\", "a=\"over\nlines\""}) {
+        write_file(settings_file(), "[Hand]\n" + ending);
+        const RIZI_VALUES_READ before = read_back(settings_file());
+        KEY(KEY::NO_MAIN_KEY).setValue("Hand/b", 2);
+        RIZI_VALUES_READ expected = before;
+        expected["Hand/b"] = stored_form(QString("2"));
+        EXPECT_EQ(read_back(settings_file()), expected) << ending;
+    }
+}
+
 TEST(RiziSave, AFullDiskLeavesTheOldFileAndIsReported) {
     for (const uint64_t room : {100, 1000}) {
         write_file(settings_file(), "");
