@@ -34,6 +34,17 @@ std::string without(std::string text, std::string_view characters) {
     return text;
 }
 
+// What some editors put at the start of a UTF-8 file; it belongs to no line.
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+bool drop_byte_order_mark(std::string& text) {
+    if (!text.starts_with(BYTE_ORDER_MARK)) {
+        return false;
+    }
+    text.erase(0, BYTE_ORDER_MARK.size());
+    return true;
+}
+
 bool is_session_line(const std::string& line) {
     return line.starts_with('[');
 }
@@ -211,7 +222,12 @@ void TST_TEMPLATE::read_template_file() {
     std::vystra_ifstream in(TEMPLATE_FILE);
     TST_SESSION* declared = nullptr;
     TST_SESSION* results = nullptr;
-    for (std::string line; std::getline(in >> std::ws, line);) {
+    bool first = true;
+    for (std::string line; std::getline(in >> std::ws, line); first = false) {
+        // The white space after a mark is skipped as it is at the start of any other line.
+        if (first && drop_byte_order_mark(line)) {
+            line.erase(0, line.find_first_not_of(" \t\v\f\r"));
+        }
         if (is_session_line(line)) {
             declared = &m_template_sessions.emplace_back(TST_SESSION{session_name(line), {}});
             results = declared->name == MESSAGE_SECTION ? nullptr : &m_result_sessions.emplace_back(*declared);
@@ -230,6 +246,7 @@ void TST_TEMPLATE::read_rout_file(const char* name) {
     text << file.rdbuf();
     // A torn block at the end is what a killed flush left, and the next flush cuts it away.
     std::string whole = std::move(text).str();
+    drop_byte_order_mark(whole);
     whole.resize(whole_blocks_of(whole));
     std::istringstream in(std::move(whole));
     std::string session;

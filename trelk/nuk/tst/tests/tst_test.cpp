@@ -242,6 +242,18 @@ TEST(Regtest, TheResultsKeepTheirNamesAndOwners) {
     EXPECT_EQ(figures.survived, figures.cases);
 }
 
+// An editor that saves UTF-8 may put a byte-order mark first; it hides no session.
+TEST(Regtest, AByteOrderMarkHidesNoSession) {
+    write_file("reg.rin", "\xEF\xBB\xBF[s]\nk = v\n");
+    tst_set_regtest_mode(true);
+    EXPECT_EQ(template_value("s", "k"), "v");
+    write_file("marked.rout", "\xEF\xBB\xBF[s]\nk = 1\n\n\n");
+    tst_set_rout_filename("read.rout", false);
+    tst_read_rout_file("marked.rout");
+    EXPECT_TRUE(tst_flush_rout());
+    EXPECT_EQ(read_file("read.rout"), block_of("1"));
+}
+
 // A torn block of ours at the end is cut away before the next one; what another writer left there stays.
 TEST(Regtest, AFlushCutsOnlyATornBlock) {
     const struct {
