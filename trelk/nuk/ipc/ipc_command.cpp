@@ -124,8 +124,9 @@ void IPC_COMMAND::parse_output(gsl::span<char> chunk) {
 }
 
 void IPC_COMMAND::process_line(const std::string& line) {
+    const bool ends_line = !std::exchange(m_state->line_goes_on, false);
     if (m_state->tcl_mode) {
-        m_state->tcl_reader.take_line(line, !std::exchange(m_state->line_goes_on, false));
+        m_state->tcl_reader.take_line(line, ends_line);
     } else {
         msg_create_IIPC_COMMAND_INFO(line)->post();
     }
