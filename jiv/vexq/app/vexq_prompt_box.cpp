@@ -82,6 +82,8 @@ MSG_PROMPT::MSG_VALUE vexq_run_prompt_box(MSG_PROMPT& prompt) {
     QMessageBox box;
     box.setWindowIcon(vexq_get_icon(VEXQ_BRENVOX_ICON));
     box.setWindowTitle("Brenvox");
+    // Texts are made from file names and the like: Qt must not guess that one is HTML.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(prompt.get_msg_text()));
     if (prompt.get_show_dont_show_again_checkbox()) {
         box.setCheckBox(new QCheckBox("Don't show this message again", &box));
