@@ -59,6 +59,23 @@ TEST(SetFiles, AnotherProcessRestoresWhatWasSavedAndAppended) {
     EXPECT_FALSE(HIGHLIGHTS::find_set("h")->is_visible());
 }
 
+// A pipe keeps nothing to read back, so sets appended to one are those of the save alone, and the save never waits.
+TEST(SetFiles, SetsAppendedToAPipeAreWrittenIntoIt) {
+    ASSERT_EQ(mkfifo("sets.pipe", 0600), 0);
+    CHILD_PROCESS reader({"cat", "sets.pipe"}, {.time_limit = std::chrono::seconds(10)});
+    const CHILD_RESULT saver = run_forked(
+        [] {
+            COLORS::create_set("piped");
+            std::_Exit(FILES::save_sets("color", "sets.pipe", true) ? 0 : 1);
+        },
+        {.time_limit = std::chrono::seconds(10)});
+    const CHILD_RESULT read = reader.wait();
+    EXPECT_EQ(saver.exit_code, 0) << (saver.timed_out ? "the save waited for ever" : saver.err);
+    const nlohmann::json sets = nlohmann::json::parse(read.out, nullptr, false);
+    ASSERT_TRUE(sets.is_array() && !sets.empty()) << read.out;
+    EXPECT_EQ(sets[0].value("name", ""), "piped");
+}
+
 TEST(SetFiles, AppendingKeepsArraysAndReplacesEmptyDocuments) {
     COLORS::create_set("c");
     const struct {
