@@ -229,7 +229,7 @@ TEST(EventLog, EachRunWritesAFileOfItsOwn) {
 }
 
 TEST(EventLog, WritesIntoNoFileOfAnotherRun) {
-    constexpr int SECONDS = 3;
+    constexpr int SECONDS = 10;  // for a slow start under a sanitizer or a loaded machine
     constexpr int NAMES_PER_SECOND = 1000;
     const QDateTime now = QDateTime::currentDateTime();
     for (int second = 0; second < SECONDS; ++second) {
