@@ -15,9 +15,11 @@ protected:
     // Moves and sizes a shown window, and returns where it went.
     QRect place(QWidget& window, QPoint at, QSize size) const {
         const std::string id = std::to_string(window.winId());
+        const QPoint before = window.pos();
         m_x.xdotool({"windowsize", id, std::to_string(size.width()), std::to_string(size.height())});
         m_x.xdotool({"windowmove", id, std::to_string(at.x()), std::to_string(at.y())});
-        EXPECT_TRUE(process_until([&] { return window.size() == size && window.pos() != QPoint(); }));
+        // A window shown before already has a place of its own: wait until the move has arrived too.
+        EXPECT_TRUE(process_until([&] { return window.size() == size && window.pos() != before; }));
         return window.geometry();
     }
 
