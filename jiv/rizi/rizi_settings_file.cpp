@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 #include <cerrno>
@@ -55,9 +56,15 @@ std::optional<FILE_IDENTITY> identity_of(const std::string& path) {
 }
 
 // What was last read of each file, so that opening a key on a file that has not changed costs no parsing.
+struct READ_FILE {
+    FILE_IDENTITY identity;
+    RIZI_VALUES values;
+    RIZI_STORED_TEXTS texts;
+};
+
 struct READ_CACHE {
     std::mutex mutex;
-    std::map<std::string, std::pair<FILE_IDENTITY, RIZI_VALUES>> files;
+    std::map<std::string, READ_FILE> files;
 };
 
 READ_CACHE& read_cache() {
@@ -115,19 +122,35 @@ int replace(const std::string& path, const QByteArray& text) {
     return file.commit() ? 0 : file.error();
 }
 
+// Removes the entry of that name and every entry below it; an empty name removes all.
+template <class MAP>
+void remove_with_group(const QString& name, MAP& map) {
+    if (name.isEmpty()) {
+        map.clear();
+        return;
+    }
+    map.remove(name);
+    for (auto entry = map.lowerBound(name + '/'); entry != map.end() && is_within(entry.key(), name);) {
+        entry = map.erase(entry);
+    }
+}
+
+// A value that a change sets is written anew: even an equal one may have been read from another form.
+void forget_changed_texts(const RIZI_CHANGE& change, RIZI_STORED_TEXTS& texts) {
+    if (change.value) {
+        texts.remove(change.name);
+    } else {
+        remove_with_group(change.name, texts);
+    }
+}
+
 }  // namespace
 
 void rizi_apply_change(const RIZI_CHANGE& change, RIZI_VALUES& values) {
     if (change.value) {
         values.insert(change.name, *change.value);
-    } else if (change.name.isEmpty()) {
-        values.clear();
     } else {
-        values.remove(change.name);
-        for (auto entry = values.lowerBound(change.name + '/');
-             entry != values.end() && is_within(entry.key(), change.name);) {
-            entry = values.erase(entry);
-        }
+        remove_with_group(change.name, values);
     }
 }
 
@@ -139,7 +162,7 @@ std::string rizi_settings_path() {
     return FIO_PATH(gen_get_user_profile_directory(), "brenvox2.zreg").fullpath();
 }
 
-std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path) {
+std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path, RIZI_STORED_TEXTS* texts) {
     // QSettings opens a file and then asks for its size and time, which another process may have replaced in between,
     // and keeps what it read under the later size and time for the rest of the process. Through a descriptor of its
     // own, it sees one file throughout. Every save moves the file's time on, so a number that names another file later
@@ -159,24 +182,36 @@ std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path) {
     {
         const std::scoped_lock lock(cache.mutex);
         if (const auto cached = cache.files.find(path);
-            cached != cache.files.end() && cached->second.first == identity) {
-            return cached->second.second;  // shared, not copied
+            cached != cache.files.end() && cached->second.identity == identity) {
+            if (texts != nullptr) {
+                *texts = cached->second.texts;
+            }
+            return cached->second.values;  // shared, not copied
         }
     }
     RIZI_VALUES values;
+    RIZI_STORED_TEXTS stored;
     try {
-        const QSettings settings(QString::fromStdString(osi_descriptor_name(file.get())), QSettings::IniFormat);
+        const QString name = QString::fromStdString(osi_descriptor_name(file.get()));
+        const QSettings settings(name, QSettings::IniFormat);
         if (is_damaged(settings)) {
             FIO_FILE_SYSTEM::copy(path, path + CORRUPT_SUFFIX, true, false);
         }
         values = values_of(settings);
+        QFile text(name);
+        if (text.open(QIODevice::ReadOnly)) {
+            stored = rizi_stored_texts(text.readAll(), values);
+        }
     } catch (...) {
         FIO_FILE_SYSTEM::remove_if_exists(path + CORRUPT_SUFFIX);
         FIO_FILE_SYSTEM::rename(path, path + CORRUPT_SUFFIX);
         return RIZI_VALUES();
     }
+    if (texts != nullptr) {
+        *texts = stored;
+    }
     const std::scoped_lock lock(cache.mutex);
-    cache.files.insert_or_assign(path, std::pair{identity, values});
+    cache.files.insert_or_assign(path, READ_FILE{identity, values, std::move(stored)});
     return values;
 }
 
@@ -194,19 +229,22 @@ int rizi_save_settings(const std::string& path, const std::vector<RIZI_CHANGE>& 
             return timed_out ? ETIMEDOUT : ENOLCK;
         }
     }
-    std::optional<RIZI_VALUES> read = rizi_read_settings(path);
+    RIZI_STORED_TEXTS texts;
+    std::optional<RIZI_VALUES> read = rizi_read_settings(path, &texts);
     if (!read) {
         return errno;  // an unreadable file is not replaced with the changes alone
     }
     RIZI_VALUES values = std::move(*read);
     for (const RIZI_CHANGE& change : changes) {
         rizi_apply_change(change, values);
+        forget_changed_texts(change, texts);
     }
-    const int error = replace(path, rizi_ini_text(values));
+    RIZI_STORED_TEXTS written;
+    const int error = replace(path, rizi_ini_text(values, texts, &written));
     if (const std::optional<FILE_IDENTITY> identity = identity_of(path); error == 0 && identity) {
         // Known while no other process may save, so that the next key needs not read the file again.
         const std::scoped_lock lock(read_cache().mutex);
-        read_cache().files.insert_or_assign(path, std::pair{*identity, values});
+        read_cache().files.insert_or_assign(path, READ_FILE{*identity, values, std::move(written)});
     }
     if (!in_place) {
         savers.unlock();
