@@ -196,6 +196,39 @@ TEST(IpcCommand, AChildThatLeavesABackgroundProcessEndsAtOnce) {
     kill(std::stoi(runner.lines[0]), SIGKILL);
 }
 
+// A descendant that keeps writing does not keep the run going either: at most a pipe's worth more is read.
+TEST(IpcCommand, AChildThatLeavesAWritingProcessEndsAtOnce) {
+    RECORDER runner;
+    runner.disable_tcl_mode();
+    THR_PROCESS_EXIT_CODE exit;
+    auto ran = std::async(std::launch::async,
+                          [&] { return runner.run("sh -c 'echo $$; exec yes' & sleep 1; exit 4", "", true, &exit); });
+    const bool is_prompt = ran.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(is_prompt);
+    if (!is_prompt) {
+        runner.terminate(0);
+    }
+    EXPECT_TRUE(ran.get());
+    EXPECT_EQ(exit.exit_code, 4);
+    ASSERT_FALSE(runner.lines.empty());
+    kill(std::stoi(runner.lines[0]), SIGKILL);
+}
+
+TEST(IpcCommand, ANestedRunnerEndsItsOwnTreeAndLives) {
+    std::remove("ready");
+    std::remove("ids");
+    RECORDER outer;
+    THR_PROCESS_EXIT_CODE exit;
+    auto ran = std::async(std::launch::async,
+                          [&] { return outer.run("ipc_child end " + thr_quote_argument(TREE), "", false, &exit); });
+    ASSERT_TRUE(wait_until(tree_is_ready));
+    ASSERT_EQ(outer.get_process_status(0), IPC_COMMAND::RUNNING);
+    outer.write_to_stdin("\n", 1);
+    EXPECT_TRUE(ran.get());
+    EXPECT_EQ(exit.exit_code, 0);
+    EXPECT_TRUE(wait_until(tree_is_gone, std::chrono::seconds(10)));
+}
+
 // A line without end is passed on in pieces of 16 MiB, not gathered in memory.
 TEST(IpcCommand, AnEndlessLineIsPassedOnInPieces) {
     static constexpr size_t PIECE = 16 * 1024 * 1024;
@@ -260,6 +293,8 @@ TEST(IpcCommand, AnInterruptEndsTheChildrenBeforeTheProgramsOwnHandler) {
 
 // A handler that passes the signal on to the one it replaced, the library's own, runs once.
 TEST(IpcCommand, AnInterruptReachesAChainingHandlerOnce) {
+    std::remove("ready");
+    std::remove("ids");
     CHILD_PROCESS parent({staged_file("ipc_child"), "run_chaining_handler", TREE},
                          {.time_limit = std::chrono::seconds(20)});
     ASSERT_TRUE(wait_until(tree_is_ready));
