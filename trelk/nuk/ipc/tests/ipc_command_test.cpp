@@ -251,7 +251,12 @@ TEST(IpcCommand, AnEndlessLineIsPassedOnInPieces) {
     runner.disable_tcl_mode();
     const std::string size = std::to_string(18 * PIECE + 10);
     ASSERT_TRUE(runner.run("head -c " + size + " /dev/zero | tr '\\0' x; printf 'end\\r\\nnext\\n'", "", true));
-    EXPECT_LT(peak_kb() - before_kb, 64 * 1024) << "of 300 MB in one line";
+#ifdef __SANITIZE_THREAD__
+    constexpr long LIMIT_KB = 128 * 1024;  // the thread sanitizer's shadow of the pieces, too
+#else
+    constexpr long LIMIT_KB = 64 * 1024;
+#endif
+    EXPECT_LT(peak_kb() - before_kb, LIMIT_KB) << "of 300 MB in one line";
     std::vector<std::string> expected(18, "piece");
     expected.insert(expected.end(), {"xxxxxxxxxxend", "next", ""});
     EXPECT_EQ(runner.lines, expected);
