@@ -436,6 +436,55 @@ TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
     EXPECT_FALSE(file_exists(std::string(DATABASE) + ".mtx.flock"));
 }
 
+// A second name of the file in another directory leads to the same rows: the program that comes second through it
+// neither empties nor adds to the first one's database, and writes its own beside the name it was given.
+TEST(SqliteDisplay, TwoProgramsOnTwoHardLinksOfOneFileKeepApart) {
+    std::filesystem::create_directory("other");
+    CHILD_PROCESS first([] {
+        DISPLAY display;
+        int trees = 0;
+        while (!file_exists("stop")) {
+            for (int count = 0; count < 50; ++count, ++trees) {
+                display.post(make("first " + std::to_string(trees)));
+            }
+            display.flush_message_queue();
+            if (trees == 50) {
+                std::puts("started");
+                std::fflush(stdout);
+            }
+        }
+        display.stop_and_flush();
+        std::printf("%d trees\n", trees);
+    });
+    ASSERT_TRUE(first.wait_for_output("started"));
+    std::filesystem::create_hard_link(DATABASE, "other/test.zmsgdb");
+    const CHILD_RESULT second = run_forked([] {
+        DISPLAY display("other/test.zmsgdb");
+        for (int tree = 0; tree < 500; ++tree) {
+            display.post(make("second " + std::to_string(tree)));
+            if (tree % 100 == 0) {
+                display.flush_message_queue();
+            }
+        }
+    });
+    write_file("stop", "");
+    const std::string first_out = first.wait().out;
+    ASSERT_TRUE(first_out.starts_with("started\n")) << first_out;
+    const std::string trees = std::to_string(std::stoi(first_out.substr(8)));
+    EXPECT_EQ(query("SELECT count(*), count(DISTINCT text) FROM messages; "
+                    "SELECT count(*) FROM messages WHERE text LIKE 'second%'"),
+              trees + '|' + trees + "\n0\n");
+    std::vector<std::string> own_files;
+    for (const auto& entry : std::filesystem::directory_iterator("other")) {
+        if (entry.path().filename() != "test.zmsgdb" && entry.path().extension() == ".zmsgdb") {
+            own_files.push_back(entry.path().string());
+        }
+    }
+    ASSERT_EQ(own_files.size(), 1) << second.out;
+    EXPECT_EQ(output_of({"sqlite3", own_files.front(), "SELECT count(*), count(DISTINCT text) FROM messages"}),
+              "500|500\n");
+}
+
 // Two spellings of one file are one file; the lock goes with the last display.
 TEST(SqliteDisplay, TwoDisplaysOfOneProcessOnTwoSpellingsOfOneFile) {
     std::filesystem::create_directory("sub");
