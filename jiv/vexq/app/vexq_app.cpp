@@ -173,8 +173,8 @@ VEXQ_MAIN_WINDOW* VEXQ_APP::get_main_window() {
 void VEXQ_APP::flush_tcl_queue() {
     ytcl_flush_queue(false, false);
     // A drain runs only what was queued when it began. What is left runs as soon as the events that wait meanwhile
-    // have been handled, not a whole interval later.
-    if (ytcl_is_ytcl_queue_empty() == 0) {
+    // have been handled, not a whole interval later; while draining is switched off, only the timer tries again.
+    if (ytcl_get_is_flush_queue_enabled() && ytcl_is_ytcl_queue_empty() == 0) {
         if (auto* drain_again = findChild<QTimer*>(DRAIN_AGAIN_TIMER, Qt::FindDirectChildrenOnly)) {
             drain_again->start();
         }

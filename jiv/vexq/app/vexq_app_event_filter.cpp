@@ -114,7 +114,8 @@ VEXQ_APP_EVENT_FILTER::VEXQ_APP_EVENT_FILTER(QObject* parent)
     if (!m_is_enabled) {
         return;
     }
-    if (create_log_file()) {
+    m_has_file = create_log_file();
+    if (m_has_file) {
         m_start_time = QDateTime::currentMSecsSinceEpoch();
     }
 }
@@ -163,7 +164,7 @@ void VEXQ_APP_EVENT_FILTER::log_event(const QObject& receiver, const QEvent& eve
 }
 
 bool VEXQ_APP_EVENT_FILTER::append(const QByteArray& text) {
-    if (!m_log_file.open(QIODevice::Append)) {
+    if (!m_has_file || !m_log_file.open(QIODevice::Append)) {
         return false;
     }
     m_log_file.write(text);

@@ -85,8 +85,9 @@ OSI_EXPORT OSI_DESCRIPTOR osi_open_to_inspect(const std::string& native);
 OSI_EXPORT OSI_DESCRIPTOR osi_open_in_place(const std::string& native);
 
 // When the name stands for one of this process's own descriptors (/dev/stdout, /dev/stderr, /dev/fd/N,
-// /proc/self/fd/N, or a link that leads to one of them), a duplicate of that descriptor: writes to it go where the
-// process's own writes go, after them, even when the descriptor leads to a regular file. The C library's stream on
+// /proc/self/fd/N, or a link that leads to one of them), or for the regular file that standard output or error writes
+// (by its own name or a link to it), a duplicate of that descriptor: writes to it go where the process's own writes
+// go, after them, even when the descriptor leads to a regular file. The C library's stream on
 // the descriptor is flushed first, so that lines keep their order. No value for any other name; a closed descriptor,
 // with errno set, when the duplicate cannot be made.
 OSI_EXPORT std::optional<OSI_DESCRIPTOR> osi_own_descriptor_named(const std::string& native);

@@ -1,6 +1,7 @@
 #include "trelk/nuk/osi/osi_native_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -242,25 +243,54 @@ std::string with_real_directory(const std::string& name) {
     return std::string(real.get()) + (std::string_view(real.get()) == "/" ? "" : "/") + base;
 }
 
-}  // namespace
-
-std::optional<OSI_DESCRIPTOR> osi_own_descriptor_named(const std::string& native) {
+// The descriptor that the name or the links it leads through stand for, or -1.
+int descriptor_named(const std::string& native) {
     std::string name = native;
     for (int hop = 0; hop < MAX_LINK_HOPS && !name.empty(); ++hop) {
         name = with_real_directory(name);
         if (const int descriptor = name.empty() ? -1 : descriptor_of(name); descriptor >= 0) {
-            if (descriptor == 1 || descriptor == 2) {
-                std::fflush(descriptor == 1 ? stdout : stderr);
-            }
-            return OSI_DESCRIPTOR(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+            return descriptor;
         }
         const auto content = name.empty() ? std::nullopt : osi_read_link(name);
         if (!content) {
-            return std::nullopt;
+            return -1;
         }
         name = content->starts_with('/') ? *content : name.substr(0, name.rfind('/') + 1) + *content;
     }
-    return std::nullopt;
+    return -1;
+}
+
+// Standard output or error when the name leads to the very regular file that it writes (`program > log`, with the
+// log named by its own name or a link), or -1. A write through another opening of that file would land at that
+// opening's end, and the stream's later lines, written at the stream's own position, would cover it.
+int stream_writing_file(const std::string& native) {
+    struct stat named {};
+    if (stat(native.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) {
+        return -1;
+    }
+    for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat stream {};
+        if (fstat(descriptor, &stream) == 0 && stream.st_dev == named.st_dev && stream.st_ino == named.st_ino) {
+            return descriptor;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::optional<OSI_DESCRIPTOR> osi_own_descriptor_named(const std::string& native) {
+    int descriptor = descriptor_named(native);
+    if (descriptor < 0) {
+        descriptor = stream_writing_file(native);
+    }
+    if (descriptor < 0) {
+        return std::nullopt;
+    }
+    if (descriptor == STDOUT_FILENO || descriptor == STDERR_FILENO) {
+        std::fflush(descriptor == STDOUT_FILENO ? stdout : stderr);
+    }
+    return OSI_DESCRIPTOR(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
 }
 
 bool osi_copy_content(int source, int target) {

@@ -59,6 +59,21 @@ void turn_wheel(QWidget& widget) {
     QApplication::sendEvent(&widget, &event);
 }
 
+// The name of the event log, but for its suffix and extension, of a run that starts that many seconds after the time.
+std::string log_stem(const QDateTime& time, int seconds) {
+    return "probe_event_log_" + time.addSecs(seconds).toString(Qt::ISODate).replace(':', '-').toStdString();
+}
+
+// A run with the event log on, in which the wheel turns once over a widget.
+CHILD_RESULT run_logging_app() {
+    return run_forked([] {
+        qputenv("BRENVOX_EVENT_LOGGING", "1");
+        const RUNNING_APP app;
+        QWidget widget;
+        turn_wheel(widget);
+    });
+}
+
 std::string query_log(const std::string& filter, const std::string& ending = "") {
     return output_of({"jq", "-c", filter}, {.input = read_file(list_directory(".").at(0)) + ending});
 }
@@ -186,17 +201,11 @@ TEST(EventLog, EachRunWritesAFileOfItsOwn) {
     const QDateTime now = QDateTime::currentDateTime();
     std::vector<std::string> taken;
     for (int second = 0; second < 30; ++second) {
-        const QString time = now.addSecs(second).toString(Qt::ISODate).replace(':', '-');
-        taken.push_back("probe_event_log_" + time.toStdString() + ".json");
+        taken.push_back(log_stem(now, second) + ".json");
         write_file(taken.back(), "[{\"timedelta\": 0");
     }
     for (int run = 0; run < 2; ++run) {
-        const CHILD_RESULT result = run_forked([] {
-            qputenv("BRENVOX_EVENT_LOGGING", "1");
-            const RUNNING_APP app;
-            QWidget widget;
-            turn_wheel(widget);
-        });
+        const CHILD_RESULT result = run_logging_app();
         ASSERT_EQ(result.exit_code, 0) << result.err;
     }
     std::vector<std::string> written;
@@ -216,6 +225,25 @@ TEST(EventLog, EachRunWritesAFileOfItsOwn) {
                  "import json,sys; print(any(r['event']['eventType'] == 31 for r in json.load(open(sys.argv[1]))))",
                  file}),
             "True\n");
+    }
+}
+
+TEST(EventLog, WritesIntoNoFileOfAnotherRun) {
+    constexpr int SECONDS = 10;  // for a slow start under a sanitizer or a loaded machine
+    constexpr int NAMES_PER_SECOND = 1000;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second < SECONDS; ++second) {
+        const std::string stem = log_stem(now, second);
+        for (int suffix = 0; suffix < NAMES_PER_SECOND; ++suffix) {
+            write_file(stem + (suffix == 0 ? "" : '_' + std::to_string(suffix)) + ".json", "[");
+        }
+    }
+    const CHILD_RESULT result = run_logging_app();
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::vector<std::string> files = list_directory(".");
+    EXPECT_EQ(files.size(), static_cast<size_t>(SECONDS * NAMES_PER_SECOND));
+    for (const std::string& file : files) {
+        ASSERT_EQ(read_file(file), "[") << file;
     }
 }
 
@@ -345,4 +373,33 @@ TEST_F(AppOnScreen, StaysResponsiveWhileAChildPrintsTclWithoutPause) {
     EXPECT_FALSE(has_ended) << "the click came only after the child had ended";
     runner.terminate(0);
     thread.join();
+}
+
+TEST_F(AppOnScreen, IdlesWhileFlushingIsOff) {
+    ytcl_set_is_flush_queue_enabled(false);
+    std::thread([] { ytcl_post("incr ::held"); }).join();
+    ASSERT_FALSE(ytcl_is_ytcl_queue_empty());
+    timespec start{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    QTest::qWait(500);
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    const double busy_ms = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+    ytcl_set_is_flush_queue_enabled(true);
+    EXPECT_LT(busy_ms, 100) << "the GUI thread kept trying to drain a queue that may not be drained";
+    ASSERT_TRUE(process_until([] { return ytcl_is_ytcl_queue_empty() != 0; }));
+    std::string count;
+    EXPECT_EQ(ytcl_post("set ::held", true, &count), TCL_OK);
+    EXPECT_EQ(count, "1");
+}
+
+TEST_F(AppOnScreen, AQuestionOnScreenWhenTheLoopEndsIsDeclined) {
+    VEXQ_MSG_DISPLAY display;
+    const MSG_SCOPED_REPORT report(&display);
+    const MODAL_DRIVER driver([](QWidget&) { QCoreApplication::quit(); });
+    auto asked = std::async(std::launch::async, vexq_message_box, "Save the drawing?", MSG_PROMPT_YES_NO_CANCEL);
+    EXPECT_EQ(QApplication::exec(), 0);
+    ASSERT_EQ(asked.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(asked.get(), MSG_PROMPT::MSG_VALUE_CANCEL);
+    EXPECT_EQ(driver.count(), 1);
 }

@@ -225,6 +225,31 @@ TEST(Regtest, WritersThroughAnyNameLoseNothing) {
     EXPECT_THAT(list_directory("."), testing::ElementsAre("reg.rout", "sub"));
 }
 
+// A program run as `program > log` whose results file is that log under another name (the name itself, or a link to
+// it): its own lines and the block must all arrive, in the order written. Standard output writes at its own position,
+// so a block appended through a second open of the file would be overwritten by the lines that follow it.
+TEST(Regtest, TheFileBehindStandardOutputKeepsTheBlockAndTheLines) {
+    std::filesystem::create_symlink("log.txt", "link.rout");
+    for (const char* name : {"log.txt", "link.rout", "./log.txt"}) {
+        SCOPED_TRACE(name);
+        CHILD_PROCESS writer([name] {
+            if (std::freopen("log.txt", "w", stdout) == nullptr) {
+                _exit(2);
+            }
+            std::printf("before\n");
+            tst_set_regtest_mode(true);
+            tst_set_rout_filename(name, false);
+            tst_set_value("s", "k", "v");
+            const bool flushed = tst_flush_rout();
+            std::printf("after\n");
+            std::fflush(stdout);
+            _exit(flushed ? 0 : 1);
+        });
+        EXPECT_EQ(writer.wait().exit_code, 0);
+        EXPECT_EQ(read_file("log.txt"), "before\n[s]\nk = v\n\n\nafter\n");
+    }
+}
+
 TEST(Regtest, TheResultsKeepTheirNamesAndOwners) {
     tst_set_regtest_mode(true);
     const STORE_FIGURES figures = try_names_and_owners({

@@ -1,6 +1,7 @@
 #include "trelk/nuk/ytcl/interpreter/ytcl_queue.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -134,6 +135,26 @@ TEST(Queue, APosterHeldBackGoesOnWhenNobodyDrains) {
     }).join();
     ytcl_flush_queue(false, false);
     EXPECT_EQ(eval("set posts"), std::to_string(QUEUE_CAPACITY + 11));
+}
+
+// As at the end of the event loop, while a worker is still posting without pause.
+TEST(Queue, ClosingLetsAHeldBackPosterGoOnAtOnce) {
+    std::atomic<int> posted = 0;
+    std::jthread poster([&] {
+        for (int number = 0; number <= QUEUE_CAPACITY; ++number) {
+            ytcl_post("incr posts");
+            ++posted;
+        }
+    });
+    ASSERT_TRUE(brenvox_testing::wait_until([&] { return posted == QUEUE_CAPACITY; }));
+    const auto closed_at = std::chrono::steady_clock::now();
+    ytcl_close_queue(CLOSING);
+    poster.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - closed_at, std::chrono::milliseconds(500))
+        << "the poster waited for a drain that will not come";
+    ytcl_reopen_queue();
+    ytcl_flush_queue(false, false);
+    EXPECT_EQ(eval("set posts"), std::to_string(QUEUE_CAPACITY + 1)) << "what nobody waits for is kept";
 }
 
 TEST(Queue, AClosedQueueAnswersWaitingPostersAtOnce) {
