@@ -65,25 +65,38 @@ TEST(ThrFileMutex, HardLinksInTwoDirectoriesShareOneLock) {
     EXPECT_EQ(read_file("one/counter"), std::to_string(PROCESSES * ROUNDS));
 }
 
-// A waiter that came by another name holds the replaced file when the holder lets go; it takes the new one instead.
+// A waiter that came by another name while the holder replaced the file locks the file that replaced it.
 TEST(ThrFileMutex, AWaiterFollowsTheFileThatReplacedTheOneItWaitedFor) {
     fs::create_directories("d");
     write_file("d/f", "old");
     fs::create_symlink("d/f", "link");
-    THR_IP_FILE_MUTEX_OBJ holder("d/f");
-    ASSERT_EQ(outcome(holder.try_lock()), "locked");
-    std::string waited;
+    CHILD_PROCESS holder([] {
+        THR_IP_FILE_MUTEX_OBJ mutex("d/f");
+        if (!mutex.try_lock()) {
+            std::_Exit(1);
+        }
+        std::puts("held");
+        std::fflush(stdout);
+        while (!file_exists("go")) {
+            std::this_thread::sleep_for(1ms);
+        }
+        std::this_thread::sleep_for(100ms);
+        write_file("d/f.new", "new");
+        fs::rename("d/f.new", "d/f");
+    });
+    ASSERT_TRUE(holder.wait_for_output("held"));
     THR_IP_FILE_MUTEX_OBJ waiter("link");
-    std::thread waiting([&] { waited = outcome(waiter.try_lock_for(20s)); });
-    std::this_thread::sleep_for(100ms);
-    write_file("d/f.new", "new");
-    fs::rename("d/f.new", "d/f");
-    holder.unlock();
-    waiting.join();
-    EXPECT_EQ(waited, "locked");
-    EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ("d/f").try_lock()), "busy");
+    write_file("go", "");
+    EXPECT_EQ(outcome(waiter.try_lock_for(20s)), "locked");
+    EXPECT_EQ(holder.wait().exit_code, 0);
+    const auto other_process_gets = [] {
+        return run_forked([] { std::_Exit(outcome(THR_IP_FILE_MUTEX_OBJ("d/f").try_lock()) == "busy" ? 2 : 3); })
+            .exit_code;
+    };
+    EXPECT_EQ(other_process_gets(), 2);
+    EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ("d/f").try_lock()), "busy");  // nor another lock of this process
     waiter.unlock();
-    EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ("d/f").try_lock()), "locked");
+    EXPECT_EQ(other_process_gets(), 3);
 }
 
 // A name that leads to nothing yet, or to a file that cannot be read, is still locked by its name, and a file made
