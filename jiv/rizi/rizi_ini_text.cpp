@@ -143,11 +143,14 @@ QString value_text(const QVariant& value) {
             return QString("@Point(%1 %2)").arg(p.x()).arg(p.y());
         }
         default: {
+            // A date and time keeps its offset or zone only in the newer stream form, which QSettings takes for it
+            // alone.
+            const bool is_date_time = value.userType() == QMetaType::QDateTime;
             QByteArray bytes;
             QDataStream stream(&bytes, QIODevice::WriteOnly);
-            stream.setVersion(QDataStream::Qt_4_0);
+            stream.setVersion(is_date_time ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
             stream << value;
-            return "@Variant(" + bytes_as_text(bytes) + ')';
+            return (is_date_time ? "@DateTime(" : "@Variant(") + bytes_as_text(bytes) + ')';
         }
     }
 }
@@ -186,7 +189,7 @@ QByteArray section_line(const QString& section) {
 
 }  // namespace
 
-QByteArray rizi_ini_text(const RIZI_VALUES& values) {
+QByteArray rizi_ini_text(const RIZI_VALUES& values, const RIZI_STORED_TEXTS& stored, RIZI_STORED_TEXTS* written) {
     QMap<QString, RIZI_VALUES> sections;
     for (auto entry = values.cbegin(); entry != values.cend(); ++entry) {
         const int slash = entry.key().indexOf('/');
@@ -202,9 +205,97 @@ QByteArray rizi_ini_text(const RIZI_VALUES& values) {
         for (auto entry = section->cbegin(); entry != section->cend(); ++entry) {
             append_escaped_name(entry.key(), text);
             text += '=';
-            append_value(entry.value(), text);
+            const QString full_name = section.key().isEmpty() ? entry.key() : section.key() + '/' + entry.key();
+            const int value_start = text.size();
+            if (const auto kept = stored.constFind(full_name); kept != stored.cend()) {
+                text += *kept;
+            } else {
+                append_value(entry.value(), text);
+            }
+            if (written != nullptr) {
+                written->insert(full_name, text.mid(value_start));
+            }
             text += '\n';
         }
     }
     return text;
+}
+
+namespace {
+
+int hex_value(char ch) {
+    if (ch >= '0' && ch <= '9') {
+        return ch - '0';
+    }
+    if (ch >= 'a' && ch <= 'f') {
+        return ch - 'a' + 10;
+    }
+    return ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+}
+
+// A name part as the reader takes it: '\' separates groups, "%XX" and "%UXXXX" are characters.
+QString unescaped_name(const QByteArray& escaped) {
+    QString name;
+    for (int i = 0; i < escaped.size(); ++i) {
+        const char ch = escaped[i];
+        if (ch == '\\') {
+            name += '/';
+            continue;
+        }
+        const int digits = i + 1 < escaped.size() && escaped[i + 1] == 'U' ? 4 : 2;
+        const int first = i + 1 + (digits == 4 ? 1 : 0);
+        int code = ch == '%' && first + digits <= escaped.size() ? 0 : -1;
+        for (int d = 0; code >= 0 && d < digits; ++d) {
+            const int digit = hex_value(escaped[first + d]);
+            code = digit < 0 ? -1 : code * 16 + digit;
+        }
+        if (code < 0) {
+            name += QChar(static_cast<unsigned char>(ch));
+        } else {
+            name += QChar(static_cast<char16_t>(code));
+            i = first + digits - 1;
+        }
+    }
+    return name;
+}
+
+}  // namespace
+
+RIZI_STORED_TEXTS rizi_stored_texts(const QByteArray& file, const RIZI_VALUES& values) {
+    RIZI_STORED_TEXTS texts;
+    QMap<QString, int> times_named;
+    QString section;
+    for (int start = 0; start < file.size();) {
+        // A backslash takes the character after it, a line end too, which then continues the line.
+        int end = start;
+        bool continued = false;
+        for (; end < file.size() && file[end] != '\n' && file[end] != '\r'; ++end) {
+            if (file[end] == '\\' && end + 1 < file.size()) {
+                continued = continued || file[end + 1] == '\n' || file[end + 1] == '\r';
+                ++end;
+            }
+        }
+        const QByteArray line = file.mid(start, end - start);
+        start = end + 1;
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('[')) {
+            const int close = trimmed.lastIndexOf(']');
+            const QByteArray name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            section = name.compare("general", Qt::CaseInsensitive) == 0 ? QString() : unescaped_name(name);
+            continue;
+        }
+        const int equals = line.indexOf('=');
+        if (trimmed.isEmpty() || trimmed.startsWith(';') || equals < 0) {
+            continue;
+        }
+        const QString key = unescaped_name(line.left(equals).trimmed());
+        const QString full_name =
+            (section.isEmpty() ? key : section + '/' + key).split('/', Qt::SkipEmptyParts).join('/');
+        if (++times_named[full_name] == 1 && !continued && values.contains(full_name)) {
+            texts.insert(full_name, line.mid(equals + 1));
+        } else {
+            texts.remove(full_name);
+        }
+    }
+    return texts;
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QFile>
 #include <QSettings>
 #include <QStringList>
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include "trelk/nuk/gen/paths/gen_temp.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/thr/thr_interprocess_mutex.h"
 #include "trelk/nuk/tst/tst_main.h"
@@ -54,9 +56,15 @@ std::optional<FILE_IDENTITY> identity_of(const std::string& path) {
 }
 
 // What was last read of each file, so that opening a key on a file that has not changed costs no parsing.
+struct READ_FILE {
+    FILE_IDENTITY identity;
+    RIZI_VALUES values;
+    RIZI_STORED_TEXTS texts;
+};
+
 struct READ_CACHE {
     std::mutex mutex;
-    std::map<std::string, std::pair<FILE_IDENTITY, RIZI_VALUES>> files;
+    std::map<std::string, READ_FILE> files;
 };
 
 READ_CACHE& read_cache() {
@@ -99,7 +107,7 @@ timespec later_than(const timespec& previous) {
 }
 
 // Where the bytes could not all be written, QSettings would still put the short file in place of the old one, so it
-// only ever reads. Returns the errno value of a failure, 0 after success.
+// only ever reads. A pipe or a device is written in place. Returns the errno value of a failure, 0 after success.
 int replace(const std::string& path, const QByteArray& text) {
     struct stat old_status {};
     const bool existed = FIO_FILE_SYSTEM::status(path, &old_status);
@@ -107,7 +115,7 @@ int replace(const std::string& path, const QByteArray& text) {
     if (!file.write(std::string_view(text.constData(), static_cast<size_t>(text.size())))) {
         return file.error();
     }
-    if (existed) {
+    if (existed && S_ISREG(old_status.st_mode)) {
         const timespec modified = later_than(old_status.st_mtim);
         static_cast<void>(osi_set_times(file.descriptor(), modified, modified));  // at worst a later read is stale
     }
@@ -116,17 +124,36 @@ int replace(const std::string& path, const QByteArray& text) {
 
 }  // namespace
 
+namespace {
+
+template <class MAP>
+void remove_with_group(const QString& name, MAP& map) {
+    if (name.isEmpty()) {
+        map.clear();
+        return;
+    }
+    map.remove(name);
+    for (auto entry = map.lowerBound(name + '/'); entry != map.end() && is_within(entry.key(), name);) {
+        entry = map.erase(entry);
+    }
+}
+
+// A value that a change sets is written anew: even an equal one may have been read from another form.
+void forget_changed_texts(const RIZI_CHANGE& change, RIZI_STORED_TEXTS& texts) {
+    if (change.value) {
+        texts.remove(change.name);
+    } else {
+        remove_with_group(change.name, texts);
+    }
+}
+
+}  // namespace
+
 void rizi_apply_change(const RIZI_CHANGE& change, RIZI_VALUES& values) {
     if (change.value) {
         values.insert(change.name, *change.value);
-    } else if (change.name.isEmpty()) {
-        values.clear();
     } else {
-        values.remove(change.name);
-        for (auto entry = values.lowerBound(change.name + '/');
-             entry != values.end() && is_within(entry.key(), change.name);) {
-            entry = values.erase(entry);
-        }
+        remove_with_group(change.name, values);
     }
 }
 
@@ -138,64 +165,93 @@ std::string rizi_settings_path() {
     return FIO_PATH(gen_get_user_profile_directory(), "brenvox2.zreg").fullpath();
 }
 
-std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path) {
+std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path, RIZI_STORED_TEXTS* texts) {
     // QSettings opens a file and then asks for its size and time, which another process may have replaced in between,
     // and keeps what it read under the later size and time for the rest of the process. Through a descriptor of its
     // own, it sees one file throughout. Every save moves the file's time on, so a number that names another file later
     // never finds this one's.
-    const OSI_DESCRIPTOR file(osi_open(path.c_str(), OSI_O_RDONLY | OSI_O_NOINHERIT, 0));
+    const OSI_DESCRIPTOR file = osi_open_to_inspect(osi_native_path(path));
     const std::optional<struct stat> status = file ? osi_status_of(file.get()) : std::nullopt;
     if (!status) {
         return errno == ENOENT ? std::optional(RIZI_VALUES()) : std::nullopt;
+    }
+    // A pipe or a device keeps nothing to read back: a read would wait for a writer, or take what another reader is
+    // owed. Such a file holds no settings, and a save writes into it.
+    if (!S_ISREG(status->st_mode)) {
+        return RIZI_VALUES();
     }
     const FILE_IDENTITY identity = identity_of(*status);
     READ_CACHE& cache = read_cache();
     {
         const std::scoped_lock lock(cache.mutex);
         if (const auto cached = cache.files.find(path);
-            cached != cache.files.end() && cached->second.first == identity) {
-            return cached->second.second;  // shared, not copied
+            cached != cache.files.end() && cached->second.identity == identity) {
+            if (texts != nullptr) {
+                *texts = cached->second.texts;
+            }
+            return cached->second.values;  // shared, not copied
         }
     }
     RIZI_VALUES values;
+    RIZI_STORED_TEXTS stored;
     try {
-        const QSettings settings(QString::fromStdString(osi_descriptor_name(file.get())), QSettings::IniFormat);
+        const QString name = QString::fromStdString(osi_descriptor_name(file.get()));
+        const QSettings settings(name, QSettings::IniFormat);
         if (is_damaged(settings)) {
             FIO_FILE_SYSTEM::copy(path, path + CORRUPT_SUFFIX, true, false);
         }
         values = values_of(settings);
+        QFile text(name);
+        if (text.open(QIODevice::ReadOnly)) {
+            stored = rizi_stored_texts(text.readAll(), values);
+        }
     } catch (...) {
         FIO_FILE_SYSTEM::remove_if_exists(path + CORRUPT_SUFFIX);
         FIO_FILE_SYSTEM::rename(path, path + CORRUPT_SUFFIX);
         return RIZI_VALUES();
     }
+    if (texts != nullptr) {
+        *texts = stored;
+    }
     const std::scoped_lock lock(cache.mutex);
-    cache.files.insert_or_assign(path, std::pair{identity, values});
+    cache.files.insert_or_assign(path, READ_FILE{identity, values, std::move(stored)});
     return values;
 }
 
 int rizi_save_settings(const std::string& path, const std::vector<RIZI_CHANGE>& changes, RIZI_VALUES& saved) {
-    // A lock file that its owner left behind is taken at once: the lock dies with its process.
-    THR_IP_MUTEX_OBJ savers(path.c_str());
-    if (const THR_IP_LOCK_RESULT locked = savers.try_lock_for(SAVE_LOCK_TIMEOUT); !locked) {
-        const bool timed_out = dynamic_cast<const THR::ERRC::IP_MUTEX_TIMEOUT*>(locked.error().get()) != nullptr;
-        return timed_out ? ETIMEDOUT : ENOLCK;
+    // Every name of the file, through links to it or to its directory, leads to one lock beside the file itself. A
+    // lock file that its owner left behind is taken at once: the lock dies with its process. A pipe or a device is
+    // not read, so there is nothing to guard, and its directory (such as /dev) may not take a lock file.
+    const std::string behind = FIO_FILE_REPLACEMENT::file_behind(path);
+    struct stat status {};
+    const bool in_place = FIO_FILE_SYSTEM::status(behind, &status) && !S_ISREG(status.st_mode);
+    THR_IP_MUTEX_OBJ savers(behind.c_str());
+    if (!in_place) {
+        if (const THR_IP_LOCK_RESULT locked = savers.try_lock_for(SAVE_LOCK_TIMEOUT); !locked) {
+            const bool timed_out = dynamic_cast<const THR::ERRC::IP_MUTEX_TIMEOUT*>(locked.error().get()) != nullptr;
+            return timed_out ? ETIMEDOUT : ENOLCK;
+        }
     }
-    std::optional<RIZI_VALUES> read = rizi_read_settings(path);
+    RIZI_STORED_TEXTS texts;
+    std::optional<RIZI_VALUES> read = rizi_read_settings(path, &texts);
     if (!read) {
         return errno;  // an unreadable file is not replaced with the changes alone
     }
     RIZI_VALUES values = std::move(*read);
     for (const RIZI_CHANGE& change : changes) {
         rizi_apply_change(change, values);
+        forget_changed_texts(change, texts);
     }
-    const int error = replace(path, rizi_ini_text(values));
+    RIZI_STORED_TEXTS written;
+    const int error = replace(path, rizi_ini_text(values, texts, &written));
     if (const std::optional<FILE_IDENTITY> identity = identity_of(path); error == 0 && identity) {
         // Known while no other process may save, so that the next key needs not read the file again.
         const std::scoped_lock lock(read_cache().mutex);
-        read_cache().files.insert_or_assign(path, std::pair{*identity, values});
+        read_cache().files.insert_or_assign(path, READ_FILE{*identity, values, std::move(written)});
     }
-    savers.unlock();
+    if (!in_place) {
+        savers.unlock();
+    }
     if (error == 0) {
         saved = std::move(values);
     }

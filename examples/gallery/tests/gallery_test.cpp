@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "jiv/vexq/tests/x_server.h"
 #include "testing/files.h"
 #include "testing/wait_until.h"
+#include "testing/x_server.h"
 
 using namespace brenvox_testing;
 

@@ -57,6 +57,7 @@ TEST_F(ShellHelp, ListsThePackagesOfThisProgram) {
                                   "  the specified Brenvox Tcl package.\n\n" +
                                   rule);
     EXPECT_EQ(output("help router -version 1.1\nhelp router"), "older\nnewest\n");
+    EXPECT_EQ(output("help router -version 1"), "newest\n");  // the newest 1.x, as load_package takes it
 }
 
 TEST_F(ShellHelp, TellsWhereACommandCanBeFound) {

@@ -4,9 +4,11 @@
 #include <QDataStream>
 #include <QDateTime>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QSettings>
 #include <QSize>
+#include <QTimeZone>
 #include <QVariant>
 
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <sstream>
 
 #include "jiv/rizi/rizi_registry.h"
 #include "jiv/rizi/rizi_registry_key.h"
@@ -32,6 +35,7 @@
 namespace {
 
 using namespace brenvox_testing;
+using testing::HasSubstr;
 using KEY = RIZI_REGISTRY_KEY;
 using ytcl_testing::error_of;
 using ytcl_testing::eval;
@@ -124,6 +128,16 @@ std::string stored_form(const QVariant& value) {
     return std::to_string(value.userType()) + ' ' + form.toHex().toStdString();
 }
 
+std::vector<std::string> sorted_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    std::ranges::sort(lines);
+    return lines;
+}
+
 RIZI_VALUES_READ read_back(const std::string& file) {
     static int copies = 0;
     const std::string copy = "read_back_" + std::to_string(copies++) + ".ini";
@@ -164,6 +178,10 @@ TEST(RiziKey, StoresEveryKindOfValueAsQSettingsWouldReadIt) {
         {"size", QSize(5, 6)},
         {"point", QPoint(-7, 8)},
         {"time", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58), Qt::UTC)},
+        {"offset_time", QDateTime(QDate(2024, 7, 1), QTime(10, 30, 15, 250), Qt::OffsetFromUTC, 7200)},
+        {"zoned_time", QDateTime(QDate(2024, 7, 1), QTime(10, 30), QTimeZone("America/New_York"))},
+        {"local_time", QDateTime(QDate(2024, 7, 1), QTime(10, 30), Qt::LocalTime)},
+        {"times", QVariantList{QDateTime(QDate(2001, 1, 2), QTime(3, 4), Qt::OffsetFromUTC, -3600), 1}},
         {"invalid", QVariant()},
         {"name with blanks %;=/ö€", QString("v")},
         {"General/x", 1},
@@ -181,12 +199,66 @@ TEST(RiziKey, StoresEveryKindOfValueAsQSettingsWouldReadIt) {
     RIZI_VALUES_READ expected = read_back("theirs.ini");
     EXPECT_EQ(expected.size(), values.size());
     EXPECT_EQ(read_back(settings_file()), expected);
+    // Also in the very form that QSettings gives each type.
+    EXPECT_EQ(sorted_lines(read_file(settings_file())), sorted_lines(read_file("theirs.ini")));
 
     // QSettings would read these back as "General", whatever their case was.
     KEY(KEY::NO_MAIN_KEY).setValue("general/y", 2);
     KEY(KEY::NO_MAIN_KEY).setValue("GENERAL/z", 3);
     expected.emplace("general/y", stored_form(QString("2")));
     expected.emplace("GENERAL/z", stored_form(QString("3")));
+    EXPECT_EQ(read_back(settings_file()), expected);
+}
+
+// What another program wrote with QSettings, in every type that it stores, and by hand.
+TEST(RiziKey, ValuesThatASaveDoesNotChangeKeepTheirText) {
+    const std::vector<std::pair<QString, QVariant>> values = {
+        {"General/utc", QDateTime(QDate(2024, 7, 1), QTime(8, 30), Qt::UTC)},
+        {"General/offset", QDateTime(QDate(2024, 7, 1), QTime(10, 30, 15, 250), Qt::OffsetFromUTC, 7200)},
+        {"General/zoned", QDateTime(QDate(2024, 7, 1), QTime(10, 30), QTimeZone("America/New_York"))},
+        {"General/local", QDateTime(QDate(2024, 7, 1), QTime(10, 30), Qt::LocalTime)},
+        {"General/date", QDate(2024, 2, 29)},
+        {"General/clock", QTime(1, 2, 3, 4)},
+        {"General/bytes", QByteArray("\0\xFF\n,a", 5)},
+        {"General/point", QPoint(-7, 8)},
+        {"General/size", QSize(5, 6)},
+        {"General/rect", QRect(1, -2, 3, 4)},
+        {"General/texts", QStringList{"a", " b", "c,d"}},
+        {"General/list", QVariantList{1, "a", QPointF(0.5, 1)}},
+        {"General/map", QVariantMap{{"k", 1}, {"t", QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC)}}},
+        {"General/deeper/text", QString("x;y")},
+        {"top", 1.5},
+    };
+    {
+        QSettings theirs(QString::fromStdString(settings_file()), QSettings::IniFormat);
+        for (const auto& [name, value] : values) {
+            theirs.setValue(name, value);
+        }
+    }
+    // Forms that QSettings reads but would not write.
+    write_file(settings_file(), read_file(settings_file()) +
+                                    "[Hand]\nspaced =  7 ; note\nold=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\0\\x5)\n");
+    const std::string before = read_file(settings_file());
+    const RIZI_VALUES_READ read_before = read_back(settings_file());
+
+    {
+        KEY key(KEY::NO_MAIN_KEY);
+        for (const auto& [name, value] : values) {
+            EXPECT_EQ(stored_form(key.value(name)), read_before.at(name.toStdString())) << name.toStdString();
+        }
+        key.setValue("General/added", 2);
+        key.setValue("top", 2.5);
+    }
+    const std::string after = read_file(settings_file());
+    for (const std::string& line : sorted_lines(before)) {
+        if (line != "top=1.5" && !line.starts_with("spaced")) {
+            EXPECT_THAT(after, HasSubstr(line + '\n'));
+        }
+    }
+    EXPECT_THAT(after, HasSubstr("\nspaced=  7 ; note\n"));  // the name in the usual spelling, the value as it was
+    RIZI_VALUES_READ expected = read_before;
+    expected["General/added"] = stored_form(QString("2"));
+    expected["top"] = stored_form(QString("2.5"));
     EXPECT_EQ(read_back(settings_file()), expected);
 }
 
@@ -348,6 +420,10 @@ TEST(RiziTcl, ScriptsCreateReadListAndClear) {
     EXPECT_EQ(error_of("rizi_clear_registry /"), "ERROR: The registry type cannot be empty.\n");
     EXPECT_EQ(error_of("rizi_create_registry -key // -value 1 Layout"), "ERROR: The key cannot be empty.\n");
     EXPECT_EQ(eval("rizi_read_registry -key Width Layout"), "größe");
+    EXPECT_EQ(eval("rizi_get_all_keys Layout"), "Width {a/b c}");
+    // A backslash would separate groups in a file that another program reads, so no value of that name could be found.
+    EXPECT_EQ(error_of("rizi_create_registry -key {a\\b} -value 120 Layout"),
+              "ERROR: The key a\\b cannot hold a backslash.\n");
     EXPECT_EQ(eval("rizi_get_all_keys Layout"), "Width {a/b c}");
     EXPECT_EQ(eval("rizi_clear_registry Layout; rizi_read_registry -key Width Layout"), "");
 

@@ -15,13 +15,28 @@ void register_with_logger(const QAction* action) {
     }
 }
 
-// The catalogue writes "Up Arrow" for the key that Qt knows as "Up".
-QKeySequence parse_shortcut(QString text) {
-    return QKeySequence(text.remove(" Arrow"), QKeySequence::NativeText);
+// The catalogue writes "Up Arrow" for the key that Qt knows as "Up", and "Enter" for either Enter key, where Qt's
+// "Enter" is the keypad's alone. The sequence as written comes first, for the menus to show; the one with the main
+// Enter key (Return) follows.
+QList<QKeySequence> parse_shortcut(QString text) {
+    const QKeySequence written(text.remove(" Arrow"), QKeySequence::NativeText);
+    int keys[4] = {0, 0, 0, 0};
+    bool names_enter = false;
+    for (int position = 0; position < written.count(); ++position) {
+        keys[position] = written[position];
+        if ((keys[position] & ~Qt::KeyboardModifierMask) == Qt::Key_Enter) {
+            keys[position] = (keys[position] & Qt::KeyboardModifierMask) | Qt::Key_Return;
+            names_enter = true;
+        }
+    }
+    if (!names_enter) {
+        return {written};
+    }
+    return {written, QKeySequence(keys[0], keys[1], keys[2], keys[3])};
 }
 
 struct SHORTCUT {
-    QKeySequence keys;
+    QList<QKeySequence> keys;
     QString shown_as;  // in the tool tip: a custom shortcut as the catalogue writes it, a standard one as Qt does
 };
 
@@ -31,7 +46,7 @@ SHORTCUT shortcut_of(const VEXQ_ACTION_ROW& row) {
     }
     if (row.standard_key != QKeySequence::UnknownKey) {
         const QKeySequence keys(row.standard_key);  // only the first of the desktop's bindings
-        return {keys, keys.toString(QKeySequence::PortableText)};
+        return {{keys}, keys.toString(QKeySequence::PortableText)};
     }
     return {};
 }
@@ -56,7 +71,7 @@ QAction* vexq_create_action(VEXQ_ACTION_ENUM id, QObject* parent) {
     }
     const SHORTCUT shortcut = shortcut_of(row);
     if (!shortcut.shown_as.isEmpty()) {
-        action->setShortcut(shortcut.keys);
+        action->setShortcuts(shortcut.keys);
     }
     action->setStatusTip(row.status_tip);
     if (!shortcut.shown_as.isEmpty()) {

@@ -37,6 +37,19 @@ QString window_location(const QWidget* widget) {
     return QString("Window title: '%1'").arg(widget != nullptr ? widget->window()->windowTitle() : QString());
 }
 
+// The text as a menu shows it: "&" marks the letter after it as the mnemonic, and "&&" stands for "&".
+QString without_mnemonics(const QString& text) {
+    QString shown;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            shown += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '&') {
+            shown += text[++i];
+        }
+    }
+    return shown;
+}
+
 QString checked_word(bool checked) {
     return checked ? "checked" : "unchecked";
 }
@@ -166,7 +179,7 @@ void VEXQ_LOGGER::log_action(const QAction* action, const QString& prefix) {
     QString path;
     QMenu* top_menu = nullptr;
     for (QMenu* menu = first_menu_of(*action); menu != nullptr; menu = qobject_cast<QMenu*>(menu->parent())) {
-        path.prepend(menu_title_or_class_name(menu) + " > ");
+        path.prepend(without_mnemonics(menu_title_or_class_name(menu)) + " > ");
         top_menu = menu;
     }
     QString location;
@@ -176,7 +189,8 @@ void VEXQ_LOGGER::log_action(const QAction* action, const QString& prefix) {
         location = window_location(owner);
     }
     const QString outcome = action->isCheckable() ? checked_word(action->isChecked()) : "pressed";
-    QString body = prefix + location + " | " + path + QString("'%1' was %2").arg(action->text(), outcome);
+    QString body =
+        prefix + location + " | " + path + QString("'%1' was %2").arg(without_mnemonics(action->text()), outcome);
     emit_log(body);
 }
 

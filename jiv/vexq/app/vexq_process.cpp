@@ -14,7 +14,6 @@ namespace {
 
 constexpr int POLL_INTERVAL_MS = 500;
 constexpr uint64_t SHORTEST_WAIT_MS = 1;
-constexpr uint64_t NO_TIME_LIMIT = 0;
 
 std::string make_command_line(const QString& program, const QStringList& arguments) {
     const auto quote = [](const QString& word) { return thr_quote_argument(vexq_qstring_to_stl_string(word)); };
@@ -30,7 +29,11 @@ std::string make_command_line(const QString& program, const QStringList& argumen
 // The runner, together with the thread on which it blocks.
 class VEXQ_IPC_PROCESS_IMPL : public IPC_COMMAND {
 public:
-    VEXQ_IPC_PROCESS_IMPL() { disable_tcl_mode(); }
+    // Nobody writes to the child's input, so it is closed from the start: a child that reads it must see its end.
+    VEXQ_IPC_PROCESS_IMPL() {
+        disable_tcl_mode();
+        close_stdin();
+    }
 
     void start(std::string command_line) {
         VEXQ_CHECK_TEXT(m_worker == nullptr, "the process was already started");
@@ -38,11 +41,17 @@ public:
         m_worker = thr_thread_create(work, this);
     }
 
+    // Kills the child with its descendants, whenever it is called: one that has not been started yet is killed as
+    // soon as the run has it.
+    void request_stop() {
+        m_is_stop_requested = true;
+        terminate(0);
+    }
+
     // Kills the child and waits for the thread.
     void stop() {
         if (m_worker != nullptr) {
-            get_process_status(NO_TIME_LIMIT);  // before that there is no child to kill
-            terminate(0);
+            request_stop();
             thr_thread_wait(m_worker);
         }
     }
@@ -58,6 +67,13 @@ public:
 protected:
     void process_line(const std::string& /*line*/) override {}
 
+    bool is_stopped() override {
+        if (m_is_stop_requested) {
+            terminate(0);  // the run itself would end the child alone
+        }
+        return m_is_stop_requested;
+    }
+
 private:
     static void* work(void* argument) {
         auto* ipc_process = static_cast<VEXQ_IPC_PROCESS_IMPL*>(argument);
@@ -70,6 +86,7 @@ private:
     std::string m_command_line;
     THR_PROCESS_EXIT_CODE m_exit_code;
     std::atomic<bool> m_has_returned = false;  // the status turns FINISHED before the code is stored
+    std::atomic<bool> m_is_stop_requested = false;
     THR_THREAD_ID m_worker = nullptr;
 };
 
@@ -107,7 +124,7 @@ void VEXQ_IPC_PROCESS::start(const QString& program, const QStringList& argument
 }
 
 void VEXQ_IPC_PROCESS::terminate() {
-    m_impl->terminate(0);
+    m_impl->request_stop();
 }
 
 void VEXQ_IPC_PROCESS::thread_poll_timer() {

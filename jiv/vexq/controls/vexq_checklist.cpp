@@ -30,7 +30,12 @@ VEXQ_CHECKLIST::VEXQ_CHECKLIST(QWidget* parent, bool select_all)
                       SLOT(on_checkbox_changed(QStandardItem*)));
     vexq_safe_connect(lineEdit(), SIGNAL(textChanged(const QString&)), this, SLOT(on_lineEdit_changed(const QString&)));
     // The field tells the user's edits, which come just before their change, from the combo box's writes.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_item_pressed = false; });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        m_item_pressed = false;
+        m_is_users_edit = true;
+    });
+    // The field holds patterns: completing one to an item's text would change what the user typed.
+    setCompleter(nullptr);
     if (select_all) {
         m_select_all_item = append_item(SELECT_ALL, Qt::Unchecked);
         insertSeparator(SEPARATOR_ROW);
@@ -109,7 +114,6 @@ void VEXQ_CHECKLIST::update_item_check_state_by_index(int row, Qt::CheckState st
         item->setCheckState(state);
     }
     m_item_pressed = true;
-    m_pressed_text = item != nullptr ? item->text() : QString();
 }
 
 void VEXQ_CHECKLIST::on_item_pressed(const QModelIndex& index) {
@@ -221,6 +225,7 @@ void VEXQ_CHECKLIST::set_string_separator(const QString& separator) {
 void VEXQ_CHECKLIST::set_text(const QString& text) {
     m_item_pressed = false;
     m_text_restored = true;
+    const QScopedValueRollback applying(m_is_users_edit, true);
     setEditText(text);
 }
 
@@ -228,18 +233,18 @@ void VEXQ_CHECKLIST::on_lineEdit_changed(const QString& text) {
     if (m_is_writing_text) {
         return;
     }
-    // Only the combo box's own write of the item's text is undone. It writes nothing for an item that cannot be
-    // selected, as ours cannot, and then the next change is the user's, even one that leaves just that text.
-    if (m_item_pressed && !m_pressed_text.isNull() && text == m_pressed_text) {
-        if (!m_text_restored) {
-            const QScopedValueRollback writing(m_is_writing_text, true);
-            setEditText(m_summary_text);
-        }
+    // The combo box writes the text of its current row: after a click or Space in the list, when Enter closes it, on
+    // Down or the wheel over the closed one. That is no selection of the user's, so the field gets its text back.
+    if (!m_is_users_edit) {
+        const QScopedValueRollback writing(m_is_writing_text, true);
+        setEditText(m_field_text);
         m_item_pressed = false;
         m_text_restored = true;
         return;
     }
+    m_is_users_edit = false;
     m_item_pressed = false;
+    m_field_text = text;
     m_term_of_item.clear();
     m_items_of_term.clear();
     for (const QString& pattern : text.split(m_separator)) {
@@ -251,6 +256,7 @@ void VEXQ_CHECKLIST::on_lineEdit_changed(const QString& text) {
 void VEXQ_CHECKLIST::update_text() {
     const QScopedValueRollback writing(m_is_writing_text, true);
     m_summary_text = m_items_of_term.keys().join(m_separator);
+    m_field_text = m_summary_text;
     setEditText(m_summary_text);
     if (m_summary_text.isEmpty()) {
         setCurrentIndex(-1);

@@ -40,8 +40,9 @@ public:
     // Acts as if the text had been typed.
     void set_text(const QString& text);
 
-    // Both act like a click in the list: should the edit field next be set to the item's text, as a combo box writes
-    // it, the change selects nothing. Any other change, typed or by set_text, is applied.
+    // Both act like a click in the list. Only what the user types and what set_text sets is applied to the
+    // selection; whatever else writes the edit field, such as the combo box with the text of its current row, is
+    // undone.
     void update_item_check_state(const QString& text, Qt::CheckState state);
     void update_item_check_state_by_index(int row, Qt::CheckState state);
 
@@ -72,10 +73,11 @@ private:
     QStandardItem* m_select_all_item = nullptr;
     bool m_item_pressed = false;
     bool m_text_restored = false;
-    QString m_pressed_text;  // of the item toggled last; null when no item was
     QString m_summary_text;  // what update_text wrote last
+    QString m_field_text;    // what the edit field shows of the selection: typed, set or written by update_text
 
-    // Set while the checklist makes the change itself.
+    // Set while the checklist makes the change itself, and for the change that the user typed or set_text made.
     bool m_is_writing_text = false;
+    bool m_is_users_edit = false;
     bool m_is_writing_marks = false;
 };

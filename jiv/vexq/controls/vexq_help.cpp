@@ -1,6 +1,8 @@
 #include "jiv/vexq/controls/vexq_help.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QStyle>
@@ -18,6 +20,52 @@ constexpr int ICON_PERCENT_OF_SMALL = 80;
 constexpr int ICON_SPACING = 5;
 constexpr const char* HTML_START = "<html>";
 constexpr const char* HTML_END = "</html>";
+constexpr const char* GROUP_NAME = "vexq_radio_buttons_with_help";
+
+// The group of the radio buttons with help whose composites share a parent; made with the first of them.
+QButtonGroup* group_of(QWidget* parent) {
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    auto* group = parent->findChild<QButtonGroup*>(GROUP_NAME, Qt::FindDirectChildrenOnly);
+    if (group == nullptr) {
+        group = new QButtonGroup(parent);
+        group->setObjectName(GROUP_NAME);
+    }
+    return group;
+}
+
+// Each wrapped radio button has a parent of its own, the composite, so Qt's automatic exclusivity would find no
+// sibling for it; and a plain radio button beside the composites would count the wrapped ones, which Qt looks for
+// among all its parent's descendants, as siblings of its own. An exclusive group per parent makes the wrapped
+// buttons one set, as plain siblings are, and keeps them out of the plain buttons' set. It follows the composite
+// when a layout or an owner gives it another parent.
+class RADIO_GROUP_KEEPER : public QObject {
+public:
+    RADIO_GROUP_KEEPER(QWidget& composite, QRadioButton& button) : QObject(&composite), m_button(button) {
+        composite.installEventFilter(this);
+        join(composite.parentWidget());
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ParentChange) {
+            join(static_cast<QWidget*>(watched)->parentWidget());
+        }
+        return false;
+    }
+
+private:
+    void join(QWidget* parent) {
+        if (QButtonGroup* group = m_button.group()) {
+            group->removeButton(&m_button);
+        }
+        if (QButtonGroup* group = group_of(parent)) {
+            group->addButton(&m_button);
+        }
+    }
+
+    QRadioButton& m_button;
+};
 
 }  // namespace
 
@@ -174,6 +222,7 @@ void VEXQ_LABEL_WITH_HELP::set_buddy(QWidget* buddy) {
 VEXQ_RADIOBUTTON_WITH_HELP::VEXQ_RADIOBUTTON_WITH_HELP(QWidget* parent, Qt::WindowFlags flags)
     : VEXQ_WIDGET_WITH_HELP(parent, flags), m_radiobutton(new QRadioButton(this)) {
     setup();
+    new RADIO_GROUP_KEEPER(*this, *m_radiobutton);
 }
 
 VEXQ_RADIOBUTTON_WITH_HELP::~VEXQ_RADIOBUTTON_WITH_HELP() = default;

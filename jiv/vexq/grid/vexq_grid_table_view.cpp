@@ -21,13 +21,21 @@ void VEXQ_GRID_TABLE_VIEW::set_grid_header_view(Qt::Orientation orientation, int
     if (model() == nullptr) {
         return;
     }
+    // The new header answers clicks, and shows the hovered and the selected sections, as the one it replaces did.
+    const QHeaderView* old_header = orientation == Qt::Horizontal ? horizontalHeader() : verticalHeader();
+    const bool clickable = old_header->sectionsClickable();
+    const bool highlighted = old_header->highlightSections();
     HEADER* header = nullptr;
     if (orientation == Qt::Horizontal) {
         header = new HEADER(Qt::Horizontal, levels, model()->columnCount());
+        header->setSectionsClickable(clickable);
+        header->setHighlightSections(highlighted);
         setHorizontalHeader(header);
         connect(header, &HEADER::section_pressed, this, &VEXQ_GRID_TABLE_VIEW::horizontal_header_section_pressed);
     } else {
         header = new HEADER(Qt::Vertical, model()->rowCount(), levels);
+        header->setSectionsClickable(clickable);
+        header->setHighlightSections(highlighted);
         setVerticalHeader(header);
         connect(header, &HEADER::section_pressed, this, &VEXQ_GRID_TABLE_VIEW::vertical_header_section_pressed);
     }

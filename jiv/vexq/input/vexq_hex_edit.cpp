@@ -30,11 +30,15 @@ QValidator::State VEXQ_HEX_VALIDATOR::validate(QString& text, int& position) con
     if (text.isEmpty()) {
         return Acceptable;
     }
-    const QString digits = text.startsWith(PREFIX) ? text.mid(PREFIX.size()) : text;
+    const bool has_prefix = text.startsWith(PREFIX);
+    const QString digits = has_prefix ? text.mid(PREFIX.size()) : text;
     if ((m_hex_size > 0 && digits.size() > m_hex_size) || !are_hex_digits(digits)) {
         return Invalid;
     }
     text = PREFIX + digits.toUpper();
+    if (!has_prefix) {
+        position += PREFIX.size();  // so that the cursor stays after what was typed or pasted
+    }
     return Acceptable;
 }
 

@@ -38,7 +38,18 @@ GUI_TEST::~GUI_TEST() {
 
 OWN_X_SERVER::OWN_X_SERVER() {
     for (const auto& [name, value] : m_x.environment()) {
+        m_saved_environment[name] = qgetenv(name.c_str());
         qputenv(name.c_str(), value.c_str());
+    }
+}
+
+OWN_X_SERVER::~OWN_X_SERVER() {
+    for (const auto& [name, value] : m_saved_environment) {
+        if (value.isNull()) {
+            qunsetenv(name.c_str());
+        } else {
+            qputenv(name.c_str(), value);
+        }
     }
 }
 

@@ -7,10 +7,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <string>
 
-#include "jiv/vexq/tests/x_server.h"
+#include "testing/real_input.h"
+#include "testing/x_server.h"
 
 // Lets GoogleTest show the text.
 void PrintTo(const QString& text, std::ostream* stream);
@@ -40,16 +43,21 @@ protected:
 // An X server that this process's next application connects to.
 struct OWN_X_SERVER {
     OWN_X_SERVER();
+    ~OWN_X_SERVER();  // puts the environment back, for the tests that follow in the same process
     X_SERVER m_x;
+    std::map<std::string, QByteArray> m_saved_environment;
 };
 
-// On a private X server: m_x sends real input, which process_until then lets arrive.
+// On a private X server: m_x sends real input, which process_until then lets arrive; m_input sends sequences of it
+// to widgets and compares ours with plain Qt's.
 class X_GUI_TEST : protected OWN_X_SERVER, public GUI_TEST {
 protected:
     explicit X_GUI_TEST(APPLICATION kind = APPLICATION::PLAIN) : GUI_TEST(kind) {}
 
     // Clicks the middle of a widget.
     void click(const QWidget& widget) const;
+
+    REAL_INPUT m_input{m_x};
 };
 
 // Processes events until the condition holds; false when it still does not after half a minute.

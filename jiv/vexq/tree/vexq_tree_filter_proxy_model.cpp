@@ -1,5 +1,8 @@
 #include "jiv/vexq/tree/vexq_tree_filter_proxy_model.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // Shared by all proxies; see get_search_result_count().
@@ -37,7 +40,10 @@ QString pattern_of(const QString& keyword) {
 
 }  // namespace
 
-VEXQ_TREE_FILTER_PROXY_MODEL::VEXQ_TREE_FILTER_PROXY_MODEL(QObject* parent) : QSortFilterProxyModel(parent) {}
+VEXQ_TREE_FILTER_PROXY_MODEL::VEXQ_TREE_FILTER_PROXY_MODEL(QObject* parent) : QSortFilterProxyModel(parent) {
+    // Emitted once the base has connected its own handlers, so that ours come after them.
+    connect(this, &QAbstractProxyModel::sourceModelChanged, this, &VEXQ_TREE_FILTER_PROXY_MODEL::watch_source_model);
+}
 
 VEXQ_TREE_FILTER_PROXY_MODEL::~VEXQ_TREE_FILTER_PROXY_MODEL() = default;
 
@@ -119,6 +125,46 @@ bool VEXQ_TREE_FILTER_PROXY_MODEL::children_is_accepted(int source_row, const QM
         }
     }
     return false;
+}
+
+// The base judges again only the rows that changed. But whether a row is kept also depends on its ancestors and on
+// its descendants, so a rename, an addition or a removal must be judged for the whole tree.
+void VEXQ_TREE_FILTER_PROXY_MODEL::watch_source_model() {
+    for (const QMetaObject::Connection& connection : std::as_const(m_source_connections)) {
+        disconnect(connection);
+    }
+    m_source_connections.clear();
+    const QAbstractItemModel* source = sourceModel();
+    if (source == nullptr) {
+        return;
+    }
+    using SELF = VEXQ_TREE_FILTER_PROXY_MODEL;
+    m_source_connections = {
+        connect(source, &QAbstractItemModel::dataChanged, this, &SELF::refilter_after_change),
+        connect(source, &QAbstractItemModel::rowsInserted, this, &SELF::refilter),
+        connect(source, &QAbstractItemModel::rowsRemoved, this, &SELF::refilter),
+        connect(source, &QAbstractItemModel::rowsMoved, this, &SELF::refilter),
+    };
+}
+
+void VEXQ_TREE_FILTER_PROXY_MODEL::refilter_after_change(const QModelIndex& top_left, const QModelIndex& bottom_right,
+                                                         const QVector<int>& roles) {
+    // A change of what is not searched, such as a check mark or a colour, keeps the tree as it is.
+    const bool searched_role = roles.isEmpty() || roles.contains(filterRole()) ||
+                               (!m_filter_columns.isEmpty() && roles.contains(Qt::DisplayRole));
+    const auto within = [&](int column) { return column >= top_left.column() && column <= bottom_right.column(); };
+    const bool searched_column = filterKeyColumn() < 0 || within(filterKeyColumn()) ||
+                                 std::any_of(m_filter_columns.begin(), m_filter_columns.end(), within);
+    if (searched_role && searched_column) {
+        refilter();
+    }
+}
+
+void VEXQ_TREE_FILTER_PROXY_MODEL::refilter() {
+    // Without a pattern every row stays, whatever changed.
+    if (!filterRegularExpression().pattern().isEmpty()) {
+        invalidateFilter();
+    }
 }
 
 // Whether the row or one of its ancestors matches.

@@ -6,7 +6,9 @@
 #include "jiv/vexq/vexq_export.h"
 
 // Filters a tree so that every match stays reachable: a row is kept when it matches, or a descendant does, or (by
-// default) an ancestor. Letter case never matters. A keyword is read by the first rule that fits:
+// default) an ancestor. The rows are judged anew whenever the source model changes what is searched, since a change
+// of one row decides for its ancestors and descendants too. Letter case never matters. A keyword is read by the first
+// rule that fits:
 //
 //     "a b"    in double quotes: that very phrase
 //     a*b      with a star: literal text, the star standing for anything
@@ -56,8 +58,12 @@ protected:
 
 private:
     bool is_within_match(const QModelIndex& source_index) const;
+    void watch_source_model();
+    void refilter_after_change(const QModelIndex& top_left, const QModelIndex& bottom_right, const QVector<int>& roles);
+    void refilter();
 
     bool m_include_child = true;
     bool m_include_invisible_root_child = false;
     QList<int> m_filter_columns;
+    QList<QMetaObject::Connection> m_source_connections;
 };

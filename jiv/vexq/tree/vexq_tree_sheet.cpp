@@ -284,6 +284,7 @@ void VEXQ_TREE_SHEET::accept() {
         if (!page->accept()) {
             m_applied_ids.clear();
             show_page(page);
+            restore_tree_row();  // the tree marks the page that is shown, not the one OK was clicked on
             return;
         }
         m_applied_ids.append(page->get_id());

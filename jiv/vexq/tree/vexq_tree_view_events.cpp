@@ -84,6 +84,14 @@ void VEXQ_TREE_VIEW::mouseReleaseEvent(QMouseEvent* event) {
 
 void VEXQ_TREE_VIEW::mouseDoubleClickEvent(QMouseEvent* event) {
     Q_EMIT mouse_double_click(event);
+    // The second press of a double click on an icon is a press on the icon like the first, and is consumed as
+    // such. The base would take it for a double click on the item whenever the item was the last it saw pressed,
+    // which a press on an icon never reaches, and open its editor.
+    const QModelIndex index = event->button() == Qt::LeftButton ? icon_item_at(event->pos()) : QModelIndex();
+    if (index.isValid() && is_on_icon(index, event->pos())) {
+        mousePressEvent(event);
+        return;
+    }
     QTreeView::mouseDoubleClickEvent(event);
 }
 
@@ -119,8 +127,26 @@ void VEXQ_TREE_VIEW::keyPressEvent(QKeyEvent* event) {
             QTreeView::keyPressEvent(event);
     }
     if (target.isValid() && target != start) {
-        setCurrentIndex(target);
+        move_by_key(start, target, *event);
         QTreeView::scrollTo(target, EnsureVisible);  // sideways too, unlike our own
+    }
+}
+
+// As the base view moves by key: Shift extends the range from where it started to the new item, Ctrl moves without
+// changing the selection, and a plain move selects the new item alone (each as the selection mode has it).
+void VEXQ_TREE_VIEW::move_by_key(const QModelIndex& start, const QModelIndex& target, const QKeyEvent& event) {
+    if (!m_range_start.isValid() || start != m_moved_to) {
+        m_range_start = start;
+    }
+    m_moved_to = target;
+    const QItemSelectionModel::SelectionFlags command = selectionCommand(target, &event);
+    if (command.testFlag(QItemSelectionModel::Current)) {
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+        // The rows and columns between the two items, as they are shown.
+        setSelection(QRect(visualRect(m_range_start).center(), visualRect(target).center()), command);
+    } else {
+        selectionModel()->setCurrentIndex(target, command);
+        m_range_start = target;
     }
 }
 

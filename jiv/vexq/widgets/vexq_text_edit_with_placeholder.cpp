@@ -12,12 +12,21 @@ void VEXQ_TEXT_EDIT_WITH_PLACEHOLDER::set_placeholder_text(QString text) {
 }
 
 void VEXQ_TEXT_EDIT_WITH_PLACEHOLDER::focusInEvent(QFocusEvent* event) {
+    remove_hint();
+    QTextEdit::focusInEvent(event);
+}
+
+void VEXQ_TEXT_EDIT_WITH_PLACEHOLDER::insertFromMimeData(const QMimeData* source) {
+    remove_hint();
+    QTextEdit::insertFromMimeData(source);
+}
+
+void VEXQ_TEXT_EDIT_WITH_PLACEHOLDER::remove_hint() {
     const QString text = toPlainText();
     if (!m_placeholder_text.isNull() && (text.isEmpty() || text == m_placeholder_text)) {
         clear();
         setCurrentCharFormat({});  // or the user would type in the hint's grey
     }
-    QTextEdit::focusInEvent(event);
 }
 
 void VEXQ_TEXT_EDIT_WITH_PLACEHOLDER::focusOutEvent(QFocusEvent* event) {

@@ -19,8 +19,12 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
+    // A paste, and a drop, which may come while the edit has no focus and shows its hint, replace the hint.
+    void insertFromMimeData(const QMimeData* source) override;
+
 private:
     void show_hint_if_empty();
+    void remove_hint();
 
     QString m_placeholder_text;  // null: there is no hint
 };

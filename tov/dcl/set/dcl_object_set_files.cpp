@@ -1,7 +1,11 @@
 // The functions of DCL_OBJECT_SET_MANAGER that save and restore whole managers.
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "tov/dcl/color/dcl_color_set.h"
@@ -11,13 +15,16 @@
 #include "tov/dcl/set/internal/dcl_set_record.h"
 #include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/fio/fio_file_replacement.h"
+#include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/osi/osi_sys.h"
+#include "trelk/nuk/thr/thr_interprocess_mutex.h"
 
 namespace {
 
 using nlohmann::json;
 
 constexpr int INDENT = 4;
+constexpr std::chrono::seconds SAVE_LOCK_TIMEOUT{10};
 
 struct SET_KIND {
     std::string_view manager_name;
@@ -85,8 +92,28 @@ json append_records(json saved, json document) {
     return saved;
 }
 
-void replace_file(const std::string& path, const std::string& text) {
-    FIO_FILE_REPLACEMENT file(path);
+// An append reads the file and then replaces it, so two saves at once would each miss the other's sets. Every name of
+// the file, through links to it or to its directory, leads to one lock beside the file itself; a killed holder frees
+// it. A pipe or a device is written in place and needs none, and its directory (such as /dev) may take no lock file.
+void lock_saves(const std::string& path, std::optional<THR_IP_MUTEX_OBJ>& savers) {
+    const std::string behind = FIO_FILE_REPLACEMENT::file_behind(path);
+    struct stat status {};
+    if (behind.empty() || (FIO_FILE_SYSTEM::status(behind, &status) && !S_ISREG(status.st_mode))) {
+        return;
+    }
+    savers.emplace(behind.c_str());
+    if (THR_IP_LOCK_RESULT locked = savers->try_lock_for(SAVE_LOCK_TIMEOUT); !locked) {
+        throw std::runtime_error(locked.error().message().to_string());
+    }
+}
+
+void check(const FIO_FILE_REPLACEMENT& file) {
+    if (!file.is_open()) {
+        throw std::runtime_error(osi_error_text(file.error()));
+    }
+}
+
+void replace_file(FIO_FILE_REPLACEMENT& file, const std::string& text) {
     if (!file.write(text) || !file.commit()) {
         throw std::runtime_error(osi_error_text(file.error()));
     }
@@ -101,10 +128,15 @@ DCL_RESULT<void> DCL_OBJECT_SET_MANAGER::save_sets(const std::string& manager_na
         return built;
     }
     return dcl_catch_as_error("Fail to save to file '" + file_path + "' because ", [&] {
+        // Made first, so that a directory that is missing or closed to the writer is reported as the system says.
+        FIO_FILE_REPLACEMENT file(file_path);
+        check(file);
+        std::optional<THR_IP_MUTEX_OBJ> savers;  // released after the file is replaced
+        lock_saves(file_path, savers);
         if (append) {
             document = append_records(parse_file(file_path), std::move(document));
         }
-        replace_file(file_path, document.dump(INDENT) + '\n');
+        replace_file(file, document.dump(INDENT) + '\n');
         return dcl_success();
     });
 }

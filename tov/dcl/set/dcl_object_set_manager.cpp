@@ -1,5 +1,7 @@
 #include "tov/dcl/set/dcl_object_set_manager.h"
 
+#include <mutex>
+
 #include "tov/dcl/dcl_check.h"
 #include "tov/dcl/text/dcl_util_string.h"
 
@@ -9,24 +11,35 @@ std::string numbered_name(const std::string& prefix, unsigned number) {
     return prefix + '_' + std::to_string(number);
 }
 
+// The registry is shared by the managers of every kind, which may each be made first on a thread of its own.
+std::mutex& registry_mutex() {
+    static constinit std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
 KTL_HASH_LITE<std::string, DCL_OBJECT_SET_MANAGER*> DCL_OBJECT_SET_MANAGER::m_name_mgr_map;
 
 DCL_OBJECT_SET_MANAGER::DCL_OBJECT_SET_MANAGER(const std::string& name) : m_name(name) {
     DCL_CHECK(!name.empty());
-    for (unsigned number = 1; find_manager(m_name); ++number) {
+    const std::scoped_lock lock(registry_mutex());
+    for (unsigned number = 1; m_name_mgr_map.find(m_name) != nullptr; ++number) {
         m_name = name + '-' + std::to_string(number);
     }
     m_name_mgr_map[m_name] = this;
 }
 
 DCL_OBJECT_SET_MANAGER::~DCL_OBJECT_SET_MANAGER() {
-    m_name_mgr_map.erase(m_name);
+    {
+        const std::scoped_lock lock(registry_mutex());
+        m_name_mgr_map.erase(m_name);
+    }
     reset();
 }
 
 DCL_OBJECT_SET_MANAGER* DCL_OBJECT_SET_MANAGER::find_manager(const std::string& name) {
+    const std::scoped_lock lock(registry_mutex());
     const auto* manager = m_name_mgr_map.find(name);
     return manager ? *manager : nullptr;
 }

@@ -13,7 +13,8 @@ template <class SET>
 using DCL_SET_RANGE = boost::any_range<SET, boost::forward_traversal_tag, SET&, std::ptrdiff_t>;
 
 // Owns a family of sets with distinct names. While it lives it is registered under a name of its own, through which
-// DCL_OBJECT_SET::find() gets from a set's identifier to the set. Neither managers nor the registry are thread-safe.
+// DCL_OBJECT_SET::find() gets from a set's identifier to the set. A manager and its sets are used by one thread at a
+// time; the registry, which the managers of every kind share, may be used by any thread.
 class DCL_EXPORT DCL_OBJECT_SET_MANAGER {
 public:
     DCL_OBJECT_SET_MANAGER(const DCL_OBJECT_SET_MANAGER&) = delete;

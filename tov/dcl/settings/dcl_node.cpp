@@ -55,6 +55,8 @@ DCL_NODE::DCL_NODE(DCL_NODE&& other) noexcept
 }
 
 DCL_NODE& DCL_NODE::operator=(DCL_NODE&& other) noexcept {
+    // A node that took over the children of one of its ancestors would hold itself among its descendants.
+    DCL_CHECK(!is_below(other));
     // The source may be one of the descendants that are about to be destroyed, and so may its parent.
     if (!other.is_below(*this)) {
         set_parent(other.m_parent);

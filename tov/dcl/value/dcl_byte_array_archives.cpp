@@ -19,6 +19,7 @@
 #include <boost/serialization/unique_ptr.hpp>
 #include <boost/serialization/vector.hpp>
 #include <memory>
+#include <unordered_set>
 
 #include "tov/dcl/value/dcl_byte_array.h"
 #include "tov/dcl/value/internal/dcl_byte_array_impl.h"
@@ -44,6 +45,13 @@ struct ARCHIVE_STATE {
 };
 
 char g_state_key;  // its address names the state among the archive's helpers
+
+// What a writing archive has written of byte arrays so far.
+struct WRITTEN_STATE {
+    std::unordered_set<const void*> storages;
+};
+
+char g_written_key;
 
 template <class ARCHIVE>
 ARCHIVE_STATE& state_of(ARCHIVE& archive) {
@@ -245,6 +253,12 @@ void DCL_BYTE_ARRAY::IMPL::load(ARCHIVE& archive, unsigned int version) {
 template <class ARCHIVE>
 void DCL_BYTE_ARRAY::serialize(ARCHIVE& archive, unsigned int version) {
     if constexpr (ARCHIVE::is_saving::value) {
+        // The library would name a storage met before by its object id, which a reader cannot give to a second array
+        // without the two sharing it. Only an array that is not tracked as an object of its own gets here twice.
+        if (m_data &&
+            !archive.template get_helper<WRITTEN_STATE>(&g_written_key).storages.insert(m_data.get()).second) {
+            throw boost::archive::archive_exception(boost::archive::archive_exception::pointer_conflict);
+        }
         OWNING_POINTER<IMPL> pointer{m_data};
         archive << boost::make_nvp("m_data", pointer);
     } else {

@@ -105,11 +105,14 @@ BIG_TIME::BIG_TIME_UNIT_STATUS BIG_TIME::string_to_big_int(std::string number, T
     std::string& digits = decimal.digits;
     digits.resize(std::max<size_t>(decimal.whole_digits(s_fraction_digits[unit]), 1), '0');
 
-    int64_t magnitude = 0;
-    if (std::from_chars(digits.data(), digits.data() + digits.size(), magnitude).ec != std::errc()) {
+    // The negative side reaches one further than the positive one: INT64_MIN has no positive counterpart.
+    uint64_t magnitude = 0;
+    const uint64_t limit = decimal.negative ? uint64_t{1} << 63 : uint64_t{INT64_MAX};
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), magnitude).ec != std::errc() ||
+        magnitude > limit) {
         return ILLEGAL_NUMBER;
     }
-    const int64_t stored = decimal.negative ? -magnitude : magnitude;
+    const auto stored = static_cast<int64_t>(decimal.negative ? 0 - magnitude : magnitude);
     if (!is_logically_legal(stored, unit)) {
         return ILLEGAL_NUMBER;
     }

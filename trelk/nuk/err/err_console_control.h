@@ -11,6 +11,11 @@ using ERR_CONSOLE_HANDLER = bool (*)(int signal_number);
 // signal gets the treatment that it had before. A signal that is being ignored stays ignored. Thread-safe.
 ERR_EXPORT void err_add_console_handler(int signal_number, ERR_CONSOLE_HANDLER handler);
 
+// Where the program has installed a handler of its own for the signal since, puts this library's back in front of it:
+// the handlers are asked first, and the program's one is then the treatment that the signal had before.
+// Nothing changes for a signal without handlers, or one that the program now ignores. Thread-safe.
+ERR_EXPORT void err_reclaim_console_signal(int signal_number);
+
 // For use in a handler: calls the signal handler that the program had installed before this library caught the signal.
 // Returns false when there was none.
 ERR_EXPORT bool err_call_replaced_signal_handler(int signal_number);

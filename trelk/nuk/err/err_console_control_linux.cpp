@@ -1,5 +1,6 @@
 #include <semaphore.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +37,14 @@ CONSOLE& console() {
     return *instance;
 }
 
+// The thread that runs a handler which the program had installed, meanwhile. That handler may pass the signal on to
+// the one it found in place, this library's own, which must then do nothing.
+constinit std::atomic<pid_t> thread_in_replaced_handler = 0;
+
+pid_t own_thread_number() {
+    return static_cast<pid_t>(syscall(SYS_gettid));
+}
+
 void take_default_action(int signal_number) {
     signal(signal_number, SIG_DFL);
     kill(getpid(), signal_number);
@@ -43,6 +52,9 @@ void take_default_action(int signal_number) {
 
 void wake_helper_thread(int signal_number) {
     const int interrupted_errno = errno;
+    if (thread_in_replaced_handler != 0 && thread_in_replaced_handler == own_thread_number()) {
+        return;  // the signal is being dealt with already
+    }
     if (getpid() == console().served_process) {
         console().signals[signal_number].is_pending = true;
         sem_post(&console().wake_up);
@@ -92,8 +104,19 @@ void start_helper_thread() {
     pthread_sigmask(SIG_SETMASK, &own_mask, nullptr);
 }
 
+bool is_caught(const struct sigaction& action) {
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == wake_helper_thread;
+}
+
+// Also after the program has put a handler of its own in this library's place: that one is then the handler to pass
+// the signal on to.
 void catch_signal(int signal_number, struct sigaction& replaced) {
-    sigaction(signal_number, nullptr, &replaced);
+    struct sigaction present = {};
+    sigaction(signal_number, nullptr, &present);
+    if (is_caught(present)) {
+        return;
+    }
+    replaced = present;
     if (replaced.sa_handler != SIG_IGN) {
         struct sigaction action = {};
         action.sa_handler = wake_helper_thread;
@@ -110,10 +133,16 @@ void err_add_console_handler(int signal_number, ERR_CONSOLE_HANDLER handler) {
         start_helper_thread();
     }
     CAUGHT_SIGNAL& caught = console().signals.at(signal_number);
-    if (caught.handlers.empty()) {
+    catch_signal(signal_number, caught.replaced);
+    caught.handlers.insert(caught.handlers.begin(), handler);
+}
+
+void err_reclaim_console_signal(int signal_number) {
+    const std::lock_guard lock(console().mutex);
+    CAUGHT_SIGNAL& caught = console().signals.at(signal_number);
+    if (!caught.handlers.empty()) {
         catch_signal(signal_number, caught.replaced);
     }
-    caught.handlers.insert(caught.handlers.begin(), handler);
 }
 
 bool err_call_replaced_signal_handler(int signal_number) {
@@ -123,6 +152,8 @@ bool err_call_replaced_signal_handler(int signal_number) {
     if (replaced.sa_handler == SIG_DFL || replaced.sa_handler == SIG_IGN) {
         return false;
     }
+    pid_t none = 0;
+    const bool is_outermost = thread_in_replaced_handler.compare_exchange_strong(none, own_thread_number());
     if ((replaced.sa_flags & SA_SIGINFO) != 0) {
         siginfo_t info = {};
         info.si_signo = signal_number;
@@ -130,6 +161,9 @@ bool err_call_replaced_signal_handler(int signal_number) {
         replaced.sa_sigaction(signal_number, &info, &context);
     } else {
         replaced.sa_handler(signal_number);
+    }
+    if (is_outermost) {
+        thread_in_replaced_handler = 0;
     }
     return true;
 }

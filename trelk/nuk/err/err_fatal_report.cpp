@@ -75,9 +75,7 @@ void arm_unless_taken_over(std::optional<ERR_WATCHDOG>& watchdog) {
 
 void flush_earlier_output() {
     const ERR_WATCHDOG watchdog;  // the reader of a full pipe may never come
-    if (main_flush_unless_held(stdout)) {
-        err_flush_standard_output();
-    }
+    err_flush_standard_output();
 }
 
 // True when the exception's own message says enough, so that no banner is needed.

@@ -37,12 +37,17 @@ constinit std::atomic<bool> exit_throws = false;
 constinit std::atomic<bool> exit_breaks = false;
 constinit std::atomic<bool> show_unwinder_info = true;
 
-// Several threads may be failing at once, so the stream's settings are written only when they must change.
-void flush_without_throwing(std::ostream& stream) {
-    if (stream.exceptions() != std::ios::goodbit) {
-        stream.exceptions(std::ios::goodbit);
+// Another thread may hold the stream for good, for instance while it writes to a pipe that nobody reads. The stream's
+// own buffer is flushed, not the stream: that would flush the stream it is tied to as well, without any bound, and
+// could throw.
+void flush_unless_held(FILE* file, std::ostream& stream) {
+    if (main_lock_unless_held(file)) {
+        if (std::streambuf* buffer = stream.rdbuf()) {
+            buffer->pubsync();
+        }
+        std::fflush(file);
+        funlockfile(file);
     }
-    stream.flush();
 }
 
 }  // namespace
@@ -90,16 +95,14 @@ void err_ie_abort_or_exit(const char* message) {
 }
 
 void err_flush_standard_output() {
-    flush_without_throwing(std::cout);
-    std::fflush(stdout);
+    flush_unless_held(stdout, std::cout);
 }
 
 void err_flush_and_exit(int exit_code) {
     const ERR_WATCHDOG watchdog;
     err_ignore_broken_pipes();
     err_flush_standard_output();
-    flush_without_throwing(std::cerr);
-    std::fflush(stderr);
+    flush_unless_held(stderr, std::cerr);
     main_exit_at_once(exit_code);
 }
 

@@ -81,7 +81,10 @@ const char* category_of(const ADDRESS_INFO& info) {
     if (is_one_of(info.module_name, SYSTEM_MODULES)) {
         return "System";
     }
-    return is_one_of(info.function_name, HANDLER_FUNCTIONS) ? "Err Handler" : "Brenvox";
+    if (is_one_of(info.function_name, HANDLER_FUNCTIONS)) {
+        return "Err Handler";
+    }
+    return info.is_framework_module ? "Brenvox" : "System";
 }
 
 ADDRESS_INFO look_up(const void* counter) {

@@ -46,6 +46,7 @@ ERR_STACKWALKER::ADDRESS_INFO::ADDRESS_INFO(const ADDRESS_INFO& other) {
 ERR_STACKWALKER::ADDRESS_INFO& ERR_STACKWALKER::ADDRESS_INFO::operator=(const ADDRESS_INFO& other) {
     if (this != &other) {
         address = other.address;
+        is_framework_module = other.is_framework_module;
         line_number = other.line_number;
         line_displacement = other.line_displacement;
         symbol_displacement = other.symbol_displacement;
@@ -117,6 +118,7 @@ bool ERR_STACKWALKER::get_address_info(const void* counter, ADDRESS_INFO* info) 
         if (const auto module = err_find_module(counter)) {
             info->address -= module->base;
             info->module_name = store(info->module_buffer, module->name);
+            info->is_framework_module = module->is_framework;
         }
         if (const auto symbol = err_find_symbol(counter)) {
             info->symbol_name = store(info->symbol_buffer, symbol->name);

@@ -27,7 +27,8 @@ public:
         void truncate_source_file_name();
 
         char* module_name = nullptr;
-        uintptr_t address = 0;  // the offset in the module when that is known, else the counter
+        bool is_framework_module = false;  // one of the framework's, not one of the system's
+        uintptr_t address = 0;             // the offset in the module when that is known, else the counter
         char* source_file_name = nullptr;
         int line_number = 0;
         int line_displacement = 0;

@@ -12,8 +12,9 @@
 #include "trelk/nuk/err/err_export.h"
 
 struct ERR_CODE_MODULE {
-    std::string name;    // the file name without "lib" and ".so...": "c", "nuk_mem"
-    uintptr_t base = 0;  // what the loader added to the addresses in the file
+    std::string name;           // the file name without "lib" and ".so...": "c", "nuk_mem"
+    uintptr_t base = 0;         // what the loader added to the addresses in the file
+    bool is_framework = false;  // lies beside this library or the program, as the framework's modules do
 };
 
 struct ERR_SOURCE_FRAME {

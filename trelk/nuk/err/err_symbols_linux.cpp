@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <dwarf.h>
 
 #include <cstdlib>
@@ -5,6 +6,7 @@
 #include <span>
 #include <utility>
 
+#include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/err/internal/err_module_list.h"
 #include "trelk/nuk/err/internal/err_state.h"
 #include "trelk/nuk/err/internal/err_symbol_tables.h"
@@ -46,6 +48,23 @@ ANSWER ask_module(const void* address, ANSWER (*question)(const ERR_LOADED_MODUL
     return answer;
 }
 
+std::string_view directory_of(std::string_view file) {
+    return file.substr(0, file.rfind('/') + 1);
+}
+
+// The framework's libraries lie together, and a program beside them or linked with them from elsewhere.
+bool is_framework_file(std::string_view file) {
+    static const BRENVOX_NO_DESTRUCTOR<std::string> library_directory([] {
+        Dl_info place{};
+        return dladdr(reinterpret_cast<const void*>(&is_framework_file), &place) != 0 && place.dli_fname != nullptr
+                   ? std::string(directory_of(place.dli_fname))
+                   : std::string();
+    }());
+    static const BRENVOX_NO_DESTRUCTOR<std::string> program_directory(std::string(directory_of(err_program_path())));
+    const std::string_view directory = directory_of(file);
+    return !directory.empty() && (directory == *library_directory || directory == *program_directory);
+}
+
 std::optional<ERR_CODE_MODULE> identity(const ERR_LOADED_MODULE& module, Dwarf_Addr) {
     constexpr std::string_view PREFIX = "lib";
     std::string_view name = module.file;
@@ -54,7 +73,7 @@ std::optional<ERR_CODE_MODULE> identity(const ERR_LOADED_MODULE& module, Dwarf_A
         name = name.substr(0, name.rfind(".so"));
         name.remove_prefix(name.starts_with(PREFIX) ? PREFIX.size() : 0);
     }
-    return ERR_CODE_MODULE{std::string(name), module.base};
+    return ERR_CODE_MODULE{std::string(name), module.base, is_framework_file(module.file)};
 }
 
 std::optional<ERR_CODE_SYMBOL> symbol_at(const ERR_LOADED_MODULE& module, Dwarf_Addr address) {

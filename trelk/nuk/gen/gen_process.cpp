@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "trelk/nuk/err/err_exception.h"
+#include "trelk/nuk/gen/internal/gen_system.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
 #include "trelk/nuk/gen/paths/gen_project.h"
 #include "trelk/nuk/mem/mem_address_space.h"
@@ -72,8 +73,8 @@ void gen_exe_init(int /*argc*/, const char** /*argv*/) {
     std::ios_base::sync_with_stdio(true);
 
     const std::string module_directory = gen_get_module_path();
-    thr_setenv("BRENVOX_ROOTDIR", gen_get_brenvox_path().c_str());
-    thr_setenv("BRENVOX_BINDIR", module_directory.c_str());
+    gen_system_set_environment_path("BRENVOX_ROOTDIR", gen_get_brenvox_path());
+    gen_system_set_environment_path("BRENVOX_BINDIR", module_directory);
     put_in_front_of_search_path(gen_get_fendrel_bin_path());
     put_in_front_of_search_path(module_directory);
 

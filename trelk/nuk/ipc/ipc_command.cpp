@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "trelk/nuk/ipc/internal/ipc_command_state.h"
 #include "trelk/nuk/ipc/internal/ipc_live_runners.h"
@@ -11,6 +12,10 @@
 #include "trelk/nuk/thr/thr_named_pipe.h"
 
 namespace {
+
+// Far more than the longest command that the Tcl reader keeps while it is incomplete, so that a long command on one
+// line still arrives whole.
+constexpr size_t LONGEST_LINE = 16 * 1024 * 1024;
 
 const MSG_ID_REGISTRAR g_registrar{
     msg_create_IIPC_COMMAND_INFO, {112001, MSG_TYPE_WARNING}, msg_create_EIPC_COMMAND_ERROR};
@@ -58,6 +63,13 @@ size_t IPC_COMMAND::write_to_stdin(const char* data, size_t size) {
     return input && thr_process_write(input->handle(), data, count, &written) == 0 ? written : 0;
 }
 
+void IPC_COMMAND::close_stdin() {
+    std::shared_ptr<const IPC_PIPE> input;  // closed after the lock, once no write holds it either
+    const THR_STD_LOCK lock(m_state->mutex);
+    m_state->is_input_closed = true;
+    input = std::move(m_state->child_input);
+}
+
 bool IPC_COMMAND::send_through_pipe(const std::string& text) {
     const THR_SCOPED_MUTEX lock(ipc_pipe_state_mutex);
     bool all_sent = true;
@@ -83,18 +95,30 @@ void IPC_COMMAND::disable_tcl_mode() {
     m_state->tcl_mode = false;
 }
 
+// A line longer than that is passed on in pieces of that size, so that a child that writes without line ends cannot
+// fill this process's memory. The pieces keep every byte, so the Tcl reader still sees where a command ends.
 void IPC_COMMAND::parse_output(gsl::span<char> chunk) {
     std::string& line = m_state->line_buffer;
     std::string_view rest(chunk.data(), chunk.size());
-    for (size_t end = 0; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
-        line += rest.substr(0, end);
-        if (line.ends_with('\r')) {
-            line.pop_back();
+    while (true) {
+        const size_t end = rest.find('\n');
+        const size_t room = LONGEST_LINE - line.size();
+        if (end != std::string_view::npos && end <= room) {
+            line += rest.substr(0, end);
+            if (line.ends_with('\r')) {
+                line.pop_back();
+            }
+            rest.remove_prefix(end + 1);
+        } else if (rest.size() >= room) {
+            line += rest.substr(0, room);
+            rest.remove_prefix(room);
+        } else {
+            line += rest;
+            return;
         }
         process_line(line);
         line.clear();
     }
-    line += rest;
 }
 
 void IPC_COMMAND::process_line(const std::string& line) {

@@ -22,9 +22,10 @@ class THR_NAMED_PIPE;
 // main thread, which is how a child's messages reach the parent. So the child is trusted as the parent's own scripts
 // are. For any other program call disable_tcl_mode, or override process_line.
 //
-// get_process_status, terminate and the two writing functions may be called from other threads during a run. From the
-// first runner on, SIGINT, SIGTERM and SIGQUIT end all running children and then, unless the program had a handler of
-// its own, the process with exit code 1.
+// get_process_status, terminate, close_stdin and the two writing functions may be called from other threads during a
+// run. From the first runner on, SIGINT, SIGTERM and SIGQUIT end all running children and then call the handler that
+// the program has installed, also one installed after the libraries were loaded and before the run, or without one
+// end the process with exit code 1.
 class IPC_EXPORT IPC_COMMAND {
 public:
     enum STATUS : int32_t { STARTING, FAILED, RUNNING, FINISHED };
@@ -62,6 +63,10 @@ public:
 
     // Returns the number of bytes written: 0 on failure and without a child.
     size_t write_to_stdin(const char* data, size_t size);
+
+    // Closes the child's standard input, so that a child that reads it comes to its end. Called before the run, the
+    // child starts with its input already closed.
+    void close_stdin();
 
     // Writes to the named pipes of ALL runners of the process. False when a write failed.
     bool send_through_pipe(const std::string& text);

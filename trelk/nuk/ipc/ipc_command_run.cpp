@@ -12,6 +12,7 @@
 #include "trelk/nuk/ipc/internal/ipc_check.h"
 #include "trelk/nuk/ipc/internal/ipc_command_state.h"
 #include "trelk/nuk/ipc/internal/ipc_debug.h"
+#include "trelk/nuk/ipc/internal/ipc_live_runners.h"
 #include "trelk/nuk/ipc/internal/ipc_messages.h"
 #include "trelk/nuk/ipc/internal/ipc_partition_dealer.h"
 #include "trelk/nuk/ipc/ipc_global_state.h"
@@ -29,6 +30,7 @@ using CLOCK = std::chrono::steady_clock;
 constexpr int DEFAULT_CHUNK_SIZE = 1024;
 constexpr size_t READ_SIZE = 64 * 1024;  // a whole pipe, handed on chunk by chunk
 constexpr int MAX_PUMPED_MESSAGES = 250;
+constexpr size_t LARGEST_PIPE = 1024 * 1024;  // what the system allows a user by default
 
 // How often a silent child's runner looks up: at is_stopped, and at workers that wait for a partition.
 constexpr auto IDLE_STEP = 10ms;
@@ -134,9 +136,12 @@ private:
         m_name = fmt::format("{} ({})", m_name, thr_process_get_id(m_process));
         ipc_debug("Started %s", m_name.c_str());
 
+        auto child_input = std::make_shared<const IPC_PIPE>(input);
         const THR_STD_LOCK lock(m_state.mutex);
         m_state.job = job;
-        m_state.child_input = std::make_shared<const IPC_PIPE>(input);
+        if (!m_state.is_input_closed) {
+            m_state.child_input = std::move(child_input);
+        }
         return true;
     }
 
@@ -145,7 +150,7 @@ private:
         if (connected) {
             m_state.publish(RUNNING);
             while (!is_stopped() && m_dealer.step() &&
-                   pass_on_output(m_dealer.is_finished() ? IDLE_STEP : DEALING_STEP)) {
+                   keep_reading(m_dealer.is_finished() ? IDLE_STEP : DEALING_STEP)) {
             }
         }
         if (m_stopped) {
@@ -191,6 +196,23 @@ private:
 
     bool has_output(std::chrono::milliseconds wait) const {
         return !m_unread.empty() || thr_process_wait_readable(m_output->handle(), static_cast<int>(wait.count())) != 0;
+    }
+
+    // False at the end of the output, or once the child has ended and what it left in the pipe has been passed on: a
+    // descendant may hold the pipe open for much longer. What comes after that is a descendant's, not the child's.
+    bool keep_reading(std::chrono::milliseconds wait) {
+        if (has_output(wait)) {
+            return pass_on_output(0ms);
+        }
+        if (poll_exit() == 0) {
+            return true;
+        }
+        for (size_t reads_left = LARGEST_PIPE / READ_SIZE; has_output(0ms);) {
+            if ((m_unread.empty() && reads_left-- == 0) || !pass_on_output(0ms)) {
+                break;
+            }
+        }
+        return false;
     }
 
     // Passes one chunk on, if one comes in time. False at the end of the output.
@@ -310,6 +332,7 @@ bool IPC_COMMAND::run_with_named_pipe(const std::string& command_line, const std
                                       bool create_named_pipe, bool use_partition_pipes, THR_NAMED_PIPE** outgoing_pipes,
                                       THR_NAMED_PIPE** incoming_pipes, int worker_count, int partition_count) {
     IPC_CHECK_TEXT(!std::exchange(m_state->used, true), "IPC_COMMAND objects are strictly single-use!");
+    ipc_reclaim_interrupts();
     if (exit_code != nullptr) {
         *exit_code = {};
     }

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int INTERRUPTED_EXIT_CODE = 1;
+constexpr int INTERRUPTS[] = {SIGTERM, SIGINT, SIGQUIT};
 
 // Never destroyed: an interrupt exits the process while other threads are still in their runs.
 BRENVOX_NO_DESTRUCTOR<std::vector<IPC_COMMAND*>> g_live_runners BRENVOX_GUARDED_BY(ipc_command_global_state_mutex);
@@ -47,9 +48,15 @@ void ipc_add_live_runner(IPC_COMMAND* runner) {
 
     static bool installed = false;
     if (!std::exchange(installed, true)) {
-        for (const int signal_number : {SIGTERM, SIGINT, SIGQUIT}) {
+        for (const int signal_number : INTERRUPTS) {
             err_add_console_handler(signal_number, end_all_children);
         }
+    }
+}
+
+void ipc_reclaim_interrupts() {
+    for (const int signal_number : INTERRUPTS) {
+        err_reclaim_console_signal(signal_number);
     }
 }
 

@@ -22,9 +22,12 @@ size_t bloom_filter_optimal_hash_count(size_t storage_bits, size_t item_count) {
 std::tuple<size_t, int> bloom_filter_optimal_storage_size_and_hash_count(size_t item_count,
                                                                          double false_positive_rate) {
     KTL_CHECK_TEXT(false_positive_rate < 1.0, "Target false positive rate should be less than 1.0");
+    // Also refuses NaN; at 0 the logarithm is infinite, and the conversions below would be undefined.
+    KTL_CHECK_TEXT(false_positive_rate > 0.0, "Target false positive rate should be greater than 0.0");
     const double bits_per_item = std::log(false_positive_rate) / -LN_2_SQUARED;
-    return {static_cast<size_t>(std::ceil(static_cast<double>(item_count) * bits_per_item)),
-            static_cast<int>(bits_per_item * LN_2_SHORT)};
+    const double bits = std::ceil(static_cast<double>(item_count) * bits_per_item);
+    KTL_CHECK_TEXT(bits < 0x1p64, "The filter would need more bits than a size can hold");
+    return {static_cast<size_t>(bits), static_cast<int>(bits_per_item * LN_2_SHORT)};
 }
 
 double bloom_filter_false_positive_rate(size_t storage_bits, int hash_count, int item_count) {

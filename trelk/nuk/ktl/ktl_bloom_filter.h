@@ -12,7 +12,8 @@ namespace KTL {
 // The number of hashes that gives the fewest false positives. `item_count` must not be 0.
 KTL_EXPORT size_t bloom_filter_optimal_hash_count(size_t storage_bits, size_t item_count);
 
-// The (bits, hashes) that reach the given rate. A rate that is not below 1 is an internal error.
+// The (bits, hashes) that reach the given rate. A rate that is not above 0 and below 1, or one that would need more
+// bits than a size_t holds, is an internal error.
 KTL_EXPORT std::tuple<size_t, int> bloom_filter_optimal_storage_size_and_hash_count(size_t item_count,
                                                                                     double false_positive_rate);
 

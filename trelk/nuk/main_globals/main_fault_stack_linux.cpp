@@ -3,12 +3,16 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "trelk/nuk/main_globals/internal/main_platform.h"
 #include "trelk/nuk/main_globals/main_module_guard.h"
@@ -20,18 +24,59 @@ constexpr size_t STACK_SIZE = 512 * 1024;
 constexpr size_t GUARD_SIZE = 4096;
 constexpr size_t MAPPING_SIZE = GUARD_SIZE + STACK_SIZE;
 
-constinit thread_local stack_t replaced_stack = {};
+// The stacks of threads that are ending. A thread is not done when its key's destructor runs: the destructors of other
+// keys may follow, and may overflow too. So a stack is unmapped only once the system no longer knows its thread.
+struct RETIRED_STACK {
+    void* mapping;
+    pid_t thread;
+};
 
-void release_fault_stack(void* mapping) {
-    if (sigaltstack(&replaced_stack, nullptr) == 0) {
-        munmap(mapping, MAPPING_SIZE);
+// The alternate stack that the thread had before, such as a sanitizer's, which its owner unmaps at the thread's end.
+constinit thread_local stack_t replaced_stack = {.ss_sp = nullptr, .ss_flags = SS_DISABLE, .ss_size = 0};
+
+constinit std::mutex retired_mutex;
+constinit std::vector<RETIRED_STACK>* retired_stacks = nullptr;  // never freed: threads end while the process exits
+
+bool has_ended(pid_t thread) {
+    return syscall(SYS_tgkill, getpid(), thread, 0) != 0 && errno == ESRCH;
+}
+
+void unmap_stacks_of_ended_threads() {
+    const std::lock_guard lock(retired_mutex);
+    if (retired_stacks != nullptr) {
+        std::erase_if(*retired_stacks, [](const RETIRED_STACK& stack) {
+            return has_ended(stack.thread) && munmap(stack.mapping, MAPPING_SIZE) == 0;
+        });
     }
 }
 
-// A key's destructor runs after those of the thread's thread_local objects, which therefore stay guarded.
+void retire_fault_stack(void* mapping) {
+    const int interrupted_errno = errno;
+    // The owner of a stack that this one replaced takes whatever stack is in place when it cleans up. Without such
+    // an owner this stack stays in place to the thread's very end.
+    if ((replaced_stack.ss_flags & SS_DISABLE) == 0) {
+        sigaltstack(&replaced_stack, nullptr);
+    }
+    {
+        const std::lock_guard lock(retired_mutex);
+        if (retired_stacks == nullptr) {
+            retired_stacks = new (std::nothrow) std::vector<RETIRED_STACK>;
+        }
+        try {
+            if (retired_stacks != nullptr) {
+                retired_stacks->push_back({mapping, static_cast<pid_t>(syscall(SYS_gettid))});
+            }
+        } catch (const std::bad_alloc&) {
+            // Without memory to note it, the stack stays for good.
+        }
+    }
+    unmap_stacks_of_ended_threads();
+    errno = interrupted_errno;
+}
+
 void release_at_thread_end(void* mapping) {
     static pthread_key_t key;
-    static const bool has_key = pthread_key_create(&key, release_fault_stack) == 0;
+    static const bool has_key = pthread_key_create(&key, retire_fault_stack) == 0;
     if (has_key) {
         pthread_setspecific(key, mapping);
     }
@@ -45,6 +90,7 @@ void main_provide_fault_stack() {
     if ((present.ss_flags & SS_DISABLE) == 0 && present.ss_size >= STACK_SIZE) {
         return;
     }
+    unmap_stacks_of_ended_threads();
     void* mapping = mmap(nullptr, MAPPING_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (mapping == MAP_FAILED) {
         return;

@@ -27,7 +27,9 @@ struct MEM_COUNTED_STRING {
     const void* characters;
 };
 
-// Appends the formatted text to *out, leaves `args` after the last argument used and returns the bytes appended.
+// Appends the formatted text to *out, leaves `args` after the last argument used and returns the bytes appended. A text
+// of INT_MAX bytes or more, or a width or precision beyond INT_MAX, is refused before any of it is made: -1 with
+// errno EOVERFLOW, and *out as it was.
 //
 // This is the engine behind message texts, and it is not printf:
 //   - "l" reads 32 bits; "ll" and "I64" read 64;

@@ -1,6 +1,7 @@
 // The formatting engine behind stl_output.
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -54,8 +55,11 @@ STATE next_state(STATE state, char byte) {
     return NORMAL;
 }
 
-int with_digit(int number, char digit) {
-    return static_cast<int>(std::clamp<long long>(number * 10LL + (digit - '0'), NO_PRECISION, INT_MAX));
+// Sets `too_large` when the number grows beyond INT_MAX.
+int with_digit(int number, char digit, bool& too_large) {
+    const long long grown = number * 10LL + (digit - '0');
+    too_large |= grown > INT_MAX;
+    return static_cast<int>(std::clamp<long long>(grown, NO_PRECISION, INT_MAX));
 }
 
 // False, with nothing appended, for a value that is no character.
@@ -90,9 +94,10 @@ class FORMATTER {
 public:
     explicit FORMATTER(va_list& args) : m_args(args) {}
 
+    // Empty, with too_large() set, when the text would reach INT_MAX bytes or a number in the format exceeds INT_MAX.
     std::string format(std::string_view format) && {
         m_rest = format;
-        while (!m_rest.empty()) {
+        while (!m_rest.empty() && !m_too_large) {
             const char byte = m_rest.front();
             m_rest.remove_prefix(1);
             m_state = next_state(m_state, byte);
@@ -101,7 +106,16 @@ public:
         return std::move(m_text);
     }
 
+    bool too_large() const { return m_too_large; }
+
 private:
+    // Whether `more` bytes still leave the text below INT_MAX, so that its length is an int that a caller can tell
+    // from a refusal. Else the formatting ends.
+    bool has_room_for(std::size_t more) {
+        m_too_large |= more >= static_cast<std::size_t>(INT_MAX) - m_text.size();
+        return !m_too_large;
+    }
+
     void act_on(char byte) {
         switch (m_state) {
             case PERCENT:
@@ -117,8 +131,8 @@ private:
                 m_spec.precision = 0;
                 break;
             case PRECISION:
-                m_spec.precision =
-                    byte == '*' ? std::max(va_arg(m_args, int), NO_PRECISION) : with_digit(m_spec.precision, byte);
+                m_spec.precision = byte == '*' ? std::max(va_arg(m_args, int), NO_PRECISION)
+                                               : with_digit(m_spec.precision, byte, m_too_large);
                 break;
             case SIZE:
                 read_size(byte);
@@ -147,10 +161,11 @@ private:
 
     void read_width(char byte) {
         if (byte != '*') {
-            m_spec.width = with_digit(m_spec.width, byte);
+            m_spec.width = with_digit(m_spec.width, byte, m_too_large);
             return;
         }
         const int width = va_arg(m_args, int);
+        m_too_large |= width == INT_MIN;  // its size is no int
         m_spec.left |= width < 0;
         m_spec.width = std::abs(std::max(width, -INT_MAX));
     }
@@ -229,6 +244,9 @@ private:
     std::string digits(std::uint64_t value, int base) {
         m_spec.zero_pad &= m_spec.precision == NO_PRECISION;
         const auto least = static_cast<std::size_t>(m_spec.precision == NO_PRECISION ? 1 : m_spec.precision);
+        if (!has_room_for(least)) {
+            return "";
+        }
         char buffer[64];
         std::string text(buffer, value == 0 ? buffer : std::to_chars(buffer, std::end(buffer), value, base).ptr);
         text.insert(0, least - std::min(least, text.size()), '0');
@@ -329,6 +347,9 @@ private:
     void write_padded(std::string_view prefix, std::string_view text, std::size_t characters) {
         const auto width = static_cast<std::size_t>(m_spec.width);
         const std::size_t padding = width - std::min(width, prefix.size() + characters);
+        if (!has_room_for(prefix.size() + text.size() + padding)) {
+            return;
+        }
         if (m_spec.left) {
             m_text.append(prefix).append(text).append(padding, ' ');
         } else if (m_spec.zero_pad) {
@@ -343,6 +364,7 @@ private:
     STATE m_state = NORMAL;
     CONVERSION m_spec;
     std::string m_text;
+    bool m_too_large = false;
 };
 
 }  // namespace
@@ -351,7 +373,12 @@ int stl_output(std::string* out, const char* format, va_list& args) {
     if (out == nullptr || format == nullptr) {
         return 0;
     }
-    const std::string text = FORMATTER(args).format(format);
+    FORMATTER formatter(args);
+    const std::string text = std::move(formatter).format(format);
+    if (formatter.too_large()) {
+        errno = EOVERFLOW;
+        return -1;
+    }
     out->append(text);
     return static_cast<int>(text.size());
 }

@@ -115,5 +115,6 @@ THR_EXPORT void thr_sys_func_delete_msg(char* message);
 THR_EXPORT int thr_process_terminate(THR_PROCESS_HANDLE process, int exit_code);
 THR_EXPORT void thr_process_exit(int exit_code);
 
-// The running program's file, as an absolute name for the kernel; "" when it is unknown.
+// The running program's file, as an absolute name for the kernel, as it was when the program started, even when the
+// file has been removed or replaced since; "" when it is unknown.
 THR_EXPORT std::string thr_get_executable_path();

@@ -14,6 +14,18 @@ namespace {
 
 constexpr int LOWEST_PRIORITY = 19;
 
+// Once the file is unlinked, as a package update replaces it, the kernel names it "<name> (deleted)"; so the name is
+// taken while the program starts. Never destroyed: the memory manager asks for it after the destructors have run.
+const std::string& executable_at_start() {
+    static const std::string* const path = [] {
+        std::error_code error;
+        return new std::string(std::filesystem::read_symlink("/proc/self/exe", error));
+    }();
+    return *path;
+}
+
+[[maybe_unused]] const bool s_executable_taken = !executable_at_start().empty();
+
 }  // namespace
 
 int thr_process_lower_priority() {
@@ -37,6 +49,5 @@ int thr_system(const char* command) {
 }
 
 std::string thr_get_executable_path() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error);
+    return executable_at_start();
 }

@@ -1,8 +1,10 @@
 #include "trelk/nuk/xml/xml_dom_parser.h"
 
 #include <gsl/util>
+#include <xercesc/dom/DOMException.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
 #include "trelk/nuk/fio/fio_file_system.h"
@@ -11,14 +13,45 @@
 #include "trelk/nuk/xml/internal/xml_platform.h"
 #include "trelk/nuk/xml/internal/xml_schema.h"
 #include "trelk/nuk/xml/internal/xml_unicode.h"
+#include "trelk/nuk/xml/xml_buffer.h"
 #include "trelk/nuk/xml/xml_error_handler.h"
 #include "trelk/nuk/xml/xml_input_source.h"
 
 using xercesc::XercesDOMParser;
 
+namespace {
+
+// Hands what the parser objects to on to the caller's handler or ours, and remembers what concerns this parse.
+class FORWARDING_HANDLER final : public xercesc::ErrorHandler {
+public:
+    explicit FORWARDING_HANDLER(xercesc::ErrorHandler& target) : m_target(target) {}
+
+    void warning(const xercesc::SAXParseException& problem) override { m_target.warning(problem); }
+    void error(const xercesc::SAXParseException& problem) override { m_target.error(problem); }
+    void fatalError(const xercesc::SAXParseException& problem) override {
+        m_fatal = true;
+        m_telling = true;
+        m_target.fatalError(problem);
+        m_telling = false;
+    }
+    void resetErrors() override { m_target.resetErrors(); }
+
+    bool fatal() const { return m_fatal; }
+    // True when the handler threw while it was told of a fatal error: it knows already.
+    bool threw() const { return m_telling; }
+
+private:
+    xercesc::ErrorHandler& m_target;
+    bool m_fatal = false;
+    bool m_telling = false;
+};
+
+}  // namespace
+
 struct XML_DOM_PARSER::STATE {
     xercesc::SecurityManager limits;
-    XML_BOUNDED_DOM_PARSER parser;
+    XML_BOUNDED_MEMORY memory;  // outlives the parser and its documents
+    std::unique_ptr<XML_BOUNDED_DOM_PARSER> parser = std::make_unique<XML_BOUNDED_DOM_PARSER>(memory);
 };
 
 XML_DOM_PARSER::XML_DOM_PARSER() {
@@ -40,13 +73,16 @@ xercesc::DOMDocument* XML_DOM_PARSER::xml_parse_dom(const char* path, bool encry
     }
     xml_util::FixedXMLEntityResolver resolver(schema);
     XML_ERROR_HANDLER own_errors;
-    xercesc::ErrorHandler& errors = error_handler != nullptr ? *error_handler : own_errors;
+    FORWARDING_HANDLER errors(error_handler != nullptr ? *error_handler : own_errors);
 
-    XML_BOUNDED_DOM_PARSER& parser = m_state->parser;
+    XML_BOUNDED_DOM_PARSER& parser = *m_state->parser;
     const auto detach = gsl::finally([&] {
-        parser.setEntityResolver(nullptr);
-        parser.setErrorHandler(nullptr);
-        parser.set_bounds(nullptr);
+        if (m_state->parser) {
+            m_state->parser->setEntityResolver(nullptr);
+            m_state->parser->setErrorHandler(nullptr);
+            m_state->parser->set_bounds(nullptr);
+        }
+        m_state->memory.set_bounds(nullptr);
     });
     parser.resetDocumentPool();
     parser.setSecurityManager(&m_state->limits);
@@ -61,14 +97,33 @@ xercesc::DOMDocument* XML_DOM_PARSER::xml_parse_dom(const char* path, bool encry
 
     const XML_INPUT_SOURCE source(path, encrypted);
     const XML_COUNTED_SOURCE counted(source);
-    XML_BOUNDS bounds(counted);
+    XML_BOUNDS bounds(counted, validate, true);
     parser.set_bounds(&bounds);
+    m_state->memory.set_bounds(&bounds);
+    // Whatever the parser throws becomes a fatal error. The document so far stays, as after any other fatal error,
+    // except after a refusal of memory, from which the parser may not have come back whole: it is then replaced.
+    const auto refuse = [&](const std::string& reason) {
+        errors.fatalError(
+            xercesc::SAXParseException(xml_to_utf16(reason).c_str(), u"", xml_to_utf16(path).c_str(), 0, 0));
+    };
+    bool broken = false;
     try {
         parser.parse(counted);
-    } catch (const XML_BOUND_CROSSED& crossed) {
-        // The document so far stays, as after any other fatal error.
-        errors.fatalError(
-            xercesc::SAXParseException(xml_to_utf16(crossed.what()).c_str(), u"", xml_to_utf16(path).c_str(), 0, 0));
+    } catch (const xercesc::SAXParseException& exception) {
+        if (!errors.threw()) {
+            refuse(XML_BUFFER(exception.getMessage()).c_str());
+        }
+    } catch (const xercesc::SAXException& exception) {
+        refuse(XML_BUFFER(exception.getMessage()).c_str());
+    } catch (const xercesc::XMLException& exception) {
+        refuse(XML_BUFFER(exception.getMessage()).c_str());
+    } catch (const xercesc::DOMException& exception) {
+        refuse(XML_BUFFER(exception.getMessage()).c_str());
+    } catch (const xercesc::OutOfMemoryException&) {
+        broken = true;
+        refuse(bounds.memory_refused() != nullptr ? bounds.memory_refused() : "Out of memory");
+    } catch (const XML_REFUSED& crossed) {
+        refuse(crossed.what());
     }
     source.report_damage(errors);
 
@@ -77,5 +132,11 @@ xercesc::DOMDocument* XML_DOM_PARSER::xml_parse_dom(const char* path, bool encry
                   "Parsing of %s resulted in %d errors.  Enable level 3 XML debug messages for details.", path,
                   static_cast<int>(own_errors.get_fatal_error_count() + own_errors.get_error_count()));
     }
-    return parser.getDocument();
+    if (broken) {
+        m_state->memory.set_bounds(nullptr);
+        m_state->parser = std::make_unique<XML_BOUNDED_DOM_PARSER>(m_state->memory);
+        return nullptr;
+    }
+    // A caller without a handler of its own learns of a fatal error by getting no document.
+    return error_handler == nullptr && errors.fatal() ? nullptr : parser.getDocument();
 }

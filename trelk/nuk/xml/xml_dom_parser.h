@@ -15,8 +15,10 @@ public:
     XML_DOM_PARSER(const XML_DOM_PARSER&) = delete;
     XML_DOM_PARSER& operator=(const XML_DOM_PARSER&) = delete;
 
-    // The document belongs to this object and lasts until its next parse; after errors it may be incomplete or null.
-    // Pass an error handler, such as an XML_ERROR_HANDLER, to learn of them. The parser's exceptions are not caught.
+    // The document belongs to this object and lasts until its next parse. Without an error handler of the caller's,
+    // a fatal error gives null. With one, such as an XML_ERROR_HANDLER, the handler hears of every error, and the
+    // document after a fatal one is what was read before it (or null). Nothing that the parser throws leaves; what it
+    // would have thrown reaches the handler as a fatal error. The bounds of xml_parse.h hold here too.
     // A schema name keeps its extension; a relative one is taken from the directory of the running module.
     xercesc::DOMDocument* xml_parse_dom(const char* path, bool encrypted, const char* schema_name = nullptr,
                                         xercesc::ErrorHandler* error_handler = nullptr);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/BinMemInputStream.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
 #include "trelk/nuk/xml/internal/xml_bounds.h"
@@ -37,7 +38,7 @@ private:
 class SAX_READER {
 public:
     SAX_READER(const FIO_PATH& schema, bool validate)
-        : m_resolver(schema), m_reader(std::make_unique<XML_BOUNDED_SAX_READER>()) {
+        : m_resolver(schema), m_reader(std::make_unique<XML_BOUNDED_SAX_READER>(m_memory)) {
         m_reader->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
         m_reader->setEntityResolver(&m_resolver);
         m_reader->setFeature(XMLUni::fgSAX2CoreValidation, validate);
@@ -48,27 +49,31 @@ public:
         m_reader->setProperty(XMLUni::fgXercesSecurityManager, &m_limits);
     }
 
-    void parse(const xercesc::InputSource& source, XML_CONTENT_HANDLER& handler, XML_ERROR_HANDLER& errors) {
+    void parse(const XML_COUNTED_SOURCE& source, XML_BOUNDS& bounds, XML_CONTENT_HANDLER& handler,
+               XML_ERROR_HANDLER& errors) {
         m_reader->setContentHandler(&handler);
         m_reader->setErrorHandler(&errors);
         handler.set_parser(m_reader.get());
-        const auto detach = gsl::finally([&] { handler.set_parser(nullptr); });
         handler.reset_error_count();
-        const XML_COUNTED_SOURCE counted(source);
-        XML_BOUNDS bounds(counted);
         m_reader->set_bounds(&bounds);
-        const auto unbind = gsl::finally([&] { m_reader->set_bounds(nullptr); });
-        m_reader->parse(counted);
+        m_memory.set_bounds(&bounds);
+        const auto detach = gsl::finally([&] {
+            handler.set_parser(nullptr);
+            m_reader->set_bounds(nullptr);
+            m_memory.set_bounds(nullptr);
+        });
+        m_reader->parse(source);
     }
 
 private:
     xml_util::FixedXMLEntityResolver m_resolver;
     xercesc::SecurityManager m_limits;
+    XML_BOUNDED_MEMORY m_memory;  // outlives the reader
     std::unique_ptr<XML_BOUNDED_SAX_READER> m_reader;
 };
 
-int give_up(const XMLCh* reason) {
-    xml_debug(XML_LEVEL_PROGRESS, "Xerces Exception: %s", XML_BUFFER(reason).c_str());
+int give_up(const char* reason) {
+    xml_debug(XML_LEVEL_PROGRESS, "Xerces Exception: %s", reason);
     return -1;
 }
 
@@ -86,15 +91,19 @@ int parse(XML_CONTENT_HANDLER& handler, const SOURCE& source, const char* schema
     xml_debug(XML_LEVEL_DETAIL, "Schema file: %s", schema.fullpath().c_str());
 
     XML_ERROR_HANDLER errors;
+    const XML_COUNTED_SOURCE counted(source);
+    XML_BOUNDS bounds(counted, true, false);
+    // Whatever the parser throws ends the parse here; what the caller's handler throws of its own passes.
     try {
-        SAX_READER(schema, schema_name != nullptr).parse(source, handler, errors);
+        SAX_READER(schema, schema_name != nullptr).parse(counted, bounds, handler, errors);
     } catch (const xercesc::XMLException& exception) {
-        return give_up(exception.getMessage());
-    } catch (const xercesc::SAXParseException& exception) {
-        return give_up(exception.getMessage());
-    } catch (const XML_BOUND_CROSSED& crossed) {
-        xml_debug(XML_LEVEL_PROGRESS, "Xerces Exception: %s", crossed.what());
-        return -1;
+        return give_up(XML_BUFFER(exception.getMessage()).c_str());
+    } catch (const xercesc::SAXException& exception) {
+        return give_up(XML_BUFFER(exception.getMessage()).c_str());
+    } catch (const xercesc::OutOfMemoryException&) {
+        return give_up(bounds.memory_refused() != nullptr ? bounds.memory_refused() : "Out of memory");
+    } catch (const XML_REFUSED& crossed) {
+        return give_up(crossed.what());
     }
     source.report_damage(errors);
 

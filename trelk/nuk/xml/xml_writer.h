@@ -34,6 +34,9 @@ private:
     std::vector<std::pair<const char*, std::string>> m_attributes;
 };
 
-// Writes the text with the five characters " & ' < > as entities. Null writes nothing.
+// Writes the text with the five characters " & ' < > as entities and a carriage return as a character reference, so
+// that a parser gives back what was written; in attribute values also line feeds and tabs. What XML cannot hold at
+// all, the control characters other than these three, U+FFFE, U+FFFF and bytes that are not UTF-8, becomes U+FFFD.
+// Null writes nothing.
 XML_EXPORT void xml_escape(std::ostream& out, const std::string& text);
 XML_EXPORT void xml_escape(std::ostream& out, const char* text);

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QSignalSpy>
 #include <map>
+#include <memory>
 
 #include "jiv/vexq/actions/vexq_action_texts_auto.h"
 #include "jiv/vexq/actions/vexq_actions.h"
@@ -83,6 +84,9 @@ TEST_F(ACTION_FACTORY, SetsUpAnActionFromItsRow) {
     EXPECT_EQ(create(VEXQ_REDO_ACTION).shortcuts(), QList{redo});
     EXPECT_EQ(create(VEXQ_REDO_ACTION).toolTip(), "Redo - " + redo.toString());
     EXPECT_EQ(create(VEXQ_ADVANCED_TRIGGER_OBJECT_MOVE_UP_ACTION).toolTip(), "Move Up - Shift+Up Arrow");
+    const QAction& properties = create(VEXQ_ADVANCED_TRIGGER_OBJECT_PROPERTIES_ACTION);
+    EXPECT_EQ(properties.toolTip(), "Properties - Alt+Enter");
+    EXPECT_EQ(properties.shortcut(), QKeySequence(Qt::ALT | Qt::Key_Enter));  // what a menu shows
     EXPECT_FALSE(create(VEXQ_SEPARATOR_ACTION).isSeparator());
 
     for (const VEXQ_ACTION_ENUM id : UNKNOWN_VALUES) {
@@ -120,11 +124,15 @@ protected:
 TEST_F(ACTION_KEYS, TriggerTheirActionWhichIsLoggedOnce) {
     QWidget window;
     show_and_activate(window);
+    // "Enter" in the catalogue stands for either Enter key: the main one (Return) and the keypad's.
     for (const auto& [id, keys] : {std::pair(VEXQ_ZOOM_FIT_ACTION, "ctrl+alt+w"),
-                                   std::pair(VEXQ_ADVANCED_TRIGGER_OBJECT_MOVE_UP_ACTION, "shift+Up")}) {
-        QAction* action = vexq_create_action(id, &window);
-        window.addAction(action);
-        const QSignalSpy triggers(action, &QAction::triggered);
+                                   std::pair(VEXQ_ADVANCED_TRIGGER_OBJECT_MOVE_UP_ACTION, "shift+Up"),
+                                   std::pair(VEXQ_ADVANCED_TRIGGER_OBJECT_PROPERTIES_ACTION, "alt+Return"),
+                                   std::pair(VEXQ_ADVANCED_TRIGGER_OBJECT_PROPERTIES_ACTION, "alt+KP_Enter")}) {
+        // One at a time: two actions with one shortcut in one window would make the keys ambiguous.
+        const std::unique_ptr<QAction> action(vexq_create_action(id, nullptr));
+        window.addAction(action.get());
+        const QSignalSpy triggers(action.get(), &QAction::triggered);
         const QSignalSpy lines(vexq_get_app()->get_logger(), &VEXQ_LOGGER::log);
 
         m_x.xdotool({"key", keys});

@@ -83,13 +83,13 @@ TEST_F(Logger, TellsWhereAnActionStands) {
     DALVEK_WIDGET viewer;
     QAction loose("Snap");
     loose.setCheckable(true);
-    for (QAction* action : {(new QMenu("File", &m_window))->addMenu("Recent")->addAction("Open"),
+    for (QAction* action : {(new QMenu("&File", &m_window))->addMenu("Re&cent")->addAction("&Open && Save"),
                             (new DALVEK_MENU(&viewer))->addAction("Clear"), new QAction("Run", &m_window), &loose}) {
         m_logger.add_action(action);
         action->trigger();
     }
     EXPECT_EQ(take_lines(),
-              "[Action triggered] Window title: 'Options' | File > Recent > 'Open' was pressed\n"
+              "[Action triggered] Window title: 'Options' | File > Recent > 'Open & Save' was pressed\n"
               "[Action triggered] Message viewer, Tab: 'Processing' | DALVEK_MENU > 'Clear' was pressed\n"
               "[Action triggered] Window title: 'Options' | 'Run' was pressed\n"
               "[Action triggered]  | 'Snap' was checked");

@@ -50,6 +50,28 @@ TEST_F(Process, ReportsZeroWhenTerminatedAndNothingWhenItCannotStart) {
     EXPECT_TRUE(missing_finished.isEmpty());
 }
 
+// The child's input ends at once, since nobody can write to it.
+TEST_F(Process, AChildThatReadsItsInputEnds) {
+    for (const char* script : {"cat > /dev/null; exit 3", "read answer; exit 3", "sort; exit 3"}) {
+        SCOPED_TRACE(script);
+        VEXQ_IPC_PROCESS process;
+        const QSignalSpy finished(&process, &VEXQ_IPC_PROCESS::finished);
+        process.start("sh", {"-c", script});
+        ASSERT_TRUE(process_until([&] { return !finished.isEmpty(); }));
+        EXPECT_EQ(finished[0][0].toInt(), 3);
+    }
+}
+
+TEST_F(Process, ATerminateRightAfterTheStartEndsTheChild) {
+    VEXQ_IPC_PROCESS process;
+    const QSignalSpy finished(&process, &VEXQ_IPC_PROCESS::finished);
+    process.start("sh", {"-c", "sleep 3; touch ran; exit 6"});
+    process.terminate();
+    ASSERT_TRUE(process_until([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(finished[0][0].toInt(), 0);
+    EXPECT_FALSE(file_exists("ran"));
+}
+
 TEST_F(Process, LeavesNoChildWhenDestroyedAtOnce) {
     VEXQ_IPC_PROCESS().start("sleep", {"1000"});
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);

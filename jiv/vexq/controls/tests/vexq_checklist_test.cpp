@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <vector>
 
 #include "jiv/vexq/tests/gui_test.h"
@@ -93,16 +94,28 @@ TEST_F(Checklist, SelectAllRewritesTheFieldOnce) {
     EXPECT_EQ(state(), "..... ");
 }
 
-TEST_F(Checklist, AfterAToggleOnlyAWriteOfThatItemsTextIsUndone) {
-    m_list.setEditText("a*");
+// Whatever writes the field other than the user's typing and set_text is undone: the combo box's write of a clicked
+// item, of its current row, and a program's setEditText.
+TEST_F(Checklist, OnlyTypedAndSetTextsSelect) {
+    QTest::keyClicks(m_list.lineEdit(), "a*");
     m_list.update_item_check_state("beta", Qt::Checked);
     m_list.setEditText("beta");  // as a combo box writes the item that was clicked
     EXPECT_EQ(state(), "-.xxx a* beta");
     m_list.setEditText("gamma");
+    EXPECT_EQ(state(), "-.xxx a* beta");
+    m_list.setCurrentIndex(m_list.findText("gamma"));
+    EXPECT_EQ(state(), "-.xxx a* beta");
+
+    QTest::keyClick(m_list.lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(m_list.lineEdit(), "gamma");
+    EXPECT_EQ(state(), "-x... gamma");
+    QTest::keyClick(m_list.lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(state(), "-.... gamm");
+    QTest::keyClick(m_list.lineEdit(), Qt::Key_Z, Qt::ControlModifier);  // undo is typing too
     EXPECT_EQ(state(), "-x... gamma");
 
     m_list.update_item_check_state_by_index(99, Qt::Checked);
-    m_list.setEditText("");
+    m_list.set_text("");
     EXPECT_EQ(state(), "-.... ");
 }
 
@@ -156,6 +169,70 @@ TEST_F(ChecklistOnScreen, TheEditAfterAClickInThePopupIsTheUsers) {
         }
         ASSERT_TRUE(process_until([&] { return typed.count() == edit.edits; }));
         EXPECT_EQ(state(), edit.state) << edit.keys.back();
+    }
+}
+
+// The combo box writes the current row's text when Enter closes the list, and on Down or the wheel over the closed
+// one. None of that is the user's typing, so none of it may change the selection.
+TEST_F(ChecklistOnScreen, OnlyTypingInTheFieldIsAppliedAsTyped) {
+    using brenvox_testing::process_until;
+    struct CASE {
+        const char* name;
+        std::function<void()> act;
+        const char* state;
+    };
+    const auto open = [&] {
+        key("alt+Down");
+        ASSERT_TRUE(process_until([&] { return m_list.view()->isVisible(); }));
+    };
+    const auto row_of = [&](const char* text) {
+        const QModelIndex index = m_list.model()->index(m_list.findText(text), 0);
+        return m_list.view()->viewport()->mapToGlobal(m_list.view()->visualRect(index).center());
+    };
+    const CASE cases[] = {
+        {"Space in the list, then Enter",
+         [&] {
+             open();
+             for (int row = 0; row < 8 && m_list.view()->currentIndex().data() != "beta"; ++row) {
+                 key("Down");
+                 brenvox_testing::REAL_INPUT::settle();
+             }
+             key("space");
+             ASSERT_TRUE(process_until([&] { return m_list.currentText() == "a* beta"; }));
+             key("Return");
+             ASSERT_TRUE(process_until([&] { return !m_list.view()->isVisible(); }));
+         },
+         "-.xxx a* beta"},
+        {"a click in the list, the pointer moved on, then Enter",
+         [&] {
+             open();
+             ASSERT_TRUE(click_item("beta"));
+             const QPoint gamma = row_of("gamma");
+             m_x.xdotool({"mousemove", "--sync", std::to_string(gamma.x()), std::to_string(gamma.y())});
+             key("Return");
+             ASSERT_TRUE(process_until([&] { return !m_list.view()->isVisible(); }));
+         },
+         "-.xxx a* beta"},
+        {"Down on the closed list", [&] { key("Down"); }, "..xx. a*"},
+        {"the wheel over the field",
+         [&] {
+             const QPoint middle = m_list.mapToGlobal(m_list.rect().center());
+             m_x.wheel(middle.x(), middle.y(), -1);
+         },
+         "..xx. a*"},
+    };
+    click(*m_list.lineEdit());
+    for (const CASE& test : cases) {
+        m_list.check_all_items();
+        m_list.update_item_check_state_by_index(0, Qt::Unchecked);
+        m_list.setCurrentIndex(-1);
+        key("ctrl+a");
+        type("a*");
+        ASSERT_TRUE(process_until([&] { return m_list.currentText() == "a*"; })) << test.name;
+        EXPECT_EQ(state(), "..xx. a*");
+        test.act();
+        brenvox_testing::REAL_INPUT::settle();
+        EXPECT_EQ(state(), test.state) << test.name;
     }
 }
 

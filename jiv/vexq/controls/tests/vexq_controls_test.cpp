@@ -1,6 +1,9 @@
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <initializer_list>
 
 #include "jiv/vexq/controls/vexq_help.h"
 #include "jiv/vexq/controls/vexq_radio_groupbox.h"
@@ -124,6 +127,43 @@ TEST_F(ToolTipOnX, TheOldTipsDurationDoesNotCancelTheNextOne) {
     tip.set_display_duration(1);
     tip.hide_tooltip();
     EXPECT_TRUE(process_until([&] { return !tip.isVisible() && tip.text().isEmpty(); }));
+}
+
+// Clicked with the pointer, radio buttons with help are exclusive among themselves, as plain ones beside them are,
+// and the two kinds leave each other alone. One that joins the parent later, through a layout, joins them too.
+TEST_F(ToolTipOnX, RadioButtonsWithHelpAreAGroupOfTheirOwnBesidePlainOnes) {
+    QWidget parent;
+    auto* column = new QVBoxLayout(&parent);
+    VEXQ_RADIOBUTTON_WITH_HELP first(&parent);
+    VEXQ_RADIOBUTTON_WITH_HELP second(&parent);
+    VEXQ_RADIOBUTTON_WITH_HELP later;
+    QRadioButton plain_first("plain first", &parent);
+    QRadioButton plain_second("plain second", &parent);
+    first.set_text("first");
+    second.set_text("second");
+    later.set_text("later");
+    for (QWidget* widget : std::initializer_list<QWidget*>{&first, &second, &later, &plain_first, &plain_second}) {
+        column->addWidget(widget);
+    }
+    show_and_activate(parent);
+    QRadioButton* const buttons[] = {first.get_radiobutton(), second.get_radiobutton(), later.get_radiobutton(),
+                                     &plain_first, &plain_second};
+    const auto checked = [&] {
+        QString marks;
+        for (const QRadioButton* button : buttons) {
+            marks += button->isChecked() ? 'x' : '.';
+        }
+        return marks;
+    };
+    const std::pair<QRadioButton*, const char*> clicks[] = {
+        {buttons[0], "x...."}, {buttons[1], ".x..."}, {buttons[3], ".x.x."},
+        {buttons[4], ".x..x"}, {buttons[2], "..x.x"}, {buttons[0], "x...x"},
+    };
+    for (const auto& [button, marks] : clicks) {
+        m_input.run(*button,
+                    {brenvox_testing::click_at([](QWidget& widget) { return QPoint(8, widget.height() / 2); })});
+        EXPECT_EQ(checked(), marks) << button->text().toStdString();
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QToolTip>
 #include <algorithm>
 #include <random>
+#include <vector>
 
 #include "jiv/vexq/app/vexq_global.h"
 #include "jiv/vexq/grid/vexq_grid_table_header_view.h"
@@ -117,6 +119,102 @@ TEST_F(GridTable, AVerticalHeaderWorksAlike) {
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, {80, rows->sectionViewportPosition(2)});
     EXPECT_EQ(m_table->selectionModel()->selectedRows().size(), 2);
     EXPECT_FALSE(m_table->selectionModel()->isRowSelected(0));
+}
+
+// The grid header answers clicks as the header it replaced did: with sorting on, a click sorts, whether sorting was
+// switched on before or after; a header that the owner had made deaf to clicks stays so.
+TEST_F(GridTable, AGridHeaderIsAsClickableAsTheHeaderItReplaces) {
+    for (const bool sorting_first : {true, false}) {
+        QStandardItemModel data(3, 2);
+        for (const auto& [row, text] : {std::pair{0, "b"}, {1, "c"}, {2, "a"}}) {
+            data.setItem(row, 0, new QStandardItem(text));
+            data.setItem(row, 1, new QStandardItem(QString::number(row)));
+        }
+        VEXQ_GRID_TABLE_VIEW table;
+        table.setModel(&data);
+        table.setSortingEnabled(sorting_first);
+        table.set_grid_header_view(Qt::Horizontal, 1);
+        table.setSortingEnabled(true);
+        VEXQ_GRID_TABLE_HEADER_VIEW* header = table.grid_header_view(Qt::Horizontal);
+        EXPECT_TRUE(header->sectionsClickable());
+        EXPECT_TRUE(header->highlightSections());
+        show_and_activate(table);
+        table.sortByColumn(1, Qt::DescendingOrder);
+        const QPoint middle_of_first(header->sectionViewportPosition(0) + header->sectionSize(0) / 2,
+                                     header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle_of_first);
+        EXPECT_EQ(header->sortIndicatorSection(), 0) << sorting_first;
+        QStringList column;
+        for (int row = 0; row < data.rowCount(); ++row) {
+            column << data.item(row, 0)->text();
+        }
+        EXPECT_EQ(column.join(' '), "a b c") << sorting_first;
+    }
+
+    QStandardItemModel data(3, 2);
+    VEXQ_GRID_TABLE_VIEW table;
+    table.setModel(&data);
+    table.horizontalHeader()->setSectionsClickable(false);
+    table.set_grid_header_view(Qt::Horizontal, 1);
+    EXPECT_FALSE(table.grid_header_view(Qt::Horizontal)->sectionsClickable());
+}
+
+// With the pointer and the keyboard, cells and whole columns are selected as in a plain table view; a click on the
+// grid header selects the columns under the cell as the plain header selects its column.
+class GridTableOnScreen : public X_GUI_TEST {};
+
+TEST_F(GridTableOnScreen, SelectsAsAPlainTableUnderRealInput) {
+    QStandardItemModel data(6, 4);
+    for (int row = 0; row < data.rowCount(); ++row) {
+        for (int column = 0; column < data.columnCount(); ++column) {
+            data.setItem(row, column, new QStandardItem(QString("r%1c%2").arg(row).arg(column)));
+        }
+    }
+    VEXQ_GRID_TABLE_VIEW ours;
+    QTableView plain;
+    for (QTableView* table : {static_cast<QTableView*>(&ours), &plain}) {
+        table->setModel(&data);
+        table->resize(600, 300);
+    }
+    ours.set_grid_header_view(Qt::Horizontal, 1);
+    VEXQ_GRID_TABLE_HEADER_VIEW* grid_header = ours.grid_header_view(Qt::Horizontal);
+    for (int column = 0; column < data.columnCount(); ++column) {
+        grid_header->set_column_width(column, 100);
+        grid_header->set_cell_data(0, column, QString(QChar('A' + column)), Qt::DisplayRole);
+        plain.setColumnWidth(column, 100);
+    }
+    const auto cell = [](int row, int column) {
+        return [row, column](QWidget& widget) {
+            auto& table = static_cast<QTableView&>(widget);
+            const QRect rect = table.visualRect(table.model()->index(row, column));
+            return table.viewport()->mapTo(&table, rect.center());
+        };
+    };
+    const auto heading = [](int column) {
+        return [column](QWidget& widget) {
+            const QHeaderView& header = *static_cast<QTableView&>(widget).horizontalHeader();
+            const QPoint middle(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
+                                header.height() / 2);
+            return header.viewport()->mapTo(&widget, middle);
+        };
+    };
+    using namespace brenvox_testing;
+    const std::vector<std::vector<INPUT_STEP>> sequences = {
+        {click_at(cell(1, 1)), press_keys({"shift+Down", "shift+Down", "shift+Right"})},
+        {click_at(cell(0, 0)), press_keys({"ctrl+Down", "ctrl+Down", "ctrl+space"})},
+        {click_at(cell(2, 2)), press_keys({"shift+Up", "Right", "shift+Left", "shift+Left"})},
+        {click_at(heading(2))},
+        {click_at(heading(1)), press_keys({"Down"})},
+    };
+    for (std::size_t each = 0; each < sequences.size(); ++each) {
+        for (QTableView* table : {static_cast<QTableView*>(&ours), &plain}) {
+            table->clearSelection();
+            table->setCurrentIndex({});
+        }
+        const auto [mine, theirs] = m_input.side_by_side(ours, plain, sequences[each]);
+        EXPECT_EQ(mine, theirs) << "sequence " << each;
+        EXPECT_FALSE(theirs.selection.isEmpty()) << "sequence " << each;
+    }
 }
 
 TEST_F(GridTable, HoverAndToolTipsConcernTheWholeSpan) {

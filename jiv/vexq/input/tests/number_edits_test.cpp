@@ -1,4 +1,7 @@
+#include <QClipboard>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "jiv/vexq/input/vexq_double_line_edit.h"
 #include "jiv/vexq/input/vexq_hex_edit.h"
@@ -60,6 +63,32 @@ TEST_F(NumberEdits, TypedHexDigitsGetTheirPrefixAndLoseIt) {
     }
     EXPECT_EQ(edit.text(), "");
     EXPECT_EQ(edit.get_hex_uint(), 0U);
+}
+
+// Pasted digits get the prefix too, and the cursor goes after them, wherever they went in.
+class NumberEditsOnScreen : public X_GUI_TEST {};
+
+TEST_F(NumberEditsOnScreen, AfterAPasteTheCursorFollowsThePastedDigits) {
+    struct CASE {
+        const char* before;
+        std::vector<std::string> keys;  // that place the cursor
+        const char* pasted;
+        const char* after;  // once 12 has been typed
+    } cases[] = {
+        {"", {}, "beef", "0xBEEF12"},
+        {"0x34", {"End"}, "ab", "0x34AB12"},
+        {"0x34", {"Home", "Right", "Right"}, "ab", "0xAB1234"},
+        {"0x34", {"ctrl+a"}, "cafe", "0xCAFE12"},
+    };
+    VEXQ_HEX_EDIT edit(8);
+    for (const CASE& each : cases) {
+        edit.setText(each.before);
+        QApplication::clipboard()->setText(each.pasted);
+        std::vector<std::string> keys = each.keys;
+        keys.push_back("ctrl+v");
+        m_input.run(edit, {brenvox_testing::press_keys(keys), brenvox_testing::type_text("12")});
+        EXPECT_EQ(edit.text(), each.after) << each.pasted;
+    }
 }
 
 TEST_F(NumberEdits, TheHexSizeLimitsTheValue) {

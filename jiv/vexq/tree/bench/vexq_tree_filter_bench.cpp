@@ -77,4 +77,38 @@ brenvox_testing::RATIO_CASE filter_case(const char* name, const char* pattern) {
 const auto few_matches = filter_case("filter a tree, one row in 1000 matching", "777$");
 const auto many_matches = filter_case("filter a tree, one row in 10 matching", "7$");
 
+// A leaf of a filtered tree renamed to a match and back, as an editor does. Ours judges the whole tree again after
+// each change, since the change decides for the leaf's ancestors and descendants; the baseline only the leaf's
+// ancestors.
+template <class PROXY>
+void rename_in_filtered_tree(benchmark::State& state) {
+    QStandardItemModel model;
+    int serial = 0;
+    add_rows(*model.invisibleRootItem(), LEVELS, serial);
+    PROXY proxy;
+    proxy.setRecursiveFilteringEnabled(std::is_same_v<PROXY, QSortFilterProxyModel>);
+    proxy.setSourceModel(&model);
+    const QRegularExpression expression("777$");
+    proxy.setFilterRegularExpression(expression);
+    constexpr bool KEEP_DESCENDANTS = !std::is_same_v<PROXY, QSortFilterProxyModel>;
+    QStandardItem* leaf = model.item(3)->child(4)->child(5)->child(6)->child(2);
+    const QString text = leaf->text();
+    const int before = kept_rows(model, expression, KEEP_DESCENDANTS).rows;
+    leaf->setText("leaf_777");
+    const int renamed = kept_rows(model, expression, KEEP_DESCENDANTS).rows;
+    leaf->setText(text);
+    bool right = before != renamed;
+    for (auto _ : state) {
+        leaf->setText("leaf_777");
+        right = count_rows(proxy) == renamed && right;
+        leaf->setText(text);
+        right = count_rows(proxy) == before && right;
+    }
+    brenvox_testing::benchmark_check(state, right, "the rows kept");
+}
+
+const brenvox_testing::RATIO_CASE rename_in_filter("rename a leaf of a filtered tree and back", 3.0,
+                                                   rename_in_filtered_tree<VEXQ_TREE_FILTER_PROXY_MODEL>,
+                                                   rename_in_filtered_tree<QSortFilterProxyModel>);
+
 }  // namespace

@@ -1,9 +1,12 @@
 #include <QDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <functional>
 #include <random>
+#include <vector>
 
 #include "jiv/vexq/tests/gui_test.h"
 #include "jiv/vexq/tree/tests/sample_tree.h"
@@ -101,6 +104,83 @@ TEST_F(TreeFilter, TheFieldShowsItsClearButtonBesideTheOptionButtonWhileItHasTex
     const auto* examples = field.findChild<QTextEdit*>("exampleTextEdt");
     ASSERT_TRUE(examples != nullptr && examples->isVisible());
     EXPECT_TRUE(examples->toPlainText().contains("\n\nabc* matches \"abc\" and any characters following it.\n\n"));
+}
+
+// After each change of the source, the proxy keeps what a proxy set up afresh on the changed tree keeps.
+TEST_F(TreeFilter, AChangeOfTheTreeIsJudgedForItsAncestorsAndDescendants) {
+    const QStringList tree = {"top",        "  box", "    needle", "    leaf",   "  crate",   "    bag",
+                              "      sock", "other", "  parcel",   "    thread", "  needles", "    pin"};
+    struct CHANGE {
+        const char* name;
+        std::function<void(QStandardItemModel&)> make;
+    };
+    const auto item = [](QStandardItemModel& model, const char* text) {
+        return model.itemFromIndex(index_named(model, text));
+    };
+    const CHANGE changes[] = {
+        {"a shown leaf renamed to miss", [&](auto& model) { item(model, "needle")->setText("hay"); }},
+        {"a match added under a hidden row",
+         [&](auto& model) { item(model, "sock")->appendRow(new QStandardItem("needle-added")); }},
+        {"a hidden leaf renamed to match", [&](auto& model) { item(model, "thread")->setText("needle-thread"); }},
+        {"a shown parent renamed to match", [&](auto& model) { item(model, "crate")->setText("needlebox"); }},
+        {"the parent of shown children renamed to miss",
+         [&](auto& model) { item(model, "needles")->setText("nails"); }},
+        {"the only match removed",
+         [&](auto& model) {
+             QStandardItem* needle = item(model, "needle");
+             needle->parent()->removeRow(needle->row());
+         }},
+        {"a match moved under a hidden row",
+         [&](auto& model) {
+             QStandardItem* needle = item(model, "needle");
+             item(model, "thread")->appendRow(needle->parent()->takeRow(needle->row()));
+         }},
+        {"a check mark set, which is not searched",
+         [&](auto& model) { item(model, "leaf")->setCheckState(Qt::Checked); }},
+    };
+    for (const CHANGE& change : changes) {
+        QStandardItemModel model;
+        fill_tree(model, tree);
+        VEXQ_TREE_FILTER_PROXY_MODEL proxy;
+        proxy.setSourceModel(&model);
+        proxy.start_filter("needle", true, true);
+        ASSERT_EQ(texts_of(proxy).join('|'), "top|box|needle|other|needles|pin");
+        change.make(model);
+
+        VEXQ_TREE_FILTER_PROXY_MODEL fresh;
+        fresh.setSourceModel(&model);
+        fresh.start_filter("needle", true, true);
+        EXPECT_EQ(texts_of(proxy), texts_of(fresh)) << change.name;
+    }
+}
+
+// The filter field edits as a plain line edit does under real keys and clicks: its buttons take no input from it.
+class FilterFieldOnScreen : public X_GUI_TEST {};
+
+TEST_F(FilterFieldOnScreen, EditsAsAPlainLineEditUnderRealInput) {
+    VEXQ_LINE_EDIT_FILTER ours;
+    QLineEdit plain;
+    for (QLineEdit* field : {static_cast<QLineEdit*>(&ours), &plain}) {
+        field->resize(400, field->sizeHint().height());
+    }
+    const auto word = [](QWidget& widget) {
+        const auto& field = static_cast<QLineEdit&>(widget);
+        return QPoint(field.fontMetrics().horizontalAdvance("clk_a") + 4, field.height() / 2);  // in "core"
+    };
+    const std::vector<std::vector<INPUT_STEP>> sequences = {
+        {type_text("clk_a core"), press_keys({"Home", "ctrl+Right", "shift+End"}), type_text("x")},
+        {type_text("clk_a core"), press_keys({"BackSpace", "ctrl+z", "ctrl+Left", "shift+Home", "Delete"})},
+        {type_text("clk_a core"), brenvox_testing::double_click_at(word), type_text("net")},
+        {type_text("clk_a core"), brenvox_testing::click_at(word), press_keys({"shift+Right", "shift+Right"}),
+         type_text("!")},
+    };
+    for (std::size_t each = 0; each < sequences.size(); ++each) {
+        ours.clear();
+        plain.clear();
+        const auto [mine, theirs] = m_input.side_by_side(ours, plain, sequences[each]);
+        EXPECT_EQ(mine, theirs) << "sequence " << each;
+        EXPECT_FALSE(theirs.text.isEmpty()) << "sequence " << each;
+    }
 }
 
 }  // namespace

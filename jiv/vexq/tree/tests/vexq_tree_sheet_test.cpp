@@ -182,6 +182,30 @@ TEST_F(TreeSheetOnScreen, TheTreeGoesBackToTheShownPageAfterARefusal) {
     EXPECT_TRUE(tree_shows(2));
 }
 
+// OK clicked on one page shows another that refuses to accept: the tree marks that one, so that a click on the first
+// goes back there.
+TEST_F(TreeSheetOnScreen, AfterARefusedOkTheTreeMarksThePageShown) {
+    auto* tree = m_sheet.findChild<QTreeView*>("m_tree_view");
+    const auto row_of = [&](int page) { return m_pages[page]->get_item()->index(); };
+    const auto tree_shows = [&](int page) {
+        return m_sheet.get_current_page_id() == page && tree->currentIndex() == row_of(page) &&
+               tree->selectionModel()->selectedRows() == QModelIndexList{row_of(page)};
+    };
+    m_sheet.get_page(0);  // which adds the buttons
+    auto* ok = m_sheet.findChild<QPushButton*>("ok");
+    ASSERT_NE(ok, nullptr);
+    m_pages[2]->changed();
+    m_pages[2]->is_valid = false;
+    m_input.run(*ok, {brenvox_testing::click_at(middle())});
+    ASSERT_TRUE(process_until([&] { return m_log.contains("accept2"); }));
+    EXPECT_TRUE(tree_shows(2));
+
+    m_pages[2]->is_valid = true;
+    m_input.run(*tree->viewport(),
+                {brenvox_testing::click_at([&](QWidget&) { return tree->visualRect(row_of(0)).center(); })});
+    EXPECT_TRUE(process_until([&] { return tree_shows(0); }));
+}
+
 TEST_F(TreeSheet, OkAcceptsChangedPagesAndStopsAtOneThatRefuses) {
     open_with_buttons();
     m_pages[0]->changed();

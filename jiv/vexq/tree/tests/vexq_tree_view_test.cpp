@@ -1,12 +1,16 @@
 #include "jiv/vexq/tree/vexq_tree_view.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeView>
+#include <string>
+#include <vector>
 
 #include "jiv/rizi/rizi_registry_key.h"
 #include "jiv/vexq/tests/gui_test.h"
@@ -200,6 +204,71 @@ TEST_F(TreeViewOnX, ACopiedSelectionReachesOtherProgramsInTreeOrder) {
                            .value<VEXQ_INSTANCE_NAME_LIST>();
     ASSERT_EQ(names.get_list().size(), 4);
     EXPECT_EQ(names.get_list()[1].get_hpath(), "~u1");
+}
+
+// The second press of a quick double click on an icon is a press on the icon, whether or not the base view saw the
+// item pressed before: no double click reaches the item, and no editor opens.
+TEST_F(TreeViewOnX, ADoubleClickOnAnIconIsTwoIconClicks) {
+    m_view.set_style(VEXQ_TREE_STYLE_CLICKABLE_ICONS);
+    m_model.setData(at("lib"), QColor(Qt::red), Qt::DecorationRole);
+    m_model.setData(at("lib"), true, VEXQ_TREE_CLICKABLE_ICON_ROLE);
+    const auto in_lib = [this](int x) {
+        return [this, x](QWidget&) {
+            const QRect cell = m_view.visualRect(at("lib"));
+            return QPoint(cell.left() + x, cell.center().y());
+        };
+    };
+    QSignalSpy icon_clicks(&m_view, &VEXQ_TREE_VIEW::icon_clicked);
+    QSignalSpy double_clicks(&m_view, &QAbstractItemView::doubleClicked);
+    for (const bool text_clicked_before : {false, true}) {
+        std::vector<INPUT_STEP> steps = {brenvox_testing::double_click_at(in_lib(8))};
+        if (text_clicked_before) {
+            steps.insert(steps.begin(), brenvox_testing::click_at(in_lib(60)));  // too far off to make a double click
+        }
+        m_input.run(*m_view.viewport(), steps);
+        EXPECT_EQ(icon_clicks.size(), 2) << text_clicked_before;
+        EXPECT_TRUE(double_clicks.isEmpty()) << text_clicked_before;
+        EXPECT_FALSE(m_view.isPersistentEditorOpen(at("lib")) || m_view.indexWidget(at("lib")) != nullptr ||
+                     m_view.viewport()->findChild<QLineEdit*>() != nullptr)
+            << text_clicked_before;
+        icon_clicks.clear();
+    }
+}
+
+// Shift and Ctrl with the arrow keys under item selection, beside a plain tree view set up alike.
+TEST_F(TreeViewOnX, ShiftAndCtrlWithArrowsSelectAsAPlainTreeView) {
+    QStandardItemModel table(5, 3);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (int column = 0; column < table.columnCount(); ++column) {
+            table.setItem(row, column, new QStandardItem(QString("r%1c%2").arg(row).arg(column)));
+        }
+    }
+    QTreeView plain;
+    for (QTreeView* view : {static_cast<QTreeView*>(&m_view), &plain}) {
+        view->setModel(&table);
+        view->setSelectionBehavior(QAbstractItemView::SelectItems);
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->window()->resize(500, 300);
+        view->resize(500, 300);
+    }
+    const std::vector<std::vector<std::string>> sequences = {
+        {"shift+Down", "shift+Down"},
+        {"shift+Down", "shift+Down", "shift+Right"},
+        {"shift+Down", "shift+Down", "ctrl+Down"},
+        {"shift+Down", "Down", "shift+Up", "shift+Left"},
+        {"ctrl+Down", "ctrl+Down", "shift+Down"},
+        {"Right", "shift+Up", "shift+Up"},
+    };
+    for (const auto& keys : sequences) {
+        for (QTreeView* view : {static_cast<QTreeView*>(&m_view), &plain}) {
+            view->selectionModel()->setCurrentIndex(table.index(1, 1), QItemSelectionModel::ClearAndSelect);
+        }
+        const auto [ours, theirs] = m_input.side_by_side(m_view, plain, {brenvox_testing::press_keys(keys)});
+        EXPECT_EQ(ours, theirs) << keys.back() << " after " << keys.size() - 1 << " keys";
+        if (&keys == &sequences.front()) {
+            EXPECT_EQ(ours.selection, QStringList({"r1c1", "r2c1", "r3c1"}));
+        }
+    }
 }
 
 TEST_F(TreeView, DumpsVisibleColumnsWithTheirLevels) {

@@ -1,12 +1,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleOption>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeView>
 
 #include "jiv/vexq/tests/gui_test.h"
@@ -110,6 +112,45 @@ TEST_F(PlaceholderEdit, ShowsItsHintOnlyWhileEmptyAndUnfocused) {
     EXPECT_EQ(text_after(QEvent::FocusOut), "Kim");
     EXPECT_EQ(text_after(QEvent::FocusIn), "Kim");
     EXPECT_FALSE(edit.toHtml().contains("#808080"));
+}
+
+// Text dragged from another window onto the edit while it shows its hint replaces the hint, as it does the
+// placeholder of a plain text edit; it keeps no grey, and the hint does not come back over it.
+class PlaceholderEditOnScreen : public X_GUI_TEST {};
+
+TEST_F(PlaceholderEditOnScreen, ADropReplacesTheHintAsItDoesBesideAPlainTextEdit) {
+    QLineEdit source("dragged words");
+    source.setWindowTitle("source");
+    source.setDragEnabled(true);
+    source.setGeometry(700, 100, 300, 40);
+    show_and_activate(source);
+    source.selectAll();
+
+    VEXQ_TEXT_EDIT_WITH_PLACEHOLDER ours;
+    ours.set_placeholder_text("What happened? (optional)");
+    QTextEdit plain;
+    plain.setPlaceholderText("What happened? (optional)");
+    for (QWidget* edit : {static_cast<QWidget*>(&ours), static_cast<QWidget*>(&plain)}) {
+        edit->setGeometry(100, 100, 400, 200);
+    }
+    const POINT_IN on_the_selection = [&](QWidget& target) {
+        return target.mapFromGlobal(source.mapToGlobal(QPoint(source.width() / 3, source.height() / 2)));
+    };
+    // The source window stays up while each edit comes in turn; the drag starts there.
+    for (QTextEdit* edit : {static_cast<QTextEdit*>(&ours), &plain}) {
+        source.selectAll();
+        edit->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+        m_input.run(*edit, {brenvox_testing::drag_from_to(on_the_selection, middle())});
+        EXPECT_TRUE(process_until([&] { return edit->toPlainText().contains("dragged"); }));
+        EXPECT_EQ(edit->toPlainText(), "dragged words") << edit->metaObject()->className();
+        edit->hide();
+    }
+    EXPECT_FALSE(ours.toHtml().contains("#808080"));
+    show_and_activate(ours);
+    ours.setFocus();
+    ASSERT_TRUE(process_until([&] { return ours.hasFocus(); }));
+    EXPECT_EQ(ours.toPlainText(), "dragged words");
 }
 
 QWidgetList inspectors() {

@@ -1,9 +1,15 @@
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "jiv/vexq/tests/gui_test.h"
 #include "jiv/vexq/window/vexq_tool_bar.h"
 #include "jiv/vexq/zoom/tests/zoom_fixture.h"
 #include "jiv/vexq/zoom/vexq_set_zoom_dlg.h"
@@ -154,6 +160,62 @@ TEST_F(ZoomDialog, OffersAndAcceptsOnlyWhatTheLimitsAllow) {
     EXPECT_EQ(dialog.get_current_text(), "123456.8%");
 
     EXPECT_LT(VEXQ_SET_ZOOM_DLG(0, INFINITY).findChild<QComboBox*>()->count(), 300);
+}
+
+// Typed with real keys: the combo box completes a typed number inline to the first item it begins, and OK applies
+// what was typed, not that completion. Enter accepts the completion, as it does in any such field.
+class ZoomDialogOnScreen : public X_GUI_TEST {};
+
+TEST_F(ZoomDialogOnScreen, OkAppliesThePercentageAsTyped) {
+    struct CASE {
+        const char* typed;
+        const char* finish;  // "ok" to click OK, else a key
+        float zoom;
+    } cases[] = {
+        {"20", "ok", 20},      {"5", "ok", 10},      {"12", "ok", 12},         {"3", "ok", 10},
+        {"40", "ok", 40},      {"150", "ok", 150},   {"75", "ok", 75},         {"12.5", "ok", 12.5f},
+        {"20", "Return", 200}, {"20", "Delete", 20}, {"125.5%", "ok", 125.5f},
+    };
+    for (const CASE& each : cases) {
+        VEXQ_SET_ZOOM_DLG dialog(10, 3200);
+        auto* combo_box = dialog.findChild<QComboBox*>();
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        combo_box->clearEditText();
+        m_input.run(*combo_box, {type_text(each.typed)});
+        if (std::string_view(each.finish) == "ok") {
+            m_input.run(*buttons->button(QDialogButtonBox::Ok), {brenvox_testing::click_at(middle())});
+        } else {
+            m_input.run(*combo_box, {press_keys({each.finish})});
+            if (dialog.result() != QDialog::Accepted) {
+                m_input.run(*buttons->button(QDialogButtonBox::Ok), {brenvox_testing::click_at(middle())});
+            }
+        }
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << each.typed;
+        EXPECT_FLOAT_EQ(dialog.get_selected_zoom(), each.zoom) << each.typed << " " << each.finish;
+    }
+}
+
+// The same through the view's zoom action, as the tool bar's "Zoom..." runs it: the view takes the zoom as typed.
+class ZoomActionOnScreen : public X_GUI_TEST, protected ZOOM_WINDOW {
+protected:
+    ZoomActionOnScreen() : X_GUI_TEST(APPLICATION::FRAMEWORK) {}
+};
+
+TEST_F(ZoomActionOnScreen, TheViewTakesTheZoomAsTyped) {
+    show_and_activate(*m_area);
+    bool driven = false;
+    const MODAL_DRIVER driver([&](QWidget& dialog) {
+        if (std::exchange(driven, true)) {
+            return;
+        }
+        auto* combo_box = dialog.findChild<QComboBox*>();
+        auto* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        m_input.run(*combo_box, {press_keys({"ctrl+a"}), type_text("20")});
+        m_input.run(*ok, {click_at(middle())});
+    });
+    m_area->get_set_zoom_action()->trigger();
+    EXPECT_TRUE(driven);
+    EXPECT_FLOAT_EQ(m_view->get_zoom(), 0.2f);
 }
 
 }  // namespace

@@ -1,5 +1,15 @@
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <cstdlib>
+#include <latch>
+#include <memory>
+#include <thread>
+
+#include "testing/child_process.h"
+#include "tov/dcl/color/dcl_color_set.h"
+#include "tov/dcl/color/dcl_highlight_set.h"
+
 #include "testing/internal_error.h"
 #include "tov/dcl/property/dcl_prop_accessor_sys.h"
 #include "tov/dcl/set/dcl_transient_object_set_manager.h"
@@ -7,6 +17,8 @@
 
 namespace {
 
+using brenvox_testing::CHILD_RESULT;
+using brenvox_testing::run_forked;
 using nlohmann::json;
 using testing::StartsWith;
 
@@ -148,6 +160,31 @@ TEST(SetManager, IsRegisteredUnderAFreeNameWhileItLives) {
     EXPECT_EQ(MANAGER::find_manager("m-1"), nullptr);
     EXPECT_EQ(MANAGER::find_manager("m"), &first);
     EXPECT_INTERNAL_ERROR(MANAGER(""), "!name.empty()");
+}
+
+// Each manager is made at its first use, which may come on any thread; the registry of all of them is shared.
+TEST(SetManager, ManagersMadeAtOnceOnSeveralThreadsAreAllRegistered) {
+    for (int run = 0; run < 200; ++run) {
+        const CHILD_RESULT result = run_forked([] {
+            std::latch start(3);
+            std::unique_ptr<DCL_TRANSIENT_OBJECT_SET_MANAGER::DCL_TRANSIENT_OBJECT_SET> transient;
+            {
+                std::jthread color([&] { start.arrive_and_wait(), DCL_COLOR_SET_MANAGER::get(); });
+                std::jthread highlight([&] { start.arrive_and_wait(), DCL_HIGHLIGHT_SET_MANAGER::get(); });
+                std::jthread other([&] {
+                    start.arrive_and_wait();
+                    transient = DCL_TRANSIENT_OBJECT_SET_MANAGER::get_transient_set();
+                });
+            }
+            const bool registered = MANAGER::find_manager("color") == DCL_COLOR_SET_MANAGER::get() &&
+                                    MANAGER::find_manager("highlight") == DCL_HIGHLIGHT_SET_MANAGER::get() &&
+                                    MANAGER::find_manager("transient") == transient->get_manager();
+            transient.reset();
+            std::fflush(nullptr);
+            std::_Exit(registered ? 0 : 3);
+        });
+        ASSERT_EQ(result.exit_code, 0) << "run " << run << ": " << result.err;
+    }
 }
 
 TEST(SetManager, CreatesOneSetForEachName) {

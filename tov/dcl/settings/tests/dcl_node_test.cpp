@@ -72,6 +72,19 @@ TEST(Node, MovesWithItsChildrenEvenOverAnAncestor) {
     EXPECT_EQ(leaf->get_path_str(), "y:z");
 }
 
+// No node is its own parent, nor its own ancestor.
+TEST(Node, AnAncestorCannotMoveIntoItsDescendant) {
+    for (const char* below : {"x", "x:y:z"}) {
+        EXPECT_INTERNAL_ERROR(
+            {
+                DCL_NODE root;
+                root.add({"x", "y", "z"});
+                *root.find(DCL_PATH::create(below)) = std::move(root);
+            },
+            "!is_below(other)");
+    }
+}
+
 TEST(Node, EqualityLooksAtNamesValuesAndShape) {
     EXPECT_TRUE(sample_tree() == sample_tree());
     DCL_NODE other_value = sample_tree(), other_name = sample_tree(), chain, fan;

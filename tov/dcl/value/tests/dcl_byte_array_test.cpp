@@ -185,6 +185,53 @@ TEST(ByteArray, RefusesAStorageReadTwice) {
               "conflict");
 }
 
+// A storage written a second time would be named by its object id, which no reader can give to a second array. Here
+// an array that was moved after it was written, which the header forbids, brings its storage back under another
+// address: the write is refused, and what was written reads back.
+template <class WRITER, class READER>
+std::string outcome_of_writing_a_storage_twice() {
+    DCL_BYTE_ARRAY array{1, 2, 3};
+    std::ostringstream stream;
+    std::string outcome = "written";
+    {
+        WRITER writer(stream);
+        writer << boost::make_nvp("a", array);
+        const DCL_BYTE_ARRAY moved = std::move(array);
+        try {
+            writer << boost::make_nvp("a", moved);
+        } catch (const archive::archive_exception& exception) {
+            outcome = exception.code == archive::archive_exception::pointer_conflict ? "refused" : exception.what();
+        }
+    }
+    std::istringstream input(stream.str());
+    READER reader(input);
+    DCL_BYTE_ARRAY first;
+    reader >> boost::make_nvp("a", first);
+    return outcome + (first == DCL_BYTE_ARRAY{1, 2, 3} ? ", read back" : ", read wrong");
+}
+
+TEST(ByteArray, AStorageWrittenTwiceIsRefusedAtTheWrite) {
+    EXPECT_EQ((outcome_of_writing_a_storage_twice<archive::text_oarchive, archive::text_iarchive>()),
+              "refused, read back");
+    EXPECT_EQ((outcome_of_writing_a_storage_twice<archive::binary_oarchive, archive::binary_iarchive>()),
+              "refused, read back");
+    EXPECT_EQ((outcome_of_writing_a_storage_twice<archive::xml_oarchive, archive::xml_iarchive>()),
+              "refused, read back");
+    // Equal arrays are separate ones, each written whole.
+    std::ostringstream stream;
+    {
+        archive::text_oarchive writer(stream);
+        const DCL_BYTE_ARRAY a{1}, b = a;
+        writer << a << b;
+    }
+    std::istringstream input(stream.str());
+    archive::text_iarchive reader(input);
+    DCL_BYTE_ARRAY a, b;
+    reader >> a >> b;
+    EXPECT_EQ(a, DCL_BYTE_ARRAY{1});
+    EXPECT_EQ(b, DCL_BYTE_ARRAY{1});
+}
+
 std::string name_of(archive::archive_exception::exception_code code) {
     switch (code) {
         case archive::archive_exception::unregistered_class:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <random>
 
 #include "testing/internal_error.h"
@@ -28,6 +30,20 @@ TEST(BigTime, TextsAgreeWithPythonAndReadBackFromTheirRawForm) {
         EXPECT_EQ(again.get_time_value(), time.get_time_value()) << time.to_raw_string();
         EXPECT_EQ(again.get_time_unit(), time.get_time_unit());
     }
+}
+
+// The ends of the range read back from their raw form too; one step beyond either is refused.
+TEST(BigTime, TheExtremesReadBackFromTheirRawForm) {
+    for (const int64_t value : {INT64_MIN, INT64_MAX, INT64_MIN + 1}) {
+        const BIG_TIME time(value, PS);
+        const BIG_TIME again = read(time.to_raw_string());
+        EXPECT_EQ(again.get_time_value(), value) << time.to_raw_string();
+        EXPECT_EQ(again.get_time_unit(), PS);
+    }
+    EXPECT_EQ(BIG_TIME(INT64_MIN, PS).to_raw_string(), "-9223372036854775808 ps");
+    BIG_TIME time;
+    EXPECT_FALSE(time.set_time("-9223372036854775809 ps", false));
+    EXPECT_FALSE(time.set_time("9223372036854775808 ps", false));
 }
 
 TEST(BigTime, TellsBadNumbersFromBadUnits) {

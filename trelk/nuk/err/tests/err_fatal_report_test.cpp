@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <regex>
@@ -121,11 +122,24 @@ TEST(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {
     EXPECT_EQ(list_directory("."), std::vector<std::string>{REPORT_FILE});
 }
 
+// The watchdog would end the process after 30 seconds; every flush on the way gives up long before.
 TEST(FatalReport, IsMadeDespiteALockOfTheCrashedProgram) {
+    const auto start = std::chrono::steady_clock::now();
     const CHILD_RESULT result = fail_with("held_lock");
     EXPECT_FALSE(result.timed_out);
     EXPECT_THAT(result.err, HasSubstr("brenvox_testing::write_to_null"));
     EXPECT_TRUE(file_exists(REPORT_FILE));
+
+    const CHILD_RESULT interrupted =
+        run_child({"env", "--default-signal=INT", staged_file("err_fatal_probe"), "held_lock_interrupt"});
+    EXPECT_EQ(interrupted.exit_code, 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+}
+
+TEST(FatalReport, TellsOfAnOverflowInTheLastDestructorsOfAThread) {
+    const CHILD_RESULT result = fail_with("thread_end_overflow");
+    EXPECT_EQ(result.out, "buffered");
+    EXPECT_THAT(result.err, StartsWith("\n*** Fatal Error: Stack Overflow\n"));
 }
 
 TEST(FatalReport, FindsTheDebugFileOfAStrippedProgram) {

@@ -167,6 +167,16 @@ TEST(StackWalker, RendersEachFormUpToTheFirstNull) {
         MatchesRegex("\t0x\\w+: nuk_err_test \\+ 0x\\w+ \\(odd&lt;&amp;&gt;name \\+ 0x\\w+\\)\n\t {5}0x1234:\n"));
 }
 
+// Frames of libraries that are not the framework's, such as the C++ run time or Qt, are the system's.
+TEST(StackWalker, LabelsOnlyTheFrameworksOwnModulesAsItsOwn) {
+    const void* run_time = dlsym(RTLD_DEFAULT, "__cxa_demangle");
+    ASSERT_NE(run_time, nullptr);
+    EXPECT_THAT(
+        render(&ERR_STACKWALKER::snprint_display_stack_trace, {run_time, oddly_named()}),
+        MatchesRegex("  System {7}.{11}: __cxa_demangle \\(stdc\\+\\+\\)\n"
+                     "  Brenvox {6}.{11}: odd<&>name \\+ 0x\\w+ \\(nuk_err_test\\) at \\S+_test.cpp:[0-9]+\n\n"));
+}
+
 TEST(StackWalker, CutsTheTextToTheBuffer) {
     EXPECT_EQ(render(&ERR_STACKWALKER::snprint_stack_trace, {NOWHERE}, 2), "##");
     EXPECT_EQ(render(&ERR_STACKWALKER::snprint_stack_trace, {NOWHERE}, 3), "\n");

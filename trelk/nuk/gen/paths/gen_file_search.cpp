@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "trelk/nuk/fio/fio_file_system.h"
+#include "trelk/nuk/gen/internal/gen_system.h"
 #include "trelk/nuk/gen/paths/gen_path.h"
 #include "trelk/nuk/gen/paths/internal/gen_search_lists.h"
 
@@ -68,8 +69,7 @@ FIO_PATH gen_find_eda_file(const std::string& name) {
 }
 
 std::string gen_find_in_path(const std::string& name, bool /*unused*/) {
-    const char* search_path = std::getenv("PATH");
-    std::istringstream directories(search_path == nullptr ? "" : search_path);
+    std::istringstream directories(gen_system_environment_path("PATH").value_or(""));
     for (std::string directory; std::getline(directories, directory, ':');) {
         const FIO_PATH candidate(directory, name);
         if (!directory.empty() && candidate.is_legal_length() &&

@@ -50,8 +50,8 @@ std::string name_from_root(const char* relative) {
 
 std::string redirectable_directory(const char* relative, const char* variable) {
     const std::string usual = directory_from_root(relative);
-    const char* wanted = std::getenv(variable);
-    if (gen_is_empty_string(wanted) || (!FIO_FILE_SYSTEM::exists(wanted) && FIO_FILE_SYSTEM::exists(usual))) {
+    const std::string wanted = gen_system_environment_path(variable).value_or("");
+    if (wanted.empty() || (!FIO_FILE_SYSTEM::exists(wanted) && FIO_FILE_SYSTEM::exists(usual))) {
         return usual;
     }
     return FIO_PATH(usual).cd(wanted).full_directory();
@@ -181,9 +181,9 @@ std::string gen_get_ip_path() {
 }
 
 std::string gen_get_devdata_db_fullpath() {
-    if (const char* redirected = std::getenv("DEVDATA_ROOT")) {
-        gen_debug("Using devdata path from DEVDATA_ROOT env: %s", redirected);
-        return FIO_PATH(redirected).fullpath();
+    if (const std::optional<std::string> redirected = gen_system_environment_path("DEVDATA_ROOT")) {
+        gen_debug("Using devdata path from DEVDATA_ROOT env: %s", redirected->c_str());
+        return FIO_PATH(*redirected).fullpath();
     }
     return name_from_root("../devdata");
 }

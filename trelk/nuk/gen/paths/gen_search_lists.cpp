@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "trelk/nuk/gen/internal/gen_system.h"
 #include "trelk/nuk/gen/paths/gen_project.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
 #include "trelk/nuk/mem/mem_settings.h"
@@ -50,7 +51,7 @@ std::string s_user_ip_search_paths;
 
 FIO_FIND* environment_library_list() {
     if (!std::exchange(s_environment_was_read, true)) {
-        if (const char* text = std::getenv("BRENVOX_LIBRARY_PATHS"); !gen_is_empty_string(text)) {
+        if (const std::string text = gen_system_environment_path("BRENVOX_LIBRARY_PATHS").value_or(""); !text.empty()) {
             s_environment_libraries.set(text);
         }
     }

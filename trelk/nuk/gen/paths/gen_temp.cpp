@@ -51,12 +51,23 @@ std::string create_under_new_name(DRAW draw, CREATE create) {
     return "";
 }
 
+// The first `count` characters of a UTF-8 text, so that no character is cut in two.
+std::string first_characters(const std::string& text, size_t count) {
+    size_t end = 0;
+    for (size_t taken = 0; taken < count && end < text.size(); ++taken) {
+        for (++end; end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++end) {
+        }
+    }
+    return text.substr(0, end);
+}
+
 }  // namespace
 
 std::string gen_get_temp_path() {
     for (const char* variable : {"TMP", "TEMP", "TMPDIR"}) {
-        if (const char* directory = std::getenv(variable); !gen_is_empty_string(directory)) {
-            return gen_with_final_separator(directory);
+        if (const std::optional<std::string> directory = gen_system_environment_path(variable);
+            directory && !directory->empty()) {
+            return gen_with_final_separator(*directory);
         }
     }
     return "/tmp/";
@@ -66,7 +77,7 @@ std::string gen_create_temp_file(const std::string& directory, const std::string
     const auto draw = [&] {
         std::string number;
         MEM_DETAIL::stl_raw_sprintf(&number, "%X", random_bits());
-        return gen_with_final_separator(directory) + prefix.substr(0, PREFIX_LENGTH) + number + ".TMP";
+        return gen_with_final_separator(directory) + first_characters(prefix, PREFIX_LENGTH) + number + ".TMP";
     };
     return FIO_PATH(create_under_new_name(draw, create_exclusively)).fullpath();
 }
@@ -109,8 +120,9 @@ bool gen_create_unique_dir(const std::string& parent, std::string& result, bool 
 
 std::string gen_get_user_profile_directory() {
     for (const char* variable : {"USERPROFILE", "HOME", "TMP", "TEMP"}) {
-        if (const char* directory = std::getenv(variable); FIO_FILE_SYSTEM::exists(directory)) {
-            return directory;
+        if (const std::optional<std::string> directory = gen_system_environment_path(variable);
+            directory && FIO_FILE_SYSTEM::exists(*directory)) {
+            return *directory;
         }
     }
     const std::string home = gen_system_home_directory();

@@ -2,6 +2,7 @@
 
 #include "trelk/nuk/fio/fio_file_types.h"
 #include "trelk/nuk/gen/paths/gen_installation.h"
+#include "trelk/nuk/gen/paths/internal/gen_directory_text.h"
 #include "trelk/nuk/mem/mem_string.h"
 
 namespace {
@@ -133,15 +134,15 @@ FIO_PATH gen_get_selwyn_filename(const std::string& /*unused_name*/, bool /*unus
 }
 
 FIO_PATH gen_get_dovavo_snapshot_viewer_filename(const char* name) {
-    return module_file(name, FIO_EXTENSION_DOVAVO);
+    return module_file(gen_as_one_file_name(name), FIO_EXTENSION_DOVAVO);
 }
 
 FIO_PATH gen_get_kessel_snapshot_filename(const char* name) {
-    return module_file(name, FIO_EXTENSION_KESSEL);
+    return module_file(gen_as_one_file_name(name), FIO_EXTENSION_KESSEL);
 }
 
 FIO_PATH gen_get_snapshot_viewer_filename(const char* name) {
-    return module_file(name, FIO_EXTENSION_ZSNAP);
+    return module_file(gen_as_one_file_name(name), FIO_EXTENSION_ZSNAP);
 }
 
 FIO_PATH gen_get_advisor_incremental_filename() {

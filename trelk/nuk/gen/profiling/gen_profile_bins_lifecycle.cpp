@@ -1,6 +1,7 @@
 // The start and the end of profiling.
 
 #include "trelk/nuk/err/err_exception.h"
+#include "trelk/nuk/gen/paths/internal/gen_directory_text.h"
 #include "trelk/nuk/gen/profiling/gen_profile_bins.h"
 #include "trelk/nuk/gen/profiling/internal/gen_cookie_db_file.h"
 #include "trelk/nuk/gen/profiling/internal/gen_flame_chart.h"
@@ -32,7 +33,7 @@ void finish_flame_chart() {
 
 std::string report_file_name(const std::string& prefix, const char* executable_name) {
     const std::string& suffix = GEN_PROFILE_BINS::s_log_file_suffix;
-    return prefix + executable_name + (suffix.empty() ? "" : "_" + suffix) + ".log";
+    return gen_as_one_file_name(prefix + executable_name + (suffix.empty() ? "" : "_" + suffix) + ".log");
 }
 
 void write_reports(const GEN_PB_IMPL& root, const char* executable_name) {

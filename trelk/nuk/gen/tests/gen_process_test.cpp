@@ -73,6 +73,43 @@ TEST_F(MovedInstallation, IsPublishedToChildren) {
     EXPECT_EQ(ask("shell", "printf %s \"$PATH\""), m_parent / "fendrel/bin/:/usr/bin");
 }
 
+// The framework's path texts hold U+F05C for a backslash in a name; the environment holds the names themselves.
+TEST_F(MovedInstallation, BackslashesInNamesCrossTheEnvironmentBothWays) {
+    const string parent = m_parent / "back\\slash";
+    fs::rename(m_root, parent);
+    m_program = parent + "/bin64/gen_probe";
+    const auto as_text = [](string native) {
+        for (size_t at; (at = native.find('\\')) != string::npos;) {
+            native.replace(at, 1, "\xEF\x81\x9C");
+        }
+        return native;
+    };
+    EXPECT_EQ(
+        ask("shell", "printf %s \"$BRENVOX_ROOTDIR|$BRENVOX_BINDIR\"; test -d \"$BRENVOX_BINDIR\" && gen_probe root"),
+        parent + "/|" + parent + "/bin64/" + as_text(parent + '/'));
+
+    const string dirs = m_parent / "env\\dirs/";
+    for (const char* directory : {"ip", "tools", "lib"}) {
+        fs::create_directories(dirs + directory);
+    }
+    write_file(dirs + "tools/helper", "");
+    fs::permissions(dirs + "tools/helper", fs::perms::owner_all);
+    write_file(dirs + "lib/cell.v", "");
+    m_options.environment["IP_ROOTDIR"] = dirs + "ip";
+    m_options.environment["PATH"] = dirs + "tools:/usr/bin";
+    m_options.environment["BRENVOX_LIBRARY_PATHS"] = dirs + "lib";
+    EXPECT_EQ(ask("ip"), as_text(dirs + "ip/"));
+    EXPECT_EQ(ask("which", "helper"), as_text(dirs + "tools/helper"));
+    EXPECT_EQ(ask("find", "cell.v"), as_text(dirs + "lib/cell.v"));
+}
+
+TEST_F(MovedInstallation, KeepsItsNamesWhenItsFileIsReplacedWhileItRuns) {
+    m_program = m_bin + "zolt";
+    fs::copy(m_bin + "gen_probe", m_program);
+    EXPECT_EQ(ask("removed", m_program), m_program + "|zolt|zolt|own");
+    EXPECT_FALSE(fs::exists(m_program));
+}
+
 TEST_F(MovedInstallation, RedirectionToNowhereYieldsToAnExistingDefault) {
     m_options.environment["IP_ROOTDIR"] = "/no/such/place";
     EXPECT_EQ(ask("ip"), "/no/such/place/");

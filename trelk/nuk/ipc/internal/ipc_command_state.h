@@ -44,4 +44,5 @@ struct IPC_COMMAND::STATE {
     THR_JOB_HANDLE job BRENVOX_GUARDED_BY(mutex) = 0;
     // Shared, so that it stays open under a write that blocks.
     std::shared_ptr<const IPC_PIPE> child_input BRENVOX_GUARDED_BY(mutex);
+    bool is_input_closed BRENVOX_GUARDED_BY(mutex) = false;
 };

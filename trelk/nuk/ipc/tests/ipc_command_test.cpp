@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <cstring>
 #include <future>
 #include <list>
 #include <sstream>
@@ -36,6 +37,16 @@ private:
 // Three shells deep; each level notes its process id.
 constexpr const char* TREE =
     "echo $$ >>ids; sh -c 'echo $$ >>ids; sleep 100 & echo $! >>ids; touch ready; wait' & wait";
+
+// Two members leave the session, one of them also its parent and its environment; each level notes its id.
+constexpr const char* SESSION_TREE =
+    "echo $$ >>ids; (setsid env -i sh -c 'echo $$ >>ids; exec sleep 100' &); "
+    "setsid sh -c 'echo $$ >>ids; exec sleep 100' & touch ready; wait";
+
+// Both trees have three members.
+bool tree_is_ready() {
+    return file_exists("ready") && std::ranges::count(read_file("ids"), '\n') == 3;
+}
 
 bool tree_is_gone() {
     std::istringstream ids(read_file("ids"));
@@ -152,43 +163,144 @@ TEST(IpcCommand, OtherThreadsWriteToTheChild) {
 }
 
 TEST(IpcCommand, TerminateEndsTheWholeTreeWithTheGivenCode) {
-    RECORDER runner;
-    EXPECT_FALSE(runner.terminate(7));
-    THR_PROCESS_EXIT_CODE exit;
-    auto ran = std::async(std::launch::async, [&] { return runner.run(TREE, "", true, &exit); });
-    ASSERT_TRUE(wait_until([] { return file_exists("ready"); }));
-    ASSERT_EQ(runner.get_process_status(0), IPC_COMMAND::RUNNING);
-    EXPECT_TRUE(runner.terminate(7));
-    EXPECT_TRUE(ran.get());
-    EXPECT_EQ(exit.exit_code, 7);
-    EXPECT_TRUE(wait_until(tree_is_gone));
+    for (const char* tree : {TREE, SESSION_TREE}) {
+        SCOPED_TRACE(tree);
+        std::remove("ready");
+        std::remove("ids");
+        RECORDER runner;
+        EXPECT_FALSE(runner.terminate(7));
+        THR_PROCESS_EXIT_CODE exit;
+        auto ran = std::async(std::launch::async, [&] { return runner.run(tree, "", true, &exit); });
+        ASSERT_TRUE(wait_until(tree_is_ready));
+        ASSERT_EQ(runner.get_process_status(0), IPC_COMMAND::RUNNING);
+        EXPECT_TRUE(runner.terminate(7));
+        ASSERT_EQ(ran.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_TRUE(ran.get());
+        EXPECT_EQ(exit.exit_code, 7);
+        EXPECT_TRUE(wait_until(tree_is_gone, std::chrono::seconds(10)));
+    }
 }
 
-TEST(IpcCommand, ANestedRunnerEndsItsOwnTreeAndLives) {
-    RECORDER outer;
+// The child's end is its end, whoever else holds its output.
+TEST(IpcCommand, AChildThatLeavesABackgroundProcessEndsAtOnce) {
+    RECORDER runner;
     THR_PROCESS_EXIT_CODE exit;
-    auto ran = std::async(std::launch::async,
-                          [&] { return outer.run("ipc_child end " + thr_quote_argument(TREE), "", false, &exit); });
-    ASSERT_TRUE(wait_until([] { return file_exists("ready"); }));
-    ASSERT_EQ(outer.get_process_status(0), IPC_COMMAND::RUNNING);
-    outer.write_to_stdin("\n", 1);
+    auto ran =
+        std::async(std::launch::async, [&] { return runner.run("sleep 30 & echo $!; exit 4", "", true, &exit); });
+    const bool is_prompt = ran.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(is_prompt);
     EXPECT_TRUE(ran.get());
-    EXPECT_EQ(exit.exit_code, 0);
-    EXPECT_TRUE(wait_until(tree_is_gone));
+    EXPECT_EQ(exit.exit_code, 4);
+    EXPECT_EQ(runner.get_process_status(0), IPC_COMMAND::FINISHED);
+    ASSERT_EQ(runner.lines.size(), 2U);
+    kill(std::stoi(runner.lines[0]), SIGKILL);
+}
+
+// A line without end is passed on in pieces of 16 MiB, not gathered in memory.
+TEST(IpcCommand, AnEndlessLineIsPassedOnInPieces) {
+    static constexpr size_t PIECE = 16 * 1024 * 1024;
+    class SIZE_RECORDER : public IPC_COMMAND {
+    public:
+        std::vector<std::string> lines;  // "piece" for a full piece, else the text
+
+    private:
+        void process_line(const std::string& line) override {
+            const bool is_piece = line.size() == PIECE && line.find_first_not_of('x') == std::string::npos;
+            lines.push_back(is_piece ? "piece" : line);
+        }
+    };
+    const auto peak_kb = [] {
+        const std::string status = read_file("/proc/self/status");
+        return std::stol(status.substr(status.find("VmHWM:") + 6));
+    };
+    const long before_kb = peak_kb();
+    SIZE_RECORDER runner;
+    runner.disable_tcl_mode();
+    const std::string size = std::to_string(18 * PIECE + 10);
+    ASSERT_TRUE(runner.run("head -c " + size + " /dev/zero | tr '\\0' x; printf 'end\\r\\nnext\\n'", "", true));
+    EXPECT_LT(peak_kb() - before_kb, 64 * 1024) << "of 300 MB in one line";
+    std::vector<std::string> expected(18, "piece");
+    expected.insert(expected.end(), {"xxxxxxxxxxend", "next", ""});
+    EXPECT_EQ(runner.lines, expected);
 }
 
 TEST(IpcCommand, AnInterruptEndsTheChildrenAndThenTheProcess) {
-    for (const int signal_number : {SIGINT, SIGTERM}) {
+    for (const char* tree : {TREE, SESSION_TREE}) {
+        for (const int signal_number : {SIGINT, SIGTERM, SIGQUIT}) {
+            SCOPED_TRACE(std::string(tree) + ' ' + strsignal(signal_number));
+            std::remove("ready");
+            std::remove("ids");
+            CHILD_PROCESS parent({"env", "--default-signal", staged_file("ipc_child"), "run", tree});
+            ASSERT_TRUE(wait_until(tree_is_ready));
+            const std::string id = std::to_string(parent.id());
+            parent.send_signal(signal_number);
+            const CHILD_RESULT result = parent.wait();
+            EXPECT_EQ(result.out, "Terminating backend processes...\nExiting (pid==" + id + ")...\n");
+            EXPECT_EQ(result.exit_code, 1);
+            EXPECT_TRUE(wait_until(tree_is_gone, std::chrono::seconds(10)));
+        }
+    }
+}
+
+// The program's own handler, installed after the libraries were loaded, still comes after the runner's.
+TEST(IpcCommand, AnInterruptEndsTheChildrenBeforeTheProgramsOwnHandler) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal_number));
         std::remove("ready");
-        CHILD_PROCESS parent({"env", "--default-signal", staged_file("ipc_child"), "run", TREE});
-        ASSERT_TRUE(wait_until([] { return file_exists("ready"); }));
-        const std::string id = std::to_string(parent.id());
+        std::remove("ids");
+        CHILD_PROCESS parent({"env", "--default-signal", staged_file("ipc_child"), "run_own_handler", TREE});
+        ASSERT_TRUE(wait_until(tree_is_ready));
         parent.send_signal(signal_number);
         const CHILD_RESULT result = parent.wait();
-        EXPECT_EQ(result.out, "Terminating backend processes...\nExiting (pid==" + id + ")...\n");
-        EXPECT_EQ(result.exit_code, 1);
-        EXPECT_TRUE(wait_until(tree_is_gone));
+        EXPECT_EQ(result.out, "Terminating backend processes...\nown handler " + std::to_string(signal_number) + '\n');
+        EXPECT_EQ(result.exit_code, 5);
+        EXPECT_TRUE(wait_until(tree_is_gone, std::chrono::seconds(10)));
     }
+}
+
+// A handler that passes the signal on to the one it replaced, the library's own, runs once.
+TEST(IpcCommand, AnInterruptReachesAChainingHandlerOnce) {
+    CHILD_PROCESS parent({staged_file("ipc_child"), "run_chaining_handler", TREE},
+                         {.time_limit = std::chrono::seconds(20)});
+    ASSERT_TRUE(wait_until(tree_is_ready));
+    parent.send_signal(SIGINT);
+    const CHILD_RESULT result = parent.wait();
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.out, "Terminating backend processes...\nchained 2\ndone\n");
+    EXPECT_TRUE(wait_until(tree_is_gone, std::chrono::seconds(10)));
+}
+
+// As password prompts do: they read from the terminal, not from the standard input.
+TEST(IpcCommand, AChildCanUseTheTerminal) {
+    write_file("ask.sh",
+               "stty -echo </dev/tty; read answer </dev/tty; stty echo </dev/tty; echo \"$answer\" >answer\n");
+    for (const char* mode : {"run", "thr_run"}) {
+        SCOPED_TRACE(mode);
+        std::remove("answer");
+        const std::string command = staged_file("ipc_child") + ' ' + mode + " 'sh ask.sh'";
+        const CHILD_RESULT result = run_child({"script", "-qec", command, "/dev/null"},
+                                              {.input = "secret\n", .time_limit = std::chrono::seconds(20)});
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(read_file("answer"), "secret\n");
+    }
+}
+
+TEST(IpcCommand, TheChildsInputCanBeClosed) {
+    RECORDER early;
+    EXPECT_EQ(early.write_to_stdin("x", 1), 0U);
+    early.close_stdin();
+    EXPECT_TRUE(early.run("cat"));
+    EXPECT_THAT(early.lines, ElementsAre(""));
+
+    RECORDER sorter;
+    auto sorted = std::async(std::launch::async, [&] { return sorter.run("sort"); });
+    ASSERT_EQ(sorter.get_process_status(0), IPC_COMMAND::RUNNING);
+    EXPECT_EQ(sorter.write_to_stdin("b\na\n", 4), 4U);
+    sorter.close_stdin();
+    EXPECT_EQ(sorter.write_to_stdin("c\n", 2), 0U);
+    EXPECT_TRUE(sorted.get());
+    EXPECT_THAT(sorter.lines, ElementsAre("a", "b", ""));
 }
 
 // The orders that the workers got, sorted.

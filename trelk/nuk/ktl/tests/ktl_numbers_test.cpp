@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include "testing/child_process.h"
 #include "testing/internal_error.h"
+
 #include "trelk/nuk/ktl/ktl_bloom_filter.h"
 #include "trelk/nuk/ktl/ktl_enum_base.h"
 #include "trelk/nuk/ktl/ktl_hash_helper.h"
@@ -38,6 +40,15 @@ TEST(KtlBloomFilter, Formulas) {
     EXPECT_EQ(KTL::bloom_filter_optimal_hash_count(9586, 1000), 7U);
     EXPECT_NEAR(KTL::bloom_filter_false_positive_rate(9'586'000'000, 7, 1'000'000'000), 0.01, 0.0001);
     EXPECT_INTERNAL_ERROR(KTL::bloom_filter_optimal_storage_size_and_hash_count(1, 1.0), "should be less than 1.0");
+    EXPECT_INTERNAL_ERROR(KTL::bloom_filter_optimal_storage_size_and_hash_count(1000, std::nan("")),
+                          "Target false positive rate should be");
+    for (const double rate : {0.0, -0.5}) {
+        EXPECT_INTERNAL_ERROR(KTL::bloom_filter_optimal_storage_size_and_hash_count(1000, rate),
+                              "should be greater than 0.0");
+    }
+    EXPECT_EQ(KTL::bloom_filter_optimal_storage_size_and_hash_count(1, 1e-300), std::tuple(size_t{1438}, 996));
+    EXPECT_INTERNAL_ERROR(KTL::bloom_filter_optimal_storage_size_and_hash_count(size_t{1} << 60, 1e-300),
+                          "more bits than");
 
     KTL::DETAIL::LCG_MOD64_HASH_GENERATOR next_index{0, 100};
     EXPECT_EQ(next_index(), 83U);

@@ -61,14 +61,26 @@ TEST(ModuleGuard, EndsEveryFailureWithItsTextAndCode) {
     }
 }
 
-TEST(ModuleGuard, FreesAThreadsSpareStackWhenItEnds) {
+size_t virtual_memory_kb() {
+    const std::string status = read_file("/proc/self/status");
+    return std::stoul(status.substr(status.find("VmSize:") + 7));
+}
+
+// Not at once, since the thread's last destructors may still need it, but once the thread has gone. The address may
+// pass to the next thread's stack, so only the amount of memory tells.
+TEST(ModuleGuard, FreesAThreadsSpareStackAfterItHasEnded) {
     stack_t stack = {};
     std::thread([&] {
         module_guard_thread_init();
         sigaltstack(nullptr, &stack);
     }).join();
     ASSERT_EQ(stack.ss_size, 512 * 1024);
-    EXPECT_EQ(msync(stack.ss_sp, stack.ss_size, MS_ASYNC), -1) << "still mapped";
+
+    const size_t before_kb = virtual_memory_kb();
+    for (int thread = 0; thread < 200; ++thread) {
+        std::thread(module_guard_thread_init).join();
+    }
+    EXPECT_LT(virtual_memory_kb(), before_kb + 20 * 1024) << "the spare stacks of 200 threads take 100 MB";
 }
 
 TEST(TerminationFlag, BelongsToOneThreadAndStaysSet) {

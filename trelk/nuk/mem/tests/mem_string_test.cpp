@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -16,6 +18,18 @@ std::string output(const char* format, ...) {
     va_end(args);
     EXPECT_EQ(count, text.size() - 1) << format;
     return text.substr(1);
+}
+
+// The result of stl_output, with errno, and whether the text was left alone.
+std::tuple<int, int, bool> refusal(const char* format, ...) {
+    std::string text = "old";
+    va_list args;
+    va_start(args, format);
+    errno = 0;
+    const int count = stl_output(&text, format, args);
+    const int error = errno;
+    va_end(args);
+    return {count, error, text == "old"};
 }
 
 std::string formatted(const char* format, ...) {
@@ -67,6 +81,22 @@ TEST(MemString, OutputAgreesWithSnprintfOnIntegersAndStrings) {
             }
         }
     }
+}
+
+// A text that would not fit an int is refused at once, as snprintf refuses it, before any of it is made.
+TEST(MemString, OutputRefusesSizesBeyondAnInt) {
+    const auto refused = std::tuple(-1, EOVERFLOW, true);
+    EXPECT_EQ(refusal("%*d", INT_MIN, 1), refused);
+    EXPECT_EQ(refusal("%2147483648d", 1), refused);
+    EXPECT_EQ(refusal("%.2147483648d", 1), refused);
+    EXPECT_EQ(refusal("ab%.*d", INT_MAX - 2, 1), refused);
+    EXPECT_EQ(refusal("a%2147483647s", "b"), refused);
+    // Refused also where snprintf would make exactly INT_MAX bytes, which no count can tell from a refusal here.
+    EXPECT_EQ(refusal("%.2147483647d", 1), refused);
+    for (const char* format : {"%2147483648d", "%.2147483648d"}) {
+        EXPECT_LT(std::snprintf(nullptr, 0, format, 1), 0) << format;
+    }
+    EXPECT_EQ(refusal("%*d|%.*d", -3, 1, 2, 2), std::tuple(6, 0, false));
 }
 
 TEST(MemString, OutputDiffersFromPrintfWhereMessageTextsRelyOnIt) {

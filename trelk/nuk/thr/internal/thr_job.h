@@ -1,5 +1,10 @@
-// Jobs. A child's job is normally a process group of its own. But a starter that is itself in a job keeps its children
-// in its own group, so that ending the outer job ends them too; their jobs are then found by searching that group.
+// Jobs. A job is its first process, every process that descends from it, and every process that carries its mark in
+// the environment. Its first process is made a subreaper, so that descendants that are orphaned, or that leave the
+// session, stay its descendants while it lives; the mark finds those that outlive it.
+//
+// A child's job is also a process group of its own, which ends even members that have dropped the mark after the first
+// process has gone. But a starter that is itself in a job keeps its children in its own group, so that ending the outer
+// job ends them too; so does a starter with a controlling terminal, whose children may then read from the terminal.
 #pragma once
 
 #include <string>

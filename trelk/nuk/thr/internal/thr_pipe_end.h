@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -52,4 +53,8 @@ private:
     OSI_DESCRIPTOR m_connection;
     std::optional<std::string> m_message;  // taken off the socket, but not yet read to its end
     size_t m_message_offset = 0;
+    // The next message, as far as it has come.
+    std::array<char, sizeof(uint32_t)> m_header{};  // the length
+    size_t m_header_size = 0;
+    std::string m_body;
 };

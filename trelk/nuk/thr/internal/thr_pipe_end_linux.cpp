@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <utility>
 
 #include "trelk/nuk/osi/osi_stable_hash.h"
 
@@ -17,7 +19,7 @@ using std::chrono::milliseconds;
 
 namespace {
 
-using MESSAGE_LENGTH = uint32_t;
+using MESSAGE_LENGTH = uint32_t;  // as the header of THR_PIPE_END holds it
 
 constexpr const char* CLAIM_ROLE = "claim";
 constexpr size_t LONGEST_PLAIN_NAME = 64;
@@ -92,25 +94,16 @@ THR_PIPE_ERROR send_all(const OSI_DESCRIPTOR& connection, std::string_view bytes
     return THR_PIPE_ERROR_NONE;
 }
 
-THR_PIPE_ERROR receive_all(const OSI_DESCRIPTOR& connection, std::span<char> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t count = TEMP_FAILURE_RETRY(recv(connection.get(), bytes.data(), bytes.size(), 0));
-        if (count <= 0) {
-            return count == 0 ? THR_PIPE_ERROR_PEER_GONE : error_from_errno();
-        }
-        bytes = bytes.subspan(static_cast<size_t>(count));
+// Takes what the socket holds, up to the size of the buffer; without `wait`, only what has already come.
+THR_PIPE_ERROR receive_some(const OSI_DESCRIPTOR& connection, std::span<char> bytes, bool wait, size_t& count) {
+    const ssize_t received =
+        TEMP_FAILURE_RETRY(recv(connection.get(), bytes.data(), bytes.size(), wait ? 0 : MSG_DONTWAIT));
+    count = received > 0 ? static_cast<size_t>(received) : 0;
+    if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return THR_PIPE_ERROR_NO_DATA;
     }
-    return THR_PIPE_ERROR_NONE;
-}
-
-// The length is only the peer's word, so memory is taken as the bytes really arrive.
-THR_PIPE_ERROR receive_body(const OSI_DESCRIPTOR& connection, size_t length, std::string& body) {
-    while (body.size() < length) {
-        const size_t received = body.size();
-        body.resize(std::min(length, received + RECEIVE_STEP));
-        if (const THR_PIPE_ERROR error = receive_all(connection, std::span(body).subspan(received))) {
-            return error;
-        }
+    if (received <= 0) {
+        return received == 0 ? THR_PIPE_ERROR_PEER_GONE : error_from_errno();
     }
     return THR_PIPE_ERROR_NONE;
 }
@@ -155,17 +148,22 @@ THR_PIPE_ERROR THR_PIPE_END::accept_client(std::optional<milliseconds> timeout) 
     return THR_PIPE_ERROR_NONE;
 }
 
-// Turns away a client of another user and goes on listening.
+// Turns away a client of another user and goes on listening on the same socket: its name stays taken as long as any
+// connection made through it is open, so the stranger could otherwise keep the pipe from ever listening again.
 THR_PIPE_ERROR THR_PIPE_END::accept_pending() {
-    shutdown(m_listener.get(), SHUT_RD);  // so that no second client slips into the emptied queue
     OSI_DESCRIPTOR client(accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC));
-    m_listener.reset();
     if (!client) {
-        return error_from_errno();
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED ? THR_PIPE_ERROR_NONE
+                                                                                : error_from_errno();
     }
     if (!is_same_user(client)) {
-        return listen();
+        return THR_PIPE_ERROR_NONE;
     }
+    // No further client may join; one that slipped into the queue meanwhile finds its connection closed.
+    shutdown(m_listener.get(), SHUT_RD);
+    while (OSI_DESCRIPTOR(accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC))) {
+    }
+    m_listener.reset();
     m_connection = std::move(client);
     return THR_PIPE_ERROR_NONE;
 }
@@ -204,21 +202,34 @@ THR_PIPE_ERROR THR_PIPE_END::send(std::string_view message) {
     return send_all(m_connection, std::string(reinterpret_cast<const char*>(&length), sizeof length).append(message));
 }
 
-// Once a message has begun its writer is busy sending the rest, so even an end that does not wait stays for that.
+// An end that does not wait takes only what has come of a message, keeps it, and goes on from there at the next call:
+// a writer that stops halfway must not hold up its reader.
 THR_PIPE_ERROR THR_PIPE_END::fetch_message(bool wait) {
-    if (!wait && !becomes_readable(m_connection, 0)) {
-        return THR_PIPE_ERROR_NO_DATA;
+    while (m_header_size < sizeof(MESSAGE_LENGTH)) {
+        size_t count = 0;
+        const THR_PIPE_ERROR error =
+            receive_some(m_connection, std::span(m_header).subspan(m_header_size), wait, count);
+        m_header_size += count;
+        if (error) {
+            return error;
+        }
     }
     MESSAGE_LENGTH length = 0;
-    if (const THR_PIPE_ERROR error = receive_all(m_connection, {reinterpret_cast<char*>(&length), sizeof length})) {
-        return error;
+    std::memcpy(&length, m_header.data(), sizeof length);
+    // The length is only the peer's word, so memory is taken as the bytes really arrive.
+    while (m_body.size() < length) {
+        const size_t received = m_body.size();
+        m_body.resize(std::min<size_t>(length, received + RECEIVE_STEP));
+        size_t count = 0;
+        const THR_PIPE_ERROR error = receive_some(m_connection, std::span(m_body).subspan(received), wait, count);
+        m_body.resize(received + count);
+        if (error) {
+            return error;
+        }
     }
-    std::string message;
-    if (const THR_PIPE_ERROR error = receive_body(m_connection, length, message)) {
-        return error;
-    }
-    m_message = std::move(message);
+    m_message = std::exchange(m_body, {});
     m_message_offset = 0;
+    m_header_size = 0;
     return THR_PIPE_ERROR_NONE;
 }
 

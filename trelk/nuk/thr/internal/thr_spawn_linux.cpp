@@ -2,8 +2,9 @@
 
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <sched.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -60,25 +61,7 @@ std::vector<char*> environment_with(std::string& job_mark) {
 // Collects what happens between the creation of a child and the start of its program. Remembers the first failure.
 class SPAWN_PLAN {
 public:
-    explicit SPAWN_PLAN(bool own_group) : m_own_group(own_group) {
-        posix_spawn_file_actions_init(&m_actions);
-        posix_spawnattr_init(&m_attributes);
-        sigset_t signals;
-        sigemptyset(&signals);
-        posix_spawnattr_setsigmask(&m_attributes, &signals);
-        sigfillset(&signals);
-        posix_spawnattr_setsigdefault(&m_attributes, &signals);
-        posix_spawnattr_setflags(
-            &m_attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | (own_group ? POSIX_SPAWN_SETPGROUP : 0));
-    }
-
-    ~SPAWN_PLAN() {
-        posix_spawnattr_destroy(&m_attributes);
-        posix_spawn_file_actions_destroy(&m_actions);
-    }
-
-    SPAWN_PLAN(const SPAWN_PLAN&) = delete;
-    SPAWN_PLAN& operator=(const SPAWN_PLAN&) = delete;
+    explicit SPAWN_PLAN(bool own_group) : m_own_group(own_group) {}
 
     // Returns the parent's end when the stream is a pipe.
     OSI_DESCRIPTOR connect(int stream, THR_STREAM kind, bool force_inheritance) {
@@ -86,23 +69,18 @@ public:
             return connect_pipe(stream);
         }
         if (kind == THR_STREAM::DISCARDED) {
-            note(posix_spawn_file_actions_addopen(&m_actions, stream, "/dev/null", O_RDWR, 0));
             m_steps.push_back({STEP::DISCARD, -1, stream});
         } else if (kind == THR_STREAM::JOINED_WITH_OUTPUT) {
-            duplicate(STDOUT_FILENO, stream);
+            m_steps.push_back({STEP::DUPLICATE, STDOUT_FILENO, stream});
         } else if (force_inheritance && osi_descriptor_is_open(stream)) {
-            duplicate(stream, stream);  // clears close-on-exec
+            m_steps.push_back({STEP::DUPLICATE, stream, stream});  // clears close-on-exec
         }
         return {};
     }
 
-    void change_directory(const std::string& native_path) {
-        m_directory = native_path;
-        note(posix_spawn_file_actions_addchdir_np(&m_actions, m_directory.c_str()));
-    }
+    void change_directory(const std::string& native_path) { m_directory = native_path; }
 
     int run(const std::string& program, std::vector<std::string>& words, THR_JOB& job) {
-        note(posix_spawn_file_actions_addclosefrom_np(&m_actions, FIRST_PRIVATE_DESCRIPTOR));
         if (m_error != 0) {
             return m_error;
         }
@@ -112,16 +90,11 @@ public:
         }
         arguments.push_back(nullptr);
         std::vector<char*> environment = environment_with(job.mark);
-        if (!m_own_group) {
-            return run_as_subreaper(program, arguments.data(), environment.data(), job.root_id);
-        }
-        return posix_spawn(&job.root_id, program.c_str(), &m_actions, &m_attributes, arguments.data(),
-                           environment.data());
+        return run_as_subreaper(program, arguments.data(), environment.data(), job.root_id);
     }
 
 private:
-    // What the child does with its descriptors before it starts the program, in order. It repeats the file actions,
-    // for the children that are started without posix_spawn.
+    // What the child does with its descriptors before it starts the program, in order.
     struct STEP {
         enum { DISCARD, DUPLICATE } kind;
         int from;
@@ -130,79 +103,117 @@ private:
 
     void note(int error) { m_error = m_error != 0 ? m_error : error; }
 
-    void duplicate(int from, int to) {
-        note(posix_spawn_file_actions_adddup2(&m_actions, from, to));
-        m_steps.push_back({STEP::DUPLICATE, from, to});
-    }
-
-    // A child that shares its starter's job is found through its parent, which an orphan loses: the child is made a
-    // subreaper, so that the orphans of its descendants become its own children rather than those of the system's
-    // first process, whatever environment they kept. posix_spawn cannot set that, so the child is forked; between
-    // the fork and the program it makes only system calls that are safe in a copy of a process with threads.
+    // The child is made a subreaper, so that the orphans of its descendants become its own children rather than those
+    // of the system's first process, whatever environment, group or session they have taken: its job finds them
+    // through their parent. posix_spawn cannot set that, so the child is made here, sharing this process's memory
+    // until its program starts, as posix_spawn does too: copying a large process would take far longer. Between its
+    // creation and the program the child makes only plain system calls, and this thread waits meanwhile.
     // Returns 0 or the errno value of the step that failed.
     int run_as_subreaper(const std::string& program, char* const* arguments, char* const* environment, pid_t& id) {
-        int report[2];
-        if (pipe2(report, O_CLOEXEC) != 0) {
-            return errno;
-        }
+        START start{this, program.c_str(), arguments, environment};
+        const int caller_errno = errno;
         // Until the child has put its handlers back to the defaults, a signal must not run one of ours in it.
         sigset_t all;
         sigset_t previous;
         sigfillset(&all);
         pthread_sigmask(SIG_SETMASK, &all, &previous);
-        const pid_t child = fork();
-        if (child == 0) {
-            start_program(program.c_str(), arguments, environment, report[1]);
-        }
-        const int fork_error = child < 0 ? errno : 0;
+        const pid_t child = create_child(start);
+        const int create_error = child < 0 ? errno : 0;
         pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        close(report[1]);
-        int error = 0;
-        ssize_t got = 0;
-        while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        errno = caller_errno;  // the child shared it
+        if (child < 0) {
+            return create_error;
         }
-        close(report[0]);
-        if (fork_error != 0) {
-            return fork_error;
-        }
-        if (got > 0) {
+        if (start.error != 0) {
             int status = 0;
             while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }
-            return error;
+            return start.error;
+        }
+        if (m_own_group) {
+            setpgid(child, child);  // as the child did itself; harmless once its program runs
         }
         id = child;
         return 0;
     }
 
-    // Tells the starter why the program could not start, and ends the child without running anything of the copy
-    // of the parent: no exit handler, and no leak check of a sanitizer.
-    [[noreturn]] static void report_and_end(int report, int error) {
-        (void)!write(report, &error, sizeof error);
-        main_exit_at_once(127);
-    }
+    struct START {
+        const SPAWN_PLAN* plan;
+        const char* program;
+        char* const* arguments;
+        char* const* environment;
+        int error = 0;  // written by the child before it ends
+    };
 
-    [[noreturn]] void start_program(const char* program, char* const* arguments, char* const* environment,
-                                    int report) const {
-        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
-            report_and_end(report, errno);
+#ifdef BRENVOX_SANITIZED
+    // A sanitizer keeps state for each thread, which a child sharing the memory would change: the child is a copy.
+    static pid_t create_child(START& start) {
+        int report[2];
+        if (pipe2(report, O_CLOEXEC) != 0) {
+            return -1;
         }
-        for (const STEP& step : m_steps) {
+        const pid_t child = fork();
+        if (child == 0) {
+            close(report[0]);
+            start_program(start);
+            (void)!write(report[1], &start.error, sizeof start.error);
+            main_exit_at_once(127);
+        }
+        close(report[1]);
+        while (child > 0 && read(report[0], &start.error, sizeof start.error) < 0 && errno == EINTR) {
+        }
+        close(report[0]);
+        return child;
+    }
+#else
+    static pid_t create_child(START& start) {
+        constexpr size_t STACK_SIZE = 256 * 1024;
+        void* stack = mmap(nullptr, STACK_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (stack == MAP_FAILED) {
+            return -1;
+        }
+        const auto run = [](void* record) -> int {
+            START& start = *static_cast<START*>(record);
+            start_program(start);
+            main_exit_at_once(127);
+        };
+        // The caller goes on once the child's program has started, or once the child has ended.
+        const pid_t child =
+            clone(run, static_cast<char*>(stack) + STACK_SIZE, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+        const int clone_error = errno;
+        munmap(stack, STACK_SIZE);
+        errno = clone_error;
+        return child;
+    }
+#endif
+
+    // Returns only when a step failed, with the step's errno value in the record.
+    static void start_program(START& start) {
+        const SPAWN_PLAN& plan = *start.plan;
+        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 || (plan.m_own_group && setpgid(0, 0) != 0)) {
+            start.error = errno;
+            return;
+        }
+        for (const STEP& step : plan.m_steps) {
             if (step.kind == STEP::DISCARD) {
                 const int opened = open("/dev/null", O_RDWR);
                 if (opened < 0 || (opened != step.to && (dup2(opened, step.to) < 0 || close(opened) != 0))) {
-                    report_and_end(report, errno);
+                    start.error = errno;
+                    return;
                 }
             } else if (step.from == step.to ? fcntl(step.to, F_SETFD, 0) != 0 : dup2(step.from, step.to) < 0) {
-                report_and_end(report, errno);
+                start.error = errno;
+                return;
             }
         }
-        if (!m_directory.empty() && chdir(m_directory.c_str()) != 0) {
-            report_and_end(report, errno);
+        if (!plan.m_directory.empty() && chdir(plan.m_directory.c_str()) != 0) {
+            start.error = errno;
+            return;
         }
-        // Everything from the first private descriptor on closes with the program's start; the report pipe too.
+        // Everything from the first private descriptor on closes with the program's start.
         if (syscall(SYS_close_range, FIRST_PRIVATE_DESCRIPTOR, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
-            report_and_end(report, errno);
+            start.error = errno;
+            return;
         }
         struct sigaction default_action {};
         default_action.sa_handler = SIG_DFL;
@@ -212,8 +223,8 @@ private:
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
-        execve(program, arguments, environment);
-        report_and_end(report, errno);
+        execve(start.program, start.arguments, start.environment);
+        start.error = errno;
     }
 
     // In a process that has closed a standard stream, a new pipe may take that number and be overwritten in the child.
@@ -234,12 +245,10 @@ private:
         }
         const int child_side = stream == STDIN_FILENO ? 0 : 1;
         m_child_ends.push_back(keep_private(ends[child_side]));
-        duplicate(m_child_ends.back().get(), stream);
+        m_steps.push_back({STEP::DUPLICATE, m_child_ends.back().get(), stream});
         return keep_private(ends[1 - child_side]);
     }
 
-    posix_spawn_file_actions_t m_actions;
-    posix_spawnattr_t m_attributes;
     std::vector<OSI_DESCRIPTOR> m_child_ends;
     std::vector<STEP> m_steps;
     std::string m_directory;
@@ -258,7 +267,8 @@ int thr_spawn(const THR_SPAWN_REQUEST& request, THR_SPAWNED& child) {
     child.job = thr_plan_child_job();
 
     // Outside the terminal's foreground group, the first read from it would stop the child.
-    const bool cannot_read_input = request.input == THR_STREAM::INHERITED && osi_descriptor_is_terminal(STDIN_FILENO);
+    const bool cannot_read_input =
+        child.job.has_own_group && request.input == THR_STREAM::INHERITED && osi_descriptor_is_terminal(STDIN_FILENO);
 
     SPAWN_PLAN plan(child.job.has_own_group);
     child.input = plan.connect(STDIN_FILENO, cannot_read_input ? THR_STREAM::DISCARDED : request.input,

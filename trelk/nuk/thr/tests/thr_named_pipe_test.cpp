@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <future>
+#include <thread>
 
 #include "testing/child_process.h"
+#include "testing/wait_until.h"
 
 using namespace brenvox_testing;
 using namespace std::chrono_literals;
@@ -21,6 +26,38 @@ protected:
     THR_NAMED_PIPE m_client{m_name.c_str()};
     char m_buffer[512] = {};
 };
+
+constexpr uid_t STRANGER = 65534;
+
+// Joins the server's listener the way a program that knows the naming scheme can, without the client's checks.
+// Returns the socket, or -1.
+int connect_raw(const std::string& pipe_name, const char* role, uid_t owner = geteuid()) {
+    const std::string text = "brenvox.pipe." + std::to_string(owner) + '.' + role + ':' + pipe_name;
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    text.copy(address.sun_path + 1, sizeof address.sun_path - 1);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + text.size());
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
+        close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+// In a fork that has become another user: connects and holds the connection until killed.
+void intrude(const std::string& pipe_name, const char* role) {
+    const uid_t owner = geteuid();
+    if (setgid(STRANGER) != 0 || setuid(STRANGER) != 0) {
+        std::puts("cannot change user");
+        return;
+    }
+    const int socket = connect_raw(pipe_name, role, owner);
+    std::puts(socket >= 0 ? "connected" : "refused");
+    std::fflush(stdout);
+    if (socket >= 0) {
+        pause();
+    }
+}
 
 TEST_F(ThrNamedPipe, MessagesKeepTheirBoundsBetweenProcesses) {
     const std::vector<size_t> sizes = {0, 600, 1'000'000, 1};
@@ -119,6 +156,100 @@ TEST_F(ThrNamedPipe, ASecondClientWaitsWhileThePipeIsBusy) {
     EXPECT_EQ(opened.wait_for(100ms), std::future_status::timeout);
     m_server.remove();
     EXPECT_FALSE(opened.get());
+}
+
+// Whoever connects to a pipe of another user is turned away, and the pipe waits on for its own client.
+TEST_F(ThrNamedPipe, AStrangerCannotStallOrBreakThePipe) {
+    ASSERT_EQ(geteuid(), 0u) << "needs to become another user";
+    for (const bool inbound : {true, false}) {
+        SCOPED_TRACE(inbound ? "inbound" : "outbound");
+        THR_NAMED_PIPE server(m_name.c_str());
+        THR_NAMED_PIPE client(m_name.c_str());
+        ASSERT_TRUE(inbound ? server.create_r() : server.create());
+        {
+            CHILD_PROCESS stranger([&] { intrude(m_name, inbound ? "in" : "out"); });
+            ASSERT_TRUE(stranger.wait_for_output("connected")) << stranger.out();
+            EXPECT_FALSE(server.connect_for(50ms));
+            EXPECT_EQ(server.get_error(), THR_PIPE_ERROR_NOT_CONNECTED);
+            auto opened = std::async(std::launch::async, [&] { return inbound ? client.open_w() : client.open(); });
+            ASSERT_EQ(opened.wait_for(5s), std::future_status::ready);
+            ASSERT_TRUE(opened.get()) << client.get_error();
+            EXPECT_TRUE(server.connect_for(1s)) << server.get_error();
+        }
+        THR_NAMED_PIPE& writer = inbound ? client : server;
+        THR_NAMED_PIPE& reader = inbound ? server : client;
+        EXPECT_EQ(writer.write("mine", 4), 4);
+        EXPECT_TRUE(wait_until([&] { return reader.peek(m_buffer, sizeof m_buffer) == 4; }, 5s));
+        EXPECT_EQ(reader.read(m_buffer, sizeof m_buffer), 4);
+        EXPECT_EQ(std::string(m_buffer, 4), "mine");
+    }
+}
+
+// The reading end that never waits keeps what has come of a message and goes on with it at the next call.
+TEST_F(ThrNamedPipe, AnInboundPipeDoesNotWaitForTheRestOfAMessage) {
+    ASSERT_TRUE(m_server.create_r());
+    const int peer = connect_raw(m_name, "in");
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(m_server.connect_r());
+    const auto returns_at_once = [&](auto call) {
+        auto result = std::async(std::launch::async, call);
+        if (result.wait_for(5s) != std::future_status::ready) {
+            shutdown(peer, SHUT_WR);  // so that the call can end
+            return false;
+        }
+        return result.get() == -1 && m_server.get_error() == THR_PIPE_ERROR_NO_DATA;
+    };
+    const auto peek = [&] { return m_server.peek(m_buffer, sizeof m_buffer) == 0 ? -1 : -2; };
+    const auto read = [&] { return m_server.read(m_buffer, sizeof m_buffer); };
+
+    const uint32_t length = 1000;
+    const std::string body(length, 'q');
+    ASSERT_EQ(send(peer, &length, 2, 0), 2);  // half of the length
+    EXPECT_TRUE(returns_at_once(read));
+    EXPECT_TRUE(returns_at_once(peek));
+    ASSERT_EQ(send(peer, reinterpret_cast<const char*>(&length) + 2, 2, 0), 2);
+    ASSERT_EQ(send(peer, body.data(), 10, 0), 10);  // and a little of the body
+    EXPECT_TRUE(returns_at_once(read));
+    EXPECT_TRUE(returns_at_once(peek));
+    ASSERT_EQ(send(peer, body.data() + 10, length - 10, 0), length - 10);
+    std::string message(2000, '\0');
+    int count = -1;
+    EXPECT_TRUE(wait_until([&] { return (count = m_server.read(message.data(), message.size())) != -1; }, 5s));
+    EXPECT_EQ(message.substr(0, count), body);
+    close(peer);
+}
+
+TEST_F(ThrNamedPipe, AStoppedWriterDoesNotHoldUpAnInboundPipe) {
+    const std::string message(8'000'000, 'w');
+    ASSERT_TRUE(m_server.create_r());
+    CHILD_PROCESS writer([&] {
+        if (m_client.open_w()) {
+            std::puts("opened");
+            std::fflush(stdout);
+            m_client.write(message.data(), message.size());
+        }
+        pause();
+    });
+    ASSERT_TRUE(writer.wait_for_output("opened"));
+    ASSERT_TRUE(wait_until([&] { return m_server.connect_r(); }, 5s));
+    std::this_thread::sleep_for(100ms);  // lets the writer fill the socket, though nothing depends on it
+    writer.send_signal(SIGSTOP);
+    std::string received(message.size(), '\0');
+    for (int call = 0; call < 3; ++call) {
+        auto result = std::async(std::launch::async, [&] { return m_server.read(received.data(), received.size()); });
+        const bool is_prompt = result.wait_for(5s) == std::future_status::ready;
+        if (!is_prompt) {
+            writer.send_signal(SIGCONT);  // so that the read can end
+        }
+        ASSERT_TRUE(is_prompt);
+        EXPECT_EQ(result.get(), -1);
+        EXPECT_EQ(m_server.get_error(), THR_PIPE_ERROR_NO_DATA);
+    }
+    writer.send_signal(SIGCONT);
+    int count = -1;
+    EXPECT_TRUE(wait_until([&] { return (count = m_server.read(received.data(), received.size())) != -1; }, 30s));
+    EXPECT_EQ(count, static_cast<int>(message.size()));
+    EXPECT_TRUE(received == message);
 }
 
 }  // namespace

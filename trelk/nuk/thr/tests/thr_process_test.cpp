@@ -75,6 +75,13 @@ const std::string FAMILY = shell("(sleep 100 & echo $! >ids); sleep 100 & echo $
 const std::string BARE_FAMILY =
     shell("(env -i sleep 100 & echo $! >ids); sleep 100 & echo $! $$ >>ids; mv ids family; wait");
 
+// Both again, with members that leave the session, as daemons do.
+const std::string SESSION_FAMILY =
+    shell("(setsid sleep 100 & echo $! >ids); setsid sleep 100 & echo $! $$ >>ids; mv ids family; wait");
+const std::string BARE_SESSION_FAMILY =
+    shell("(setsid env -i sleep 100 & echo $! >ids); setsid sleep 100 & echo $! $$ >>ids; mv ids family; wait");
+const std::string FAMILIES[] = {FAMILY, BARE_FAMILY, SESSION_FAMILY, BARE_SESSION_FAMILY};
+
 std::vector<int> wait_for_family() {
     EXPECT_TRUE(wait_until([] { return file_exists("family"); }));
     std::istringstream text(read_file("family"));
@@ -234,13 +241,16 @@ TEST(ThrProcess, LowerPriorityReachesEveryThread) {
 }
 
 TEST(ThrJob, EndingAJobKillsAllDescendants) {
-    const PIPED_CHILD child(FAMILY);
-    const std::vector<int> family = wait_for_family();
-    const THR_JOB_HANDLE job = thr_process_open_job(thr_process_get_id(child.process));
-    EXPECT_EQ(thr_process_terminate_job(job, 9), 0);
-    thr_process_close_handle(job);
-    EXPECT_EQ(child.wait(), 9);
-    EXPECT_TRUE(all_end(family));
+    for (const std::string& family_command : FAMILIES) {
+        SCOPED_TRACE(family_command);
+        const PIPED_CHILD child(family_command);
+        const std::vector<int> family = wait_for_family();
+        const THR_JOB_HANDLE job = thr_process_open_job(thr_process_get_id(child.process));
+        EXPECT_EQ(thr_process_terminate_job(job, 9), 0);
+        thr_process_close_handle(job);
+        EXPECT_EQ(child.wait(), 9);
+        EXPECT_TRUE(all_end(family));
+    }
 }
 
 TEST(ThrJob, AStarterInsideAJob) {
@@ -250,7 +260,7 @@ TEST(ThrJob, AStarterInsideAJob) {
         bool bystander_survives;
     } cases[] = {{"child", 17, true}, {"own", 7, false}, {"outer", 3, false}};
 
-    for (const std::string& family_command : {FAMILY, BARE_FAMILY}) {
+    for (const std::string& family_command : FAMILIES) {
         for (const auto& [ended_job, exit_code, bystander_survives] : cases) {
             SCOPED_TRACE(ended_job + " of " + family_command);
             const PIPED_CHILD starter("thr_job_probe " + ended_job + ' ' + thr_quote_argument(family_command));

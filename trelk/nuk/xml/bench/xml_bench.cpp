@@ -2,12 +2,16 @@
 #include <memory>
 #include <sstream>
 #include <utility>
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 
 #include "testing/benchmark.h"
 #include "testing/files.h"
 #include "trelk/nuk/xml/xml_default_root_handler.h"
+#include "trelk/nuk/xml/xml_dom_parser.h"
+#include "trelk/nuk/xml/xml_error_handler.h"
 #include "trelk/nuk/xml/xml_parse.h"
 #include "trelk/nuk/xml/xml_writer.h"
 
@@ -15,16 +19,24 @@ namespace {
 
 using namespace brenvox_testing;
 
-const char* large_document() {
-    const char* path = "large.xml";
+const char* document_of(const char* path, size_t size) {
     if (!file_exists(path)) {
         std::string document = "<list>\n";
-        for (int i = 0; document.size() < 50'000'000; ++i) {
+        for (int i = 0; document.size() < size; ++i) {
             document += "  <item id=\"" + std::to_string(i) + "\">The text of one item, of a usual length.</item>\n";
         }
         write_file(path, document + "</list>\n");
     }
     return path;
+}
+
+const char* large_document() {
+    return document_of("large.xml", 50'000'000);
+}
+
+// A tree of this costs some twenty times its size in memory.
+const char* dom_document() {
+    return document_of("dom.xml", 5'000'000);
 }
 
 // The elements of the document, counted from its lines: one an item, and the list's.
@@ -83,6 +95,38 @@ void parse_with_xerces(benchmark::State& state) {
     }
 }
 
+void dom_with_ours(benchmark::State& state) {
+    const char* path = dom_document();
+    const size_t items = elements_of(path);
+    XML_DOM_PARSER parser;
+    for (auto _ : state) {
+        XML_ERROR_HANDLER errors;
+        const xercesc::DOMDocument* document = parser.xml_parse_dom(path, false, nullptr, &errors);
+        benchmark_check(state,
+                        document != nullptr && errors.get_error_count() + errors.get_fatal_error_count() == 0 &&
+                            document->getDocumentElement()->getChildElementCount() == items - 1,
+                        "the elements read");
+    }
+}
+
+void dom_with_xerces(benchmark::State& state) {
+    const char* path = dom_document();
+    xercesc::XMLPlatformUtils::Initialize();
+    const size_t items = elements_of(path);
+    xercesc::XercesDOMParser parser;
+    for (auto _ : state) {
+        COUNTING_HANDLER errors;
+        parser.resetDocumentPool();
+        parser.setErrorHandler(&errors);
+        parser.parse(path);
+        const xercesc::DOMDocument* document = parser.getDocument();
+        benchmark_check(state,
+                        errors.errors == 0 && document != nullptr &&
+                            document->getDocumentElement()->getChildElementCount() == items - 1,
+                        "the elements read");
+    }
+}
+
 BENCHMARK_BODY writing(void (*write)(std::ostream&, const std::string&)) {
     return [write](benchmark::State& state) {
         const std::string text(200, 'x');
@@ -104,6 +148,7 @@ void write_plain(std::ostream& out, const std::string& text) {
 }
 
 const RATIO_CASE sax("SAX parse of 50 MB / bare Xerces-C", 1.3, parse_with_handler, parse_with_xerces);
+const RATIO_CASE dom("DOM parse of 5 MB / bare Xerces-C", 1.3, dom_with_ours, dom_with_xerces);
 const RATIO_CASE escape("xml_escape / ostream::write", 3, writing(xml_escape), writing(write_plain));
 
 }  // namespace

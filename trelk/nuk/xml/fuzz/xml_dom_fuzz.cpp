@@ -1,54 +1,37 @@
-// XML documents through the DOM parser, whose whole tree is then walked.
+// XML documents through the DOM parser, with the caller's error handler and without one. Where plain Xerces-C reads
+// the document within our bounds, our tree and our verdict must be its own; without a handler a refusal gives no tree.
 #include <cstdint>
 #include <string>
-#include <xercesc/dom/DOM.hpp>
-#include <xercesc/sax/SAXException.hpp>
-#include <xercesc/util/XMLException.hpp>
 
 #include "testing/fuzzing/fuzzing.h"
-#include "trelk/nuk/xml/xml_dom_parser.h"
-#include "trelk/nuk/xml/xml_error_handler.h"
+#include "trelk/nuk/xml/tests/xml_reference.h"
+
+using namespace xml_reference;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_process_init();
+    xml_set_msg_local_vdebug_callback(record_message);
     return 0;
 }
 
-namespace {
-
-size_t walk(const xercesc::DOMNode* root) {
-    size_t nodes = 0;
-    // Iterative, so that a deep document tests the parser and not this walk.
-    for (const xercesc::DOMNode* node = root; node != nullptr;) {
-        ++nodes;
-        if (const xercesc::DOMNamedNodeMap* attributes = node->getAttributes()) {
-            nodes += attributes->getLength();
-        }
-        if (node->getFirstChild() != nullptr) {
-            node = node->getFirstChild();
-            continue;
-        }
-        while (node != nullptr && node != root && node->getNextSibling() == nullptr) {
-            node = node->getParentNode();
-        }
-        node = node == nullptr || node == root ? nullptr : node->getNextSibling();
-    }
-    return nodes;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static XML_DOM_PARSER parser;
+    static XML_DOM_PARSER parser;  // one for all inputs, so that what a parse leaves behind shows in the next
     const std::string path = fuzz_write_file("input.xml", {data, size});
-    XML_ERROR_HANDLER errors;
-    try {
-        if (const xercesc::DOMDocument* document = parser.xml_parse_dom(path.c_str(), false, nullptr, &errors)) {
-            (void)walk(document);
-        }
-    } catch (const xercesc::XMLException&) {
-    } catch (const xercesc::DOMException&) {
-    } catch (const xercesc::SAXException&) {
+    recorded_messages().clear();
+    const OUTCOME ours = ours_dom(parser, path, true);
+    const OUTCOME alone = ours_dom(parser, path, false);
+    fuzz_require(alone.refused == ours.refused, "a refusal reaches a caller without a handler", recorded_messages());
+    fuzz_require_same("the tree without a handler", alone.trace, ours.refused ? "" : ours.trace);
+
+    bool damaged = false;
+    const std::string decoded = decoded_file(path, damaged);
+    if (damaged || tells_of_a_bound(recorded_messages())) {
+        fuzz_require(ours.refused, "a damaged file or a bound that was met refuses the document", recorded_messages());
+        return 0;
     }
+    const OUTCOME plain = plain_dom(decoded);
+    fuzz_require(ours.refused == plain.refused, plain.refused ? "plain Xerces-C refuses it" : "plain Xerces-C takes it",
+                 recorded_messages());
+    fuzz_require_same("the tree", ours.trace, plain.trace);
     return 0;
 }

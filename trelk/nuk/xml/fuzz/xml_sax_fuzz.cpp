@@ -1,49 +1,64 @@
-// XML documents through the SAX parser, from memory and from a file, which may also be compressed.
+// XML documents through the SAX parser, from memory and from a file, which may also be compressed. Where plain Xerces-C
+// reads the document within our bounds, our events and our verdict must be its own.
 #include <cstdint>
 #include <string>
 
 #include "testing/fuzzing/fuzzing.h"
-#include "trelk/nuk/xml/xml_content_handler.h"
-#include "trelk/nuk/xml/xml_parse.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz_process_init();
-    return 0;
-}
+#include "trelk/nuk/xml/tests/xml_reference.h"
 
 namespace {
 
-class COUNTER : public XML_CONTENT_HANDLER {
-public:
-    void start_element(const char16_t* /*name*/, const xercesc::Attributes& attributes) override {
-        ++m_elements;
-        XML_BUFFER buffer;
-        m_length += std::string(get_attribute_value(attributes, u"name", buffer)).size();
-        for (XMLSize_t index = 0; index < attributes.getLength(); ++index) {
-            m_length +=
-                std::char_traits<char16_t>::length(reinterpret_cast<const char16_t*>(attributes.getQName(index)));
-        }
-    }
-    void end_element(const char16_t* /*name*/) override { --m_elements; }
-    void characters(const char* text, unsigned int length) override {
-        m_length += length;
-        if (text[length] != '\0') {
-            __builtin_trap();  // the text must come with its closing NUL
-        }
-    }
+using namespace xml_reference;
 
-private:
-    long m_elements = 0;
-    size_t m_length = 0;
+// Every text must come with its closing NUL.
+class CHECKING_HANDLER : public TRACING_HANDLER {
+public:
+    using TRACING_HANDLER::characters;
+
+    void characters(const char* text, unsigned int length) override {
+        fuzz_require(text[length] == '\0', "a text ends with a NUL");
+        TRACING_HANDLER::characters(text, length);
+    }
 };
+
+// Ours against plain Xerces-C, unless ours met a bound, where plain Xerces-C might go on without end.
+void compare(const OUTCOME& ours, std::string_view document) {
+    if (tells_of_a_bound(recorded_messages())) {
+        fuzz_require(ours.refused, "a bound that was met refuses the document", recorded_messages());
+        return;
+    }
+    const OUTCOME plain = plain_sax(document);
+    fuzz_require(ours.refused == plain.refused, plain.refused ? "plain Xerces-C refuses it" : "plain Xerces-C takes it",
+                 recorded_messages());
+    fuzz_require_same("the events", ours.trace, plain.trace);
+}
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz_process_init();
+    xml_set_msg_local_vdebug_callback(record_message);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    COUNTER from_memory;
-    (void)xml_parse(&from_memory, gsl::span<const char>(reinterpret_cast<const char*>(data), size), nullptr);
+    const std::string_view document = fuzz_text(data, size);
+
+    recorded_messages().clear();
+    CHECKING_HANDLER from_memory;
+    const int errors = xml_parse(&from_memory, gsl::span<const char>(document.data(), document.size()), nullptr);
+    compare({errors != 0, from_memory.trace}, document);
+
     const std::string path = fuzz_write_file("input.xml", {data, size});
-    COUNTER from_file;
-    (void)xml_parse(&from_file, path.c_str(), nullptr, false);
+    bool damaged = false;
+    const std::string decoded = decoded_file(path, damaged);
+    recorded_messages().clear();
+    CHECKING_HANDLER from_file;
+    const int file_errors = xml_parse(&from_file, path.c_str(), nullptr, false);
+    if (damaged) {
+        fuzz_require(file_errors != 0, "a damaged file is refused", recorded_messages());
+    } else {
+        compare({file_errors != 0, from_file.trace}, decoded);
+    }
     return 0;
 }

@@ -2,7 +2,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 #include <xercesc/util/BinInputStream.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/validators/DTD/DTDAttDef.hpp>
+#include <xercesc/validators/DTD/DTDElementDecl.hpp>
+#include <xercesc/validators/DTD/DTDEntityDecl.hpp>
+
+#include "trelk/nuk/xml/xml_buffer.h"
 
 namespace {
 
@@ -38,37 +47,153 @@ xercesc::BinInputStream* XML_COUNTED_SOURCE::makeStream() const {
     return stream != nullptr ? new COUNTING_STREAM(stream, m_bytes) : nullptr;
 }
 
-void XML_BOUNDS::enter() {
-    if (++m_depth > XML_MAX_NESTING) {
-        throw XML_BOUND_CROSSED("Elements are nested too deeply");
+void XML_BOUNDS::start_element(const XMLCh* name, const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes,
+                               XMLSize_t count) {
+    uint32_t mappings = 0;
+    uint64_t prefixed = 0;
+    uint64_t units = 0;
+    for (XMLSize_t index = 0; index < count; ++index) {
+        const xercesc::XMLAttr& attribute = *attributes.elementAt(index);
+        const std::u16string_view qualified = attribute.getQName();
+        if (qualified.starts_with(u"xmlns") && (qualified.size() == 5 || qualified[5] == u':')) {
+            ++mappings;
+        } else if (qualified.find(u':') != std::u16string_view::npos) {
+            ++prefixed;
+        }
+        units += std::char_traits<char16_t>::length(attribute.getValue());
     }
+    if (m_level_mappings.size() >= XML_MAX_NESTING) {
+        throw XML_REFUSED("Elements are nested too deeply");
+    }
+    m_level_mappings.push_back(mappings);
+    m_mappings += mappings;
+    if (m_resolves_name_spaces) {
+        m_look_ups += (m_level_mappings.size() + m_mappings) * (1 + prefixed);
+        if (m_look_ups > XML_LOOK_UPS_PER_BYTE * std::max(m_source.bytes(), XML_LOOK_UP_FLOOR)) {
+            throw XML_REFUSED("Name-space look-ups are too many for the size of the document");
+        }
+    }
+    text(units);
+    if (m_builds_tree) {
+        refuse_repeated(name, attributes, count);
+        this->name(name);
+        for (XMLSize_t index = 0; index < count; ++index) {
+            this->name(attributes.elementAt(index)->getQName());
+        }
+    }
+}
+
+void XML_BOUNDS::refuse_repeated(const XMLCh* element, const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes,
+                                 XMLSize_t count) {
+    const auto name = [&](XMLSize_t index) { return std::u16string_view(attributes.elementAt(index)->getQName()); };
+    const auto refuse = [&](XMLSize_t index) {
+        throw XML_REFUSED(std::string("attribute '") + XML_BUFFER(name(index).data()).c_str() +
+                          "' is already specified for element '" + XML_BUFFER(element).c_str() + "'");
+    };
+    if (count <= 16) {
+        for (XMLSize_t index = 1; index < count; ++index) {
+            for (XMLSize_t before = 0; before < index; ++before) {
+                if (name(index) == name(before)) {
+                    refuse(index);
+                }
+            }
+        }
+        return;
+    }
+    std::unordered_set<std::u16string_view> seen;
+    seen.reserve(count);
+    for (XMLSize_t index = 0; index < count; ++index) {
+        if (!seen.insert(name(index)).second) {
+            refuse(index);
+        }
+    }
+}
+
+void XML_BOUNDS::end_element() {
+    if (!m_level_mappings.empty()) {
+        m_mappings -= m_level_mappings.back();
+        m_level_mappings.pop_back();
+    }
+}
+
+uint64_t XML_BOUNDS::text_bound() const {
+    return XML_TEXT_PER_BYTE * std::max(m_source.bytes(), XML_TEXT_FLOOR);
 }
 
 void XML_BOUNDS::text(uint64_t units) {
     m_units += units;
-    if (m_units > XML_TEXT_PER_BYTE * std::max(m_source.bytes(), XML_TEXT_FLOOR)) {
-        throw XML_BOUND_CROSSED("Entity references expand to too much text");
+    if (m_units > text_bound()) {
+        throw XML_REFUSED("Entity references expand to too much text");
     }
 }
+
+void XML_BOUNDS::name(const XMLCh* name) {
+    if (!m_builds_tree || m_names.contains(std::u16string_view(name))) {
+        return;
+    }
+    if (m_names.size() >= XML_MAX_NAMES) {
+        throw XML_REFUSED("The document has too many different names");
+    }
+    m_names.emplace(name);
+}
+
+void XML_BOUNDS::allocation(size_t bytes) {
+    // A text grows by doubling its buffer.
+    if (bytes / (2 * sizeof(XMLCh)) > text_bound()) {
+        m_memory_refused = "Entity references expand to too much text";
+        throw xercesc::OutOfMemoryException();
+    }
+}
+
+xercesc::MemoryManager* XML_BOUNDED_MEMORY::getExceptionMemoryManager() {
+    return xercesc::XMLPlatformUtils::fgMemoryManager;
+}
+
+void* XML_BOUNDED_MEMORY::allocate(XMLSize_t size) {
+    if (m_bounds != nullptr) {
+        m_bounds->allocation(size);
+    }
+    return xercesc::XMLPlatformUtils::fgMemoryManager->allocate(size);
+}
+
+void XML_BOUNDED_MEMORY::deallocate(void* pointer) {
+    xercesc::XMLPlatformUtils::fgMemoryManager->deallocate(pointer);
+}
+
+template <>
+XML_BOUNDED<xercesc::SAX2XMLReaderImpl>::XML_BOUNDED(XML_BOUNDED_MEMORY& memory) : SAX2XMLReaderImpl(&memory) {}
+
+template <>
+XML_BOUNDED<xercesc::XercesDOMParser>::XML_BOUNDED(XML_BOUNDED_MEMORY& memory) : XercesDOMParser(nullptr, &memory) {}
 
 template <class BASE>
 void XML_BOUNDED<BASE>::startElement(const xercesc::XMLElementDecl& declaration, unsigned int uri, const XMLCh* prefix,
                                      const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, XMLSize_t count,
                                      bool is_empty, bool is_root) {
     if (m_bounds != nullptr) {
-        m_bounds->enter();
-        if (is_empty) {
-            m_bounds->leave();
+        m_bounds->start_element(declaration.getFullName(), attributes, count);
+    }
+    if (!is_empty) {
+        BASE::startElement(declaration, uri, prefix, attributes, count, is_empty, is_root);
+        return;
+    }
+    // The DOM parser ends an empty element itself, the SAX reader leaves that to the scanner.
+    m_closing_empty = true;
+    BASE::startElement(declaration, uri, prefix, attributes, count, is_empty, is_root);
+    if (m_closing_empty) {
+        m_closing_empty = false;
+        if (m_bounds != nullptr) {
+            m_bounds->end_element();
         }
     }
-    BASE::startElement(declaration, uri, prefix, attributes, count, is_empty, is_root);
 }
 
 template <class BASE>
 void XML_BOUNDED<BASE>::endElement(const xercesc::XMLElementDecl& declaration, unsigned int uri, bool is_root,
                                    const XMLCh* prefix) {
+    m_closing_empty = false;
     if (m_bounds != nullptr) {
-        m_bounds->leave();
+        m_bounds->end_element();
     }
     BASE::endElement(declaration, uri, is_root, prefix);
 }
@@ -87,6 +212,39 @@ void XML_BOUNDED<BASE>::ignorableWhitespace(const XMLCh* text, XMLSize_t length,
         m_bounds->text(length);
     }
     BASE::ignorableWhitespace(text, length, is_cdata);
+}
+
+template <class BASE>
+void XML_BOUNDED<BASE>::entityDecl(const xercesc::DTDEntityDecl& declaration, bool is_parameter, bool is_ignored) {
+    if (m_bounds != nullptr) {
+        m_bounds->name(declaration.getName());
+    }
+    BASE::entityDecl(declaration, is_parameter, is_ignored);
+}
+
+template <class BASE>
+void XML_BOUNDED<BASE>::notationDecl(const xercesc::XMLNotationDecl& declaration, bool is_ignored) {
+    if (m_bounds != nullptr) {
+        m_bounds->name(declaration.getName());
+    }
+    BASE::notationDecl(declaration, is_ignored);
+}
+
+template <class BASE>
+void XML_BOUNDED<BASE>::startAttList(const xercesc::DTDElementDecl& declaration) {
+    if (m_bounds != nullptr) {
+        m_bounds->name(declaration.getFullName());
+    }
+    BASE::startAttList(declaration);
+}
+
+template <class BASE>
+void XML_BOUNDED<BASE>::attDef(const xercesc::DTDElementDecl& element, const xercesc::DTDAttDef& attribute,
+                               bool ignoring) {
+    if (m_bounds != nullptr) {
+        m_bounds->name(attribute.getFullName());
+    }
+    BASE::attDef(element, attribute, ignoring);
 }
 
 template class XML_BOUNDED<xercesc::SAX2XMLReaderImpl>;

@@ -5,6 +5,7 @@
 #include <latch>
 #include <thread>
 #include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
 
 #include "testing/child_process.h"
 #include "testing/files.h"
@@ -27,6 +28,8 @@ constexpr std::string_view SCHEMA = R"(<xs:schema xmlns:xs="http://www.w3.org/20
   <xs:element name="list"><xs:complexType mixed="true"><xs:sequence>
     <xs:element name="n" type="xs:integer" minOccurs="0" maxOccurs="unbounded"/>
   </xs:sequence></xs:complexType></xs:element></xs:schema>)";
+
+constexpr size_t XML_TEXT_LIMIT = 16 << 20;  // for a document of at most a megabyte
 
 struct OUTCOME {
     int errors;
@@ -168,6 +171,91 @@ TEST_F(XmlParse, BoundsTheTextThatEntityReferencesExpandTo) {
     EXPECT_GT(by_dom("in.xml", nullptr).errors, 0);
 }
 
+std::string repeat(std::string_view part, size_t count) {
+    std::string text;
+    text.reserve(part.size() * count);
+    for (size_t i = 0; i < count; ++i) {
+        text += part;
+    }
+    return text;
+}
+
+TEST_F(XmlParse, BoundsTheTextThatEntityReferencesExpandToInAttributes) {
+    const auto document = [](size_t elements, size_t references) {
+        const std::string value = repeat("&e;", references);
+        return "<!DOCTYPE list [<!ENTITY e '" + std::string(10'000, 'x') + "'>]><list>" +
+               repeat("<i a='" + value + "'/>", elements) + "</list>";
+    };
+    write_file("in.xml", document(1, 10));
+    EXPECT_EQ(by_sax("in.xml", nullptr).text, "<list ><i " + std::string(100'000, 'x') + "></i></list>");
+    EXPECT_EQ(by_dom("in.xml", nullptr).errors, 0);
+
+    // One value of 100 MB from 40 kB, one of 360 MB from 110 kB, and a hundred of 1 MB each from 40 kB.
+    for (const auto& [elements, references] : {std::pair{1, 10'000}, {1, 36'000}, {100, 100}}) {
+        SCOPED_TRACE(references);
+        write_file("in.xml", document(elements, references));
+        const OUTCOME sax = by_sax("in.xml", nullptr);
+        EXPECT_EQ(sax.errors, -1);
+        EXPECT_LT(sax.text.size(), XML_TEXT_LIMIT);
+        EXPECT_GT(by_dom("in.xml", nullptr).errors, 0);
+        EXPECT_EQ(m_dom.xml_parse_dom("in.xml", false), nullptr);
+    }
+    // The parser that refused is as good as new.
+    write_file("in.xml", document(1, 10));
+    const xercesc::DOMDocument* tree = m_dom.xml_parse_dom("in.xml", false);
+    ASSERT_NE(tree, nullptr);
+    const xercesc::DOMElement* item = tree->getDocumentElement()->getFirstElementChild();
+    EXPECT_EQ(std::u16string_view(item->getAttribute(u"a")), std::u16string(100'000, u'x'));
+}
+
+TEST_F(XmlParse, BoundsTheNameLookUpsOfManyElementsBelowDeepOnes) {
+    const auto chain = [](size_t depth, std::string_view leaf, size_t leaves) {
+        return repeat("<a>", depth) + repeat(leaf, leaves) + repeat("</a>", depth);
+    };
+    write_file("in.xml", chain(10, "<b/>", 300'000));
+    EXPECT_EQ(by_sax("in.xml", nullptr).errors, 0);
+    write_file("in.xml", chain(9'999, "<b/>", 1000));
+    EXPECT_EQ(by_sax("in.xml", nullptr).errors, 0);
+
+    write_file("in.xml", chain(9'990, "<b/>", 300'000));
+    EXPECT_EQ(by_sax("in.xml", nullptr).errors, -1);
+    // Without a schema a DOM parse resolves no name spaces, and so looks nothing up.
+    EXPECT_EQ(by_dom("in.xml", nullptr).errors, 0);
+
+    std::string mappings = "<r";
+    std::string children;
+    for (int i = 0; i < 80'000; ++i) {
+        mappings += " xmlns:p" + std::to_string(i) + "='u'";
+        children += "<p" + std::to_string(i) + ":c/>";
+    }
+    write_file("in.xml", mappings + '>' + children + "</r>");
+    EXPECT_EQ(by_sax("in.xml", nullptr).errors, -1);
+}
+
+TEST_F(XmlParse, ADomTakesAtMostTwentyThousandNames) {
+    const auto numbered = [](std::string_view before, std::string_view after, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += std::string(before) + std::to_string(i) + std::string(after);
+        }
+        return text;
+    };
+    const std::pair<std::string, bool> cases[] = {
+        {"<e" + numbered(" a", "='v'", 19'999) + "/>", false},
+        {"<e" + numbered(" a", "='v'", 20'000) + "/>", true},
+        {"<e" + numbered(" a", "='v'", 200'000) + "/>", true},
+        {"<r>" + numbered("<e", "/>", 200'000) + "</r>", true},
+        {"<!DOCTYPE r [" + numbered("<!ENTITY e", " 'x'>", 100'000) + "]><r/>", true},
+        {"<!DOCTYPE r [" + numbered("<!ATTLIST e", " a CDATA 'x'>", 50'000) + "]><r/>", true},
+    };
+    for (const auto& [document, refused] : cases) {
+        SCOPED_TRACE(document.substr(0, 40));
+        write_file("in.xml", document);
+        EXPECT_EQ(by_sax("in.xml", nullptr).errors, 0);
+        EXPECT_EQ(by_dom("in.xml", nullptr).errors != 0, refused);
+    }
+}
+
 TEST_F(XmlParse, ReportsThroughTheDebugCallback) {
     static std::string log;
     xml_set_msg_local_vdebug_callback([](const char* name, MSG_D_LEVEL level, const char* format, va_list arguments) {
@@ -187,6 +275,37 @@ TEST_F(XmlParse, ReportsThroughTheDebugCallback) {
     m_dom.xml_parse_dom("in.xml", false, "/missing.txt");
     EXPECT_THAT(log, HasSubstr("XML0 XML schema file, /missing.txt, does not exist.\n"));
     EXPECT_THAT(log, HasSubstr(" errors.  Enable level 3 XML debug messages for details.\n"));
+}
+
+// The first parse of Xerces-C's DOM parser lets the repeated n33 of this element pass (found by fuzzing); its later
+// parses refuse it.
+TEST(XmlDom, RefusesARepeatedAttributeInItsFirstParseToo) {
+    write_file("in.xml",
+               "<r n0='v' n1='v' n2='v' n3='v' n4='v' n5='v' n6='v' n7='v' n8='v' n9='v' n10='v' n11='N11v' n16='v' "
+               "n17='v' n18='v' n19='v' n20='v' n2q='v' n22='v' n='v' n24='v' n25='v' n26='v' n27='v' n28='v' n29='v' "
+               "n30='v' n31='v' n33='v' n33='v' n78='v'/>");
+    XML_DOM_PARSER parser;
+    EXPECT_EQ(parser.xml_parse_dom("in.xml", false), nullptr);
+    EXPECT_EQ(parser.xml_parse_dom("in.xml", false), nullptr);
+}
+
+// Stops a parse at its first fatal error, as callers of Xerces-C do, by throwing what it is told.
+class THROWING_HANDLER : public XML_ERROR_HANDLER {
+public:
+    void fatalError(const xercesc::SAXParseException& problem) override {
+        XML_ERROR_HANDLER::fatalError(problem);
+        throw problem;
+    }
+};
+
+TEST_F(XmlParse, ADomParseTellsAHandlerThatThrowsOnceAndThrowsNothing) {
+    write_file("in.xml", "<r><a/></r><r/>");
+    THROWING_HANDLER errors;
+    const xercesc::DOMDocument* document = nullptr;
+    EXPECT_NO_THROW(document = m_dom.xml_parse_dom("in.xml", false, nullptr, &errors));
+    EXPECT_EQ(errors.get_fatal_error_count(), 1U);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->getDocumentElement()->getChildElementCount(), 1U);
 }
 
 class ITEM_HANDLER : public XML_RECORDER {

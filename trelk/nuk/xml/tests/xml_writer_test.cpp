@@ -49,6 +49,50 @@ TEST(XmlWriter, ALongNonAsciiAttributeIsReadBackWhole) {
               value + '\n');
 }
 
+TEST(XmlWriter, WritesOnlyWhatItsParserAndXmllintReadBack) {
+    // Every byte alone, then sequences of several: sound ones, the two non-characters, a surrogate, cut ones.
+    std::string value;
+    std::string expected;
+    for (int byte = 1; byte < 256; ++byte) {
+        value += static_cast<char>(byte);
+        const bool kept = byte == '\t' || byte == '\n' || byte == '\r' || (byte >= 0x20 && byte < 0x80);
+        expected += kept ? std::string(1, static_cast<char>(byte)) : "\uFFFD";
+    }
+    value += std::string(1, '\0') + "\r\n é€😀 \xEF\xBF\xBE\xEF\xBF\xBF\xED\xA0\x80 \xE2\x82 \xF0\x9F\x98";
+    expected += "\uFFFD\r\n é€😀 \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD \uFFFD \uFFFD";
+
+    std::ostringstream out;
+    XML_WRITER element("e", XML_TEXT_ELEMENT);
+    element.add_attribute("a", value);
+    element.start(out);
+    xml_escape(out, value);
+    element.end(out);
+    const std::string document = out.str();
+
+    XML_RECORDER recorder;
+    EXPECT_EQ(xml_parse(&recorder, document, nullptr), 0);
+    EXPECT_EQ(recorder.events, "<e " + expected + '>' + expected + "</e>");
+    EXPECT_EQ(brenvox_testing::run_child({"xmllint", "--noout", "-"}, {.input = document}).exit_code, 0);
+    EXPECT_EQ(brenvox_testing::output_of({"xmllint", "--xpath", "string(/e/@a)", "-"}, {.input = document}),
+              expected + '\n');
+}
+
+TEST(XmlWriter, EscapesASpecialByteWhereverItStands) {
+    // Long texts are looked at many bytes at a time, and their last bytes again with the ones before them.
+    for (size_t length = 1; length <= 80; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            for (const auto& [special, entity] : {std::pair{'&', "&amp;"}, {'\x1b', "\uFFFD"}, {'>', "&gt;"}}) {
+                std::string text(length, 'x');
+                text[at] = special;
+                std::ostringstream out;
+                xml_escape(out, text);
+                EXPECT_EQ(out.str(), std::string(at, 'x') + entity + std::string(length - at - 1, 'x'))
+                    << length << ' ' << at;
+            }
+        }
+    }
+}
+
 TEST(XmlEncode, ReplacesInvalidBytesAndNeedsRoomForTheNul) {
     const std::string long_text(5000, 'x');
     const std::pair<std::string, std::string> cases[] = {{"", ""}, {"aä\xFF", "aä\uFFFD"}, {long_text, long_text}};

@@ -1,7 +1,10 @@
 // Commands that write to standard output, for the user or for a parent process.
 
 #include <boost/algorithm/string/replace.hpp>
+#include <list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "trelk/nuk/gen/text/gen_cstring.h"
 #include "trelk/nuk/ytcl/commands/internal/ytcl_commands.h"
@@ -35,10 +38,15 @@ void echo_to_parent(Tcl_Interp* interp, const std::string& text) {
     }
 }
 
-// Leaves the call to a real "puts", whose complaints are made to name the command that the user called.
+// Leaves the call to a real "puts", whose complaints are made to name the command that the user called. The words are
+// those that the command's own parsing found, so that an option is one wherever it stands and however it is shortened.
 int pass_through(const YTCL_CALL& call, const char* real_command) {
-    std::vector<std::string> words(call.texts.begin(), call.texts.end());
-    words.front() = real_command;
+    std::vector<std::string> words = {real_command};
+    if (call.has(YTCL_ARG_NONEWLINE)) {
+        words.emplace_back("-nonewline");
+    }
+    const std::list<const char*>& texts = *call.args.get_mult_arg_pos_option();
+    words.insert(words.end(), texts.begin(), texts.end());
     const int code = ytcl_tcl_eval(call.interp, ytcl_make_list(words), false);
 
     std::string result = Tcl_GetStringResult(call.interp);

@@ -18,13 +18,17 @@ namespace {
 constexpr size_t WORD_DEPTH = 3;
 constexpr size_t NO_LIMIT = std::numeric_limits<size_t>::max();
 
+enum WORD_KIND { COMMAND, OPTION, OPTION_VALUE };
+
 struct WORD_FILE {
     const char* suffix;
     const char* word_prefix;
     size_t shortest_line;
+    WORD_KIND kind;
 };
 
-constexpr WORD_FILE WORD_FILES[] = {{".cmds", "", 1}, {".options", "-", 1}, {".enums", "", 2}};
+constexpr WORD_FILE WORD_FILES[] = {
+    {".cmds", "", 1, COMMAND}, {".options", "-", 1, OPTION}, {".enums", "", 2, OPTION_VALUE}};
 
 // The Tcl pattern in which only '*' is special.
 std::string to_tcl_pattern(std::string_view pattern) {
@@ -58,6 +62,11 @@ void YTCL_AUTO_COMPLETER::load_package(std::string name) {
         for (std::string line; ytcl_read_whole_line(in, &line);) {
             if (line.size() >= file.shortest_line) {
                 add_word(file.word_prefix + line);
+                if (file.kind == COMMAND) {
+                    m_commands.insert(line);
+                } else if (file.kind == OPTION_VALUE) {
+                    m_option_values.insert(line);
+                }
             }
         }
     }
@@ -92,7 +101,9 @@ void YTCL_AUTO_COMPLETER::match_pattern(std::string pattern, std::vector<std::st
 
     const std::string glob = to_tcl_pattern(pattern);
     for (std::string& word : candidates) {
-        if (!(pattern.starts_with('*') && is_option(word)) && Tcl_StringMatch(word.c_str(), glob.c_str())) {
+        const bool is_value_only = m_option_values.contains(word) && !m_commands.contains(word);
+        if (!(pattern.starts_with('*') && (is_option(word) || is_value_only)) &&
+            Tcl_StringMatch(word.c_str(), glob.c_str())) {
             out->push_back(std::move(word));
         }
     }

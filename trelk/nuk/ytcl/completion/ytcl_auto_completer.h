@@ -32,13 +32,15 @@ public:
     void list_completions(std::string prefix, std::vector<std::string>* out, size_t count) const;
 
     // Appends, in order, the words that match a pattern whose only wildcard is '*'. A pattern that starts with it
-    // passes over options.
+    // passes over options and over the values of options that are no command's name.
     void match_pattern(std::string pattern, std::vector<std::string>* out) const;
 
 private:
     std::unique_ptr<YTCL_COMPLETION_NODE> m_root;
     std::string m_data_directory;
     std::set<std::string> m_loaded_packages;
+    std::set<std::string> m_option_values;  // from the packages' ".enums" files
+    std::set<std::string> m_commands;       // from their ".cmds" files
 };
 
 // The process's store, which learns the words of every package that is set up or loaded.

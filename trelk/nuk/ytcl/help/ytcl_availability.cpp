@@ -19,9 +19,10 @@ struct AVAILABILITY {
     std::list<std::string> executables;
     std::list<std::string> commands;
 
+    // "*" stands for every program.
     bool lists_this_executable() const {
         return std::ranges::any_of(executables, [program = ytcl_get_program_name()](const std::string& name) {
-            return gen_stricmp(name.c_str(), program.c_str()) == 0;
+            return name == "*" || gen_stricmp(name.c_str(), program.c_str()) == 0;
         });
     }
 

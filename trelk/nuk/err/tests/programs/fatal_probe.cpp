@@ -1,8 +1,10 @@
 // Fails in the way that its argument names.
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <barrier>
+#include <chrono>
 #include <iostream>
 #include <map>
 #include <stdexcept>
@@ -51,6 +53,31 @@ void fault_while_output_is_locked() {
         module_guard_thread_init();
         write_to_null();
     }).join();
+}
+
+// A destructor of thread-specific data that runs after those of the library's own keys.
+void overflow_at_thread_end() {
+    std::cout << "buffered";
+    std::thread([] {
+        module_guard_thread_init();
+        pthread_key_t key;
+        pthread_key_create(&key, [](void*) { overflow_the_stack(); });
+        pthread_setspecific(key, &key);
+    }).join();
+}
+
+// Another thread keeps standard output locked for good while this one is interrupted.
+void interrupt_while_output_is_locked() {
+    std::cout << "buffered";
+    std::thread([] {
+        flockfile(stdout);
+        pause();
+    }).detach();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(getpid(), SIGINT);
+    while (true) {
+        pause();
+    }
 }
 
 void fault_while_capturing() {
@@ -103,6 +130,8 @@ const std::map<std::string, void (*)()> FAILURES = {
     {"taken_over", throw_with_message_library},
     {"throwing_reporter", fault_with_throwing_reporter},
     {"held_lock", fault_while_output_is_locked},
+    {"thread_end_overflow", overflow_at_thread_end},
+    {"held_lock_interrupt", interrupt_while_output_is_locked},
     {"interrupt", [] { wait_for(SIGINT); }},
     {"ignored_interrupt", [] { raise(SIGINT), wait_for(SIGUSR1); }},
     {"console_handlers", pass_signal_down_the_handlers},

@@ -31,6 +31,10 @@ TEST(Installation, WindowFilesLieInTheModuleDirectory) {
     EXPECT_EQ(gen_get_orbish_filename().fullpath(), directory + "Orbish Flow Window.orbw");
     EXPECT_EQ(gen_get_rpw_filename(3).no_extension().fullpath(), directory + "Report_Window_03");
     EXPECT_EQ(gen_get_snapshot_viewer_filename("view.1").fullpath(), directory + "view.1.zsnap");
+    // A snapshot's name is one file's, whatever it holds.
+    EXPECT_EQ(gen_get_snapshot_viewer_filename("../../v").fullpath(), directory + ".._.._v.zsnap");
+    EXPECT_EQ(gen_get_kessel_snapshot_filename("a\\b").no_extension().fullpath(), directory + "a_b");
+    EXPECT_EQ(gen_get_dovavo_snapshot_viewer_filename("/etc/x").no_extension().fullpath(), directory + "_etc_x");
     EXPECT_EQ(gen_get_advisor_filename("custom").fullpath(), gen_get_brenvox_path() + "common/advisors/custom.avw");
 }
 

@@ -34,6 +34,38 @@ TEST(Temp, DirectoriesFollowTheEnvironment) {
     EXPECT_EQ(gen_get_user_profile_directory(), "/etc");
 }
 
+// A backslash in a directory's name comes from the environment as U+F05C, as from every other call to the kernel.
+TEST(Temp, DirectoriesWithABackslashInTheEnvironmentAreUsed) {
+    const std::string native = fs::current_path() / "env\\dirs/";
+    const std::string text = fs::current_path() /
+                             "env\xEF\x81\x9C"
+                             "dirs/";
+    fs::create_directories(native + "tmp");
+    fs::create_directories(native + "home");
+    unsetenv("USERPROFILE");
+    setenv("TMP", (native + "tmp").c_str(), 1);
+    setenv("HOME", (native + "home").c_str(), 1);
+
+    EXPECT_EQ(gen_get_temp_path(), text + "tmp/");
+    EXPECT_EQ(gen_get_user_profile_directory(), text + "home");
+    const std::string file = gen_create_temp_file(gen_get_temp_path(), "abc");
+    EXPECT_THAT(file, MatchesRegex(text + "tmp/abc[0-9A-F]+\\.TMP"));
+    std::string directory;
+    EXPECT_TRUE(gen_create_unique_dir(gen_get_temp_path(), directory, true));
+    EXPECT_THAT(directory, testing::StartsWith(text + "tmp/"));
+    EXPECT_EQ(list_directory(native + "tmp").size(), 2u);
+    EXPECT_FALSE(fs::exists("env"));
+}
+
+// A prefix is cut after three characters, never within one.
+TEST(Temp, PrefixesAreCutByCharacters) {
+    for (const auto& [prefix, kept] :
+         {std::pair{"ab\u20AC\u00FC", "ab\u20AC"}, {"\u00E4\u00F6\u00FC\u00DF", "\u00E4\u00F6\u00FC"}, {"a", "a"}}) {
+        EXPECT_THAT(fs::path(gen_create_temp_file(".", prefix)).filename().string(),
+                    MatchesRegex(std::string(kept) + "[0-9A-F]+\\.TMP"));
+    }
+}
+
 TEST(Temp, FilesArePrivateAndKeepTheirReservation) {
     fs::create_directory("d");
     const std::string file = gen_create_temp_file_with_extension("d", "abcdef", "txt");

@@ -99,6 +99,21 @@ TEST_F(ProfileReports, TaggedReportGathersBinsUnderTheirTagInEachRun) {
     EXPECT_THAT(messages(), Not(HasSubstr("could be corrupt")));
 }
 
+// A suffix from a script names files in the working directory, never elsewhere.
+TEST_F(ProfileReports, ASuffixWithSeparatorsStaysInTheFileName) {
+    std::filesystem::create_directories("a/b");
+    std::filesystem::current_path("a/b");
+    start({"gen_print_profile_bins"});
+    { const GEN_PROFILER tagged("T", "IO", IMMEDIATE, "IO"); }
+    BINS::set_process_log_suffix("../../e\\f");
+    finish();
+    EXPECT_THAT(list_directory("."), testing::UnorderedElementsAre("profile_bins_app_.._.._e_f.log",
+                                                                   "profile_bins_tagged_app_.._.._e_f.log"));
+    EXPECT_THAT(read_file("profile_bins_app_.._.._e_f.log"), HasSubstr("\tapp::IO\n"));
+    std::filesystem::current_path("../..");
+    EXPECT_THAT(list_directory("."), testing::ElementsAre("a"));
+}
+
 TEST_F(ProfileReports, DumpPostsAnIndentedTreeOrSaysWhyNot) {
     start({"gen_profile_bins_tcmalloc_stats"});
     const GEN_PROFILE_BIN* const bin = BINS::open("GROUP", "outer", IMMEDIATE);

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -45,12 +46,22 @@ string lower_libraries(const char*) {
            mem_gen_get_module_filename();
 }
 
+// As a package update does to a running program.
+string after_removal(const char* own_file) {
+    std::remove(own_file);
+    gen_set_is_qt(true);
+    return gen_get_executable_fullpath() + '|' + gen_get_executable_filename() + '|' + gen_get_module_filename() + '|' +
+           (gen_get_is_brenvox_exe() ? "own" : "other");
+}
+
 const std::map<string, string (*)(const char* argument)> QUESTIONS = {
     {"nothing", [](const char*) { return string(); }},
     {"module", [](const char*) { return gen_get_module_fullpath(); }},
     {"root", [](const char*) { return mem_gen_get_brenvox_path(); }},
     {"ip", [](const char*) { return gen_get_ip_path(); }},
     {"find", [](const char* name) { return gen_find_file(name).fullpath(); }},
+    {"which", [](const char* name) { return gen_find_in_path(name); }},
+    {"removed", after_removal},
     {"eda", [](const char* name) { return gen_find_eda_file(name).fullpath(); }},
     {"shell", [](const char* command) { return string(std::system(command) == 0 ? "" : "failed"); }},
     {"sources", source_files},

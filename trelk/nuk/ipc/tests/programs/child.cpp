@@ -1,4 +1,7 @@
 // The other side of the runner's tests; the first argument says which.
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -68,6 +71,28 @@ int main(int argc, char** argv) {
     } else if (words[0] == "work") {
         work_on_partitions(words[1], argv[3], argv[4]);
     } else if (words[0] == "run") {
+        IPC_COMMAND().run(words[1], "", true);
+    } else if (words[0] == "thr_run") {
+        return thr_run(words[1].c_str());
+    } else if (words[0] == "run_chaining_handler") {
+        // Passes the signal on to the handler it replaced, as a careful program does, and lets the program go on.
+        static void (*replaced)(int) = signal(SIGINT, [](int caught) {
+            std::printf("chained %d\n", caught);
+            std::fflush(stdout);
+            if (replaced != SIG_DFL && replaced != SIG_IGN && replaced != SIG_ERR) {
+                replaced(caught);
+            }
+        });
+        IPC_COMMAND().run(words[1], "", true);
+        std::puts("done");
+    } else if (words[0] == "run_own_handler") {
+        for (const int signal_number : {SIGINT, SIGTERM, SIGQUIT}) {
+            signal(signal_number, [](int caught) {
+                std::printf("own handler %d\n", caught);
+                std::fflush(stdout);
+                _exit(5);
+            });
+        }
         IPC_COMMAND().run(words[1], "", true);
     } else if (words[0] == "end") {
         IPC_COMMAND runner;

@@ -1,12 +1,21 @@
 #include "trelk/nuk/mem/tracking/internal/mem_frame_filter.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <fstream>
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "trelk/nuk/mem/internal/mem_debug.h"
 #include "trelk/nuk/mem/mem_settings.h"
 #include "trelk/nuk/mem/mem_string.h"
+#include "trelk/nuk/osi/osi_descriptor.h"
+#include "trelk/nuk/osi/osi_file_io.h"
+#include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_native_path.h"
 
 namespace {
 
@@ -26,6 +35,22 @@ bool starts_with_any(std::string_view name, const PREFIXES& prefixes) {
 
 const char* plural(int count) {
     return count == 1 ? "" : "s";
+}
+
+// Nothing unless the name is that of a regular file: opening a pipe for reading would wait for a writer, and a device
+// might never end.
+std::optional<std::string> regular_file_text(const std::string& name) {
+    const OSI_DESCRIPTOR file = osi_open_to_inspect(osi_native_path(name));
+    const std::optional<struct stat> status = file ? osi_status_of(file.get()) : std::nullopt;
+    if (!status || !S_ISREG(status->st_mode)) {
+        return std::nullopt;
+    }
+    std::string text;
+    std::array<std::byte, 65536> buffer;
+    for (std::optional<size_t> got; (got = osi_read_at(file.get(), text.size(), buffer)) && *got > 0;) {
+        text.append(reinterpret_cast<const char*>(buffer.data()), *got);
+    }
+    return text;
 }
 
 }  // namespace
@@ -57,11 +82,12 @@ void MEM_FRAME_FILTER::read_user_filters() {
         return;
     }
     mem_msg_debug(R"(reading user defined filters from "%s")", name.c_str());
-    std::ifstream file(name);
-    if (!file) {
+    const std::optional<std::string> text = regular_file_text(name);
+    if (!text) {
         mem_msg_debug(R"(error opending memory tracker user defined filters file "%s")", name.c_str());
         return;
     }
+    std::istringstream file(*text);
     int errors = 0;
     int line_number = 0;
     for (std::string line; std::getline(file, line);) {

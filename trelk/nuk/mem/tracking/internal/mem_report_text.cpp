@@ -180,7 +180,9 @@ std::string mem_subsystem_text() {
         report << mem_module_or_other(module);
         report.fields(sum.current_bytes);
         if (with_max) {
-            report.fields(std::max(mem_tracker().module_timeline.largest_bytes(module), sum.peak_bytes));
+            // The timeline and the peak are samples: what the module holds now may be more than either.
+            report.fields(
+                std::max({mem_tracker().module_timeline.largest_bytes(module), sum.peak_bytes, sum.current_bytes}));
         }
         report.fields(sum.peak_bytes, sum.cumulative_bytes, sum.cumulative_requested_bytes,
                       sum.cumulative_mismatched_bytes, sum.current_blocks, sum.peak_blocks, sum.cumulative_blocks);

@@ -1,14 +1,17 @@
 // What needs the hooks of tcmalloc, on which this program and its probe run.
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "trelk/nuk/mem/mem_debug_aids.h"
 #include "trelk/nuk/mem/mem_malloc_extension.h"
@@ -17,6 +20,7 @@
 #include "trelk/nuk/mem/tests/probe.h"
 #include "trelk/nuk/mem/tracking/mem_tracking.h"
 #include "trelk/nuk/mem/tracking/mem_tracking_records.h"
+#include "trelk/nuk/mem/tracking/mem_tracking_reports.h"
 
 namespace {
 
@@ -58,6 +62,48 @@ TEST(MemLeaks, AUserFilterMovesTheBlameToTheCaller) {
                     AllOf(HasSubstr("heap_probe leaked "), Not(HasSubstr("leaky_"))));
         EXPECT_THAT(read_file("mem_tbb_filters.zeb.log"), ContainsRegex("\n\"[0-9A-F]{16}\",\"leaky_one\","));
     }
+}
+
+// The most that a module held is at least what it holds now, also when that came after the last sample of the timeline
+// and of the process's peak.
+TEST(MemRecording, TheModuleSummaryNeverShowsLessThanTheCurrentBytesAsTheMost) {
+    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([] {
+        setenv("BRENVOX_MEM_PROFILE_ALL", "1", 1);
+        mem_enable_tracking(mem_get_tracking_granularity_from_env());
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (int i = 0; i < 64; ++i) {
+            blocks.push_back(std::make_unique<char[]>(size_t{1} << 16));
+        }
+        std::ostringstream report;
+        mem_dump_tbb_subsystem_tracking(report);
+        std::fputs(report.str().c_str(), stdout);
+    });
+    ASSERT_EQ(child.exit_code, 0) << child.err;
+    std::istringstream lines(child.out);
+    int rows = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string module;
+        long long current = 0;
+        long long most = 0;
+        if (fields >> module >> current >> most) {
+            EXPECT_GE(most, current) << line;
+            rows += current >= (1 << 22) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(rows, 1) << child.out;
+}
+
+// Opening a pipe for reading would wait for a writer; only a regular file is read.
+TEST(MemLeaks, AFiltersFileThatIsNoRegularFileIsPassedOver) {
+    ASSERT_EQ(mkfifo("filters", 0600), 0);
+    const auto result = brenvox_testing::run_child({brenvox_testing::staged_file("heap_probe"), "leak"},
+                                                   {.environment = {{"mem_check_leaks", "on"},
+                                                                    {"MEM_LEAK_TRACKING_IN_RVN_MODE", "1"},
+                                                                    {"mem_user_defined_filters_file", "filters"}},
+                                                    .time_limit = std::chrono::seconds(20)});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_THAT(read_file("brenvox_rvn_leak_warning.txt"), HasSubstr("leaky_"));
 }
 
 TEST(MemRecording, SmallBlocksFreedByAnotherThreadAreMismatched) {

@@ -96,6 +96,9 @@ TEST(YtclCommands, WritesForTheUserOrTheParent) {
     const std::pair<std::string, std::string> cases[] = {
         {"zputs -nonewline {[a]}; zputs stdout b", "[a]b\n<>"},
         {"zputs a b c", "<failed: wrong # args: should be \"zputs ?-nonewline? ?channelId? string\">"},
+        // An option is one wherever it stands and however far it is shortened, in either mode.
+        {"zputs -nonew a; zputs stdout -nonewline b; zputs c", "abc\n<>"},
+        {child + "zputs -nonew a; zputs stdout -nonewline b", "echo_stdout a\necho_stdout b\n<>"},
         {child + "puts hello", "echo_stdout {hello\n}\n<>"},
         {child + "zputs -nonewline stderr {a b}", "echo_stdout {a b}\n<>"},
         {child + "zputs -nonewline", "echo_stdout {-nonewline\n}\n<>"},

@@ -13,6 +13,27 @@ std::string marker(size_t bracket_count, const std::string& content) {
     return std::string(bracket_count, '<') + content + std::string(bracket_count, '>');
 }
 
+// Numbers joined by single dots, as Tcl writes a version.
+bool is_version_text(const std::string& text) {
+    bool expects_digit = true;
+    for (const char c : text) {
+        if (c == '.' && !expects_digit) {
+            expects_digit = true;
+        } else if (c >= '0' && c <= '9') {
+            expects_digit = false;
+        } else {
+            return false;
+        }
+    }
+    return !expects_digit;
+}
+
+// As Tcl's "package vsatisfies": the same major number, and not older.
+bool satisfies(const std::string& version, const std::string& requested) {
+    return ytcl_compare_versions(version.c_str(), requested.c_str(), true) == 0 &&
+           ytcl_compare_versions(version.c_str(), requested.c_str(), false) >= 0;
+}
+
 }  // namespace
 
 YTCL_MARKED_REGION::YTCL_MARKED_REGION(size_t bracket_count, const std::string& name, bool ignores_case)
@@ -33,6 +54,7 @@ bool YTCL_MARKED_REGION::matches(const std::string& line, const std::string& mar
 
 YTCL_VERSION_FILTER::YTCL_VERSION_FILTER(const std::string& current_version)
     : m_chooses_version(current_version.empty()),
+      m_requested(is_version_text(current_version) ? current_version : std::string()),
       m_version(current_version),
       m_list(VERSION_BRACKETS, "versions", false),
       m_block(VERSION_BRACKETS, current_version) {}
@@ -49,8 +71,21 @@ bool YTCL_VERSION_FILTER::take_marker(const std::string& line) {
 }
 
 bool YTCL_VERSION_FILTER::take_listed_version(const std::string& line) {
-    if (!m_chooses_version || !m_list.is_inside()) {
+    if (!m_list.is_inside()) {
         return false;
+    }
+    if (!m_chooses_version) {
+        // A version that the file does not list is taken as "package require" takes it: "1" stands for the newest
+        // 1.x. One that it lists stays.
+        const bool is_better =
+            !m_exact_version_listed && !m_requested.empty() && is_version_text(line) && satisfies(line, m_requested) &&
+            (m_version == m_requested || ytcl_compare_versions(line.c_str(), m_version.c_str(), false) > 0);
+        m_exact_version_listed |= line == m_requested;
+        if (line == m_requested || is_better) {
+            m_version = line;
+            m_block = YTCL_MARKED_REGION(VERSION_BRACKETS, m_version);
+        }
+        return true;
     }
     if (m_version.empty() || ytcl_compare_versions(line.c_str(), m_version.c_str(), false) > 0) {
         m_version = line;

@@ -27,7 +27,8 @@ private:
 // Follows the list of versions and the block of the version that is to be shown.
 class YTCL_VERSION_FILTER {
 public:
-    // Without a current version the greatest listed one is shown.
+    // Without a current version the greatest listed one is shown. A current version that is not listed stands for the
+    // greatest listed one that satisfies it, as "package require" takes a version.
     explicit YTCL_VERSION_FILTER(const std::string& current_version);
 
     bool take_marker(const std::string& line);
@@ -42,6 +43,8 @@ public:
 
 private:
     const bool m_chooses_version;
+    const std::string m_requested;  // empty unless it is a well-formed version
+    bool m_exact_version_listed = false;
     std::string m_version;
     YTCL_MARKED_REGION m_list;
     YTCL_MARKED_REGION m_block;

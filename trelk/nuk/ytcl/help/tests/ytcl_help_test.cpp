@@ -58,6 +58,24 @@ TEST(Help, TellsALoadedPackageFromAKnownOne) {
     EXPECT_FALSE(ytcl_package_exists(nullptr, "msgcat"));
 }
 
+// Every program with an interpreter has the packages misc and help, whatever its name.
+TEST(Help, TheEverydayPackagesBelongToEveryProgram) {
+    for (const char* script : {"help -search zputs", "help -version 2.0 zputs", "help -search help"}) {
+        ytcl_tcl_eval(ytcl_get_interpreter(), script, false);
+        EXPECT_THAT(result(), testing::Not(HasSubstr("only available"))) << script;
+    }
+    EXPECT_THAT(eval("help zputs"), HasSubstr("Usage: zputs"));
+    // A version is taken as load_package takes it.
+    EXPECT_EQ(eval("load_package misc -version 1"), "1.0");
+    EXPECT_THAT(eval("help misc -version 1"), HasSubstr("foreach_in_collection"));
+    EXPECT_THAT(eval("help -cmd checksum -version 1"), HasSubstr("Usage: checksum"));
+    EXPECT_THAT(error_of("help -pkg misc -version 1.x"), HasSubstr("version \"1.x\" does not exist"));
+    // Values of options are no commands.
+    EXPECT_THAT(eval("help *"), testing::AllOf(HasSubstr("\tchecksum\n"), testing::Not(HasSubstr("\tadler32\n")),
+                                               testing::Not(HasSubstr("\tcrc32\n"))));
+    EXPECT_THAT(eval("help -cmd load"), testing::Not(HasSubstr("no help options")));
+}
+
 TEST(Availability, ReadsOnlyCompleteLinesInsideTheSections) {
     brenvox_testing::write_file("a.exe_info",
                                 "stray\n<commands>\r\nrun\r\n<executables>\nNUK_YTCL_HELP_TEST\n\nother\ncut off");

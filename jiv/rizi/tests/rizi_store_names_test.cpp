@@ -1,0 +1,111 @@
+// What the settings keep when their file is reached by other names or belongs to another user.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <list>
+
+#include "jiv/rizi/rizi_registry_key.h"
+#include "testing/files.h"
+#include "testing/store_faults.h"
+
+namespace {
+
+using namespace brenvox_testing;
+namespace fs = std::filesystem;
+
+// The settings file is found in the home directory, so the writer's home is where the name leads.
+TEST(RiziStoreNames, TheSettingsKeepTheirNamesAndOwners) {
+    const STORE_FIGURES figures = try_names_and_owners({
+        .file = "brenvox2.zreg",
+        .save =
+            [](const std::string& name, const std::string& value) {
+                setenv("HOME", fs::absolute(fs::path(name).parent_path()).c_str(), 1);
+                RIZI_REGISTRY_KEY key(RIZI_REGISTRY_KEY::GENERAL);
+                key.set_value(QString::fromStdString(value.substr(0, 1)), QString::fromStdString(value));
+                return key.sync();
+            },
+        .read = [](const std::string& name) { return file_exists(name) ? read_file(name) : std::string(); },
+        .namings = every_file_naming_but(FILE_NAMING::STANDARD_OUTPUT),
+        .keeps_many_values = true,
+    });
+    std::printf("%s\n", figures.summary("settings names and owners").c_str());
+    EXPECT_EQ(figures.survived, figures.cases);
+}
+
+// Half of the writers reach the file through a link in another directory. Each saves its values one at a time, so
+// that a save which missed another's would take that one's values away.
+TEST(RiziStoreNames, WritersThroughALinkAndTheFileLoseNoValue) {
+    const fs::path real = fs::absolute("real");
+    const fs::path linked = fs::absolute("linked");
+    fs::create_directories(real);
+    fs::create_directories(linked);
+    write_file(real / "brenvox2.zreg", "");
+    fs::create_symlink(real / "brenvox2.zreg", linked / "brenvox2.zreg");
+    constexpr int WRITERS = 6;
+    constexpr int VALUES = 8;
+    std::list<CHILD_PROCESS> writers;
+    for (int writer = 0; writer < WRITERS; ++writer) {
+        writers.emplace_back([&, writer] {
+            setenv("HOME", (writer % 2 == 0 ? real : linked).c_str(), 1);
+            for (int value = 0; value < VALUES; ++value) {
+                RIZI_REGISTRY_KEY key(RIZI_REGISTRY_KEY::GENERAL);
+                key.set_value(QString("w%1_%2").arg(writer).arg(value), value);
+                if (!key.sync()) {
+                    std::_Exit(1);
+                }
+            }
+        });
+    }
+    for (CHILD_PROCESS& writer : writers) {
+        EXPECT_EQ(writer.wait().exit_code, 0);
+    }
+    EXPECT_TRUE(fs::is_symlink(linked / "brenvox2.zreg"));
+    const std::string home = std::getenv("HOME");
+    setenv("HOME", real.c_str(), 1);
+    int found = 0;
+    {
+        const RIZI_REGISTRY_KEY key(RIZI_REGISTRY_KEY::GENERAL);
+        for (int writer = 0; writer < WRITERS; ++writer) {
+            for (int value = 0; value < VALUES; ++value) {
+                found += key.value(QString("w%1_%2").arg(writer).arg(value)) == value ? 1 : 0;
+            }
+        }
+    }
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(found, WRITERS * VALUES);
+}
+
+// A user who sends the settings to /dev/null gets saves that succeed and keep nothing; the device is not the user's
+// to replace, and its directory takes no lock file of the user's.
+TEST(RiziStoreNames, SettingsSentToADeviceAreWrittenIntoIt) {
+    constexpr uid_t USER = 2000;
+    for (const char* above : {".", ".."}) {
+        fs::permissions(above, fs::perms::others_exec, fs::perm_options::add);
+    }
+    const fs::path home = fs::absolute("device_home");
+    fs::create_directories(home);
+    ASSERT_EQ(chown(home.c_str(), USER, USER), 0);
+    fs::create_symlink("/dev/null", home / "brenvox2.zreg");
+    const CHILD_RESULT saved = run_forked([&] {
+        if (setgroups(0, nullptr) != 0 || setresgid(USER, USER, USER) != 0 || setresuid(USER, USER, USER) != 0) {
+            std::_Exit(90);
+        }
+        setenv("HOME", home.c_str(), 1);
+        RIZI_REGISTRY_KEY key(RIZI_REGISTRY_KEY::GENERAL);
+        key.set_value("a", 1);
+        std::_Exit(key.sync() ? 0 : 1);
+    });
+    EXPECT_EQ(saved.exit_code, 0) << saved.err;
+    struct stat device {};
+    ASSERT_EQ(stat("/dev/null", &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    EXPECT_TRUE(fs::is_symlink(home / "brenvox2.zreg"));
+    EXPECT_EQ(list_directory(home.string()), std::vector<std::string>{"brenvox2.zreg"});
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// Real input for Qt widgets on a private X server, and the same input sent to two widgets to compare them.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "testing/x_server.h"
+
+class QWidget;
+
+namespace brenvox_testing {
+
+// Finds a point in the widget's own coordinates, so that one step suits every widget it is sent to.
+using POINT_IN = std::function<QPoint(QWidget&)>;
+
+// The middle of the widget, or a fixed point of it.
+POINT_IN middle();
+POINT_IN at(QPoint point);
+
+// One step of input. Make them with the functions below.
+struct INPUT_STEP {
+    enum class KIND { KEYS, TYPE, CLICK, DOUBLE_CLICK, DRAG, WHEEL };
+    KIND kind;
+    std::vector<std::string> keys{};  // for KEYS
+    std::string text{};               // for TYPE
+    POINT_IN point{};                 // for the pointer, and where a drag starts
+    POINT_IN end{};                   // where a drag ends
+    int count = 1;                    // wheel clicks, or the button of a click
+};
+
+INPUT_STEP press_keys(std::vector<std::string> names);  // xdotool's names: "shift+Down", "Return"
+INPUT_STEP type_text(std::string text);
+INPUT_STEP click_at(POINT_IN point, int button = 1);
+INPUT_STEP double_click_at(POINT_IN point);
+INPUT_STEP drag_from_to(POINT_IN from, POINT_IN to);
+INPUT_STEP turn_wheel(POINT_IN point, int clicks);  // positive: away from the user
+
+// What a user sees of a widget after input:
+// - item views: the current item and the selected items, each as "r<row>c<column>" with the rows of its ancestors
+//   before it ("r1/r0c0"), the selection sorted, and the current item's text;
+// - line edits, combo boxes, text edits and spin boxes: the text and the cursor position;
+// - buttons: "checked" or "unchecked" as text.
+struct WIDGET_STATE {
+    QString text;
+    int cursor = -1;
+    QString current;
+    QStringList selection;
+
+    friend bool operator==(const WIDGET_STATE&, const WIDGET_STATE&) = default;
+};
+WIDGET_STATE state_of(QWidget& widget);
+void PrintTo(const WIDGET_STATE& state, std::ostream* stream);
+
+// Sends input to widgets of this process's application, which must be connected to the server.
+class REAL_INPUT {
+public:
+    explicit REAL_INPUT(const X_SERVER& server) : m_server(server) {}
+
+    // Sends the steps to a widget, whose window is shown and activated first; the widget gets the focus when the
+    // steps begin with keys. Returns once the application has handled all of the input.
+    void run(QWidget& widget, const std::vector<INPUT_STEP>& steps) const;
+
+    // Runs the same steps on each widget in turn (each shown alone, the other hidden) and returns their states.
+    // Set both up alike: same size, same model or contents, same current item.
+    std::pair<WIDGET_STATE, WIDGET_STATE> side_by_side(QWidget& ours, QWidget& plain,
+                                                       const std::vector<INPUT_STEP>& steps) const;
+
+    // Lets the application read and handle all the input that the server has taken so far.
+    static void settle();
+
+private:
+    void send(QWidget& widget, const INPUT_STEP& step) const;
+
+    const X_SERVER& m_server;
+};
+
+}  // namespace brenvox_testing

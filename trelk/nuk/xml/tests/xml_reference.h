@@ -1,0 +1,260 @@
+// What plain Xerces-C makes of a document beside what our parses make of it, in forms that compare as text.
+//
+// The plain readers have our settings that keep a parse from loading files (no entity or DTD is fetched) and Xerces-C's
+// own bound on entity expansions, but none of our bounds. Used by the tests and the fuzz targets.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+
+#include "trelk/nuk/xml/xml_content_handler.h"
+#include "trelk/nuk/xml/xml_debug.h"
+#include "trelk/nuk/xml/xml_dom_parser.h"
+#include "trelk/nuk/xml/xml_error_handler.h"
+#include "trelk/nuk/xml/xml_input_source.h"
+#include "trelk/nuk/xml/xml_parse.h"
+
+namespace xml_reference {
+
+// What a parse reported, and what it made: SAX events or a tree, written as "<name q=v>text</name>".
+struct OUTCOME {
+    bool refused = false;
+    std::string trace;
+
+    bool operator==(const OUTCOME&) const = default;
+};
+
+inline std::string utf8(const XMLCh* text) {
+    return text != nullptr ? XML_BUFFER(text).c_str() : "";
+}
+
+inline std::string utf8(const XMLCh* text, XMLSize_t length) {
+    return utf8(std::u16string(text, length).c_str());
+}
+
+inline void add_start(std::string& trace, const XMLCh* name, const xercesc::Attributes& attributes) {
+    trace += '<' + utf8(name);
+    for (XMLSize_t index = 0; index < attributes.getLength(); ++index) {
+        trace += ' ' + utf8(attributes.getQName(index)) + "=\"" + utf8(attributes.getValue(index)) + '"';
+    }
+    trace += '>';
+}
+
+// Our road: a content handler that writes the trace.
+class TRACING_HANDLER : public XML_CONTENT_HANDLER {
+public:
+    using XML_CONTENT_HANDLER::characters;
+
+    void start_element(const char16_t* name, const xercesc::Attributes& attributes) override {
+        add_start(trace, name, attributes);
+    }
+    void end_element(const char16_t* name) override { trace += "</" + utf8(name) + '>'; }
+    void characters(const char* text, unsigned int length) override { trace.append(text, length); }
+
+    std::string trace;
+};
+
+// The plain road: the same trace from Xerces-C's own callbacks, and the verdict of its error callbacks.
+class PLAIN_HANDLER : public xercesc::DefaultHandler {
+public:
+    void startElement(const XMLCh*, const XMLCh* local_name, const XMLCh*,
+                      const xercesc::Attributes& attributes) override {
+        add_start(trace, local_name, attributes);
+    }
+    void endElement(const XMLCh*, const XMLCh* local_name, const XMLCh*) override {
+        trace += "</" + utf8(local_name) + '>';
+    }
+    void characters(const XMLCh* text, XMLSize_t length) override { trace += utf8(text, length); }
+    void error(const xercesc::SAXParseException&) override { refused = true; }
+    void fatalError(const xercesc::SAXParseException&) override { refused = true; }
+
+    std::string trace;
+    bool refused = false;
+};
+
+// Xerces-C must be initialised while one lives.
+class PLATFORM {
+public:
+    PLATFORM() { xercesc::XMLPlatformUtils::Initialize(); }
+    ~PLATFORM() { xercesc::XMLPlatformUtils::Terminate(); }
+    PLATFORM(const PLATFORM&) = delete;
+    PLATFORM& operator=(const PLATFORM&) = delete;
+};
+
+inline OUTCOME ours_sax(std::string_view document) {
+    TRACING_HANDLER handler;
+    const int errors = xml_parse(&handler, gsl::span<const char>(document.data(), document.size()), nullptr);
+    return {errors != 0, handler.trace};
+}
+
+inline OUTCOME plain_sax(std::string_view document) {
+    const PLATFORM platform;
+    xercesc::SecurityManager limits;
+    PLAIN_HANDLER handler;
+    {
+        const std::unique_ptr<xercesc::SAX2XMLReader> reader(xercesc::XMLReaderFactory::createXMLReader());
+        reader->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+        reader->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &limits);
+        reader->setContentHandler(&handler);
+        reader->setErrorHandler(&handler);
+        const xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(document.data()), document.size(),
+                                                u"document");
+        try {
+            reader->parse(source);
+        } catch (const xercesc::XMLException&) {
+            handler.refused = true;
+        } catch (const xercesc::SAXException&) {
+            handler.refused = true;
+        }
+    }
+    return {handler.refused, handler.trace};
+}
+
+// The tree in document order. Iterative, so that a deep tree costs no stack.
+inline std::string tree_trace(const xercesc::DOMNode* root) {
+    std::string trace;
+    const auto open = [&](const xercesc::DOMNode* node) {
+        switch (node->getNodeType()) {
+            case xercesc::DOMNode::ELEMENT_NODE: {
+                trace += '<' + utf8(node->getNodeName());
+                const xercesc::DOMNamedNodeMap* attributes = node->getAttributes();
+                for (XMLSize_t index = 0; index < attributes->getLength(); ++index) {
+                    const xercesc::DOMNode* attribute = attributes->item(index);
+                    trace += ' ' + utf8(attribute->getNodeName()) + "=\"" + utf8(attribute->getNodeValue()) + '"';
+                }
+                trace += '>';
+                break;
+            }
+            case xercesc::DOMNode::DOCUMENT_TYPE_NODE:
+                trace += "<!DOCTYPE " + utf8(node->getNodeName()) + '[' +
+                         utf8(static_cast<const xercesc::DOMDocumentType*>(node)->getInternalSubset()) + "]>";
+                break;
+            case xercesc::DOMNode::DOCUMENT_NODE:
+                break;
+            default:
+                trace += '{' + std::to_string(node->getNodeType()) + ' ' + utf8(node->getNodeName()) + ' ' +
+                         utf8(node->getNodeValue()) + '}';
+        }
+    };
+    const auto close = [&](const xercesc::DOMNode* node) {
+        if (node->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) {
+            trace += "</" + utf8(node->getNodeName()) + '>';
+        }
+    };
+    const xercesc::DOMNode* node = root;
+    while (node != nullptr) {
+        open(node);
+        if (node->getFirstChild() != nullptr) {
+            node = node->getFirstChild();
+            continue;
+        }
+        while (node != nullptr) {
+            close(node);
+            if (node == root) {
+                node = nullptr;
+            } else if (node->getNextSibling() != nullptr) {
+                node = node->getNextSibling();
+                break;
+            } else {
+                node = node->getParentNode();
+            }
+        }
+    }
+    return trace;
+}
+
+// With an error handler of its own, or without one, when the verdict is whether a document came back.
+inline OUTCOME ours_dom(XML_DOM_PARSER& parser, const std::string& path, bool with_handler) {
+    XML_ERROR_HANDLER errors;
+    const xercesc::DOMDocument* document =
+        parser.xml_parse_dom(path.c_str(), false, nullptr, with_handler ? &errors : nullptr);
+    const std::string trace = document != nullptr ? tree_trace(document) : "";
+    if (!with_handler) {
+        return {document == nullptr, trace};
+    }
+    return {errors.get_error_count() + errors.get_fatal_error_count() != 0, trace};
+}
+
+// The verdict of a second parse: the first parse of a DOM parser lets a repeated attribute pass where its element has
+// many, later ones refuse it.
+inline OUTCOME plain_dom(std::string_view document) {
+    const PLATFORM platform;
+    xercesc::SecurityManager limits;
+    xercesc::XercesDOMParser parser;
+    parser.setDisableDefaultEntityResolution(true);
+    parser.setLoadExternalDTD(false);
+    parser.setSecurityManager(&limits);
+    const xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(document.data()), document.size(),
+                                            u"document");
+    PLAIN_HANDLER handler;
+    for (int parse = 0; parse < 2; ++parse) {
+        handler.trace.clear();
+        handler.refused = false;
+        parser.setErrorHandler(&handler);
+        try {
+            parser.parse(source);
+        } catch (const xercesc::XMLException&) {
+            handler.refused = true;
+        } catch (const xercesc::SAXException&) {
+            handler.refused = true;
+        } catch (const xercesc::DOMException&) {
+            handler.refused = true;
+        }
+    }
+    const xercesc::DOMDocument* tree = parser.getDocument();
+    return {handler.refused, tree != nullptr ? tree_trace(tree) : ""};
+}
+
+// The document that a file holds, as our parses read it: a compressed file is read decompressed. Empty, and
+// *damaged set, when the file cannot be decoded.
+inline std::string decoded_file(const std::string& path, bool& damaged) {
+    const PLATFORM platform;
+    damaged = false;
+    XML_INPUT_STREAM stream(path.c_str(), false, &damaged);
+    std::string document;
+    XMLByte buffer[4096];
+    while (const XMLSize_t count = stream.readBytes(buffer, sizeof buffer)) {
+        document.append(reinterpret_cast<const char*>(buffer), count);
+    }
+    return damaged ? "" : document;
+}
+
+// The library's debug messages since the caller last cleared them, once record_message is installed as the callback.
+inline std::string& recorded_messages() {
+    static std::string messages;
+    return messages;
+}
+
+inline bool record_message(const char*, MSG_D_LEVEL, const char* format, va_list arguments) {
+    char text[1000];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    recorded_messages() += text;
+    recorded_messages() += '\n';
+    return true;
+}
+
+// True when the debug messages of a parse tell that it crossed one of our bounds or Xerces-C's bound on entity
+// expansions, where plain Xerces-C may go on.
+inline bool tells_of_a_bound(std::string_view messages) {
+    for (const std::string_view bound : {"nested too deeply", "look-ups are too many", "expand to too much text",
+                                         "too many different names", "entity expansions", "Out of memory"}) {
+        if (messages.find(bound) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace xml_reference
