@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QStringList>
+#include <optional>
 
 // The escapes follow the ones QSettings itself writes, since QSettings reads the file.
 
@@ -123,7 +124,8 @@ QString value_text(const QVariant& value) {
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Bool:
-        case QMetaType::Double: {
+        case QMetaType::Double:
+        case QMetaType::QKeySequence: {  // as its portable text, which converts back
             const QString text = value.toString();
             if (text.contains(QChar::Null)) {
                 return "@String(" + text + ')';
@@ -259,38 +261,102 @@ QString unescaped_name(const QByteArray& escaped) {
     return name;
 }
 
+bool is_line_end(char ch) {
+    return ch == '\n' || ch == '\r';
+}
+
+// One line of the file as the reader takes it: a backslash takes the character after it (a line end too, with the
+// other line-end character after it), a line end inside quotes goes on to the next line, and a ';' outside quotes ends
+// the line and begins a comment that runs to the end of the line in the file.
+struct INI_LINE {
+    int end = 0;             // of the comment too
+    int text_end = 0;        // where the reader's line ends
+    int equals = -1;         // the first '=' outside quotes, or -1
+    bool continued = false;  // over a line end, or would be once a line follows
+};
+
+INI_LINE line_at(const QByteArray& file, int start) {
+    INI_LINE line;
+    bool quoted = false;
+    int end = start;
+    for (; end < file.size(); ++end) {
+        const char ch = file[end];
+        if (is_line_end(ch)) {
+            if (!quoted) {
+                break;
+            }
+            line.continued = true;
+        } else if (ch == '=') {
+            line.equals = line.equals < 0 && !quoted ? end : line.equals;
+        } else if (ch == '\\') {
+            // At the end of the file, it would take the line end that a save writes after it.
+            if (end + 1 == file.size() || is_line_end(file[++end])) {
+                line.continued = true;
+                if (end + 1 < file.size() && is_line_end(file[end + 1]) && file[end + 1] != file[end]) {
+                    ++end;
+                }
+            }
+        } else if (ch == '"') {
+            quoted = !quoted;
+        } else if (ch == ';' && !quoted) {
+            break;
+        }
+    }
+    line.text_end = end;
+    line.continued |= quoted;  // at the end of the file: the quotes would go on over the line end of a save
+    while (end < file.size() && !is_line_end(file[end])) {
+        ++end;
+    }
+    line.end = end;
+    return line;
+}
+
 }  // namespace
 
 RIZI_STORED_TEXTS rizi_stored_texts(const QByteArray& file, const RIZI_VALUES& values) {
     RIZI_STORED_TEXTS texts;
     QMap<QString, int> times_named;
-    QString section;
+    // None while the section's name cannot be told for certain: its values are then left out.
+    std::optional<QString> section = QString();
     for (int start = 0; start < file.size();) {
-        // A backslash takes the character after it, a line end too, which then continues the line.
-        int end = start;
-        bool continued = false;
-        for (; end < file.size() && file[end] != '\n' && file[end] != '\r'; ++end) {
-            if (file[end] == '\\' && end + 1 < file.size()) {
-                continued = continued || file[end + 1] == '\n' || file[end + 1] == '\r';
-                ++end;
+        const char first = file[start];
+        if (first == ' ' || first == '\t' || is_line_end(first)) {
+            ++start;
+            continue;
+        }
+        const INI_LINE read = line_at(file, start);
+        const QByteArray line = file.mid(start, read.end - start);
+        const QByteArray text = file.mid(start, read.text_end - start);
+        const int equals = read.equals - start;
+        const bool continued = read.continued;
+        start = read.end;
+        if (first == ';') {
+            continue;
+        }
+        if (first == '[') {
+            const int close = text.indexOf(']');
+            const QByteArray name = text.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            if (continued) {
+                section.reset();
+            } else if (name.compare("general", Qt::CaseInsensitive) == 0) {
+                section = QString();
+            } else if (name.compare("%general", Qt::CaseInsensitive) == 0) {
+                section = QString::fromLatin1(name.mid(1));  // the group of values named "General/..."
+            } else {
+                section = unescaped_name(name);
             }
-        }
-        const QByteArray line = file.mid(start, end - start);
-        start = end + 1;
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.startsWith('[')) {
-            const int close = trimmed.lastIndexOf(']');
-            const QByteArray name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            section = name.compare("general", Qt::CaseInsensitive) == 0 ? QString() : unescaped_name(name);
             continue;
         }
-        const int equals = line.indexOf('=');
-        if (trimmed.isEmpty() || trimmed.startsWith(';') || equals < 0) {
+        if (equals < 0 || !section) {
             continue;
         }
-        const QString key = unescaped_name(line.left(equals).trimmed());
+        int key_end = equals;
+        while (key_end > 0 && (line[key_end - 1] == ' ' || line[key_end - 1] == '\t')) {
+            --key_end;
+        }
+        const QString key = unescaped_name(line.left(key_end));
         const QString full_name =
-            (section.isEmpty() ? key : section + '/' + key).split('/', Qt::SkipEmptyParts).join('/');
+            (section->isEmpty() ? key : *section + '/' + key).split('/', Qt::SkipEmptyParts).join('/');
         if (++times_named[full_name] == 1 && !continued && values.contains(full_name)) {
             texts.insert(full_name, line.mid(equals + 1));
         } else {

@@ -122,10 +122,7 @@ int replace(const std::string& path, const QByteArray& text) {
     return file.commit() ? 0 : file.error();
 }
 
-}  // namespace
-
-namespace {
-
+// Removes the entry of that name and every entry below it; an empty name removes all.
 template <class MAP>
 void remove_with_group(const QString& name, MAP& map) {
     if (name.isEmpty()) {

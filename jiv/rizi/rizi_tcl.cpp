@@ -90,7 +90,7 @@ int in_group(Tcl_Interp* interp, const YTCL_ARGS& args) {
         ytcl_error_msg_impl(interp, "ERROR: The key cannot be empty.");
         return TCL_ERROR;
     }
-    // The file's readers take a backslash in a name for a group separator, so no value of such a name could be read.
+    // A key reads no value whose name holds a backslash, so such a value could never be read back.
     if (const char* key = args.option_exists(RIZI_ARG_KEY) ? args.get_one_arg_option(RIZI_ARG_KEY) : "";
         WORK == create_value && std::string_view(key).find('\\') != std::string_view::npos) {
         ytcl_error_msg_impl(interp, "ERROR: The key %s cannot hold a backslash.", key);

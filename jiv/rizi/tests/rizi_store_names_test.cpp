@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <list>
@@ -81,7 +83,8 @@ TEST(RiziStoreNames, WritersThroughALinkAndTheFileLoseNoValue) {
 }
 
 // A user who sends the settings to /dev/null gets saves that succeed and keep nothing; the device is not the user's
-// to replace, and its directory takes no lock file of the user's.
+// to replace, and its directory takes no lock file of the user's. The device is one of the trial's own, in a /dev of
+// its own, so that a store that replaced it would replace nothing of the machine's.
 TEST(RiziStoreNames, SettingsSentToADeviceAreWrittenIntoIt) {
     constexpr uid_t USER = 2000;
     for (const char* above : {".", ".."}) {
@@ -91,19 +94,33 @@ TEST(RiziStoreNames, SettingsSentToADeviceAreWrittenIntoIt) {
     fs::create_directories(home);
     ASSERT_EQ(chown(home.c_str(), USER, USER), 0);
     fs::create_symlink("/dev/null", home / "brenvox2.zreg");
-    const CHILD_RESULT saved = run_forked([&] {
-        if (setgroups(0, nullptr) != 0 || setresgid(USER, USER, USER) != 0 || setresuid(USER, USER, USER) != 0) {
-            std::_Exit(90);
+    const CHILD_RESULT trial = run_forked([&] {
+        if (!store_names_detail::private_dev() || mknod("/dev/null", S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+            chmod("/dev/null", 0666) != 0) {
+            std::fputs("cannot give the trial a /dev of its own", stderr);
+            std::_Exit(91);
         }
-        setenv("HOME", home.c_str(), 1);
-        RIZI_REGISTRY_KEY key(RIZI_REGISTRY_KEY::GENERAL);
-        key.set_value("a", 1);
-        std::_Exit(key.sync() ? 0 : 1);
+        const CHILD_RESULT saved = run_forked([&] {
+            if (setgroups(0, nullptr) != 0 || setresgid(USER, USER, USER) != 0 || setresuid(USER, USER, USER) != 0) {
+                std::_Exit(90);
+            }
+            setenv("HOME", home.c_str(), 1);
+            RIZI_REGISTRY_KEY key(RIZI_REGISTRY_KEY::GENERAL);
+            key.set_value("a", 1);
+            std::_Exit(key.sync() ? 0 : 1);
+        });
+        struct stat device {};
+        if (saved.exit_code != 0) {
+            std::fprintf(stderr, "the save ended with %d: %s", saved.exit_code, saved.err.c_str());
+            std::_Exit(92);
+        }
+        if (stat("/dev/null", &device) != 0 || !S_ISCHR(device.st_mode) || list_directory("/dev").size() != 5) {
+            std::fputs("the device was replaced, or its directory holds another file", stderr);
+            std::_Exit(93);
+        }
+        std::_Exit(0);
     });
-    EXPECT_EQ(saved.exit_code, 0) << saved.err;
-    struct stat device {};
-    ASSERT_EQ(stat("/dev/null", &device), 0);
-    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    EXPECT_EQ(trial.exit_code, 0) << trial.err;
     EXPECT_TRUE(fs::is_symlink(home / "brenvox2.zreg"));
     EXPECT_EQ(list_directory(home.string()), std::vector<std::string>{"brenvox2.zreg"});
 }

@@ -3,12 +3,16 @@
 #include <unistd.h>
 #include <QDataStream>
 #include <QDateTime>
+#include <QKeySequence>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QSettings>
 #include <QSize>
+#include <QSizeF>
 #include <QTimeZone>
+#include <QUrl>
 #include <QVariant>
 
 #include <cerrno>
@@ -177,6 +181,8 @@ TEST(RiziKey, StoresEveryKindOfValueAsQSettingsWouldReadIt) {
         {"rect", QRect(1, -2, 3, 4)},
         {"size", QSize(5, 6)},
         {"point", QPoint(-7, 8)},
+        {"shortcut", QKeySequence("Ctrl+Shift+S")},
+        {"others", QVariantList{QPointF(0.5, 1), QSizeF(2, 3.5), QRectF(0, 1, 2, 3), QUrl("x:/y"), QChar(0x20AC)}},
         {"time", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58), Qt::UTC)},
         {"offset_time", QDateTime(QDate(2024, 7, 1), QTime(10, 30, 15, 250), Qt::OffsetFromUTC, 7200)},
         {"zoned_time", QDateTime(QDate(2024, 7, 1), QTime(10, 30), QTimeZone("America/New_York"))},
@@ -235,9 +241,11 @@ TEST(RiziKey, ValuesThatASaveDoesNotChangeKeepTheirText) {
             theirs.setValue(name, value);
         }
     }
-    // Forms that QSettings reads but would not write.
+    // Forms that QSettings reads but would not write: a quoted value goes on over the line end, and a second section
+    // of the group of values named "General/...".
     write_file(settings_file(), read_file(settings_file()) +
-                                    "[Hand]\nspaced =  7 ; note\nold=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\0\\x5)\n");
+                                    "[Hand]\nspaced =  7 ; note\nold=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\0\\x5)\n"
+                                    "quoted=\"two\nlines\"\n[%General]\nhand =  3\n");
     const std::string before = read_file(settings_file());
     const RIZI_VALUES_READ read_before = read_back(settings_file());
 
@@ -251,15 +259,30 @@ TEST(RiziKey, ValuesThatASaveDoesNotChangeKeepTheirText) {
     }
     const std::string after = read_file(settings_file());
     for (const std::string& line : sorted_lines(before)) {
-        if (line != "top=1.5" && !line.starts_with("spaced")) {
+        if (line != "top=1.5" && !line.starts_with("spaced") && !line.starts_with("hand") &&
+            !line.starts_with("quoted") && line != "lines\"") {
             EXPECT_THAT(after, HasSubstr(line + '\n'));
         }
     }
     EXPECT_THAT(after, HasSubstr("\nspaced=  7 ; note\n"));  // the name in the usual spelling, the value as it was
+    EXPECT_THAT(after, HasSubstr("\nhand=  3\n"));
     RIZI_VALUES_READ expected = read_before;
     expected["General/added"] = stored_form(QString("2"));
     expected["top"] = stored_form(QString("2.5"));
     EXPECT_EQ(read_back(settings_file()), expected);
+}
+
+// A line that the reader would join to the next one once a line follows it is written anew, never kept: a save puts
+// the values that it adds after it.
+TEST(RiziKey, AValueThatWouldGoOnOverTheNextLineIsWrittenAnew) {
+    for (const std::string ending : {"a=\"open", "a=end\\", "a=\"over\nlines\""}) {
+        write_file(settings_file(), "[Hand]\n" + ending);
+        const RIZI_VALUES_READ before = read_back(settings_file());
+        KEY(KEY::NO_MAIN_KEY).setValue("Hand/b", 2);
+        RIZI_VALUES_READ expected = before;
+        expected["Hand/b"] = stored_form(QString("2"));
+        EXPECT_EQ(read_back(settings_file()), expected) << ending;
+    }
 }
 
 TEST(RiziSave, AFullDiskLeavesTheOldFileAndIsReported) {

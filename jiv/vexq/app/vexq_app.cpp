@@ -36,6 +36,8 @@ namespace {
 constexpr int TCL_FLUSH_INTERVAL_MS = 100;
 constexpr int DEFAULT_MAX_CONCURRENCY = 4;
 constexpr double GUI_MEMORY_RELEASE_RATE = 256.0;
+constexpr const char* QUEUE_CLOSED_TEXT = "The application is ending";
+constexpr const char* DRAIN_AGAIN_TIMER = "vexq_drain_again";
 
 constexpr const char* FONT_FILES[] = {
     "OpenSans-Bold.ttf",      "OpenSans-BoldItalic.ttf", "OpenSans-Italic.ttf", "OpenSans-Regular.ttf",
@@ -133,6 +135,9 @@ VEXQ_APP::~VEXQ_APP() {
 }
 
 bool VEXQ_APP::init_instance(int argc, const char** argv) {
+    ytcl_reopen_queue();
+    // Once the event loop has ended nothing drains the queue, and a worker that waits for the GUI would wait for ever.
+    connect(this, &QCoreApplication::aboutToQuit, this, [] { ytcl_close_queue(QUEUE_CLOSED_TEXT); });
     installEventFilter(new VEXQ_APP_EVENT_FILTER(this));
     installEventFilter(m_logger.get());
     msg_exe_init(argc, argv);
@@ -140,6 +145,11 @@ bool VEXQ_APP::init_instance(int argc, const char** argv) {
     auto* tcl_timer = new QTimer(this);
     connect(tcl_timer, &QTimer::timeout, this, &VEXQ_APP::flush_tcl_queue);
     tcl_timer->start(TCL_FLUSH_INTERVAL_MS);
+    auto* drain_again = new QTimer(this);
+    drain_again->setObjectName(DRAIN_AGAIN_TIMER);
+    drain_again->setSingleShot(true);
+    drain_again->setInterval(0);
+    connect(drain_again, &QTimer::timeout, this, &VEXQ_APP::flush_tcl_queue);
 
     const std::string name = executable_base_name();
     mem_set_tbb_exe_string(name.c_str());
@@ -149,6 +159,7 @@ bool VEXQ_APP::init_instance(int argc, const char** argv) {
 }
 
 void VEXQ_APP::exit_instance() {
+    ytcl_close_queue(QUEUE_CLOSED_TEXT);
     const std::string name = executable_base_name();
     msg_exe_fini();
     GEN_PROFILE_BINS::finalize(name.c_str(), true);
@@ -161,6 +172,13 @@ VEXQ_MAIN_WINDOW* VEXQ_APP::get_main_window() {
 
 void VEXQ_APP::flush_tcl_queue() {
     ytcl_flush_queue(false, false);
+    // A drain runs only what was queued when it began. What is left runs as soon as the events that wait meanwhile
+    // have been handled, not a whole interval later; while draining is switched off, only the timer tries again.
+    if (ytcl_get_is_flush_queue_enabled() && ytcl_is_ytcl_queue_empty() == 0) {
+        if (auto* drain_again = findChild<QTimer*>(DRAIN_AGAIN_TIMER, Qt::FindDirectChildrenOnly)) {
+            drain_again->start();
+        }
+    }
 }
 
 void vexq_load_fonts_from_resources() {

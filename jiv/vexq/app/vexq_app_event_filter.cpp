@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -113,12 +114,31 @@ VEXQ_APP_EVENT_FILTER::VEXQ_APP_EVENT_FILTER(QObject* parent)
     if (!m_is_enabled) {
         return;
     }
-    // The name is absolute because the file dialogs change the current directory.
-    const QString time = QDateTime::currentDateTime().toString(Qt::ISODate).replace(':', '-');
-    m_log_file.setFileName(QDir::current().filePath(QApplication::applicationName() + "_event_log_" + time + ".json"));
-    if (append("[")) {
+    m_has_file = create_log_file();
+    if (m_has_file) {
         m_start_time = QDateTime::currentMSecsSinceEpoch();
     }
+}
+
+bool VEXQ_APP_EVENT_FILTER::create_log_file() {
+    constexpr int MOST_SUFFIXES = 1000;
+    // The name is absolute because the file dialogs change the current directory. It changes once a second, so runs
+    // that start within a second of each other, or of a killed one, find it taken, and each writes a file of its own.
+    const QString time = QDateTime::currentDateTime().toString(Qt::ISODate).replace(':', '-');
+    const QString stem = QDir::current().filePath(QApplication::applicationName() + "_event_log_" + time);
+    for (int suffix = 0; suffix < MOST_SUFFIXES; ++suffix) {
+        m_log_file.setFileName(stem + (suffix == 0 ? QString() : '_' + QString::number(suffix)) + ".json");
+        if (m_log_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const bool is_written = m_log_file.write("[") == 1;
+            m_log_file.close();
+            return is_written;
+        }
+        const QFileInfo taken(m_log_file.fileName());
+        if (!taken.exists() && !taken.isSymLink()) {
+            return false;  // the directory refuses, whatever the name
+        }
+    }
+    return false;
 }
 
 VEXQ_APP_EVENT_FILTER::~VEXQ_APP_EVENT_FILTER() {
@@ -144,7 +164,7 @@ void VEXQ_APP_EVENT_FILTER::log_event(const QObject& receiver, const QEvent& eve
 }
 
 bool VEXQ_APP_EVENT_FILTER::append(const QByteArray& text) {
-    if (!m_log_file.open(QIODevice::Append)) {
+    if (!m_has_file || !m_log_file.open(QIODevice::Append)) {
         return false;
     }
     m_log_file.write(text);

@@ -39,6 +39,18 @@ QString describe_mismatch(const QMetaObject& sender, const char* signal, const Q
            describe_signature("SLOT", receiver, receiver.indexOfSlot(normal_method.mid(1))) + '\n';
 }
 
+// Qt refuses a unique connection that exists, which is what the flag is for: repeating the call does no harm. Whether
+// that was the reason shows when the same connection can be made without the flag; it is undone at once.
+bool is_connected_already(const QObject* sender, const char* signal, const QObject* receiver, const char* method,
+                          Qt::ConnectionType type) {
+    if ((type & Qt::UniqueConnection) == 0 || sender == nullptr || receiver == nullptr) {
+        return false;
+    }
+    const auto plain_type = static_cast<Qt::ConnectionType>(type & ~Qt::UniqueConnection);
+    const QMetaObject::Connection duplicate = QObject::connect(sender, signal, receiver, method, plain_type);
+    return duplicate && QObject::disconnect(duplicate);
+}
+
 // A text as the sort moves it.
 struct SORT_ENTRY {
     double value;
@@ -50,7 +62,8 @@ struct SORT_ENTRY {
 
 void vexq_safe_connect(const QObject* sender, const char* signal, const QObject* receiver, const char* method,
                        Qt::ConnectionType type, const char* file, int line) {
-    if (QObject::connect(sender, signal, receiver, method, type)) {
+    if (QObject::connect(sender, signal, receiver, method, type) ||
+        is_connected_already(sender, signal, receiver, method, type)) {
         return;
     }
     QString text = sender != nullptr && receiver != nullptr

@@ -36,20 +36,6 @@ bool has_widget_application() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-// The answer that agrees to nothing.
-MSG_PROMPT::MSG_VALUE declining_answer(MSG_PROMPT_TYPE type) {
-    switch (type) {
-        case MSG_PROMPT_OK:
-            return MSG_PROMPT::MSG_VALUE_OK;
-        case MSG_PROMPT_YES_NO:
-            return MSG_PROMPT::MSG_VALUE_NO;
-        case MSG_PROMPT_ABORT_RETRY_CANCEL:
-            return MSG_PROMPT::MSG_VALUE_ABORT;
-        default:
-            return MSG_PROMPT::MSG_VALUE_CANCEL;
-    }
-}
-
 // Waits for the command. False when it could not run, or failed.
 bool run_on_main_thread(const std::vector<std::string>& command, std::string* result = nullptr) {
     return ytcl_post(ytcl_make_list(command).c_str(), true, result) == 0;
@@ -61,7 +47,7 @@ int prompt_on_main_thread(MSG_PROMPT& prompt) {
     std::string result;
     bool is_answered = run_on_main_thread({"msg_tcl_prompt_display", address}, &result);
     const int answer = is_answered ? QByteArray::fromStdString(result).toInt(&is_answered) : 0;
-    return is_answered ? answer : declining_answer(prompt.get_type());
+    return is_answered ? answer : vexq_declining_answer(prompt.get_type());
 }
 
 std::string with_version(const std::string& text) {

@@ -78,10 +78,26 @@ bool has_overlong_word(const QMessageBox& box) {
 
 }  // namespace
 
+// The answer that agrees to nothing.
+MSG_PROMPT::MSG_VALUE vexq_declining_answer(MSG_PROMPT_TYPE type) {
+    switch (type) {
+        case MSG_PROMPT_OK:
+            return MSG_PROMPT::MSG_VALUE_OK;
+        case MSG_PROMPT_YES_NO:
+            return MSG_PROMPT::MSG_VALUE_NO;
+        case MSG_PROMPT_ABORT_RETRY_CANCEL:
+            return MSG_PROMPT::MSG_VALUE_ABORT;
+        default:
+            return MSG_PROMPT::MSG_VALUE_CANCEL;
+    }
+}
+
 MSG_PROMPT::MSG_VALUE vexq_run_prompt_box(MSG_PROMPT& prompt) {
     QMessageBox box;
     box.setWindowIcon(vexq_get_icon(VEXQ_BRENVOX_ICON));
     box.setWindowTitle("Brenvox");
+    // Texts are made from file names and the like: Qt must not guess that one is HTML.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(prompt.get_msg_text()));
     if (prompt.get_show_dont_show_again_checkbox()) {
         box.setCheckBox(new QCheckBox("Don't show this message again", &box));
@@ -98,6 +114,9 @@ MSG_PROMPT::MSG_VALUE vexq_run_prompt_box(MSG_PROMPT& prompt) {
     if (box.checkBox() != nullptr) {
         prompt.set_dont_show_again_checkbox_value(box.checkBox()->isChecked());
     }
+    if (button == Ok) {
+        return MSG_PROMPT::MSG_VALUE_OK;
+    }
     const auto answer = std::ranges::find_if(ANSWERS, [&](const auto& entry) { return entry.first == button; });
-    return answer != std::end(ANSWERS) ? answer->second : MSG_PROMPT::MSG_VALUE_OK;
+    return answer != std::end(ANSWERS) ? answer->second : vexq_declining_answer(prompt.get_type());
 }

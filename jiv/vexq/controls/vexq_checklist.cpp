@@ -1,6 +1,7 @@
 #include "jiv/vexq/controls/vexq_checklist.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
@@ -13,6 +14,37 @@ namespace {
 constexpr const char* SELECT_ALL = "Select all";
 constexpr int SEPARATOR_ROW = 1;
 constexpr int FIRST_ROW_BELOW_SELECT_ALL = 2;
+
+// Over the closed list, the arrow keys and the wheel would make the next row current and choose it. A checklist's
+// rows are marked in the open list, not chosen one at a time, so those keys do nothing and the wheel goes on to the
+// widgets around, as over a widget that does not scroll.
+class CLOSED_LIST_NAVIGATION_FILTER : public QObject {
+public:
+    explicit CLOSED_LIST_NAVIGATION_FILTER(QComboBox& list) : QObject(&list), m_list(list) {}
+
+    // Asks for the list only for the events it takes: the combo box sends others, such as losing the focus, while
+    // it is being destroyed.
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Wheel) {
+            if (m_list.view()->isVisible()) {
+                return false;
+            }
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            const bool moves = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
+                               key->key() == Qt::Key_PageDown;
+            // Alt with an arrow opens the list.
+            return moves && !key->modifiers().testFlag(Qt::AltModifier) && !m_list.view()->isVisible();
+        }
+        return false;
+    }
+
+private:
+    QComboBox& m_list;
+};
 
 }  // namespace
 
@@ -36,6 +68,7 @@ VEXQ_CHECKLIST::VEXQ_CHECKLIST(QWidget* parent, bool select_all)
     });
     // The field holds patterns: completing one to an item's text would change what the user typed.
     setCompleter(nullptr);
+    installEventFilter(new CLOSED_LIST_NAVIGATION_FILTER(*this));
     if (select_all) {
         m_select_all_item = append_item(SELECT_ALL, Qt::Unchecked);
         insertSeparator(SEPARATOR_ROW);

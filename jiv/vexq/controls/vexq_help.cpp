@@ -55,8 +55,12 @@ public:
     }
 
 private:
+    // A group that the owner put the button in is the owner's choice, and stays.
     void join(QWidget* parent) {
         if (QButtonGroup* group = m_button.group()) {
+            if (group->objectName() != GROUP_NAME) {
+                return;
+            }
             group->removeButton(&m_button);
         }
         if (QButtonGroup* group = group_of(parent)) {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
+#include <QHideEvent>
 #include <QPushButton>
 #include <utility>
 
@@ -53,6 +54,16 @@ void VEXQ_DIALOG::showEvent(QShowEvent* event) {
     if (std::exchange(m_restore_pending, false)) {
         restore_save_geometry(false);
     }
+    // Only a placement that the user has seen is worth keeping, and the latest of them.
+    m_save_pending = true;
+}
+
+void VEXQ_DIALOG::hideEvent(QHideEvent* event) {
+    // A minimised window is hidden by the system, and its place is kept when it comes back.
+    if (!event->spontaneous()) {
+        save_geometry();
+    }
+    QDialog::hideEvent(event);
 }
 
 std::string VEXQ_DIALOG::get_help_topic_string() {

@@ -1,6 +1,7 @@
 #include "jiv/vexq/file_dialog/vexq_file_dlg.h"
 
 #include <QCheckBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <utility>
 
@@ -44,7 +45,7 @@ VEXQ_FILE_DLG::VEXQ_FILE_DLG(QWidget* parent, Qt::WindowFlags flags) : QFileDial
 }
 
 VEXQ_FILE_DLG::~VEXQ_FILE_DLG() {
-    restore_save_geometry(true);
+    save_shown_geometry();
 }
 
 void VEXQ_FILE_DLG::start_in_current_directory() {
@@ -161,6 +162,22 @@ void VEXQ_FILE_DLG::showEvent(QShowEvent* event) {
         restore_save_geometry(false);
     }
     QFileDialog::showEvent(event);
+    // Only a placement that the user has seen is worth keeping. In front of a desktop's dialog this one never shows.
+    m_is_shown_unsaved = true;
+}
+
+void VEXQ_FILE_DLG::hideEvent(QHideEvent* event) {
+    // A minimised window is hidden by the system, and its place is kept when it comes back.
+    if (!event->spontaneous()) {
+        save_shown_geometry();
+    }
+    QFileDialog::hideEvent(event);
+}
+
+void VEXQ_FILE_DLG::save_shown_geometry() {
+    if (std::exchange(m_is_shown_unsaved, false)) {
+        restore_save_geometry(true);
+    }
 }
 
 void VEXQ_FILE_DLG::restore_save_geometry(bool save) {

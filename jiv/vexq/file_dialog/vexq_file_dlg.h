@@ -10,7 +10,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-// The framework's QFileDialog. It remembers its geometry, opens help on F1, takes a typed name with "*" as a filter,
+// The framework's QFileDialog. It remembers its geometry (restored at the first show, saved after each showing; a
+// dialog that is never shown leaves it alone), opens help on F1, takes a typed name with "*" as a filter,
 // and can carry one extra check box and one extra combo box. It starts in the process's current directory, and
 // CHANGES that directory to every folder that the user enters.
 //
@@ -49,6 +50,7 @@ protected Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void accept() override;
 
     // The window title, unless a derived dialog names another topic.
@@ -61,6 +63,7 @@ protected:
 
 private:
     void start_in_current_directory();
+    void save_shown_geometry();
     void add_row(QWidget* label, QWidget* field);
     QStringList ask_desktop_dialog();
     QStringList ask_desktop_for_one_file();
@@ -69,6 +72,7 @@ private:
     QComboBox* m_combobox = nullptr;
     QLabel* m_combobox_label = nullptr;
     bool m_restore_geometry = true;
+    bool m_is_shown_unsaved = false;
     QStringList m_initial_name_filters;  // as they stood at the first accept
     QStringList m_selected_files;        // the desktop dialog's last answer
 };

@@ -43,6 +43,7 @@ QString pattern_of(const QString& keyword) {
 VEXQ_TREE_FILTER_PROXY_MODEL::VEXQ_TREE_FILTER_PROXY_MODEL(QObject* parent) : QSortFilterProxyModel(parent) {
     // Emitted once the base has connected its own handlers, so that ours come after them.
     connect(this, &QAbstractProxyModel::sourceModelChanged, this, &VEXQ_TREE_FILTER_PROXY_MODEL::watch_source_model);
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this] { m_rows_shown = true; });
 }
 
 VEXQ_TREE_FILTER_PROXY_MODEL::~VEXQ_TREE_FILTER_PROXY_MODEL() = default;
@@ -128,7 +129,7 @@ bool VEXQ_TREE_FILTER_PROXY_MODEL::children_is_accepted(int source_row, const QM
 }
 
 // The base judges again only the rows that changed. But whether a row is kept also depends on its ancestors and on
-// its descendants, so a rename, an addition or a removal must be judged for the whole tree.
+// its descendants, so after a rename, an addition, a removal or a move those are judged again as well.
 void VEXQ_TREE_FILTER_PROXY_MODEL::watch_source_model() {
     for (const QMetaObject::Connection& connection : std::as_const(m_source_connections)) {
         disconnect(connection);
@@ -141,9 +142,9 @@ void VEXQ_TREE_FILTER_PROXY_MODEL::watch_source_model() {
     using SELF = VEXQ_TREE_FILTER_PROXY_MODEL;
     m_source_connections = {
         connect(source, &QAbstractItemModel::dataChanged, this, &SELF::refilter_after_change),
-        connect(source, &QAbstractItemModel::rowsInserted, this, &SELF::refilter),
-        connect(source, &QAbstractItemModel::rowsRemoved, this, &SELF::refilter),
-        connect(source, &QAbstractItemModel::rowsMoved, this, &SELF::refilter),
+        connect(source, &QAbstractItemModel::rowsInserted, this, &SELF::refilter_after_insertion),
+        connect(source, &QAbstractItemModel::rowsRemoved, this, &SELF::refilter_after_removal),
+        connect(source, &QAbstractItemModel::rowsMoved, this, &SELF::refilter_after_move),
     };
 }
 
@@ -155,15 +156,99 @@ void VEXQ_TREE_FILTER_PROXY_MODEL::refilter_after_change(const QModelIndex& top_
     const auto within = [&](int column) { return column >= top_left.column() && column <= bottom_right.column(); };
     const bool searched_column = filterKeyColumn() < 0 || within(filterKeyColumn()) ||
                                  std::any_of(m_filter_columns.begin(), m_filter_columns.end(), within);
-    if (searched_role && searched_column) {
-        refilter();
+    if (!searched_role || !searched_column || !filtering()) {
+        return;
+    }
+    const QModelIndex parent = top_left.parent();
+    if (rejudge_ancestors(parent)) {
+        rejudge_descendants(parent, top_left.row(), bottom_right.row());
     }
 }
 
-void VEXQ_TREE_FILTER_PROXY_MODEL::refilter() {
+void VEXQ_TREE_FILTER_PROXY_MODEL::refilter_after_insertion(const QModelIndex& parent, int /*first*/, int /*last*/) {
+    // The new rows were judged by the base, and the rows below them are judged when they are first asked for.
+    if (filtering()) {
+        rejudge_ancestors(parent);
+    }
+}
+
+void VEXQ_TREE_FILTER_PROXY_MODEL::refilter_after_removal(const QModelIndex& parent, int /*first*/, int /*last*/) {
+    if (filtering()) {
+        rejudge_ancestors(parent);
+    }
+}
+
+void VEXQ_TREE_FILTER_PROXY_MODEL::refilter_after_move(const QModelIndex& parent, int first, int last,
+                                                       const QModelIndex& destination, int row) {
+    if (!filtering() || !rejudge_ancestors(parent) || !rejudge_ancestors(destination)) {
+        return;
+    }
+    // The moved rows have new ancestors, so what is kept below them may change too. Moved down within their parent,
+    // they end above the row they were put before.
+    const int count = last - first + 1;
+    const int now_first = parent == destination && row > last ? row - count : row;
+    rejudge_descendants(destination, now_first, now_first + count - 1);
+}
+
+bool VEXQ_TREE_FILTER_PROXY_MODEL::filtering() const {
     // Without a pattern every row stays, whatever changed.
-    if (!filterRegularExpression().pattern().isEmpty()) {
-        invalidateFilter();
+    return !filterRegularExpression().pattern().isEmpty();
+}
+
+bool VEXQ_TREE_FILTER_PROXY_MODEL::rejudge(const QModelIndex& first, const QModelIndex& last) {
+    // The base's own handler of a change judges the given rows again and shows or hides them; only this proxy hears
+    // of it, not the other users of the source.
+    if (QMetaObject::invokeMethod(this, "_q_sourceDataChanged", Qt::DirectConnection, Q_ARG(QModelIndex, first),
+                                  Q_ARG(QModelIndex, last), Q_ARG(QVector<int>, QVector<int>()))) {
+        return true;
+    }
+    invalidateFilter();  // a base without that handler: judge the whole tree
+    return false;
+}
+
+// Judges the row and its ancestors again, the nearest first, as what is below each of them has changed: a row hidden
+// now hides a subtree already judged.
+bool VEXQ_TREE_FILTER_PROXY_MODEL::rejudge_ancestors(const QModelIndex& source_parent) {
+    QModelIndexList ancestors;
+    for (QModelIndex ancestor = source_parent; ancestor.isValid(); ancestor = ancestor.parent()) {
+        ancestors.append(ancestor.siblingAtColumn(0));
+    }
+    m_rows_shown = false;
+    for (const QModelIndex& ancestor : std::as_const(ancestors)) {
+        if (!rejudge(ancestor, ancestor)) {
+            return false;
+        }
+    }
+    if (!m_rows_shown) {
+        return true;
+    }
+    // An ancestor that was hidden is shown now. The base kept the rows below it as they were while it was hidden,
+    // and judged nothing below it since, so they are judged again from the top.
+    for (auto ancestor = ancestors.crbegin(); ancestor != ancestors.crend(); ++ancestor) {
+        if (!rejudge(*ancestor, *ancestor)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Judges again the descendants of the given rows that are shown, since a row below a match is kept for that match.
+void VEXQ_TREE_FILTER_PROXY_MODEL::rejudge_descendants(const QModelIndex& source_parent, int first, int last) {
+    if (!m_include_child) {
+        return;
+    }
+    const QAbstractItemModel* source = sourceModel();
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = source->index(row, 0, source_parent);
+        const int children = source->rowCount(index);
+        // A hidden row hides all below it, and those are judged afresh once it is shown again.
+        if (children == 0 || !mapFromSource(index).isValid()) {
+            continue;
+        }
+        if (!rejudge(source->index(0, 0, index), source->index(children - 1, 0, index))) {
+            return;
+        }
+        rejudge_descendants(index, 0, children - 1);
     }
 }
 

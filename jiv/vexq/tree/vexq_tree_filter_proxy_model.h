@@ -6,9 +6,9 @@
 #include "jiv/vexq/vexq_export.h"
 
 // Filters a tree so that every match stays reachable: a row is kept when it matches, or a descendant does, or (by
-// default) an ancestor. The rows are judged anew whenever the source model changes what is searched, since a change
-// of one row decides for its ancestors and descendants too. Letter case never matters. A keyword is read by the first
-// rule that fits:
+// default) an ancestor. When the source model changes what is searched, the changed rows are judged again with their
+// ancestors and the shown rows below them, since a change of one row decides for those too. Letter case never matters.
+// A keyword is read by the first rule that fits:
 //
 //     "a b"    in double quotes: that very phrase
 //     a*b      with a star: literal text, the star standing for anything
@@ -60,10 +60,17 @@ private:
     bool is_within_match(const QModelIndex& source_index) const;
     void watch_source_model();
     void refilter_after_change(const QModelIndex& top_left, const QModelIndex& bottom_right, const QVector<int>& roles);
-    void refilter();
+    void refilter_after_insertion(const QModelIndex& parent, int first, int last);
+    void refilter_after_removal(const QModelIndex& parent, int first, int last);
+    void refilter_after_move(const QModelIndex& parent, int first, int last, const QModelIndex& destination, int row);
+    bool filtering() const;
+    bool rejudge(const QModelIndex& first, const QModelIndex& last);
+    bool rejudge_ancestors(const QModelIndex& source_parent);
+    void rejudge_descendants(const QModelIndex& source_parent, int first, int last);
 
     bool m_include_child = true;
     bool m_include_invisible_root_child = false;
     QList<int> m_filter_columns;
     QList<QMetaObject::Connection> m_source_connections;
+    bool m_rows_shown = false;  // since it was last cleared: set by every row that this proxy shows anew
 };

@@ -95,16 +95,18 @@ json append_records(json saved, json document) {
 // An append reads the file and then replaces it, so two saves at once would each miss the other's sets. Every name of
 // the file, through links to it or to its directory, leads to one lock beside the file itself; a killed holder frees
 // it. A pipe or a device is written in place and needs none, and its directory (such as /dev) may take no lock file.
-void lock_saves(const std::string& path, std::optional<THR_IP_MUTEX_OBJ>& savers) {
+// Tells whether the file is such a one.
+bool lock_saves(const std::string& path, std::optional<THR_IP_MUTEX_OBJ>& savers) {
     const std::string behind = FIO_FILE_REPLACEMENT::file_behind(path);
     struct stat status {};
     if (behind.empty() || (FIO_FILE_SYSTEM::status(behind, &status) && !S_ISREG(status.st_mode))) {
-        return;
+        return true;
     }
     savers.emplace(behind.c_str());
     if (THR_IP_LOCK_RESULT locked = savers->try_lock_for(SAVE_LOCK_TIMEOUT); !locked) {
         throw std::runtime_error(locked.error().message().to_string());
     }
+    return false;
 }
 
 void check(const FIO_FILE_REPLACEMENT& file) {
@@ -132,8 +134,10 @@ DCL_RESULT<void> DCL_OBJECT_SET_MANAGER::save_sets(const std::string& manager_na
         FIO_FILE_REPLACEMENT file(file_path);
         check(file);
         std::optional<THR_IP_MUTEX_OBJ> savers;  // released after the file is replaced
-        lock_saves(file_path, savers);
-        if (append) {
+        // A pipe or a device keeps nothing to read back: a read would wait for a writer, or take what another reader
+        // is owed. Its sets are those of this save alone.
+        const bool in_place = lock_saves(file_path, savers);
+        if (append && !in_place) {
             document = append_records(parse_file(file_path), std::move(document));
         }
         replace_file(file, document.dump(INDENT) + '\n');

@@ -17,7 +17,9 @@
 // serialisation. Several threads may read one array at once.
 //
 // It can be written to and read from the text, binary and XML archives of Boost.Serialization. Those track objects by
-// address, so an array must stay alive and unchanged until its archive is closed. Reading checks what the archive says
+// address, so an array must stay alive and unchanged until its archive is closed. Arrays are always tracked, so one
+// array written twice into one archive is written the second time as a reference to the first, and the library's
+// reader leaves the array that it reads there as it was: write such an array once. Reading checks what the archive says
 // before it is used: a stored size that the archive does not hold, a class id other than that of the archive's first
 // storage, a tracking flag or class version that the writer never stores, or a storage named a second time ends in
 // the library's archive exception, and memory for the bytes is set aside only as far as the archive holds them (in

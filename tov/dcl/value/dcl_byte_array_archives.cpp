@@ -254,7 +254,8 @@ template <class ARCHIVE>
 void DCL_BYTE_ARRAY::serialize(ARCHIVE& archive, unsigned int version) {
     if constexpr (ARCHIVE::is_saving::value) {
         // The library would name a storage met before by its object id, which a reader cannot give to a second array
-        // without the two sharing it. Only an array that is not tracked as an object of its own gets here twice.
+        // without the two sharing it. An array written twice in its place never gets here again (the library writes
+        // a reference to it instead); one moved after it was written does.
         if (m_data &&
             !archive.template get_helper<WRITTEN_STATE>(&g_written_key).storages.insert(m_data.get()).second) {
             throw boost::archive::archive_exception(boost::archive::archive_exception::pointer_conflict);

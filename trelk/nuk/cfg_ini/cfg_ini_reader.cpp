@@ -39,8 +39,8 @@ void apply_file(const std::string& path, CFG_INI_ORIGIN origin, PATH_BUFFER& ope
         return;
     }
     gen_strlcpy(opened_path.data(), path.c_str(), opened_path.size());
-    cfg_skip_byte_order_mark(file);
-    for (std::string line; cfg_read_line(file, line);) {
+    bool first = true;
+    for (std::string line; cfg_read_line(file, line, first); first = false) {
         if (const std::optional<CFG_INI_ITEM> item = cfg_parse_line(line)) {
             cfg_store_set(item->name, item->value, origin);
         }

@@ -22,11 +22,12 @@ constexpr size_t BUFFER_SIZE = 256 * 1024;
 const char* const OTHER_RANGE = "The server sent another range than the one asked for";
 const char* const NO_TOTAL = "The server did not say how long the file is";
 
-// Digits only: no sign, no blank.
+// Digits only: no sign, no blank, and no more than a 64-bit count holds.
 std::optional<int64_t> count_in(std::string_view text) {
     int64_t value = 0;
+    const std::from_chars_result end = std::from_chars(text.begin(), text.end(), value);
     const bool read = !text.empty() && std::isdigit(static_cast<unsigned char>(text.front())) &&
-                      std::from_chars(text.begin(), text.end(), value).ptr == text.end();
+                      end.ec == std::errc() && end.ptr == text.end();
     return read ? std::optional(value) : std::nullopt;
 }
 

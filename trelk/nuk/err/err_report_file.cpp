@@ -84,7 +84,9 @@ ERR_REPORT_FILE_RESULT err_replace_report_file(const char* name, std::string_vie
     if (present && !osi_may_access(native, OSI_ACCESS::WRITE)) {
         return ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
     }
-    const std::string target = present ? osi_real_path(native).value_or(native) : native;
+    // A link that leads to where no report is yet stays a link: the report is made where the links end.
+    const std::string behind = present ? osi_real_path(native).value_or(native) : osi_end_of_links(native);
+    const std::string target = behind.empty() ? native : behind;
     const size_t slash = target.rfind('/');
     const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     const std::string work = target + "." + std::to_string(thr_getpid()) + ".tmp";

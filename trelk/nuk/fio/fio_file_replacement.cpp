@@ -18,27 +18,6 @@
 
 namespace {
 
-constexpr int MAX_LINK_HOPS = 40;
-
-// Where a chain of links ends, even if nothing is there yet; empty when its directory is missing.
-std::string follow_links(std::string native) {
-    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
-        const auto content = osi_read_link(native);
-        if (!content) {
-            return native;
-        }
-        native = content->starts_with('/') ? *content : fio_native_parent(native) + *content;
-        // A ".." in a link is the kernel's to resolve; left in a path text it would be applied textually.
-        const std::string parent = fio_native_parent(native);
-        const auto real_parent = osi_real_path(parent);
-        if (!real_parent) {
-            break;
-        }
-        native = fio_native_child(*real_parent, native.substr(parent.size()));
-    }
-    return {};
-}
-
 std::unique_ptr<FIO_STAGED_FILE> stage(const std::string& native) {
     // Standard output is written after what the process wrote there, even when it leads to a regular file.
     if (std::optional<OSI_DESCRIPTOR> own = osi_own_descriptor_named(native)) {
@@ -46,7 +25,7 @@ std::unique_ptr<FIO_STAGED_FILE> stage(const std::string& native) {
     }
     const auto existing = fio_native_status(native, FIO_LINKS::FOLLOW);
     if (!existing) {
-        return errno == ENOENT ? FIO_STAGED_FILE::create_beside(follow_links(native), DEFFILEMODE) : nullptr;
+        return errno == ENOENT ? FIO_STAGED_FILE::create_beside(osi_end_of_links(native), DEFFILEMODE) : nullptr;
     }
     if (!S_ISREG(existing->st_mode)) {
         return FIO_STAGED_FILE::open_in_place(native);  // which a directory refuses
@@ -55,7 +34,7 @@ std::unique_ptr<FIO_STAGED_FILE> stage(const std::string& native) {
         errno = EACCES;
         return nullptr;
     }
-    auto file = FIO_STAGED_FILE::create_beside(follow_links(native), S_IRUSR | S_IWUSR);
+    auto file = FIO_STAGED_FILE::create_beside(osi_end_of_links(native), S_IRUSR | S_IWUSR);
     if (file) {
         file->adopt_owner(*existing);
         file->adopt_permissions(*existing);
@@ -112,7 +91,7 @@ bool is_work_file_name(std::string_view name) {
 }  // namespace
 
 int FIO_FILE_REPLACEMENT::remove_abandoned_work_files(const std::string& target) {
-    const std::string behind = follow_links(osi_native_path(target));
+    const std::string behind = osi_end_of_links(osi_native_path(target));
     if (behind.empty()) {
         return 0;  // its directory is missing
     }
@@ -145,7 +124,7 @@ int FIO_FILE_REPLACEMENT::remove_abandoned_work_files(const std::string& target)
 
 std::string FIO_FILE_REPLACEMENT::file_behind(const std::string& target) {
     const std::string native = osi_native_path(target);
-    const std::string behind = follow_links(native);
+    const std::string behind = osi_end_of_links(native);
     return behind.empty() || behind == native ? target : osi_text_from_native(behind);
 }
 

@@ -103,7 +103,8 @@ void IPC_COMMAND::parse_output(gsl::span<char> chunk) {
     while (true) {
         const size_t end = rest.find('\n');
         const size_t room = LONGEST_LINE - line.size();
-        if (end != std::string_view::npos && end <= room) {
+        const bool whole = end != std::string_view::npos && end <= room;
+        if (whole) {
             line += rest.substr(0, end);
             if (line.ends_with('\r')) {
                 line.pop_back();
@@ -116,14 +117,16 @@ void IPC_COMMAND::parse_output(gsl::span<char> chunk) {
             line += rest;
             return;
         }
+        m_state->line_goes_on = !whole;
         process_line(line);
         line.clear();
     }
 }
 
 void IPC_COMMAND::process_line(const std::string& line) {
+    const bool ends_line = !std::exchange(m_state->line_goes_on, false);
     if (m_state->tcl_mode) {
-        m_state->tcl_reader.take_line(line);
+        m_state->tcl_reader.take_line(line, ends_line);
     } else {
         msg_create_IIPC_COMMAND_INFO(line)->post();
     }

@@ -2,6 +2,8 @@
 
 #include <tcl.h>
 
+#include <utility>
+
 #include "trelk/nuk/ipc/internal/ipc_check.h"
 #include "trelk/nuk/ipc/internal/ipc_debug.h"
 #include "trelk/nuk/msg/forms/msg_tcl_commands.h"
@@ -28,9 +30,12 @@ size_t find_report_argument(std::string_view line) {
 }
 
 // Debug output is plain text, whatever brackets and quotes it holds.
+void post_debug_text(const std::string& text) {
+    ytcl_post(ytcl_make_list({std::string(DEBUG_WORD), text}).c_str());
+}
+
 void post_debug_line(const std::string& line) {
-    const size_t text = DEBUG_WORD.size() + (line[DEBUG_WORD.size()] == ' ' ? 1 : 0);
-    ytcl_post(ytcl_make_list({std::string(DEBUG_WORD), line.substr(text)}).c_str());
+    post_debug_text(line.substr(DEBUG_WORD.size() + (line[DEBUG_WORD.size()] == ' ' ? 1 : 0)));
 }
 
 // For a thread that cannot ask the interpreter: the main thread asks when the command's turn comes.
@@ -56,20 +61,26 @@ void IPC_TCL_READER::bind_report(MSG_REPORT* report) {
     m_report_text = report != nullptr && ytcl_ptr_to_string(text, report) == 0 ? text : "";
 }
 
-void IPC_TCL_READER::take_line(const std::string& line) {
+void IPC_TCL_READER::take_line(const std::string& line, bool ends_line) {
+    const std::string_view separator = std::exchange(m_line_goes_on, !ends_line) ? "" : "\n";
     if (m_dropped_size != 0) {
-        skip_line(line);
+        skip_line(line, separator, ends_line);
+        return;
+    }
+    if (m_command.empty() && separator.empty()) {
+        // Only a debug line goes on without a command: a command's first piece passes the limit of what is kept.
+        post_debug_text(line);
         return;
     }
     if (m_command.empty()) {
         begin_command(line);
     } else {
-        m_nesting.feed("\n");
+        m_nesting.feed(separator);
         m_nesting.feed(line);
-        (m_command += '\n') += line;
+        (m_command += separator) += line;
     }
 
-    if (is_complete()) {
+    if (ends_line && is_complete()) {
         post_command();
         reset();
     } else if (m_command.size() > MAX_COMMAND_SIZE) {
@@ -80,11 +91,11 @@ void IPC_TCL_READER::take_line(const std::string& line) {
 }
 
 // Whatever a line of a discarded command holds is its text: only the end of the command lets the next one begin.
-void IPC_TCL_READER::skip_line(const std::string& line) {
-    m_nesting.feed("\n");
+void IPC_TCL_READER::skip_line(const std::string& line, std::string_view separator, bool ends_line) {
+    m_nesting.feed(separator);
     m_nesting.feed(line);
-    m_dropped_size += 1 + line.size();
-    if (m_nesting.is_closed()) {
+    m_dropped_size += separator.size() + line.size();
+    if (ends_line && m_nesting.is_closed()) {
         ipc_debug(
             "Warning: IPC_COMMAND discarded a command of %zu bytes, more than it keeps; its child's output goes on",
             m_dropped_size);

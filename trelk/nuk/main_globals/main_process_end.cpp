@@ -37,10 +37,6 @@ bool main_process_is_ending() {
     return process_is_ending.load();
 }
 
-void main_set_process_ending() {
-    note_process_end();
-}
-
 void main_watch_process_end() {
     std::atexit(note_process_end);
 }

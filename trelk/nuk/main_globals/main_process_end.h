@@ -12,9 +12,6 @@ extern "C" {
 // unloaded.
 MAIN_GLOBALS_EXPORT bool main_process_is_ending();
 
-// Says that the process is ending, for an exit that bypasses the standard one. Cannot be undone.
-MAIN_GLOBALS_EXPORT void main_set_process_ending();
-
 // Registers an exit handler that says so. Every module calls it, through its guard, once its own static objects are
 // built, so that at exit the handler runs before any of them is destroyed. The handler belongs to this library, which
 // is never unloaded, so unloading the module does not run it.

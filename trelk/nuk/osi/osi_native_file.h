@@ -64,6 +64,10 @@ OSI_EXPORT bool osi_make_link(const std::string& content, const std::string& nat
 OSI_EXPORT std::optional<std::string> osi_read_link(const std::string& native);
 // The absolute name of something that exists, with every link and every "." and ".." resolved.
 OSI_EXPORT std::optional<std::string> osi_real_path(const std::string& native);
+// Where the chain of symbolic links that starts at the name ends, even where nothing is there yet, so that a writer can
+// put a file there and keep the links: the name itself when it is no link. Empty when a directory on the way is
+// missing or the chain does not end.
+OSI_EXPORT std::string osi_end_of_links(std::string native);
 
 // Only the superuser may give a file away; static_cast<uid_t>(-1) leaves the owner as it is.
 OSI_EXPORT bool osi_set_owner(int descriptor, uid_t owner, gid_t group);

@@ -183,6 +183,32 @@ namespace {
 
 constexpr int MAX_LINK_HOPS = 40;
 
+std::string parent_of(const std::string& native) {
+    return native.substr(0, native.rfind('/') + 1);
+}
+
+}  // namespace
+
+std::string osi_end_of_links(std::string native) {
+    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
+        const auto content = osi_read_link(native);
+        if (!content) {
+            return native;
+        }
+        native = content->starts_with('/') ? *content : parent_of(native) + *content;
+        // A ".." in a link is the kernel's to resolve; left in a path text it would be applied textually.
+        const std::string parent = parent_of(native);
+        const auto real_parent = osi_real_path(parent.empty() ? "." : parent);
+        if (!real_parent) {
+            break;
+        }
+        native = *real_parent + (real_parent->ends_with('/') ? "" : "/") + native.substr(parent.size());
+    }
+    return {};
+}
+
+namespace {
+
 // The descriptor that an absolute name with every link of its directory resolved stands for, or -1.
 int descriptor_of(const std::string& name) {
     const std::string own = "/proc/" + std::to_string(getpid()) + "/fd/";

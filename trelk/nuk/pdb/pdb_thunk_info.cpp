@@ -45,10 +45,10 @@ void withdraw_from_name_map(const PDB_THUNK_INFO& record) {
     if (entry == s_name_map.end() || entry->second != &record) {
         return;
     }
-    // At exit, open segments may never close; and a thread with a segment of its own open, such as one that calls
-    // exit() in the middle of a write, would wait for itself.
+    // A thread with a segment of its own open, such as one that unloads a library in the middle of a write, would
+    // wait for itself.
     std::optional<THR_SCOPED_WRITE_LOCK> lock;
-    if (!err_get_in_code_exit() && s_holds_of_this_thread == 0) {
+    if (s_holds_of_this_thread == 0) {
         lock.emplace(s_registry_lock);
     }
     if (record.m_next != &record) {
@@ -119,6 +119,11 @@ PDB_THUNK_INFO::PDB_THUNK_INFO(const PDB_THUNK_INFO* root, uint32_t signature, R
 }
 
 PDB_THUNK_INFO::~PDB_THUNK_INFO() {
+    // While the process ends, other threads may still write or read segments of this class, and open segments may
+    // never close: the record stays as it is, and its memory stays valid until the process is gone.
+    if (err_get_in_code_exit()) {
+        return;
+    }
     if (--m_use_count != 0) {
         return;
     }

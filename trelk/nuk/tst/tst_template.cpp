@@ -34,6 +34,17 @@ std::string without(std::string text, std::string_view characters) {
     return text;
 }
 
+// What some editors put at the start of a UTF-8 file; it belongs to no line.
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+bool drop_byte_order_mark(std::string& text) {
+    if (!text.starts_with(BYTE_ORDER_MARK)) {
+        return false;
+    }
+    text.erase(0, BYTE_ORDER_MARK.size());
+    return true;
+}
+
 bool is_session_line(const std::string& line) {
     return line.starts_with('[');
 }
@@ -70,15 +81,33 @@ std::string result_block(const std::list<TST_SESSION>& sessions) {
     return block + '\n';
 }
 
-// Every block that a flush appends ends in an empty line after its last session's empty line.
+// Every block that a flush appends ends in an empty line after its last session's empty line. A file written by an
+// editor or on another system may end its lines with a carriage return as well.
 constexpr std::string_view BLOCK_END = "\n\n\n";
+constexpr std::string_view RETURNS_BLOCK_END = "\n\r\n\r\n";
 constexpr size_t TAIL_CHUNK = 64 * 1024;
+
+// Where the last end of a block in the text ends, or npos.
+size_t after_last_block_end(std::string_view text) {
+    const size_t plain = text.rfind(BLOCK_END);
+    const size_t returns = text.rfind(RETURNS_BLOCK_END);
+    const size_t plain_end = plain == std::string_view::npos ? 0 : plain + BLOCK_END.size();
+    const size_t returns_end = returns == std::string_view::npos ? 0 : returns + RETURNS_BLOCK_END.size();
+    const size_t end = std::max(plain_end, returns_end);
+    return end == 0 ? std::string_view::npos : end;
+}
+
+// Where the whole blocks of a file of the size end, given where its last end of a block ends, before its size, and the
+// character there: what follows them is a torn block of ours only when it begins with a session line.
+uint64_t whole_blocks_end(uint64_t after_end, uint64_t size, char next) {
+    return next == '[' ? after_end : size;
+}
 
 // The same for a file's whole text.
 size_t whole_blocks_of(std::string_view text) {
-    const size_t found = text.rfind(BLOCK_END);
-    const size_t whole = found == std::string_view::npos ? 0 : found + BLOCK_END.size();
-    return whole < text.size() && text[whole] == '[' ? whole : text.size();
+    const size_t found = after_last_block_end(text);
+    const size_t whole = found == std::string_view::npos ? 0 : found;
+    return whole < text.size() ? whole_blocks_end(whole, text.size(), text[whole]) : text.size();
 }
 
 bool read_exactly(int descriptor, uint64_t position, std::string& bytes) {
@@ -95,12 +124,12 @@ std::optional<uint64_t> end_of_whole_blocks(int descriptor, uint64_t size) {
     for (uint64_t end = size; end > 0;) {
         const uint64_t start = end > TAIL_CHUNK ? end - TAIL_CHUNK : 0;
         // An end of a block may span two pieces, so each reaches into the one after it.
-        piece.resize(std::min<uint64_t>(size, end + BLOCK_END.size() - 1) - start);
+        piece.resize(std::min<uint64_t>(size, end + RETURNS_BLOCK_END.size() - 1) - start);
         if (!read_exactly(descriptor, start, piece)) {
             return std::nullopt;
         }
-        if (const size_t found = piece.rfind(BLOCK_END); found != std::string::npos) {
-            whole = start + found + BLOCK_END.size();
+        if (const size_t found = after_last_block_end(piece); found != std::string::npos) {
+            whole = start + found;
             break;
         }
         end = start;
@@ -112,7 +141,7 @@ std::optional<uint64_t> end_of_whole_blocks(int descriptor, uint64_t size) {
     if (!read_exactly(descriptor, whole, first)) {
         return std::nullopt;
     }
-    return first[0] == '[' ? whole : size;
+    return whole_blocks_end(whole, size, first[0]);
 }
 
 // The file by whatever name it has, without creating another user's file anew: in a sticky directory the kernel may
@@ -193,7 +222,12 @@ void TST_TEMPLATE::read_template_file() {
     std::vystra_ifstream in(TEMPLATE_FILE);
     TST_SESSION* declared = nullptr;
     TST_SESSION* results = nullptr;
-    for (std::string line; std::getline(in >> std::ws, line);) {
+    bool first = true;
+    for (std::string line; std::getline(in >> std::ws, line); first = false) {
+        // The white space after a mark is skipped as it is at the start of any other line.
+        if (first && drop_byte_order_mark(line)) {
+            line.erase(0, line.find_first_not_of(" \t\v\f\r"));
+        }
         if (is_session_line(line)) {
             declared = &m_template_sessions.emplace_back(TST_SESSION{session_name(line), {}});
             results = declared->name == MESSAGE_SECTION ? nullptr : &m_result_sessions.emplace_back(*declared);
@@ -212,6 +246,7 @@ void TST_TEMPLATE::read_rout_file(const char* name) {
     text << file.rdbuf();
     // A torn block at the end is what a killed flush left, and the next flush cuts it away.
     std::string whole = std::move(text).str();
+    drop_byte_order_mark(whole);
     whole.resize(whole_blocks_of(whole));
     std::istringstream in(std::move(whole));
     std::string session;

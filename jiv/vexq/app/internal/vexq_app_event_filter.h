@@ -5,7 +5,8 @@
 
 // The application's own event filter. It keeps the mouse wheel from changing combo boxes and, when the environment
 // variable BRENVOX_EVENT_LOGGING is set, records the user's input as a JSON array in the current directory.
-// A log that cannot be written is silently lost.
+// Each run creates a file of its own, "<program>_event_log_<time>.json" or, when another run has taken that name,
+// "<program>_event_log_<time>_<n>.json". A log that cannot be written is silently lost.
 class VEXQ_APP_EVENT_FILTER : public QObject {
     Q_OBJECT
 
@@ -16,11 +17,14 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Creates a file that no other run uses, and opens the array in it. False when none could be created.
+    bool create_log_file();
     void log_event(const QObject& receiver, const QEvent& event);
     bool append(const QByteArray& text);
 
     const bool m_is_enabled;
-    QFile m_log_file;  // closed between records, so that a killed process loses only the closing bracket
+    QFile m_log_file;         // closed between records, so that a killed process loses only the closing bracket
+    bool m_has_file = false;  // of this run's own: records never go to a name that another run has taken
     bool m_is_first_record = true;
     qint64 m_start_time = 0;
 };

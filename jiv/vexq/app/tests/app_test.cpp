@@ -1,14 +1,25 @@
 #include <gmock/gmock.h>
 
+#include <tcl.h>
 #include <QComboBox>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
+#include <atomic>
 #include <csignal>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "jiv/vexq/app/vexq_app.h"
+#include "jiv/vexq/app/vexq_msg_display.h"
+#include "jiv/vexq/app/vexq_prompts.h"
+#include "jiv/vexq/app/vexq_thread.h"
 #include "jiv/vexq/tests/gui_test.h"
 #include "jiv/vexq/window/vexq_main_window.h"
 #include "testing/files.h"
@@ -16,8 +27,11 @@
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/gen/gen_debug.h"
 #include "trelk/nuk/gen/gen_process.h"
+#include "trelk/nuk/ipc/ipc_command.h"
+#include "trelk/nuk/msg/report/msg_scoped_report.h"
 #include "trelk/nuk/put/put_processor_manager.h"
 #include "trelk/nuk/thr/thr_pump.h"
+#include "trelk/nuk/ytcl/interpreter/ytcl_queue.h"
 
 using namespace brenvox_testing;
 using testing::HasSubstr;
@@ -43,6 +57,21 @@ struct RUNNING_APP : VEXQ_APP {
 void turn_wheel(QWidget& widget) {
     QWheelEvent event({1.5, 2}, {3, 4}, {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&widget, &event);
+}
+
+// The name of the event log, but for its suffix and extension, of a run that starts that many seconds after the time.
+std::string log_stem(const QDateTime& time, int seconds) {
+    return "probe_event_log_" + time.addSecs(seconds).toString(Qt::ISODate).replace(':', '-').toStdString();
+}
+
+// A run with the event log on, in which the wheel turns once over a widget.
+CHILD_RESULT run_logging_app() {
+    return run_forked([] {
+        qputenv("BRENVOX_EVENT_LOGGING", "1");
+        const RUNNING_APP app;
+        QWidget widget;
+        turn_wheel(widget);
+    });
 }
 
 std::string query_log(const std::string& filter, const std::string& ending = "") {
@@ -165,4 +194,212 @@ TEST(EventLog, LacksOnlyItsBracketAfterAKill) {
         std::raise(SIGKILL);
     });
     EXPECT_EQ(query_log("any(.event.eventType == 31)", "]"), "true\n");
+}
+
+// As when a run starts within a second of another, or of a killed one.
+TEST(EventLog, EachRunWritesAFileOfItsOwn) {
+    const QDateTime now = QDateTime::currentDateTime();
+    std::vector<std::string> taken;
+    for (int second = 0; second < 30; ++second) {
+        taken.push_back(log_stem(now, second) + ".json");
+        write_file(taken.back(), "[{\"timedelta\": 0");
+    }
+    for (int run = 0; run < 2; ++run) {
+        const CHILD_RESULT result = run_logging_app();
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+    }
+    std::vector<std::string> written;
+    for (const std::string& file : list_directory(".")) {
+        if (std::ranges::find(taken, file) == taken.end()) {
+            written.push_back(file);
+        } else {
+            EXPECT_EQ(read_file(file), "[{\"timedelta\": 0") << file;
+        }
+    }
+    ASSERT_EQ(written.size(), 2U);
+    for (const std::string& file : written) {
+        EXPECT_THAT(file, testing::MatchesRegex("probe_event_log_.*_[0-9]+\\.json"));
+        EXPECT_EQ(
+            output_of(
+                {"python3", "-c",
+                 "import json,sys; print(any(r['event']['eventType'] == 31 for r in json.load(open(sys.argv[1]))))",
+                 file}),
+            "True\n");
+    }
+}
+
+TEST(EventLog, WritesIntoNoFileOfAnotherRun) {
+    constexpr int SECONDS = 10;  // for a slow start under a sanitizer or a loaded machine
+    constexpr int NAMES_PER_SECOND = 1000;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second < SECONDS; ++second) {
+        const std::string stem = log_stem(now, second);
+        for (int suffix = 0; suffix < NAMES_PER_SECOND; ++suffix) {
+            write_file(stem + (suffix == 0 ? "" : '_' + std::to_string(suffix)) + ".json", "[");
+        }
+    }
+    const CHILD_RESULT result = run_logging_app();
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::vector<std::string> files = list_directory(".");
+    EXPECT_EQ(files.size(), static_cast<size_t>(SECONDS * NAMES_PER_SECOND));
+    for (const std::string& file : files) {
+        ASSERT_EQ(read_file(file), "[") << file;
+    }
+}
+
+namespace {
+
+class AppOnScreen : public X_GUI_TEST {
+protected:
+    AppOnScreen() : X_GUI_TEST(APPLICATION::FRAMEWORK) {}
+
+    // Closes the active window as a user does, through the window manager.
+    void close_with_keys() const { m_x.xdotool({"key", "alt+F4"}); }
+};
+
+// Asks the GUI thread a question until the answer is an error, which it keeps.
+struct ASKING_WORKER : VEXQ_THREAD_WORKER {
+    void startWork() override {
+        std::string text;
+        while (!is_end_requested() && ytcl_post("expr {1 + 1}", true, &text) == TCL_OK) {
+            ++m_answers;
+        }
+        const std::lock_guard lock(m_mutex);
+        m_error = text;
+    }
+
+    std::atomic<int> m_answers = 0;
+    std::mutex m_mutex;
+    std::string m_error;
+};
+
+}  // namespace
+
+TEST_F(AppOnScreen, WorkersThatWaitOnTheGuiAreAnsweredWhenItsLoopEnds) {
+    VEXQ_MSG_DISPLAY display;
+    const MSG_SCOPED_REPORT report(&display);
+    VEXQ_MAIN_WINDOW window;
+    window.resize(300, 200);
+    show_and_activate(window);
+
+    VEXQ_THREAD thread;
+    ASKING_WORKER worker;
+    worker.moveToThread(&thread);
+    QObject::connect(&thread, &VEXQ_THREAD::started_in_chain, &worker, &VEXQ_THREAD_WORKER::startWork);
+    thread.start();
+    ASSERT_TRUE(process_until([&] { return worker.m_answers > 2; }));
+
+    QTimer::singleShot(0, [this] { close_with_keys(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    thread.quit();
+    EXPECT_TRUE(thread.wait(5000)) << "the worker still waits for its answer";
+    {
+        const std::lock_guard lock(worker.m_mutex);
+        EXPECT_EQ(worker.m_error, "The application is ending");
+    }
+
+    // A question asked after the window has gone is declined, and shows nothing.
+    const MODAL_DRIVER driver([](QWidget& box) { box.close(); });
+    auto asked = std::async(std::launch::async, vexq_message_box, "Save the drawing?", MSG_PROMPT_YES_NO_CANCEL);
+    EXPECT_EQ(asked.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(asked.get(), MSG_PROMPT::MSG_VALUE_CANCEL);
+    EXPECT_EQ(driver.count(), 0);
+}
+
+TEST_F(AppOnScreen, StaysResponsiveWhileAWorkerPostsWithoutPause) {
+    constexpr int MOST_POSTS = 1'000'000;
+    QPushButton button("Stop");
+    button.resize(200, 100);
+    std::atomic<bool> is_clicked = false;
+    QObject::connect(&button, &QPushButton::clicked, [&] { is_clicked = true; });
+    show_and_activate(button);
+
+    QElapsedTimer clock;
+    qint64 last_beat = 0;
+    qint64 worst_gap = 0;
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        worst_gap = std::max(worst_gap, clock.elapsed() - std::exchange(last_beat, clock.elapsed()));
+    });
+
+    std::atomic<int> posted = 0;
+    std::jthread poster([&] {
+        while (!is_clicked && posted < MOST_POSTS) {
+            ytcl_post("incr ::n");
+            ++posted;
+        }
+    });
+    clock.start();
+    heartbeat.start(20);
+    ASSERT_TRUE(process_until([&] { return posted > 200'000; }));
+    heartbeat.stop();
+    click(button);
+    const qint64 clicked_at = clock.elapsed();
+    ASSERT_TRUE(process_until([&] { return is_clicked.load(); }));
+    const qint64 click_latency = clock.elapsed() - clicked_at;
+    poster.join();
+    EXPECT_LT(posted, MOST_POSTS) << "the click came only after the worker had posted everything";
+    RecordProperty("worst_heartbeat_gap_ms", static_cast<int>(worst_gap));
+    RecordProperty("click_latency_ms", static_cast<int>(click_latency));
+    const std::string status = read_file("/proc/self/status");
+    const size_t peak = status.find("VmHWM");
+    RecordProperty("peak_memory", status.substr(peak, status.find('\n', peak) - peak));
+
+    ASSERT_TRUE(process_until([] { return ytcl_is_ytcl_queue_empty() != 0; }));
+    std::string count;
+    ASSERT_EQ(ytcl_post("set ::n", true, &count), TCL_OK);
+    EXPECT_EQ(count, std::to_string(posted)) << "every posted command ran";
+}
+
+// The child-process runner passes each Tcl line of its child to the GUI thread as a worker would.
+TEST_F(AppOnScreen, StaysResponsiveWhileAChildPrintsTclWithoutPause) {
+    QPushButton button("Stop");
+    button.resize(200, 100);
+    bool is_clicked = false;
+    QObject::connect(&button, &QPushButton::clicked, [&] { is_clicked = true; });
+    show_and_activate(button);
+
+    IPC_COMMAND runner;
+    std::atomic<bool> has_ended = false;
+    std::jthread thread([&] {
+        THR_PROCESS_EXIT_CODE exit_code;
+        runner.run("yes \"incr ::from_child\"", "", true, &exit_code);
+        has_ended = true;
+    });
+    std::string count;
+    ASSERT_TRUE(process_until([&] { return ytcl_post("set ::from_child", true, &count) == TCL_OK; }));
+    click(button);
+    ASSERT_TRUE(process_until([&] { return is_clicked; }));
+    EXPECT_FALSE(has_ended) << "the click came only after the child had ended";
+    runner.terminate(0);
+    thread.join();
+}
+
+TEST_F(AppOnScreen, IdlesWhileFlushingIsOff) {
+    ytcl_set_is_flush_queue_enabled(false);
+    std::thread([] { ytcl_post("incr ::held"); }).join();
+    ASSERT_FALSE(ytcl_is_ytcl_queue_empty());
+    timespec start{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    QTest::qWait(500);
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    const double busy_ms = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+    ytcl_set_is_flush_queue_enabled(true);
+    EXPECT_LT(busy_ms, 100) << "the GUI thread kept trying to drain a queue that may not be drained";
+    ASSERT_TRUE(process_until([] { return ytcl_is_ytcl_queue_empty() != 0; }));
+    std::string count;
+    EXPECT_EQ(ytcl_post("set ::held", true, &count), TCL_OK);
+    EXPECT_EQ(count, "1");
+}
+
+TEST_F(AppOnScreen, AQuestionOnScreenWhenTheLoopEndsIsDeclined) {
+    VEXQ_MSG_DISPLAY display;
+    const MSG_SCOPED_REPORT report(&display);
+    const MODAL_DRIVER driver([](QWidget&) { QCoreApplication::quit(); });
+    auto asked = std::async(std::launch::async, vexq_message_box, "Save the drawing?", MSG_PROMPT_YES_NO_CANCEL);
+    EXPECT_EQ(QApplication::exec(), 0);
+    ASSERT_EQ(asked.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(asked.get(), MSG_PROMPT::MSG_VALUE_CANCEL);
+    EXPECT_EQ(driver.count(), 1);
 }

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
@@ -93,6 +94,25 @@ TEST(StringSort, GivesTheOrderOfAStableSortByTheRule) {
 
 TEST(StlString, EndsAtTheFirstZero) {
     EXPECT_EQ(vexq_qstring_to_stl_string(QString("ab") + QChar(0) + "cd"), "ab");
+}
+
+using SafeConnectWidgets = brenvox_testing::GUI_TEST;
+
+TEST_F(SafeConnectWidgets, RepeatingAUniqueConnectionIsHarmless) {
+    QAction sender;
+    QAction receiver;
+    receiver.setCheckable(true);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        vexq_safe_connect(&sender, SIGNAL(triggered()), &receiver, SLOT(toggle()), Qt::UniqueConnection, "", 0);
+    }
+    sender.trigger();
+    EXPECT_TRUE(receiver.isChecked()) << "an even number of connections toggled it back";
+    EXPECT_INTERNAL_ERROR(
+        vexq_safe_connect(&sender, SIGNAL(triggered()), &receiver, SLOT(tgogle()), Qt::UniqueConnection, "", 0),
+        "SLOT signature is invalid");
+    vexq_safe_connect(&sender, SIGNAL(triggered()), &receiver, SLOT(toggle()), Qt::AutoConnection, "", 0);
+    sender.trigger();
+    EXPECT_TRUE(receiver.isChecked()) << "a plain connection still adds one";
 }
 
 TEST(SafeConnect, ExplainsAFailure) {

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
 #include <future>
 
 #include "jiv/vexq/app/vexq_app.h"
@@ -144,4 +147,39 @@ TEST(MsgDisplayAlone, ShowsAWorkersInternalErrorWithoutRunningItsText) {
 
     cfg_set_on("msg_disable_crash_reporter");
     EXPECT_THAT(fail_on_a_worker().out, HasSubstr("VEXQ_IE_DLG"));
+}
+
+namespace {
+
+class MsgDisplayOnScreen : public X_GUI_TEST {
+protected:
+    MsgDisplayOnScreen() : X_GUI_TEST(APPLICATION::FRAMEWORK) {}
+
+    VEXQ_MSG_DISPLAY m_display;
+    MSG_SCOPED_REPORT m_report{&m_display};
+};
+
+}  // namespace
+
+TEST_F(MsgDisplayOnScreen, ShowsTextsMadeFromDataAsTheyAre) {
+    const std::string files[] = {"/home/ann/<b>draft</b>.v", "report<br>2.txt", "a&lt;b.txt"};
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    const MODAL_DRIVER driver([&](QWidget& box) {
+        const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        shown = label->text();
+        format = label->textFormat();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        m_x.xdotool({"key", "Return"});
+        ASSERT_TRUE(process_until([&] { return !box.isVisible(); }));
+    });
+    for (const std::string& file : files) {
+        const QString text = QString::fromStdString("Access to file " + file + " was denied.");
+        ASSERT_TRUE(Qt::mightBeRichText(text)) << "Qt would guess that this is HTML";
+        EXPECT_EQ(vexq_create_read_only_msg(file)->prompt(nullptr), MSG_VALUE_OK);
+        EXPECT_EQ(shown, text);
+        EXPECT_EQ(format, Qt::PlainText) << file;
+    }
+    EXPECT_EQ(driver.count(), 3);
 }

@@ -2,8 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <vector>
 
@@ -173,13 +176,15 @@ TEST_F(ChecklistOnScreen, TheEditAfterAClickInThePopupIsTheUsers) {
 }
 
 // The combo box writes the current row's text when Enter closes the list, and on Down or the wheel over the closed
-// one. None of that is the user's typing, so none of it may change the selection.
+// one. None of that is the user's typing, so none of it may change the selection; over the closed list nothing is
+// chosen either, so that no row becomes current and no log of the user's actions records a choice.
 TEST_F(ChecklistOnScreen, OnlyTypingInTheFieldIsAppliedAsTyped) {
     using brenvox_testing::process_until;
     struct CASE {
         const char* name;
         std::function<void()> act;
         const char* state;
+        bool chooses = true;  // a row of the list
     };
     const auto open = [&] {
         key("alt+Down");
@@ -213,13 +218,14 @@ TEST_F(ChecklistOnScreen, OnlyTypingInTheFieldIsAppliedAsTyped) {
              ASSERT_TRUE(process_until([&] { return !m_list.view()->isVisible(); }));
          },
          "-.xxx a* beta"},
-        {"Down on the closed list", [&] { key("Down"); }, "..xx. a*"},
+        {"Down on the closed list", [&] { key("Down"); }, "..xx. a*", false},
+        {"Page Down on the closed list", [&] { key("Next"); }, "..xx. a*", false},
         {"the wheel over the field",
          [&] {
              const QPoint middle = m_list.mapToGlobal(m_list.rect().center());
              m_x.wheel(middle.x(), middle.y(), -1);
          },
-         "..xx. a*"},
+         "..xx. a*", false},
     };
     click(*m_list.lineEdit());
     for (const CASE& test : cases) {
@@ -230,10 +236,35 @@ TEST_F(ChecklistOnScreen, OnlyTypingInTheFieldIsAppliedAsTyped) {
         type("a*");
         ASSERT_TRUE(process_until([&] { return m_list.currentText() == "a*"; })) << test.name;
         EXPECT_EQ(state(), "..xx. a*");
+        const QSignalSpy chosen(&m_list, qOverload<int>(&QComboBox::activated));
         test.act();
         brenvox_testing::REAL_INPUT::settle();
         EXPECT_EQ(state(), test.state) << test.name;
+        if (!test.chooses) {
+            EXPECT_EQ(chosen.count(), 0) << test.name;
+            EXPECT_EQ(m_list.currentIndex(), -1) << test.name;
+        }
     }
+}
+
+// The wheel over the closed list chooses nothing there and scrolls what holds the list, as over a plain field.
+TEST_F(ChecklistOnScreen, TheWheelOverTheClosedListScrollsWhatHoldsIt) {
+    QScrollArea area;
+    auto* contents = new QWidget;
+    auto* column = new QVBoxLayout(contents);
+    auto* list = new VEXQ_CHECKLIST(nullptr, true);
+    list->addItem("alpha");
+    column->addWidget(list);
+    column->addSpacing(2000);
+    area.setWidget(contents);
+    area.resize(300, 200);
+    brenvox_testing::show_and_activate(area);
+    const QSignalSpy chosen(list, qOverload<int>(&QComboBox::activated));
+    const QPoint middle = list->mapToGlobal(list->rect().center());
+    m_x.wheel(middle.x(), middle.y(), -1);
+    EXPECT_TRUE(brenvox_testing::process_until([&] { return area.verticalScrollBar()->value() > 0; }));
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(list->currentIndex(), -1);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QScreen>
@@ -127,6 +128,24 @@ TEST_F(ToolTipOnX, TheOldTipsDurationDoesNotCancelTheNextOne) {
     tip.set_display_duration(1);
     tip.hide_tooltip();
     EXPECT_TRUE(process_until([&] { return !tip.isVisible() && tip.text().isEmpty(); }));
+}
+
+// A group the owner puts a radio button with help in holds it, also once a layout gives it a parent.
+TEST_F(Controls, ARadioButtonWithHelpStaysInItsOwnersGroup) {
+    QWidget parent;
+    auto* column = new QVBoxLayout(&parent);
+    QButtonGroup owners;
+    owners.setExclusive(false);
+    VEXQ_RADIOBUTTON_WITH_HELP grouped;
+    VEXQ_RADIOBUTTON_WITH_HELP other(&parent);
+    owners.addButton(grouped.get_radiobutton(), 7);
+    column->addWidget(&grouped);
+    column->addWidget(&other);
+    EXPECT_EQ(grouped.get_radiobutton()->group(), &owners);
+    EXPECT_EQ(owners.id(grouped.get_radiobutton()), 7);
+    grouped.get_radiobutton()->setChecked(true);
+    other.get_radiobutton()->setChecked(true);
+    EXPECT_TRUE(grouped.is_checked());  // the owner's group is not exclusive
 }
 
 // Clicked with the pointer, radio buttons with help are exclusive among themselves, as plain ones beside them are,

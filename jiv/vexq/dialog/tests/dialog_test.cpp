@@ -11,6 +11,7 @@
 #include "jiv/vexq/dialog/vexq_wizard.h"
 #include "jiv/vexq/tests/gui_test.h"
 #include "jiv/vexq/tests/url_catcher.h"
+#include "jiv/vexq/tests/window_placement.h"
 #include "testing/outside_installation.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 
@@ -76,7 +77,7 @@ TEST_F(Dialog, HelpWithoutAWebAddressSaysSo) {
     EXPECT_TRUE(m_help.urls().isEmpty());
 }
 
-TEST_F(Dialog, RemembersTheGeometryOfTheFirstFinishUnderItsTitle) {
+TEST_F(Dialog, RemembersTheGeometryOfTheLastShowingUnderItsTitle) {
     for (const char* title : {"Export Options", "I/O Settings"}) {
         {
             VEXQ_DIALOG dialog;
@@ -89,7 +90,7 @@ TEST_F(Dialog, RemembersTheGeometryOfTheFirstFinishUnderItsTitle) {
             EXPECT_EQ(dialog.size(), QSize(400, 400)) << "only the first show restores";
             dialog.close();
         }
-        EXPECT_EQ(size_when_shown(title), QSize(321, 234)) << title;
+        EXPECT_EQ(size_when_shown(title), QSize(400, 400)) << title;
     }
     EXPECT_EQ(size_when_shown("Another"), QSize(100, 100));
     EXPECT_TRUE(
@@ -101,7 +102,7 @@ TEST_F(Dialog, GeometryGoesByTheProgramAlsoOutsideTheInstallation) {
     CHILD_OPTIONS options;
     const std::string program = copy_outside_installation("jiv_vexq_dialog_test", options);
     const CHILD_RESULT result =
-        run_child({program, "--gtest_filter=Dialog.RemembersTheGeometryOfTheFirstFinishUnderItsTitle"}, options);
+        run_child({program, "--gtest_filter=Dialog.RemembersTheGeometryOfTheLastShowingUnderItsTitle"}, options);
     EXPECT_EQ(result.exit_code, 0) << result.out;
 }
 
@@ -136,3 +137,43 @@ TEST_F(Dialog, MultipageSetupClampsItsPresetsAndAnswersItsButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+using DialogOnScreen = PLACING_TEST;
+
+// Where a new dialog of that title opens.
+QRect opening_place(const QString& title) {
+    VEXQ_DIALOG dialog;
+    dialog.setWindowTitle(title);
+    show_and_activate(dialog);
+    return dialog.geometry();
+}
+
+}  // namespace
+
+TEST_F(DialogOnScreen, KeepsThePlaceWhereItWasLastShown) {
+    QRect shown;
+    {
+        VEXQ_DIALOG dialog;
+        dialog.setWindowTitle("Options");
+        show_and_activate(dialog);
+        shown = place(dialog, {900, 600}, {500, 300});
+        escape(dialog);
+    }
+    {
+        VEXQ_DIALOG never_shown;
+        never_shown.setWindowTitle("Options");
+    }
+    EXPECT_EQ(opening_place("Options"), shown) << "a dialog that was never shown changed the place";
+
+    VEXQ_DIALOG twice;
+    twice.setWindowTitle("Options");
+    show_and_activate(twice);
+    place(twice, {100, 150}, {400, 250});
+    escape(twice);
+    show_and_activate(twice);
+    shown = place(twice, {300, 350}, {450, 280});
+    escape(twice);
+    EXPECT_EQ(opening_place("Options"), shown) << "the second showing was forgotten";
+}

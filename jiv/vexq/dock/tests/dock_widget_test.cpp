@@ -1,10 +1,16 @@
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeView>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "jiv/vexq/dock/vexq_dock_widget.h"
 #include "jiv/vexq/dock/vexq_dock_widget_button.h"
@@ -14,6 +20,7 @@
 #include "jiv/vexq/tree/vexq_tree_view.h"
 #include "jiv/vexq/window/vexq_main_window.h"
 #include "testing/internal_error.h"
+#include "testing/real_input.h"
 
 using namespace brenvox_testing;
 
@@ -224,4 +231,64 @@ TEST_F(DockOnScreen, StaysFloatingWhenDraggedOutByItsTitle) {
     m_x.xdotool({"mouseup", "1"});
     ASSERT_TRUE(process_until([] { return QApplication::mouseButtons() == Qt::NoButton; }));
     EXPECT_TRUE(m_dock->is_detached() && m_dock->isFloating() && m_dock->isVisible());
+}
+
+// Keys and clicks in a dock's contents reach them as in a plain dock widget of a plain main window: what the dock and
+// its window watch for themselves (presses, F1, an unpinned dock's leaving) takes nothing from a tree or a field in it.
+TEST_F(DockOnScreen, ItsContentsTakeInputAsInAPlainDockWidget) {
+    QStandardItemModel model;
+    for (int row = 0; row < 12; ++row) {
+        auto* item = new QStandardItem(QString("item %1").arg(row));
+        item->appendRow(new QStandardItem(QString("child of %1").arg(row)));
+        model.appendRow(item);
+    }
+    QMainWindow plain_window;
+    plain_window.setCentralWidget(new QWidget);
+    plain_window.setGeometry(m_window.geometry());
+    auto* plain_dock = new QDockWidget("Files", &plain_window);
+    plain_window.addDockWidget(Qt::LeftDockWidgetArea, plain_dock);
+
+    struct CONTENTS {
+        const char* name;
+        std::function<QWidget*()> make;
+        std::vector<INPUT_STEP> steps;
+    };
+    const auto view = [&] {
+        auto* tree = new QTreeView;
+        tree->setModel(&model);
+        tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        return tree;
+    };
+    const POINT_IN third_row = [](QWidget& widget) {
+        auto& tree = static_cast<QTreeView&>(widget);
+        return tree.viewport()->mapTo(&tree, tree.visualRect(tree.model()->index(2, 0)).center());
+    };
+    const CONTENTS contents[] = {
+        {
+            "a tree",
+            view,
+            {click_at(third_row), press_keys({"Down", "shift+Down", "shift+Down", "Right", "Down", "ctrl+space"})},
+        },
+        {
+            "a tree, double-clicked and scrolled",
+            view,
+            {double_click_at(third_row), turn_wheel(middle(), -3), press_keys({"shift+End", "shift+Home", "Left"})},
+        },
+        {"a field",
+         [] { return new QLineEdit; },
+         {click_at(middle()), type_text("in a dock"), press_keys({"Home", "ctrl+Right", "shift+End", "BackSpace"}),
+          type_text("docked")}},
+    };
+    for (const CONTENTS& test : contents) {
+        QWidget* ours = test.make();
+        QWidget* theirs = test.make();
+        m_dock->setWidget(ours);
+        plain_dock->setWidget(theirs);
+        const auto [our_state, their_state] = m_input.side_by_side(*ours, *theirs, test.steps);
+        EXPECT_EQ(our_state, their_state) << test.name;
+        const std::unique_ptr<QWidget> untouched(test.make());
+        EXPECT_NE(our_state, state_of(*untouched)) << test.name << ": the input changed nothing";
+        delete ours;
+        delete theirs;
+    }
 }

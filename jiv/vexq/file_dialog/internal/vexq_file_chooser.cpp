@@ -173,7 +173,10 @@ void VEXQ_FILE_CHOOSER::accept() {
     const QStringList files = selectedFiles();
     if (fileMode() == AnyFile && !files.isEmpty()) {
         if (const QString objection = objection_to(QFileInfo(files.front())); !objection.isEmpty()) {
-            QMessageBox::warning(this, windowTitle(), objection);
+            // The text holds the name that was typed, which Qt would otherwise take for HTML if it looked like it.
+            QMessageBox box(QMessageBox::Warning, windowTitle(), objection, QMessageBox::Ok, this);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
             return;
         }
     }

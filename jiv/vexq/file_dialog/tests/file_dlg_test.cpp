@@ -4,6 +4,7 @@
 #include "jiv/vexq/file_dialog/tests/file_dialog_driver.h"
 #include "jiv/vexq/file_dialog/vexq_file_dlg.h"
 #include "jiv/vexq/tests/url_catcher.h"
+#include "jiv/vexq/tests/window_placement.h"
 #include "testing/files.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 
@@ -111,6 +112,44 @@ TEST_F(FileDialog, TheSwitchPutsAnotherDialogInItsPlace) {
         EXPECT_EQ(with_user(run, [&](QFileDialog& window) { EXPECT_NE(&window, &dialog); }), 0);
         EXPECT_EQ(dialog.selectedFiles(), each.expected);
     }
+}
+
+class FileDialogOnScreen : public PLACING_TEST {
+protected:
+    static QRect opening_place() {
+        VEXQ_FILE_DLG dialog;
+        dialog.setWindowTitle("Sources");
+        show_and_activate(dialog);
+        return dialog.geometry();
+    }
+};
+
+TEST_F(FileDialogOnScreen, KeepsThePlaceWhereItWasLastShown) {
+    QRect shown;
+    {
+        VEXQ_FILE_DLG dialog;
+        dialog.setWindowTitle("Sources");
+        show_and_activate(dialog);
+        place(dialog, {100, 100}, {700, 500});
+        escape(dialog);
+        show_and_activate(dialog);
+        shown = place(dialog, {500, 300}, {900, 600});
+        escape(dialog);
+    }
+    {
+        VEXQ_FILE_DLG never_shown;
+        never_shown.setWindowTitle("Sources");
+    }
+    EXPECT_EQ(opening_place(), shown);
+
+    cfg_set_on("use_native_windows_file_dialogs");
+    {
+        VEXQ_FILE_DLG in_front_of_another;
+        in_front_of_another.setWindowTitle("Sources");
+        EXPECT_EQ(with_user([&] { return in_front_of_another.exec(); }, [](QFileDialog&) {}), 0);
+    }
+    cfg_set_off("use_native_windows_file_dialogs");
+    EXPECT_EQ(opening_place(), shown) << "a dialog that never showed changed the place";
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <gmock/gmock.h>
+
 #include <QCheckBox>
+#include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -225,3 +228,44 @@ TEST_F(ExportDialog, ATypeWithoutAnExtensionAddsNoDot) {
 }
 
 }  // namespace
+
+namespace {
+
+class NativeFileDialogOnScreen : public X_GUI_TEST {
+protected:
+    VEXQ_NATIVE_FILE_DLG m_dialog;
+};
+
+}  // namespace
+
+TEST_F(NativeFileDialogOnScreen, ShowsATypedDirectoryAsItIsTyped) {
+    const QString typed = "<i>drafts</i>&amp;<br>old/new.v";
+    m_dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    const int result = with_user([this] { return m_dialog.exec(); },
+                                 [&](QFileDialog& window) {
+                                     MODAL_DRIVER driver([&](QWidget& modal) {
+                                         auto* box = qobject_cast<QMessageBox*>(&modal);
+                                         if (box == nullptr) {
+                                             return;  // the file dialog, until the warning opens over it
+                                         }
+                                         const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+                                         ASSERT_NE(label, nullptr);
+                                         shown = label->text();
+                                         format = label->textFormat();
+                                         ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+                                         m_x.xdotool({"key", "Return"});
+                                         ASSERT_TRUE(process_until([&] { return !box->isVisible(); }));
+                                     });
+                                     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+                                     name_edit(window).setFocus();
+                                     m_x.type(typed.toStdString());
+                                     ASSERT_TRUE(process_until([&] { return name_edit(window).text() == typed; }));
+                                     m_x.xdotool({"key", "Return"});
+                                     ASSERT_TRUE(process_until([&] { return !shown.isEmpty(); }));
+                                 });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_THAT(shown.toStdString(), testing::HasSubstr("/<i>drafts</i>&amp;<br>old\nDirectory not found."));
+}

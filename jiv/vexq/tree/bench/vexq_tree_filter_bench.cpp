@@ -77,9 +77,9 @@ brenvox_testing::RATIO_CASE filter_case(const char* name, const char* pattern) {
 const auto few_matches = filter_case("filter a tree, one row in 1000 matching", "777$");
 const auto many_matches = filter_case("filter a tree, one row in 10 matching", "7$");
 
-// A leaf of a filtered tree renamed to a match and back, as an editor does. Ours judges the whole tree again after
-// each change, since the change decides for the leaf's ancestors and descendants; the baseline only the leaf's
-// ancestors.
+// A leaf of a filtered tree renamed to a match and back, as an editor does. Ours judges the leaf's ancestors and the
+// shown rows below it again after each change, as its rule keeps the descendants of a match; the baseline only the
+// leaf's ancestors.
 template <class PROXY>
 void rename_in_filtered_tree(benchmark::State& state) {
     QStandardItemModel model;

@@ -154,6 +154,93 @@ TEST_F(TreeFilter, AChangeOfTheTreeIsJudgedForItsAncestorsAndDescendants) {
     }
 }
 
+// Random renames, additions and removals, the tree walked as an expanded view walks it after some of them only, so
+// that changes meet rows the proxy has not been asked for yet.
+TEST_F(TreeFilter, KeepsWhatAFreshProxyKeepsThroughRandomChanges) {
+    std::mt19937 random(7);
+    const auto any_index = [&](const QStandardItemModel& model) {
+        QModelIndex index;
+        for (int depth = random() % 5; depth >= 0 && model.rowCount(index) > 0; --depth) {
+            index = model.index(static_cast<int>(random() % model.rowCount(index)), 0, index);
+        }
+        return index;
+    };
+    for (const auto [include_child, sorted] : {std::pair(true, false), {false, false}, {true, true}}) {
+        QStandardItemModel model;
+        fill_tree(model, random_tree(300));
+        VEXQ_TREE_FILTER_PROXY_MODEL proxy;
+        proxy.set_include_child(include_child);
+        proxy.setSourceModel(&model);
+        if (sorted) {
+            proxy.sort(0);
+        }
+        proxy.start_filter("ab", true, true);
+        texts_of(proxy);
+        for (int step = 0; step < 300; ++step) {
+            const QModelIndex index = any_index(model);
+            QStandardItem* item = index.isValid() ? model.itemFromIndex(index) : model.invisibleRootItem();
+            const QString text = QString(random() % 3 == 0 ? "ab%1" : "cd%1").arg(step);
+            switch (random() % 4) {
+                case 0:
+                case 1:
+                    if (index.isValid()) {
+                        item->setText(text);
+                    }
+                    break;
+                case 2:
+                    item->insertRow(static_cast<int>(random() % (item->rowCount() + 1)), new QStandardItem(text));
+                    break;
+                default:
+                    if (item->rowCount() > 0) {
+                        item->removeRow(static_cast<int>(random() % item->rowCount()));
+                    }
+            }
+            if (step % 3 != 0) {
+                continue;
+            }
+            VEXQ_TREE_FILTER_PROXY_MODEL fresh;
+            fresh.set_include_child(include_child);
+            fresh.setSourceModel(&model);
+            fresh.start_filter("ab", true, true);
+            if (sorted) {
+                fresh.sort(0);
+            }
+            ASSERT_EQ(texts_of(proxy), texts_of(fresh))
+                << "step " << step << ", include child " << include_child << ", sorted " << sorted;
+        }
+    }
+}
+
+// A rename deep in a large tree is judged for the rows around it, not for the whole tree again.
+TEST_F(TreeFilter, ARenameJudgesOnlyTheRowsItDecidesFor) {
+    struct COUNTING : VEXQ_TREE_FILTER_PROXY_MODEL {
+        mutable int judged = 0;
+        bool filter_accepts_row_itself(int row, const QModelIndex& parent) const override {
+            ++judged;
+            return VEXQ_TREE_FILTER_PROXY_MODEL::filter_accepts_row_itself(row, parent);
+        }
+    };
+    QStringList lines;  // 8 top-level rows, each over 3 levels of 8
+    for (int serial = 0; serial < 8 * (1 + 8 + 64 + 512); ++serial) {
+        const int place = serial % (1 + 8 + 64 + 512);
+        const int level = place == 0 ? 0 : (place - 1) % 73 == 0 ? 1 : ((place - 1) % 73 - 1) % 9 == 0 ? 2 : 3;
+        lines << QString(2 * level, ' ') + QString("row%1").arg(serial);
+    }
+    QStandardItemModel model;
+    fill_tree(model, lines);
+    COUNTING proxy;
+    proxy.setSourceModel(&model);
+    proxy.start_filter("row1$", true, true);
+    const QStringList before = texts_of(proxy);
+    QStandardItem* leaf = model.item(5)->child(3)->child(2)->child(1);
+    for (const QString text : {"row1", "leaf"}) {
+        proxy.judged = 0;
+        leaf->setText(text);
+        EXPECT_LT(proxy.judged, lines.size() / 4) << text.toStdString();
+    }
+    EXPECT_EQ(texts_of(proxy), before);
+}
+
 // The filter field edits as a plain line edit does under real keys and clicks: its buttons take no input from it.
 class FilterFieldOnScreen : public X_GUI_TEST {};
 

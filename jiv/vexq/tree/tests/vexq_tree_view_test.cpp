@@ -237,7 +237,7 @@ TEST_F(TreeViewOnX, ADoubleClickOnAnIconIsTwoIconClicks) {
 
 // Shift and Ctrl with the arrow keys under item selection, beside a plain tree view set up alike.
 TEST_F(TreeViewOnX, ShiftAndCtrlWithArrowsSelectAsAPlainTreeView) {
-    QStandardItemModel table(5, 3);
+    QStandardItemModel table(30, 3);  // more rows than the view shows, so that a range may start out of sight
     for (int row = 0; row < table.rowCount(); ++row) {
         for (int column = 0; column < table.columnCount(); ++column) {
             table.setItem(row, column, new QStandardItem(QString("r%1c%2").arg(row).arg(column)));
@@ -248,8 +248,8 @@ TEST_F(TreeViewOnX, ShiftAndCtrlWithArrowsSelectAsAPlainTreeView) {
         view->setModel(&table);
         view->setSelectionBehavior(QAbstractItemView::SelectItems);
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view->window()->resize(500, 300);
-        view->resize(500, 300);
+        view->window()->resize(500, 160);
+        view->resize(500, 160);
     }
     const std::vector<std::vector<std::string>> sequences = {
         {"shift+Down", "shift+Down"},
@@ -258,12 +258,20 @@ TEST_F(TreeViewOnX, ShiftAndCtrlWithArrowsSelectAsAPlainTreeView) {
         {"shift+Down", "Down", "shift+Up", "shift+Left"},
         {"ctrl+Down", "ctrl+Down", "shift+Down"},
         {"Right", "shift+Up", "shift+Up"},
+        {"shift+Down", "shift+Down", "shift+Down", "shift+Down", "shift+Down", "shift+Down", "shift+Down", "shift+Down",
+         "shift+Down", "shift+Down", "shift+Right", "shift+Up"},
     };
     for (const auto& keys : sequences) {
         for (QTreeView* view : {static_cast<QTreeView*>(&m_view), &plain}) {
             view->selectionModel()->setCurrentIndex(table.index(1, 1), QItemSelectionModel::ClearAndSelect);
         }
-        const auto [ours, theirs] = m_input.side_by_side(m_view, plain, {brenvox_testing::press_keys(keys)});
+        // A click puts the start of a range in both: the plain view keeps its own from an earlier sequence.
+        const brenvox_testing::POINT_IN r1c1 = [&](QWidget& widget) {
+            auto& view = static_cast<QTreeView&>(widget);
+            return view.viewport()->mapTo(&view, view.visualRect(table.index(1, 1)).center());
+        };
+        const auto [ours, theirs] =
+            m_input.side_by_side(m_view, plain, {brenvox_testing::click_at(r1c1), brenvox_testing::press_keys(keys)});
         EXPECT_EQ(ours, theirs) << keys.back() << " after " << keys.size() - 1 << " keys";
         if (&keys == &sequences.front()) {
             EXPECT_EQ(ours.selection, QStringList({"r1c1", "r2c1", "r3c1"}));

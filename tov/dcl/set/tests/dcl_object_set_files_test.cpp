@@ -1,5 +1,7 @@
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "testing/child_process.h"
@@ -57,6 +59,23 @@ TEST(SetFiles, AnotherProcessRestoresWhatWasSavedAndAppended) {
     EXPECT_FALSE(HIGHLIGHTS::find_set("h")->is_visible());
 }
 
+// A pipe keeps nothing to read back, so sets appended to one are those of the save alone, and the save never waits.
+TEST(SetFiles, SetsAppendedToAPipeAreWrittenIntoIt) {
+    ASSERT_EQ(mkfifo("sets.pipe", 0600), 0);
+    CHILD_PROCESS reader({"cat", "sets.pipe"}, {.time_limit = std::chrono::seconds(10)});
+    const CHILD_RESULT saver = run_forked(
+        [] {
+            COLORS::create_set("piped");
+            std::_Exit(FILES::save_sets("color", "sets.pipe", true) ? 0 : 1);
+        },
+        {.time_limit = std::chrono::seconds(10)});
+    const CHILD_RESULT read = reader.wait();
+    EXPECT_EQ(saver.exit_code, 0) << (saver.timed_out ? "the save waited for ever" : saver.err);
+    const nlohmann::json sets = nlohmann::json::parse(read.out, nullptr, false);
+    ASSERT_TRUE(sets.is_array() && !sets.empty()) << read.out;
+    EXPECT_EQ(sets[0].value("name", ""), "piped");
+}
+
 TEST(SetFiles, AppendingKeepsArraysAndReplacesEmptyDocuments) {
     COLORS::create_set("c");
     const struct {
@@ -104,13 +123,17 @@ TEST(SetFiles, AFailedSaveLeavesTheFileWhole) {
 TEST(SetFiles, SaveGivesTheSystemsReason) {
     write_file(PATH, "[1]");
     ASSERT_EQ(chmod(PATH, 0444), 0);
+    // A device that is always full, of the test's own, so that a save that took it for a file to replace would replace
+    // this one and not the machine's.
+    ASSERT_EQ(mknod("full", S_IFCHR | 0666, makedev(1, 7)), 0) << "only the superuser can make the device";
     for (const auto& [path, reason] : {std::pair<std::string, std::string>{PATH, "Permission denied"},
                                        {"missing/sets.json", "No such file or directory"},
-                                       {"/dev/full", "No space left on device"}}) {
+                                       {"full", "No space left on device"}}) {
         EXPECT_EQ(outcome_of(FILES::save_sets("color", path, false)),
                   "Fail to save to file '" + path + "' because " + reason);
     }
     EXPECT_EQ(read_file(PATH), "[1]");
+    EXPECT_TRUE(std::filesystem::is_character_file("full"));
 }
 
 TEST(SetFiles, AnUnknownManagerSavesNullAndRestoresNothing) {

@@ -34,22 +34,15 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 }  // namespace
 
-void cfg_skip_byte_order_mark(std::istream& file) {
-    const std::istream::pos_type start = file.tellg();
-    char head[BYTE_ORDER_MARK.size()] = {};
-    if (file.read(head, sizeof head) && std::string_view(head, sizeof head) == BYTE_ORDER_MARK) {
-        return;
-    }
-    file.clear();
-    file.seekg(start);
-}
-
-bool cfg_read_line(std::istream& file, std::string& line) {
+bool cfg_read_line(std::istream& file, std::string& line, bool first) {
     if (!std::getline(file, line)) {
         return false;
     }
     if (line.ends_with('\r')) {
         line.pop_back();
+    }
+    if (first && line.starts_with(BYTE_ORDER_MARK)) {
+        line.erase(0, BYTE_ORDER_MARK.size());
     }
     return true;
 }

@@ -13,12 +13,10 @@ struct CFG_INI_ITEM {
     std::string value;
 };
 
-// Skips the UTF-8 byte-order mark that some editors put at the start of a file, so that it does not become part of
-// the first name. Call it before the first line; a file without one is left as it is.
-void cfg_skip_byte_order_mark(std::istream& file);
-
-// Reads a line without its "\n" or "\r\n". False at the end of the file.
-bool cfg_read_line(std::istream& file, std::string& line);
+// Reads a line without its "\n" or "\r\n". False at the end of the file. The first line of a file also loses the
+// UTF-8 byte-order mark that some editors put there, so that it does not become part of the first name. The line is
+// taken as it comes, so a pipe is read as a file is.
+bool cfg_read_line(std::istream& file, std::string& line, bool first = false);
 
 // The item on one line of an INI file; nothing for a comment or a malformed line.
 std::optional<CFG_INI_ITEM> cfg_parse_line(std::string_view line);

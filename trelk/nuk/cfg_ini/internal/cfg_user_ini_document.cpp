@@ -38,8 +38,8 @@ std::string encode_value(const std::string& value) {
 
 void CFG_USER_INI_DOCUMENT::read(std::istream& file) {
     std::string section;
-    cfg_skip_byte_order_mark(file);
-    for (std::string line; cfg_read_line(file, line);) {
+    bool first = true;
+    for (std::string line; cfg_read_line(file, line, first); first = false) {
         const size_t mark = line.find_first_of("[=");
         if (line.size() < SHORTEST_LINE || mark == std::string::npos) {
             continue;

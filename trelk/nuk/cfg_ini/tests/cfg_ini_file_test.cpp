@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,24 @@ TEST(CfgFile, AByteOrderMarkIsNoPartOfTheFirstName) {
         write_file("marked.ini", text);
         cfg_read_ini_file("marked.ini");
         EXPECT_EQ(external_variables(), expected) << text;
+    }
+}
+
+// A shell hands settings over through a pipe (APPENDED_BRENVOX_INI=<(...)), which cannot go back to its start.
+TEST(CfgFile, SettingsAreReadFromAPipeWithOrWithoutAByteOrderMark) {
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        int ends[2] = {};
+        ASSERT_EQ(pipe(ends), 0);
+        const std::string text = mark + "piped=1\nsecond=2\n";
+        ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(ends[1]);
+        write_file("brenvox.ini", "a=main\n");
+        setenv("APPENDED_BRENVOX_INI", ("/dev/fd/" + std::to_string(ends[0])).c_str(), 1);
+        cfg_read_ini_file();
+        unsetenv("APPENDED_BRENVOX_INI");
+        close(ends[0]);
+        EXPECT_EQ(cfg_get_value("piped"), "1") << mark.size();
+        EXPECT_EQ(cfg_get_value("second"), "2") << mark.size();
     }
 }
 

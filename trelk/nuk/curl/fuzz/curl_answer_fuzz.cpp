@@ -33,7 +33,8 @@ constexpr uint8_t FILE_SIZE = TRUE_FILE.size();
 constexpr uint8_t RAW = 0x80;
 constexpr std::array STATUSES = {200, 206, 206, 416, 404};
 enum FRAMING : uint8_t { LENGTH, CLOSE, CHUNKED };
-enum RANGE_FORM : uint8_t { NO_RANGE, FULL, NO_TOTAL, OPEN, UNSATISFIED, NO_SLASH, TWICE, RANGE_FORMS };
+// HUGE starts past what 64 bits hold, so that its body is none of the file's.
+enum RANGE_FORM : uint8_t { NO_RANGE, FULL, NO_TOTAL, OPEN, UNSATISFIED, NO_SLASH, TWICE, HUGE, RANGE_FORMS };
 enum LENGTH_FORM : uint8_t { NO_LENGTH, OF_BODY, OF_RANGE, OF_FILE, OTHER, NOT_A_NUMBER, TWO_LENGTHS, LENGTH_FORMS };
 // Past the first three, lines that are no header at all.
 constexpr std::array TRAILERS = {"", "Content-Range: bytes 0-0/1\r\n", "Content-Length: 1\r\n", "HTTP/1.1 200 OK\r\n",
@@ -116,6 +117,9 @@ ANSWER answer_of(MODEL model) {
     const int64_t range_length = std::max<int64_t>(0, last - first + 1);
     int64_t body = model.body;
     int64_t from = status == 206 ? first : 0;
+    if (model.range == HUGE && status == 206) {
+        from = FILE_SIZE;
+    }
 
     if (model.whole_file_body) {
         model.framing = LENGTH;
@@ -165,6 +169,10 @@ ANSWER answer_of(MODEL model) {
         case TWICE:
             headers += name("Content-Range") + ": bytes " + span + '/' + number(FILE_SIZE) + "\r\n";
             headers += name("Content-Range") + ": bytes 0-" + number(FILE_SIZE - 1) + '/' + number(FILE_SIZE) + "\r\n";
+            break;
+        case HUGE:
+            headers += name("Content-Range") + ": bytes 9223372036854775808-" + number(last) + '/' + number(FILE_SIZE) +
+                       "\r\n";
             break;
         case RANGE_FORMS:
             break;
@@ -272,6 +280,7 @@ void write_seeds(const std::string& folder) {
     seed("open", {.held = 10, .status = PARTIAL, .framing = CLOSE, .range = OPEN, .body = 26});
     seed("twice", {.held = 10, .status = PARTIAL, .range = TWICE, .span = TO_THE_END, .length = OF_RANGE, .body = 26});
     seed("beyond_total", {.held = 30, .status = PARTIAL, .range = FULL, .span = 9, .length = OF_RANGE, .body = 9});
+    seed("huge_first", {.status = PARTIAL, .range = HUGE, .span = TO_THE_END, .length = OF_RANGE, .body = FILE_SIZE});
     // Trailers that carry headers, and an answer before the answer.
     for (uint8_t trailer = 1; trailer < TRAILERS.size(); ++trailer) {
         seed(("trailer_" + number(trailer)).c_str(), {.held = 10,

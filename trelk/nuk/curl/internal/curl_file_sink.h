@@ -73,7 +73,6 @@ private:
     void take_header(std::string_view line);
     static std::optional<CONTENT_RANGE> parse_range(std::string_view text);
     ADMISSION admit() const;
-    ADMISSION admit_range() const;
     VERDICT judge_completed_answer() const;
 
     const CURL_EASY& m_easy;

@@ -59,6 +59,8 @@ TEST(CurlDownloader, ReportsEveryBadAnswerAndWritesOnlyTrueBytes) {
         {"abc", "status=206&body=def&Content-Range=bytes+3-5/*", -1, 18, "abcdef"},
         {"abc", "status=206&body=def&Content-Range=bytes+3-/6", -1, 33, "abc"},
         {"abc", "status=206&body=def&Content-Range=bytes+*/6", -1, 33, "abc"},
+        // Numbers too large to be read are not read as some other number.
+        {"", "status=206&body=abcdef&Content-Range=bytes+9223372036854775808-5/6", -1, 33, ""},
         // Headers that say two things.
         {"", "body=abcdef&Content-Length=5", -1, 8, ""},
         {"abc", "status=206&body=def&Content-Range=bytes+3-5/6&Content-Range=bytes+0-5/6", -1, 33, "abc"},

@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <chrono>
 #include <csignal>
@@ -107,8 +109,14 @@ TEST(FatalReport, AnUnwritableFileIsToldAndKeepsTheExitCode) {
     std::filesystem::create_directory(REPORT_FILE);
     EXPECT_THAT(fail_with("divide").err, HasSubstr(REPORT_FILE + ": cannot open file\n"));
     std::filesystem::remove(REPORT_FILE);
-    std::filesystem::create_symlink("/dev/full", REPORT_FILE);
+    // A device that is always full, of the test's own: a writer that took the name for a file to replace would
+    // replace this one, not the machine's.
+    if (mknod("full", S_IFCHR | 0666, makedev(1, 7)) != 0) {
+        GTEST_SKIP() << "only the superuser can make the device";
+    }
+    std::filesystem::create_symlink("full", REPORT_FILE);
     EXPECT_THAT(fail_with("divide").err, HasSubstr(REPORT_FILE + ": write error\n"));
+    EXPECT_TRUE(std::filesystem::is_character_file("full"));
 }
 
 TEST(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {

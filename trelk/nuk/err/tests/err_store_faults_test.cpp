@@ -72,6 +72,21 @@ TEST(ErrStoreFaults, AKilledWriterLeavesTheOldOrTheNewReport) {
     });
 }
 
+// A link may lead to where no report is yet, such as into a shared folder of reports: the report goes there.
+TEST(ErrStoreFaults, ALinkToAReportNotWrittenYetStaysALink) {
+    std::filesystem::create_directories("d");
+    std::filesystem::create_directories("reports/chain");
+    std::filesystem::create_symlink(std::string("../reports/step"), PATH);
+    std::filesystem::create_symlink(std::string("chain/") + ERR_SERVICE_REQUEST_FILE_NAME, "reports/step");
+    ASSERT_EQ(err_replace_report_file(PATH.c_str(), "first"), ERR_REPORT_FILE_RESULT::WRITTEN);
+    EXPECT_TRUE(std::filesystem::is_symlink(PATH));
+    EXPECT_TRUE(std::filesystem::is_symlink("reports/step"));
+    EXPECT_EQ(read_file(std::string("reports/chain/") + ERR_SERVICE_REQUEST_FILE_NAME), "first");
+    ASSERT_EQ(err_replace_report_file(PATH.c_str(), "second"), ERR_REPORT_FILE_RESULT::WRITTEN);
+    EXPECT_EQ(read_file(PATH), "second");
+    EXPECT_EQ(list_directory("d"), std::vector<std::string>{ERR_SERVICE_REQUEST_FILE_NAME});
+}
+
 // A report that another user left keeps its rights and its owner, so that the next process of that user can still
 // replace it; a link to it stays a link; where it cannot be written the writer says so.
 TEST(ErrStoreFaults, AReportFileKeepsItsNamesAndOwners) {

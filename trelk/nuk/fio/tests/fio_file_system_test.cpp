@@ -225,6 +225,16 @@ TEST(FioFileReplacement, ReplacesOnCommitThroughLinksAndKeepsTheMode) {
     EXPECT_TRUE(FIO_FILE_REPLACEMENT("dangling").commit());
     EXPECT_EQ(tree_of("real"), (NAMES{"f", "new"}));
     EXPECT_TRUE(S_ISLNK(status_of("link").st_mode));
+
+    // Links that lead to a bare name beside them, from a name without a directory.
+    shell("echo old > beside; ln -s beside near; ln -s later near_dangling");
+    for (const char* name : {"near", "near_dangling"}) {
+        FIO_FILE_REPLACEMENT near(name);
+        EXPECT_TRUE(near.write(name) && near.commit()) << name;
+        EXPECT_TRUE(S_ISLNK(status_of(name).st_mode)) << name;
+    }
+    EXPECT_EQ(read_file("beside"), "near");
+    EXPECT_EQ(read_file("later"), "near_dangling");
 }
 
 TEST(FioFileReplacement, LeavesTheTargetAloneUnlessAllWentWell) {

@@ -36,6 +36,7 @@ struct IPC_COMMAND::STATE {
     bool tcl_mode = true;
     bool used = false;
     std::string line_buffer;
+    bool line_goes_on = false;  // what process_line is given is a piece of a longer line
     IPC_TCL_READER tcl_reader;
 
     THR_STD_MUTEX mutex;

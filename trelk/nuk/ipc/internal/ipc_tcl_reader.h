@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "trelk/nuk/ipc/internal/ipc_tcl_nesting.h"
 
@@ -15,11 +16,13 @@ public:
     // Messages and internal errors for the child's default report go to this one; null undoes it.
     void bind_report(MSG_REPORT* report);
 
-    void take_line(const std::string& line);
+    // Takes a line without its line end. With `ends_line` false it is a piece of a longer line whose rest follows,
+    // so that no line end lies between the two.
+    void take_line(const std::string& line, bool ends_line = true);
 
 private:
     void begin_command(const std::string& line);
-    void skip_line(const std::string& line);
+    void skip_line(const std::string& line, std::string_view separator, bool ends_line);
     bool is_complete() const;
     void post_command();
     void reset();
@@ -27,6 +30,7 @@ private:
     std::string m_report_text;
     std::string m_command;
     IPC_TCL_NESTING m_nesting;
-    size_t m_dropped_size = 0;  // of a command too long to keep, while its end has not come
+    size_t m_dropped_size = 0;    // of a command too long to keep, while its end has not come
+    bool m_line_goes_on = false;  // the last text taken was a piece of a line
     std::map<std::string, bool> m_known_words;
 };

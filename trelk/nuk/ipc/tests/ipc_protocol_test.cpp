@@ -139,6 +139,20 @@ TEST_P(IpcProtocol, TheLimitOfAnIncompleteCommand) {
     }
 }
 
+// The runner hands on a line without end in pieces of 16 MiB. A piece ends no line, so the escaped brace that
+// straddles two of them stays escaped and the command does not end there.
+TEST_P(IpcProtocol, APieceOfALongLineEndsNoCommand) {
+    constexpr size_t PIECE = 16 * 1024 * 1024;
+    const std::string head = "note {";
+    const std::string escaped_brace_across_pieces = head + std::string(PIECE - head.size() - 1, 'x') + "\\}";
+    EXPECT_EQ(notes_after(escaped_brace_across_pieces + "\nnote spoofed\n}\nnote after\n"), "after");
+    // The rest of a long debug line is debug text too.
+    const std::string rest = "[exec touch x] {";
+    EXPECT_EQ(notes_after("Debug: " + std::string(PIECE - 7, 'x') + rest + "\nnote after\n"),
+              std::string(PIECE - 7, 'x') + '|' + rest + "|after");
+    EXPECT_FALSE(file_exists("x"));
+}
+
 TEST(IpcPlainMode, EachLineBecomesAnInformationMessage) {
     MSG_DISPLAY_SPY spy;
     const MSG_SCOPED_REPORT report(&spy);

@@ -1,6 +1,9 @@
 #include "trelk/nuk/msg/database/internal/msg_sqlite_connection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -27,13 +30,56 @@ int open_and_configure(const char* file_name, int flags, const char* pragma, sql
     return sqlite3_exec(*database, pragma, nullptr, nullptr, nullptr);
 }
 
-int open_database(const char* file_name, MSG_SQLITE_ACCESS access, sqlite3** database) {
-    if (access == MSG_SQLITE_ACCESS::READ) {
-        return SQLITE3_VYSTRA_WRAPPER::sqlite3_open_read_only(file_name, database);
-    }
-    const int create = access == MSG_SQLITE_ACCESS::CREATE ? SQLITE_OPEN_CREATE : 0;
+int open_for_writing(const char* file_name, int create, sqlite3** database) {
     // Spilling a large transaction would wait for readers at every row, not just once at the commit.
     return open_and_configure(file_name, SQLITE_OPEN_READWRITE | create, "PRAGMA cache_spill=OFF", database);
+}
+
+// Drops every table of the database, in one transaction that waits for readers as any write does.
+int empty_database(sqlite3* database) {
+    sqlite3_db_config(database, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+    const int status = sqlite3_exec(database, "VACUUM", nullptr, nullptr, nullptr);
+    sqlite3_db_config(database, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    return status;
+}
+
+// For a file that holds no database at all: its bytes go, the file stays.
+int truncate_file(const char* file_name) {
+    const int file = open(file_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        return SQLITE_CANTOPEN;
+    }
+    struct stat status {};
+    const bool emptied = fstat(file, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(file, 0) == 0;
+    close(file);
+    return emptied ? SQLITE_OK : SQLITE_IOERR;
+}
+
+// A new database starts empty. The file itself is kept, so that its links, its other names, its mode and its owner
+// stay as they were.
+int open_afresh(const char* file_name, sqlite3** database) {
+    int status = open_for_writing(file_name, SQLITE_OPEN_CREATE, database);
+    if (status == SQLITE_OK) {
+        status = empty_database(*database);
+    }
+    if (status != SQLITE_NOTADB) {
+        return status;
+    }
+    sqlite3_close(std::exchange(*database, nullptr));
+    status = truncate_file(file_name);
+    return status == SQLITE_OK ? open_for_writing(file_name, SQLITE_OPEN_CREATE, database) : status;
+}
+
+int open_database(const char* file_name, MSG_SQLITE_ACCESS access, sqlite3** database) {
+    switch (access) {
+        case MSG_SQLITE_ACCESS::READ:
+            return SQLITE3_VYSTRA_WRAPPER::sqlite3_open_read_only(file_name, database);
+        case MSG_SQLITE_ACCESS::UPDATE:
+            return open_for_writing(file_name, 0, database);
+        case MSG_SQLITE_ACCESS::CREATE:
+            break;
+    }
+    return open_afresh(file_name, database);
 }
 
 }  // namespace

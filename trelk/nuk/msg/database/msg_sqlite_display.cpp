@@ -2,14 +2,16 @@
 #include "trelk/nuk/msg/database/msg_sqlite_display.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <array>
+#include <chrono>
+#include <filesystem>
 
 #include "trelk/h/gen_format_guard.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
-#include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/msg/database/internal/msg_sqlite_connection.h"
 #include "trelk/nuk/msg/database/internal/msg_sqlite_inserter.h"
 #include "trelk/nuk/msg/database/internal/msg_sqlite_registry.h"
@@ -25,6 +27,8 @@ namespace {
 constexpr char DEFAULT_DATABASE_FILE[] = "d:/tmp/my_test_message_set.db";
 constexpr char ALREADY_LOADED[] = "Database is already loaded.";
 constexpr char CREATION_FAILED[] = "Database creation failed! Status: %s";
+// How long a display waits for another one that writes its file before it writes a file of its own.
+constexpr std::chrono::milliseconds CLAIM_WAIT(2000);
 
 }  // namespace
 
@@ -88,22 +92,46 @@ bool MSG_SQLITE_DISPLAY::create_database() {
         print_debug_output(ALREADY_LOADED);
         return true;
     }
-    if (!is_in_memory() && !claim_file()) {
+    if (!is_in_memory() && (!may_hold_database(get_database_file_name()) || !claim_file())) {
         return false;
     }
+    // The database of an earlier run is emptied, not replaced, through the file that the name leads to.
     const std::string file = get_database_file_name();
-    // A file of an earlier run that cannot be removed must not take this run's messages among its own.
-    if (!is_in_memory() && !FIO_FILE_SYSTEM::remove_if_exists(file)) {
-        print_debug_output_with_argument(CREATION_FAILED, std::strerror(errno));
-        print_debug_output_with_argument("Database file was : %s", file.c_str());
-        return false;
-    }
-    const int status = msg_sqlite_connect(file.c_str(), MSG_SQLITE_ACCESS::CREATE, &m_database);
+    const std::string target = is_in_memory() ? file : resolved_path(file);
+    const int status = msg_sqlite_connect(target.c_str(), MSG_SQLITE_ACCESS::CREATE, &m_database);
     if (status != SQLITE_OK) {
         print_debug_output_with_argument(CREATION_FAILED, msg_sqlite_status_string(status));
         print_debug_output_with_argument("Database file was : %s", file.c_str());
     }
     return status == SQLITE_OK;
+}
+
+// A pipe, a terminal or a device cannot hold a database. Nor can the file behind a standard stream of this process
+// (/dev/stdout, say), which the database would overwrite, and whose lines would overwrite the database.
+bool MSG_SQLITE_DISPLAY::may_hold_database(const std::string& file) {
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0) {
+        return true;  // a missing file is made, and another failure shows when SQLite opens it
+    }
+    const bool is_stream = std::ranges::any_of(std::array{STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}, [&](int stream) {
+        struct stat open_file {};
+        return fstat(stream, &open_file) == 0 && open_file.st_dev == status.st_dev && open_file.st_ino == status.st_ino;
+    });
+    if (S_ISREG(status.st_mode) && !is_stream) {
+        return true;
+    }
+    const char* what = is_stream ? "a standard stream" : "not a regular file";
+    print_debug_output_with_argument(CREATION_FAILED, what);
+    print_debug_output_with_argument("Database file was : %s", file.c_str());
+    tell_once(gen_format_guard("The message database %s is %s; messages are not stored in it.", file.c_str(), what));
+    return false;
+}
+
+// The file that the name leads to through links, or where it will be made; every name of one file gives the same.
+std::string MSG_SQLITE_DISPLAY::resolved_path(const std::string& file) {
+    std::error_code failed;
+    const std::filesystem::path path = std::filesystem::weakly_canonical(file, failed);
+    return failed ? file : path.string();
 }
 
 bool MSG_SQLITE_DISPLAY::create_tables() {
@@ -143,9 +171,14 @@ bool MSG_SQLITE_DISPLAY::claim_file() {
             file = stem + '.' + std::to_string(thr_getpid()) + (attempt > 1 ? '-' + std::to_string(attempt) : "");
             file += extension;
         }
-        auto lock = std::make_unique<THR_IP_MUTEX_OBJ>(file.c_str());
-        const THR_IP_LOCK_RESULT result = lock->try_lock();
-        if (!result && dynamic_cast<const THR::ERRC::IP_MUTEX_ALREADY_LOCKED*>(result.error().get()) == nullptr) {
+        // Two spellings or links of one file take one lock. A run that ends soon is waited for, as an earlier run
+        // whose file this one replaces.
+        auto lock = std::make_unique<THR_IP_MUTEX_OBJ>(resolved_path(file).c_str());
+        const THR_IP_LOCK_RESULT result = attempt == 0 ? lock->try_lock_for(CLAIM_WAIT) : lock->try_lock();
+        const auto* error = result ? nullptr : result.error().get();
+        const bool is_busy = dynamic_cast<const THR::ERRC::IP_MUTEX_ALREADY_LOCKED*>(error) != nullptr ||
+                             dynamic_cast<const THR::ERRC::IP_MUTEX_TIMEOUT*>(error) != nullptr;
+        if (!result && !is_busy) {
             return true;  // no lock file can be made there, nor, most likely, the database, which says why
         }
         if (result) {

@@ -52,8 +52,10 @@ struct MSG_SQLITE_QUEUE_ENTRY {
 // so that later changes to the message do not reach the database; a thread writes the queue every
 // 250 ms, or as soon as 1000 trees wait, in one transaction, which goes on with the next batch while posters keep the
 // queue full (for up to 250 ms or 30000 trees). The queue holds at most 10000 trees: beyond that a poster waits for
-// the writer. The first write replaces any older file of the same name, unless another display, of this or another
-// program, is writing that file: then this one writes a file of its own beside it, named after its process
+// the writer. The first write empties the database of an earlier run in the file itself, through any links, so that
+// the file keeps its names, mode and owner; a name that leads to no regular file, or to a standard stream of the
+// process, is refused and said so once on the console. While another display, of this or another program, writes
+// that file for more than two seconds, this one writes a file of its own beside it, named after its process
 // ("top.4711.zmsgdb"), and says so once on the console.
 //
 // What cannot be written, because the file is locked or the disk full, stays queued for the next pass, and the
@@ -187,6 +189,8 @@ private:
     bool queue_is_full();
     void join_queue_flush_thread();
     bool claim_file() BRENVOX_REQUIRES(m_writer_mutex);
+    bool may_hold_database(const std::string& file);
+    static std::string resolved_path(const std::string& file);
     void tell_what_was_not_stored(bool with_queued);
     void tell_once(const std::string& text);
     bool execute(const char* sql) BRENVOX_REQUIRES(m_writer_mutex);

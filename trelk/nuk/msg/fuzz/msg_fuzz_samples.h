@@ -24,7 +24,7 @@ inline std::unique_ptr<MSG_POST> msg_fuzz_sample_tree() {
     top->set_hierarchy_path("top|u1");
     top->set_timestamp(1'700'000'000'123);
     top->add_location(new MSG_LOCATION("top.v", new MSG_TEXT_LOCATION_SCHEMA("top.v", 12, 3), "top|adder"));
-    top->add_location(new MSG_LOCATION("w.vwf", new MSG_WED_LOCATION_SCHEMA("w.vwf", "clk", 10, 20, "c.vwf"), "clk"));
+    top->add_location(new MSG_LOCATION("w.wfm", new MSG_WED_LOCATION_SCHEMA("w.wfm", "clk", 10, 20, "c.wfm"), "clk"));
 
     auto* attempts = new MSG_POST();
     attempts->set_type(MSG_TYPE_WARNING);

@@ -41,8 +41,8 @@ SCHEMA read(Tcl_Interp* interp, const std::string& form) {
 }
 
 void write_seeds(const std::string& folder) {
-    MSG_WED_LOCATION_SCHEMA waveform("w.vwf", "clk", 10000, 1234567, "c.vwf");
-    MSG_GED_LOCATION_SCHEMA schematic("top.bdf");
+    MSG_WED_LOCATION_SCHEMA waveform("w.wfm", "clk", 10000, 1234567, "c.wfm");
+    MSG_GED_LOCATION_SCHEMA schematic("top.sch");
     schematic.add({1, 2, 3, -4, "inst", "keyword"});
     MSG_ASE_LOCATION_SCHEMA assignment("top.assignments");
     assignment.add_iname("top|a", 0xFFFFFFFE);

@@ -242,6 +242,18 @@ TEST(Regtest, TheResultsKeepTheirNamesAndOwners) {
     EXPECT_EQ(figures.survived, figures.cases);
 }
 
+// An editor that saves UTF-8 may put a byte-order mark first; it hides no session.
+TEST(Regtest, AByteOrderMarkHidesNoSession) {
+    write_file("reg.rin", "\xEF\xBB\xBF[s]\nk = v\n");
+    tst_set_regtest_mode(true);
+    EXPECT_EQ(template_value("s", "k"), "v");
+    write_file("marked.rout", "\xEF\xBB\xBF[s]\nk = 1\n\n\n");
+    tst_set_rout_filename("read.rout", false);
+    tst_read_rout_file("marked.rout");
+    EXPECT_TRUE(tst_flush_rout());
+    EXPECT_EQ(read_file("read.rout"), block_of("1"));
+}
+
 // A torn block of ours at the end is cut away before the next one; what another writer left there stays.
 TEST(Regtest, AFlushCutsOnlyATornBlock) {
     const struct {
@@ -254,6 +266,9 @@ TEST(Regtest, AFlushCutsOnlyATornBlock) {
         {block_of("old") + "[s]\nk = 1\n\n[t]\n", block_of("old") + block_of("new")},
         {"by hand = 1\n", "by hand = 1\n" + block_of("new")},
         {block_of("old") + "note\n", block_of("old") + "note\n" + block_of("new")},
+        // Blocks with carriage returns, as an editor or another system writes them, are whole.
+        {"[s]\r\nk = 1\r\n\r\n\r\n", "[s]\r\nk = 1\r\n\r\n\r\n" + block_of("new")},
+        {"[s]\r\nk = 1\r\n\r\n\r\n[s]\nk = hal", "[s]\r\nk = 1\r\n\r\n\r\n" + block_of("new")},
     };
     tst_set_regtest_mode(true);
     for (const auto& [before, after] : cases) {
@@ -268,6 +283,11 @@ TEST(Regtest, AFlushCutsOnlyATornBlock) {
     tst_read_rout_file("torn.rout");
     EXPECT_TRUE(tst_flush_rout());
     EXPECT_EQ(read_file("read.rout"), block_of("old"));
+    write_file("returns.rout", "[s]\r\nk = 1\r\n\r\n\r\n");
+    tst_set_rout_filename("read_returns.rout", false);
+    tst_read_rout_file("returns.rout");
+    EXPECT_TRUE(tst_flush_rout());
+    EXPECT_EQ(read_file("read_returns.rout"), block_of("1"));
 }
 
 // A flush appends to the file that is there and reads no more of it than its end, however long the file is.

@@ -14,6 +14,7 @@ int sqlite3_close_even_busy(sqlite3* database);
 
 }  // namespace SQLITE3_VYSTRA_WRAPPER
 
+// CREATE makes the file, or empties the database that it holds.
 enum class MSG_SQLITE_ACCESS { READ, UPDATE, CREATE };
 
 // Opens a connection that waits for locks and keeps msg_sqlite_shutdown from acting. *database is null after a failure.

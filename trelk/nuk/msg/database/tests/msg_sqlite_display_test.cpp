@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <csignal>
@@ -222,6 +223,42 @@ TEST(SqliteDisplay, KeepsMessagesUntilTheFileCanBeCreated) {
     display.set_database_file(DATABASE);
     display.flush_message_queue();
     EXPECT_EQ(query("SELECT text FROM messages"), "waiting\n");
+}
+
+// A pipe cannot hold a database: the display says so once, opens nothing, and keeps the messages for a better name.
+TEST(SqliteDisplay, ANameThatIsNoRegularFileIsRefusedOnce) {
+    ASSERT_EQ(mkfifo("pipe.zmsgdb", 0644), 0);
+    const CHILD_RESULT result = run_forked([] {
+        MANUAL_DISPLAY display("pipe.zmsgdb");
+        display.post(make("waiting"));
+        display.flush_message_queue();
+        display.flush_message_queue();
+        display.set_database_file(DATABASE);
+        display.flush_message_queue();
+        std::fflush(stdout);
+    });
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "Warning: The message database pipe.zmsgdb is not a regular file; messages are not stored in it.\n");
+    EXPECT_EQ(list_directory("."), (std::vector<std::string>{"pipe.zmsgdb", DATABASE}));
+    EXPECT_EQ(query("SELECT text FROM messages"), "waiting\n");
+}
+
+// An earlier run's database is emptied in its own file, which keeps its inode and its mode.
+TEST(SqliteDisplay, TheFirstWriteEmptiesTheEarlierDatabaseInPlace) {
+    MANUAL_DISPLAY("first.zmsgdb").post(make("earlier run"));
+    ASSERT_EQ(chmod("first.zmsgdb", 0600), 0);
+    std::filesystem::create_symlink("first.zmsgdb", DATABASE);
+    struct stat before {};
+    ASSERT_EQ(stat("first.zmsgdb", &before), 0);
+
+    MANUAL_DISPLAY().post(make("this run"));
+    struct stat after {};
+    ASSERT_EQ(stat("first.zmsgdb", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0600);
+    EXPECT_TRUE(std::filesystem::is_symlink(DATABASE));
+    EXPECT_EQ(query("SELECT text FROM messages"), "this run\n");
 }
 
 // A reader makes the commit fail, and a writer the first insertion.
