@@ -2,10 +2,11 @@
 // directory, another spelling, or a hard link in another directory.
 //
 // Two locks are taken, in this order: the interprocess mutex of the name given (which covers a file that does not
-// exist yet), and then a lock on the file itself, which every name of it shares. A file replaced by a rename while a
-// waiter held its old self is opened again, so that the lock always rests on the file that the name leads to. Both
-// die with their process. A file that cannot be opened for reading (or is no regular file) is guarded by the name's
-// mutex alone. Give the name that links lead to, so that links of the name itself share the first lock as well.
+// exist yet), and then a lock on the file itself, which every name of it shares. A waiter opens the file again at each
+// attempt, and a lock on a file that a rename replaced meanwhile is let go, so that the lock always rests on the file
+// that the name leads to. Two locks of one process exclude each other too. Both die with their process. A file that
+// cannot be opened for reading (or is no regular file) is guarded by the name's mutex alone. Give the name that links
+// lead to, so that links of the name itself share the first lock as well.
 //
 // Unlike THR_IP_MUTEX_OBJ this lock does not count: it is held once, by one owner.
 #pragma once
