@@ -381,10 +381,9 @@ TEST(SqliteDisplay, SpeaksOnlyInDebugMode) {
               "Debug: MSG (SQLite): |1||NULL|Info|100%1|\n");
 }
 
-// Another program that runs on the same report must neither remove nor add to the file that this one writes: each
-// row is stored once, in one file or the other, and the second program says where its rows went.
-TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
-    CHILD_PROCESS first([] {
+// A program that writes trees of two rows to the database until the file "stop" appears, and then tells how many.
+CHILD_PROCESS first_program() {
+    return CHILD_PROCESS([] {
         DISPLAY display;
         int trees = 0;
         while (!file_exists("stop")) {
@@ -400,6 +399,24 @@ TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
         display.stop_and_flush();
         std::printf("%d trees\n", trees);
     });
+}
+
+// The names of the databases that a second program wrote in the directory instead of test.zmsgdb.
+std::vector<std::string> diverted_files(const std::string& directory) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("test.") && name.ends_with(".zmsgdb") && name != DATABASE) {
+            files.push_back(name);
+        }
+    }
+    return files;
+}
+
+// Another program that runs on the same report must neither remove nor add to the file that this one writes: each
+// row is stored once, in one file or the other, and the second program says where its rows went.
+TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
+    CHILD_PROCESS first = first_program();
     ASSERT_TRUE(first.wait_for_output("started"));
     const CHILD_RESULT second = run_forked([] {
         DISPLAY display;
@@ -418,13 +435,7 @@ TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
                     "SELECT count(*) FROM messages WHERE text LIKE 'second%'"),
               trees + '|' + trees + "\n0\n");
 
-    std::vector<std::string> own_files;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("test.") && name.ends_with(".zmsgdb") && name != DATABASE) {
-            own_files.push_back(name);
-        }
-    }
+    const std::vector<std::string> own_files = diverted_files(".");
     ASSERT_EQ(own_files.size(), 1);
     EXPECT_EQ(output_of({"sqlite3", own_files.front(),
                          "SELECT count(*), count(DISTINCT text) FROM messages WHERE text <> 'below'"}),
@@ -434,6 +445,36 @@ TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
               "this one go to " +
                   own_files.front() + ".\n");
     EXPECT_FALSE(file_exists(std::string(DATABASE) + ".mtx.flock"));
+}
+
+// A second name of the file in another directory leads to the same rows: the program that comes second through it
+// neither empties nor adds to the first one's database, and writes its own beside the name it was given.
+TEST(SqliteDisplay, TwoProgramsOnTwoHardLinksOfOneFileKeepApart) {
+    std::filesystem::create_directory("other");
+    CHILD_PROCESS first = first_program();
+    ASSERT_TRUE(first.wait_for_output("started"));
+    std::filesystem::create_hard_link(DATABASE, "other/test.zmsgdb");
+    const CHILD_RESULT second = run_forked([] {
+        DISPLAY display("other/test.zmsgdb");
+        for (int tree = 0; tree < 500; ++tree) {
+            display.post(make("second " + std::to_string(tree)));
+            if (tree % 100 == 0) {
+                display.flush_message_queue();
+            }
+        }
+    });
+    write_file("stop", "");
+    const std::string first_out = first.wait().out;
+    ASSERT_TRUE(first_out.starts_with("started\n")) << first_out;
+    const std::string trees = std::to_string(std::stoi(first_out.substr(8)));
+    EXPECT_EQ(query("SELECT count(*), count(DISTINCT text) FROM messages WHERE text <> 'below'; "
+                    "SELECT count(*) FROM messages WHERE text LIKE 'second%'"),
+              trees + '|' + trees + "\n0\n");
+    const std::vector<std::string> own_files = diverted_files("other");
+    ASSERT_EQ(own_files.size(), 1) << second.out;
+    EXPECT_EQ(
+        output_of({"sqlite3", "other/" + own_files.front(), "SELECT count(*), count(DISTINCT text) FROM messages"}),
+        "500|500\n");
 }
 
 // Two spellings of one file are one file; the lock goes with the last display.
