@@ -200,8 +200,9 @@ private:
 
     // False at the end of the output, or once the child has ended and what it left in the pipe has been passed on: a
     // descendant may hold the pipe open for much longer. What comes after that is a descendant's, not the child's.
+    // A descendant that keeps writing is noticed too: the child's end is looked for before each read from the pipe.
     bool keep_reading(std::chrono::milliseconds wait) {
-        if (has_output(wait)) {
+        if (!m_unread.empty() || (poll_exit() == 0 && has_output(wait))) {
             return pass_on_output(0ms);
         }
         if (poll_exit() == 0) {

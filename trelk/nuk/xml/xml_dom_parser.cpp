@@ -26,21 +26,35 @@ class FORWARDING_HANDLER final : public xercesc::ErrorHandler {
 public:
     explicit FORWARDING_HANDLER(xercesc::ErrorHandler& target) : m_target(target) {}
 
-    void warning(const xercesc::SAXParseException& problem) override { m_target.warning(problem); }
-    void error(const xercesc::SAXParseException& problem) override { m_target.error(problem); }
+    void warning(const xercesc::SAXParseException& problem) override { tell(&xercesc::ErrorHandler::warning, problem); }
+    void error(const xercesc::SAXParseException& problem) override { tell(&xercesc::ErrorHandler::error, problem); }
     void fatalError(const xercesc::SAXParseException& problem) override {
         m_fatal = true;
-        m_telling = true;
-        m_target.fatalError(problem);
-        m_telling = false;
+        tell(&xercesc::ErrorHandler::fatalError, problem);
     }
     void resetErrors() override { m_target.resetErrors(); }
 
+    // Tells of a fatal error that the parser did not report itself. A handler that throws what it is told means to
+    // stop the parse, which has stopped already.
+    void tell_fatal(const xercesc::SAXParseException& problem) {
+        try {
+            fatalError(problem);
+        } catch (const xercesc::SAXParseException&) {
+        }
+    }
+
     bool fatal() const { return m_fatal; }
-    // True when the handler threw while it was told of a fatal error: it knows already.
+    // True when the handler threw while it was told of a problem: it knows already.
     bool threw() const { return m_telling; }
 
 private:
+    void tell(void (xercesc::ErrorHandler::*callback)(const xercesc::SAXParseException&),
+              const xercesc::SAXParseException& problem) {
+        m_telling = true;
+        (m_target.*callback)(problem);
+        m_telling = false;
+    }
+
     xercesc::ErrorHandler& m_target;
     bool m_fatal = false;
     bool m_telling = false;
@@ -76,13 +90,16 @@ xercesc::DOMDocument* XML_DOM_PARSER::xml_parse_dom(const char* path, bool encry
     FORWARDING_HANDLER errors(error_handler != nullptr ? *error_handler : own_errors);
 
     XML_BOUNDED_DOM_PARSER& parser = *m_state->parser;
+    bool broken = false;  // by a refusal of memory, from which the parser may not have come back whole
     const auto detach = gsl::finally([&] {
-        if (m_state->parser) {
-            m_state->parser->setEntityResolver(nullptr);
-            m_state->parser->setErrorHandler(nullptr);
-            m_state->parser->set_bounds(nullptr);
-        }
         m_state->memory.set_bounds(nullptr);
+        if (broken) {
+            m_state->parser = std::make_unique<XML_BOUNDED_DOM_PARSER>(m_state->memory);
+            return;
+        }
+        parser.setEntityResolver(nullptr);
+        parser.setErrorHandler(nullptr);
+        parser.set_bounds(nullptr);
     });
     parser.resetDocumentPool();
     parser.setSecurityManager(&m_state->limits);
@@ -101,12 +118,11 @@ xercesc::DOMDocument* XML_DOM_PARSER::xml_parse_dom(const char* path, bool encry
     parser.set_bounds(&bounds);
     m_state->memory.set_bounds(&bounds);
     // Whatever the parser throws becomes a fatal error. The document so far stays, as after any other fatal error,
-    // except after a refusal of memory, from which the parser may not have come back whole: it is then replaced.
+    // except after a refusal of memory: the parser is then replaced.
     const auto refuse = [&](const std::string& reason) {
-        errors.fatalError(
+        errors.tell_fatal(
             xercesc::SAXParseException(xml_to_utf16(reason).c_str(), u"", xml_to_utf16(path).c_str(), 0, 0));
     };
-    bool broken = false;
     try {
         parser.parse(counted);
     } catch (const xercesc::SAXParseException& exception) {
@@ -125,7 +141,11 @@ xercesc::DOMDocument* XML_DOM_PARSER::xml_parse_dom(const char* path, bool encry
     } catch (const XML_REFUSED& crossed) {
         refuse(crossed.what());
     }
-    source.report_damage(errors);
+    try {
+        source.report_damage(errors);
+    } catch (const xercesc::SAXParseException&) {
+        // as in tell_fatal
+    }
 
     if (validate && error_handler == nullptr) {
         xml_debug(XML_LEVEL_SUMMARY,
@@ -133,8 +153,6 @@ xercesc::DOMDocument* XML_DOM_PARSER::xml_parse_dom(const char* path, bool encry
                   static_cast<int>(own_errors.get_fatal_error_count() + own_errors.get_error_count()));
     }
     if (broken) {
-        m_state->memory.set_bounds(nullptr);
-        m_state->parser = std::make_unique<XML_BOUNDED_DOM_PARSER>(m_state->memory);
         return nullptr;
     }
     // A caller without a handler of its own learns of a fatal error by getting no document.

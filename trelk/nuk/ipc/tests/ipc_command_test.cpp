@@ -196,6 +196,39 @@ TEST(IpcCommand, AChildThatLeavesABackgroundProcessEndsAtOnce) {
     kill(std::stoi(runner.lines[0]), SIGKILL);
 }
 
+// A descendant that keeps writing does not keep the run going either: at most a pipe's worth more is read.
+TEST(IpcCommand, AChildThatLeavesAWritingProcessEndsAtOnce) {
+    RECORDER runner;
+    runner.disable_tcl_mode();
+    THR_PROCESS_EXIT_CODE exit;
+    auto ran = std::async(std::launch::async,
+                          [&] { return runner.run("sh -c 'echo $$; exec yes' & sleep 1; exit 4", "", true, &exit); });
+    const bool is_prompt = ran.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(is_prompt);
+    if (!is_prompt) {
+        runner.terminate(0);
+    }
+    EXPECT_TRUE(ran.get());
+    EXPECT_EQ(exit.exit_code, 4);
+    ASSERT_FALSE(runner.lines.empty());
+    kill(std::stoi(runner.lines[0]), SIGKILL);
+}
+
+TEST(IpcCommand, ANestedRunnerEndsItsOwnTreeAndLives) {
+    std::remove("ready");
+    std::remove("ids");
+    RECORDER outer;
+    THR_PROCESS_EXIT_CODE exit;
+    auto ran = std::async(std::launch::async,
+                          [&] { return outer.run("ipc_child end " + thr_quote_argument(TREE), "", false, &exit); });
+    ASSERT_TRUE(wait_until(tree_is_ready));
+    ASSERT_EQ(outer.get_process_status(0), IPC_COMMAND::RUNNING);
+    outer.write_to_stdin("\n", 1);
+    EXPECT_TRUE(ran.get());
+    EXPECT_EQ(exit.exit_code, 0);
+    EXPECT_TRUE(wait_until(tree_is_gone, std::chrono::seconds(10)));
+}
+
 // A line without end is passed on in pieces of 16 MiB, not gathered in memory.
 TEST(IpcCommand, AnEndlessLineIsPassedOnInPieces) {
     static constexpr size_t PIECE = 16 * 1024 * 1024;
@@ -218,7 +251,12 @@ TEST(IpcCommand, AnEndlessLineIsPassedOnInPieces) {
     runner.disable_tcl_mode();
     const std::string size = std::to_string(18 * PIECE + 10);
     ASSERT_TRUE(runner.run("head -c " + size + " /dev/zero | tr '\\0' x; printf 'end\\r\\nnext\\n'", "", true));
-    EXPECT_LT(peak_kb() - before_kb, 64 * 1024) << "of 300 MB in one line";
+#ifdef __SANITIZE_THREAD__
+    constexpr long LIMIT_KB = 128 * 1024;  // the thread sanitizer's shadow of the pieces, too
+#else
+    constexpr long LIMIT_KB = 64 * 1024;
+#endif
+    EXPECT_LT(peak_kb() - before_kb, LIMIT_KB) << "of 300 MB in one line";
     std::vector<std::string> expected(18, "piece");
     expected.insert(expected.end(), {"xxxxxxxxxxend", "next", ""});
     EXPECT_EQ(runner.lines, expected);
@@ -260,6 +298,8 @@ TEST(IpcCommand, AnInterruptEndsTheChildrenBeforeTheProgramsOwnHandler) {
 
 // A handler that passes the signal on to the one it replaced, the library's own, runs once.
 TEST(IpcCommand, AnInterruptReachesAChainingHandlerOnce) {
+    std::remove("ready");
+    std::remove("ids");
     CHILD_PROCESS parent({staged_file("ipc_child"), "run_chaining_handler", TREE},
                          {.time_limit = std::chrono::seconds(20)});
     ASSERT_TRUE(wait_until(tree_is_ready));

@@ -292,6 +292,10 @@ TEST(XmlDom, RefusesARepeatedAttributeInItsFirstParseToo) {
 // Stops a parse at its first fatal error, as callers of Xerces-C do, by throwing what it is told.
 class THROWING_HANDLER : public XML_ERROR_HANDLER {
 public:
+    void error(const xercesc::SAXParseException& problem) override {
+        XML_ERROR_HANDLER::error(problem);
+        throw problem;
+    }
     void fatalError(const xercesc::SAXParseException& problem) override {
         XML_ERROR_HANDLER::fatalError(problem);
         throw problem;
@@ -306,6 +310,30 @@ TEST_F(XmlParse, ADomParseTellsAHandlerThatThrowsOnceAndThrowsNothing) {
     EXPECT_EQ(errors.get_fatal_error_count(), 1U);
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->getDocumentElement()->getChildElementCount(), 1U);
+}
+
+// Refusals of our own reach such a handler as the parser's errors do, and it stops nothing that has not stopped.
+TEST_F(XmlParse, ADomParseTellsAHandlerThatThrowsOfARefusalOnce) {
+    const std::string bomb =
+        "<!DOCTYPE r [<!ENTITY e '" + std::string(10'000, 'x') + "'>]><r a='" + repeat("&e;", 36'000) + "'/>";
+    for (const std::string& document : {repeat("<a>", 10'001) + repeat("</a>", 10'001), bomb}) {
+        SCOPED_TRACE(document.substr(0, 30));
+        write_file("in.xml", document);
+        THROWING_HANDLER errors;
+        EXPECT_NO_THROW(m_dom.xml_parse_dom("in.xml", false, nullptr, &errors));
+        EXPECT_EQ(errors.get_fatal_error_count(), 1U);
+    }
+    // An error that the handler throws is not told again as a fatal one.
+    write_file("in.xml", "<list><n>x</n></list>");
+    THROWING_HANDLER errors;
+    EXPECT_NO_THROW(m_dom.xml_parse_dom("in.xml", false, m_schema.c_str(), &errors));
+    EXPECT_EQ(errors.get_error_count() + errors.get_fatal_error_count(), 1U);
+
+    // A parser that ran out of memory is replaced whatever its handler did.
+    write_file("in.xml", "<r a='b'/>");
+    const xercesc::DOMDocument* tree = m_dom.xml_parse_dom("in.xml", false);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(std::u16string_view(tree->getDocumentElement()->getAttribute(u"a")), u"b");
 }
 
 class ITEM_HANDLER : public XML_RECORDER {
