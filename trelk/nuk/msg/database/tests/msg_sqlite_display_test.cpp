@@ -525,13 +525,12 @@ TEST(SqliteDisplay, AFullQueueOfAWriterThatFailsStopsHoldingItsPosters) {
               "10000|10000\n");
 }
 
-// A program whose database is an earlier run's file, which its owner has made read-only: the program says on its
-// console, once, that its messages are not stored and which file that is, and the earlier rows stay as they were.
+// A program whose database is an earlier run's file, which its owner has made read-only or put in a read-only
+// directory: the program says on its console, once, that its messages are not stored, which file that is and that what
+// it holds is an earlier run's; the earlier rows stay as they were.
 TEST(SqliteDisplay, AProgramThatCannotWriteAReadOnlyEarlierFileSaysSo) {
     ASSERT_EQ(geteuid(), 0U) << "the trial needs the superuser, who may write any file";
     static constexpr uid_t USER = 2000;
-    std::filesystem::create_directory("own");
-    ASSERT_EQ(chown("own", USER, USER), 0);
     for (const char* above : {".", ".."}) {
         std::filesystem::permissions(above, std::filesystem::perms::group_exec | std::filesystem::perms::others_exec,
                                      std::filesystem::perm_options::add);
@@ -559,30 +558,48 @@ TEST(SqliteDisplay, AProgramThatCannotWriteAReadOnlyEarlierFileSaysSo) {
             }));
         });
     };
-    const CHILD_RESULT first = run(100, std::chrono::milliseconds(0));
-    ASSERT_EQ(first.exit_code, 0) << first.err;
-    ASSERT_EQ(chmod("own/top.zmsgdb", 0444), 0);
+    const struct {
+        mode_t file_mode;
+        mode_t directory_mode;
+        const char* reason;
+    } cases[] = {
+        {0444, 0755, "the file is read-only"},
+        {0644, 0555, "its directory is read-only"},
+    };
+    for (const auto& trial : cases) {
+        SCOPED_TRACE(trial.reason);
+        std::filesystem::remove_all("own");
+        std::filesystem::create_directory("own");
+        ASSERT_EQ(chown("own", USER, USER), 0);
+        const CHILD_RESULT first = run(100, std::chrono::milliseconds(0));
+        ASSERT_EQ(first.exit_code, 0) << first.err;
+        ASSERT_EQ(chmod("own/top.zmsgdb", trial.file_mode), 0);
+        ASSERT_EQ(chmod("own", trial.directory_mode), 0);
 
-    for (const auto wait : {std::chrono::milliseconds(0), std::chrono::milliseconds(1000)}) {
-        const CHILD_RESULT second = run(50, wait);
-        EXPECT_EQ(second.exit_code, 0) << second.err;
-        std::string warnings;
-        std::istringstream lines(second.out);
-        for (std::string line; std::getline(lines, line);) {
-            if (!line.starts_with("Warning: run of")) {
-                warnings += line + '\n';
+        for (const auto wait : {std::chrono::milliseconds(0), std::chrono::milliseconds(1000)}) {
+            const CHILD_RESULT second = run(50, wait);
+            EXPECT_EQ(second.exit_code, 0) << second.err;
+            std::string warnings;
+            std::istringstream lines(second.out);
+            for (std::string line; std::getline(lines, line);) {
+                if (!line.starts_with("Warning: run of")) {
+                    warnings += line + '\n';
+                }
             }
+            EXPECT_EQ(warnings, std::string("Warning: The message database top.zmsgdb cannot be written (") +
+                                    trial.reason +
+                                    "), and what it holds is from an earlier run; the messages of this run are not "
+                                    "stored while it stays so.\n");
+            EXPECT_EQ(
+                output_of({"sqlite3", "own/top.zmsgdb",
+                           "SELECT count(*), sum(text LIKE 'run of 100:%') FROM messages WHERE type = 'Warning'"}),
+                "100|100\n");
+            struct stat status {};
+            ASSERT_EQ(stat("own/top.zmsgdb", &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, trial.file_mode);
+            EXPECT_EQ(status.st_uid, USER);
         }
-        EXPECT_EQ(warnings,
-                  "Warning: The message database top.zmsgdb cannot be written: it is read-only, and what it holds is "
-                  "from an earlier run; the messages of this run are not stored while it stays so.\n");
-        EXPECT_EQ(output_of({"sqlite3", "own/top.zmsgdb",
-                             "SELECT count(*), sum(text LIKE 'run of 100:%') FROM messages WHERE type = 'Warning'"}),
-                  "100|100\n");
-        struct stat status {};
-        ASSERT_EQ(stat("own/top.zmsgdb", &status), 0);
-        EXPECT_EQ(status.st_mode & 07777, 0444);
-        EXPECT_EQ(status.st_uid, USER);
+        ASSERT_EQ(chmod("own", 0755), 0);
     }
 }
 
