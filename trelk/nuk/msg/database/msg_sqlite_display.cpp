@@ -107,6 +107,15 @@ bool MSG_SQLITE_DISPLAY::create_database() {
         print_debug_output_with_argument(CREATION_FAILED, msg_sqlite_status_string(status));
         print_debug_output_with_argument("Database file was : %s", file.c_str());
     }
+    // Only a file that is already there can refuse to be emptied: its rows are an earlier run's, and nobody must take
+    // them for this one's. A missing directory, by contrast, may yet be made, and is told of at the stop.
+    if (status == SQLITE_READONLY && !is_in_memory()) {
+        const char* reason = access(target.c_str(), W_OK) != 0 ? "the file is read-only" : "its directory is read-only";
+        tell_once(
+            gen_format_guard("The message database %s cannot be written (%s), and what it holds is from an "
+                             "earlier run; the messages of this run are not stored while it stays so.",
+                             file.c_str(), reason));
+    }
     return status == SQLITE_OK;
 }
 
