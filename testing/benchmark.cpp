@@ -1,5 +1,7 @@
 #include "testing/benchmark.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -81,7 +83,10 @@ struct ROUND {
     std::optional<std::string> failure;
 };
 
-ROUND run_round(const BENCHMARK_BODY& body) {
+ROUND run_round(const BENCHMARK_BODY& body, ROUND_START start) {
+    if (start == ROUND_START::CACHE_WRITTEN_BACK) {
+        sync();
+    }
     benchmark::ClearRegisteredBenchmarks();
     benchmark::RegisterBenchmark("case", body)->UseRealTime()->MinTime(0.1);
     TIME_COLLECTOR collector;
@@ -113,17 +118,17 @@ std::string time_text(double seconds) {
 }
 
 // The sides take turns going first, so that neither always finds the caches warm or the machine in a busy spell.
-MEASUREMENT compare(const BENCHMARK_BODY& ours, const std::vector<BENCHMARK_BODY>& baselines) {
+MEASUREMENT compare(const BENCHMARK_BODY& ours, const std::vector<BENCHMARK_BODY>& baselines, ROUND_START start) {
     std::vector<double> our_times;
     std::vector<double> baseline_times;
     std::vector<double> ratios;
     for (int round = 0; round < ROUNDS; ++round) {
         std::optional<ROUND> our_round;
         double fastest_baseline = UNMEASURED;
-        const auto run_ours = [&] { our_round = run_round(ours); };
+        const auto run_ours = [&] { our_round = run_round(ours, start); };
         const auto run_baselines = [&] {
             for (const BENCHMARK_BODY& baseline : baselines) {
-                const ROUND baseline_round = run_round(baseline);
+                const ROUND baseline_round = run_round(baseline, start);
                 if (baseline_round.failure) {
                     throw std::runtime_error("baseline: " + *baseline_round.failure);
                 }
@@ -183,17 +188,18 @@ bool files_have_same_content(const std::string& one, const std::string& other) {
     return first.eof() && second.eof();
 }
 
-RATIO_CASE::RATIO_CASE(std::string name, double target, BENCHMARK_BODY ours, BENCHMARK_BODY baseline)
-    : RATIO_CASE(std::move(name), target, std::move(ours), std::vector{std::move(baseline)}) {}
+RATIO_CASE::RATIO_CASE(std::string name, double target, BENCHMARK_BODY ours, BENCHMARK_BODY baseline, ROUND_START start)
+    : RATIO_CASE(std::move(name), target, std::move(ours), std::vector{std::move(baseline)}, start) {}
 
-RATIO_CASE::RATIO_CASE(std::string name, double target, BENCHMARK_BODY ours, std::vector<BENCHMARK_BODY> baselines) {
-    cases().push_back({std::move(name), target, [=] { return compare(ours, baselines); }});
+RATIO_CASE::RATIO_CASE(std::string name, double target, BENCHMARK_BODY ours, std::vector<BENCHMARK_BODY> baselines,
+                       ROUND_START start) {
+    cases().push_back({std::move(name), target, [=] { return compare(ours, baselines, start); }});
 }
 
 OWN_RATIO_CASE::OWN_RATIO_CASE(std::string name, std::string reference, double target, BENCHMARK_BODY ours,
-                               BENCHMARK_BODY ours_for_reference) {
+                               BENCHMARK_BODY ours_for_reference, ROUND_START start) {
     const std::vector<BENCHMARK_BODY> references{std::move(ours_for_reference)};
-    cases().push_back({name + " / ours " + reference, target, [=] { return compare(ours, references); }});
+    cases().push_back({name + " / ours " + reference, target, [=] { return compare(ours, references, start); }});
 }
 
 LIMIT_CASE::LIMIT_CASE(std::string name, double limit, std::string unit, std::function<double()> measure) {

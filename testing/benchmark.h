@@ -19,20 +19,27 @@ namespace brenvox_testing {
 
 using BENCHMARK_BODY = std::function<void(benchmark::State&)>;
 
+// What each side's round starts from. When the sides write files, every round starts with the page cache written
+// back (outside the timing): otherwise the dirty pages that one side leaves are written during the next side's
+// fsync, and the side that syncs pays for the one that does not.
+enum class ROUND_START { AS_IT_IS, CACHE_WRITTEN_BACK };
+
 // Our time for an iteration, divided by the baseline's, must not exceed the target: "five times faster" is 0.2.
 // Times are wall-clock. In each round ours and the baselines run one after the other, in turns: ours first in one
 // round, last in the next. A round's ratio is ours over the fastest baseline of that round; the case's is the median
 // of the rounds' ratios.
 struct RATIO_CASE {
-    RATIO_CASE(std::string name, double target, BENCHMARK_BODY ours, BENCHMARK_BODY baseline);
-    RATIO_CASE(std::string name, double target, BENCHMARK_BODY ours, std::vector<BENCHMARK_BODY> baselines);
+    RATIO_CASE(std::string name, double target, BENCHMARK_BODY ours, BENCHMARK_BODY baseline,
+               ROUND_START start = ROUND_START::AS_IT_IS);
+    RATIO_CASE(std::string name, double target, BENCHMARK_BODY ours, std::vector<BENCHMARK_BODY> baselines,
+               ROUND_START start = ROUND_START::AS_IT_IS);
 };
 
 // Ours against ours: how the time grows with ten times the work, or what a setting costs. It is measured as a
 // ratio case, and its row says that the baseline is our own code ("<name> / ours at one tenth").
 struct OWN_RATIO_CASE {
     OWN_RATIO_CASE(std::string name, std::string reference, double target, BENCHMARK_BODY ours,
-                   BENCHMARK_BODY ours_for_reference);
+                   BENCHMARK_BODY ours_for_reference, ROUND_START start = ROUND_START::AS_IT_IS);
 };
 
 // A figure without a baseline (memory, a share of a core, a file's size) must not exceed the limit. It is measured

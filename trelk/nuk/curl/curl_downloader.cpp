@@ -130,12 +130,11 @@ long CURL_DOWNLOADER::download_one_file(const std::string& url, const std::strin
 
 void CURL_DOWNLOADER::prepare_download(void* handle, const std::string& full_url, const std::string& ca_bundle,
                                        CURL_PROGRESS_DATA* record) {
-    const std::string bundle = FIO_FILE_SYSTEM::is_regular_file(ca_bundle) ? ca_bundle : default_ca_bundle();
-    if (!FIO_FILE_SYSTEM::is_regular_file(bundle)) {
-        // Verification stays on, so that an https transfer fails.
-        curl_debug("could not find CA info file; cannot verify SSL peer");
+    if (!ca_bundle.empty() && FIO_FILE_SYSTEM::is_regular_file(ca_bundle)) {
+        prepare_handle(handle, ca_bundle);
+    } else {
+        prepare_handle(handle, checked_default_ca_bundle());
     }
-    prepare_handle(handle, bundle);
 
     const CURL_EASY easy(binding(), handle);
     easy.follow_redirects();
@@ -154,6 +153,19 @@ void CURL_DOWNLOADER::prepare_download(void* handle, const std::string& full_url
         easy.set_function(CURLOPT_XFERINFOFUNCTION, m_callback);
         easy.set_pointer(CURLOPT_XFERINFODATA, record);
     }
+}
+
+// Looked up and checked once for the downloader's life rather than once a file: a small file costs few system calls
+// beside it.
+const std::string& CURL_DOWNLOADER::checked_default_ca_bundle() {
+    std::call_once(m_default_ca_bundle_found, [this] {
+        m_default_ca_bundle = default_ca_bundle();
+        if (!FIO_FILE_SYSTEM::is_regular_file(m_default_ca_bundle)) {
+            // Verification stays on, so that an https transfer fails.
+            curl_debug("could not find CA info file; cannot verify SSL peer");
+        }
+    });
+    return m_default_ca_bundle;
 }
 
 long CURL_DOWNLOADER::transfer(const QUEUED_FILE& file, const std::string& ca_bundle) {

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <deque>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "trelk/nuk/curl/curl_connection.h"
@@ -80,6 +82,7 @@ private:
     long transfer(const QUEUED_FILE& file, const std::string& ca_bundle);
     void prepare_download(void* handle, const std::string& full_url, const std::string& ca_bundle,
                           CURL_PROGRESS_DATA* record);
+    const std::string& checked_default_ca_bundle();
 
     THR_STD_MUTEX m_mutex;
     std::deque<QUEUED_FILE> m_queue BRENVOX_GUARDED_BY(m_mutex);
@@ -90,4 +93,6 @@ private:
     std::atomic<int> m_running_workers = 0;
     CURL_TRANSFER_CALLBACK m_callback = nullptr;
     long m_connect_timeout;
+    std::once_flag m_default_ca_bundle_found;
+    std::string m_default_ca_bundle;  // set once, under the flag
 };

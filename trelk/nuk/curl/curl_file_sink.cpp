@@ -46,6 +46,9 @@ CURL_FILE_SINK::CURL_FILE_SINK(const CURL_EASY& easy, const std::string& path, c
 }
 
 int64_t CURL_FILE_SINK::file_size() const {
+    if (m_size_written) {
+        return *m_size_written;
+    }
     struct stat status {};
     return osi_status64(m_path.c_str(), &status) == 0 ? status.st_size : 0;
 }
@@ -68,6 +71,8 @@ CURL_FILE_SINK::VERDICT CURL_FILE_SINK::receive() {
     if (m_write_error != 0) {
         return {CURLE_WRITE_ERROR, osi_error_text(m_write_error)};
     }
+    // Every byte taken was written and the file closed cleanly, so its size is known without asking the disk again.
+    m_size_written = m_position + m_received;
     if (m_refusal) {
         return *m_refusal;  // libcurl saw only that the writing stopped
     }

@@ -97,17 +97,34 @@ size_t after_last_block_end(std::string_view text) {
     return end == 0 ? std::string_view::npos : end;
 }
 
-// Where the whole blocks of a file of the size end, given where its last end of a block ends, before its size, and the
-// character there: what follows them is a torn block of ours only when it begins with a session line.
-uint64_t whole_blocks_end(uint64_t after_end, uint64_t size, char next) {
-    return next == '[' ? after_end : size;
+// A block is appended in one write, so what a flush that was killed, or that met a full disk and could not take back
+// what it had written, leaves after the last whole block begins with a session line and ends inside a line: that is
+// torn and is cut away. A tail that ends in a line feed is whole lines, written by hand or a last block whose empty
+// lines an editor took away, and is kept, as is anything that does not begin with a session line.
+bool is_torn(char first, char last) {
+    return first == '[' && last != '\n';
 }
 
-// The same for a file's whole text.
-size_t whole_blocks_of(std::string_view text) {
+// Where what a reader takes of a file's whole text ends.
+size_t kept_of(std::string_view text) {
     const size_t found = after_last_block_end(text);
     const size_t whole = found == std::string_view::npos ? 0 : found;
-    return whole < text.size() ? whole_blocks_end(whole, text.size(), text[whole]) : text.size();
+    return whole < text.size() && is_torn(text[whole], text.back()) ? whole : text.size();
+}
+
+// What a kept tail lacks to end as a block does, given the last bytes of the file: its empty lines, with the line ends
+// that the file's last line has.
+std::string completion_of(std::string_view last) {
+    const bool returns = last.ends_with("\r\n");
+    const std::string_view line_end = returns ? "\r\n" : "\n";
+    const std::string_view block_end = returns ? RETURNS_BLOCK_END : BLOCK_END;
+    std::string ending(last);
+    std::string completion;
+    while (!ending.ends_with(block_end)) {
+        ending += line_end;
+        completion += line_end;
+    }
+    return completion;
 }
 
 bool read_exactly(int descriptor, uint64_t position, std::string& bytes) {
@@ -115,10 +132,16 @@ bool read_exactly(int descriptor, uint64_t position, std::string& bytes) {
     return count && *count == bytes.size();
 }
 
-// Where the whole blocks of a results file end. A flush that was killed, or that met a full disk and could not take
-// back what it had written, leaves part of a block after them, which begins with a session line; anything else there
-// is no torn block of ours and is kept. Nothing when the file cannot be read.
-std::optional<uint64_t> end_of_whole_blocks(int descriptor, uint64_t size) {
+// What a flush does to the end of a results file before it appends: the length to cut it to, and the empty lines to
+// write before the block so that a kept tail ends as a block does. Once completed, a tail is a block of its own, and a
+// torn block after it takes nothing of it.
+struct TAIL {
+    uint64_t keep;
+    std::string completion;
+};
+
+// The same for an open results file, reading no more than its end. Nothing when the file cannot be read.
+std::optional<TAIL> tail_of(int descriptor, uint64_t size) {
     std::string piece;
     uint64_t whole = 0;
     for (uint64_t end = size; end > 0;) {
@@ -134,18 +157,29 @@ std::optional<uint64_t> end_of_whole_blocks(int descriptor, uint64_t size) {
         }
         end = start;
     }
+    if (whole == 0 && size >= BYTE_ORDER_MARK.size()) {
+        std::string mark(BYTE_ORDER_MARK.size(), '\0');
+        if (!read_exactly(descriptor, 0, mark)) {
+            return std::nullopt;
+        }
+        whole = mark == BYTE_ORDER_MARK ? mark.size() : 0;
+    }
     if (whole == size) {
-        return size;
+        return TAIL{size, {}};
     }
     std::string first(1, '\0');
-    if (!read_exactly(descriptor, whole, first)) {
+    std::string last(std::min<uint64_t>(size, RETURNS_BLOCK_END.size()), '\0');
+    if (!read_exactly(descriptor, whole, first) || !read_exactly(descriptor, size - last.size(), last)) {
         return std::nullopt;
     }
-    return whole_blocks_end(whole, size, first[0]);
+    if (is_torn(first[0], last.back())) {
+        return TAIL{whole, {}};
+    }
+    return TAIL{size, completion_of(last)};
 }
 
 // The file by whatever name it has, without creating another user's file anew: in a sticky directory the kernel may
-// refuse a creating open of a file that exists. Read access is needed only to find a torn tail.
+// refuse a creating open of a file that exists. Read access is needed only to look at the file's tail.
 OSI_DESCRIPTOR open_results(const std::string& native, bool& readable) {
     // A pipe opened for reading as well would take the block even without a reader, and lose it when closed.
     if (const auto present = osi_status_at(OSI_CURRENT_DIRECTORY, native, OSI_LINKS::FOLLOW);
@@ -175,8 +209,8 @@ OSI_DESCRIPTOR open_results(const std::string& native, bool& readable) {
 }
 
 // Appends the block in place, as a log does: under a lock on the open file, which every name of it shares, after a
-// torn tail has been cut back to the whole blocks, in one write that is synced, and cut back again when it fails. A
-// pipe, a terminal or the process's own standard output is only written to.
+// torn tail has been cut back to the whole blocks and a kept one completed, in one write that is synced, and cut back
+// again when it fails. A pipe, a terminal or the process's own standard output is only written to.
 bool append_whole(const char* name, const std::string& block) {
     const std::string native = osi_native_path(name);
     if (std::optional<OSI_DESCRIPTOR> own = osi_own_descriptor_named(native)) {
@@ -203,15 +237,15 @@ bool append_whole(const char* name, const std::string& block) {
         return false;
     }
     const uint64_t size = static_cast<uint64_t>(locked->st_size);
-    const std::optional<uint64_t> whole = readable ? end_of_whole_blocks(file.get(), size) : size;
-    if (!whole || (*whole != size && !osi_set_size(file.get(), *whole))) {
+    const std::optional<TAIL> tail = readable ? tail_of(file.get(), size) : TAIL{size, {}};
+    if (!tail || (tail->keep != size && !osi_set_size(file.get(), tail->keep))) {
         return false;
     }
-    if (osi_write_all(file.get(), block) && osi_sync(file.get())) {
+    if (osi_write_all(file.get(), tail->completion + block) && osi_sync(file.get())) {
         return true;
     }
     const int error = errno;
-    (void)osi_set_size(file.get(), *whole);
+    (void)osi_set_size(file.get(), tail->keep);
     errno = error;
     return false;
 }
@@ -247,7 +281,7 @@ void TST_TEMPLATE::read_rout_file(const char* name) {
     // A torn block at the end is what a killed flush left, and the next flush cuts it away.
     std::string whole = std::move(text).str();
     drop_byte_order_mark(whole);
-    whole.resize(whole_blocks_of(whole));
+    whole.resize(kept_of(whole));
     std::istringstream in(std::move(whole));
     std::string session;
     for (std::string line; std::getline(in, line);) {

@@ -73,18 +73,27 @@ bool with_curl_program(const std::string& url, const SCRATCH_DIRECTORY& director
     return run_child({"curl", "-sf", "-o", directory / "file", url}).exit_code == 0;
 }
 
+// libcurl alone on as many workers, a new handle for every file as the downloader makes, or one handle a worker
+// that keeps its connection.
+template <bool HANDLE_A_WORKER>
 bool with_bare_libcurl(const std::string& url, const SCRATCH_DIRECTORY& directory) {
     std::atomic<int> next = 0;
     std::atomic<int> succeeded = 0;
     const auto work = [&] {
+        CURL* kept = HANDLE_A_WORKER ? curl_easy_init() : nullptr;
         for (int i = 0; (i = next++) < SMALL_FILES;) {
-            std::FILE* file = std::fopen((directory / std::to_string(i)).c_str(), "wb");
-            CURL* curl = curl_easy_init();
+            std::FILE* file = std::fopen((directory / std::to_string(i)).c_str(), "wbe");
+            CURL* curl = HANDLE_A_WORKER ? kept : curl_easy_init();
             curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
-            succeeded += curl_easy_perform(curl) == CURLE_OK ? 1 : 0;
-            curl_easy_cleanup(curl);
-            std::fclose(file);
+            succeeded += curl_easy_perform(curl) == CURLE_OK && std::fclose(file) == 0 ? 1 : 0;
+            if (!HANDLE_A_WORKER) {
+                curl_easy_cleanup(curl);
+            }
+        }
+        if (kept != nullptr) {
+            curl_easy_cleanup(kept);
         }
     };
     std::list<std::jthread> workers;
@@ -136,13 +145,17 @@ void print_lines(benchmark::State& state) {
 }
 
 const RATIO_CASE large("one file of 1 GiB / bare libcurl", 1.15, fetching("large", 1, with_downloader<1>),
-                       fetching("large", 1, with_bare_download));
+                       fetching("large", 1, with_bare_download), ROUND_START::CACHE_WRITTEN_BACK);
 // curl's own program loses only by its 16 KiB buffer; it stays as a peer.
 const RATIO_CASE large_program("one file of 1 GiB / curl -o", 1.15, fetching("large", 1, with_downloader<1>),
-                               fetching("large", 1, with_curl_program));
-const RATIO_CASE small("1000 small files on 4 workers / bare libcurl", 1.3,
+                               fetching("large", 1, with_curl_program), ROUND_START::CACHE_WRITTEN_BACK);
+const RATIO_CASE small("1000 small files on 4 workers / bare libcurl, a new handle a file", 1.15,
                        fetching("small", SMALL_FILES, with_downloader<SMALL_FILES>),
-                       fetching("small", SMALL_FILES, with_bare_libcurl));
+                       fetching("small", SMALL_FILES, with_bare_libcurl<false>), ROUND_START::CACHE_WRITTEN_BACK);
+// The downloader makes a handle for every file; a kept handle keeps its connection too, which no new one can.
+const RATIO_CASE small_kept("1000 small files on 4 workers / bare libcurl, one handle a worker", 2.5,
+                            fetching("small", SMALL_FILES, with_downloader<SMALL_FILES>),
+                            fetching("small", SMALL_FILES, with_bare_libcurl<true>), ROUND_START::CACHE_WRITTEN_BACK);
 const RATIO_CASE lines("100,000 log lines / fprintf and fflush", 2.5, log_lines, print_lines);
 
 }  // namespace

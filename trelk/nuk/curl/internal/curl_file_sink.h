@@ -34,6 +34,7 @@ public:
 
     bool is_open() const { return m_file != nullptr; }
     int64_t start_position() const { return m_position; }
+    // The file's size on disk; after a clean receive() the size that it left.
     int64_t file_size() const;
 
     // Runs the transfer and closes the file.
@@ -82,6 +83,7 @@ private:
     int64_t m_position = 0;
     int64_t m_received = 0;
     int m_write_error = 0;
+    std::optional<int64_t> m_size_written;  // once the file is closed after a clean transfer
     ANSWER m_answer;
     ADMISSION m_admission;
     std::optional<VERDICT> m_refusal;  // why the transfer was stopped

@@ -99,6 +99,49 @@ void append_values() {
 void write_values() {
     write_to(PDB_ARCHIVE("values"), xfr_values);
 }
+
+// What a careful programmer writes by hand for the same values with the same durability: 1 MiB writes to a file beside
+// the old one, a sync, the rename over it and a sync of the directory.
+void write_values_by_hand() {
+    constexpr size_t BUFFER_VALUES = (1 << 20) / sizeof(int);
+    std::vector<int> buffer;
+    buffer.reserve(BUFFER_VALUES);
+    const int file = open("plain.new", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool written = file >= 0;
+    const auto flush = [&] {
+        const auto size = static_cast<ssize_t>(buffer.size() * sizeof(int));
+        written = written && write(file, buffer.data(), static_cast<size_t>(size)) == size;
+        buffer.clear();
+    };
+    for (int value = 0; value < VALUES; ++value) {
+        buffer.push_back(value);
+        if (buffer.size() == BUFFER_VALUES) {
+            flush();
+        }
+    }
+    flush();
+    written = written && fsync(file) == 0;
+    written = close(file) == 0 && written;
+    written = written && rename("plain.new", "plain") == 0;
+    const int directory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    benchmark::DoNotOptimize(fsync(directory));
+    close(directory);
+    benchmark::DoNotOptimize(written);
+}
+
+bool values_written_by_hand() {
+    write_values_by_hand();
+    const std::string file = brenvox_testing::read_file("plain");
+    if (file.size() != VALUES * sizeof(int)) {
+        return false;
+    }
+    for (int value = 0; value < VALUES; ++value) {
+        if (value_at<int>(file, value * sizeof(int)) != value) {
+            return false;
+        }
+    }
+    return true;
+}
 void read_values() {
     read_from(PDB_ARCHIVE("values"), xfr_values);
 }
@@ -115,11 +158,19 @@ bool values_appended() {
     return appender.values == std::vector{7};
 }
 
-const RATIO_CASE writing_values("write 10 million values", 2,
+const RATIO_CASE writing_values("write 10 million values / written by hand, synced and renamed", 1.1,
                                 timed(
                                     write_values, [] {}, values_read_back),
                                 timed(
-                                    append_values, [] {}, values_appended));
+                                    write_values_by_hand, [] {}, values_written_by_hand),
+                                brenvox_testing::ROUND_START::CACHE_WRITTEN_BACK);
+// A baseline that writes no file at all: what the transfers cost beside the kernel's part.
+const RATIO_CASE writing_values_to_memory("write 10 million values / appended to memory", 4,
+                                          timed(
+                                              write_values, [] {}, values_read_back),
+                                          timed(
+                                              append_values, [] {}, values_appended),
+                                          brenvox_testing::ROUND_START::CACHE_WRITTEN_BACK);
 const RATIO_CASE reading_values("read 10 million values", 2, timed(read_values, write_values, values_read_back),
                                 timed(
                                     append_values, [] {}, values_appended));
@@ -208,14 +259,16 @@ void compress_plain() {
 
 const RATIO_CASE writing_run("write 32 MiB", 1.2, timed(write_run, write_run, run_read_back),
                              timed(
-                                 write_plain, [] {}, plain_read_back));
+                                 write_plain, [] {}, plain_read_back),
+                             brenvox_testing::ROUND_START::CACHE_WRITTEN_BACK);
 const RATIO_CASE reading_run("read 32 MiB", 1.2, timed(read_run, write_run, run_read_back),
                              timed(read_plain, write_plain, plain_read_back));
 const RATIO_CASE compressing_run("write 32 MiB with zstd", 1.2,
                                  timed(
                                      compress_run, [] {}, compressed_run_read_back),
                                  timed(
-                                     compress_plain, [] {}, compressed_plain_read_back));
+                                     compress_plain, [] {}, compressed_plain_read_back),
+                                 brenvox_testing::ROUND_START::CACHE_WRITTEN_BACK);
 
 // ---- Graphs ----
 
@@ -384,6 +437,10 @@ void hand_written_read_into(GRAPH& nodes) {
     close(file);
 }
 
+void hand_written_read() {
+    with_new_graph(hand_written_read_into);
+}
+
 void hand_written_round_trip() {
     hand_written_write();
     with_new_graph(hand_written_read_into);
@@ -400,19 +457,26 @@ const RATIO_CASE writing_graph("write a million objects", 1.5,
                                timed(
                                    write_graph, [] { graph(); }, graph_written),
                                timed(
-                                   walk_graph, [] {}, graph_walked));
-const RATIO_CASE reading_graph("read a million objects", 3, timed(read_graph, write_graph, graph_read_back),
-                               timed(allocate_graph));
-const RATIO_CASE both_ways("a million objects both ways / a hand-written writer and reader", 2,
+                                   walk_graph, [] {}, graph_walked),
+                               brenvox_testing::ROUND_START::CACHE_WRITTEN_BACK);
+const RATIO_CASE reading_graph("read a million objects / a hand-written reader", 2,
+                               timed(read_graph, write_graph, graph_read_back),
+                               timed(hand_written_read, hand_written_write, hand_written_read_back));
+// Allocating the nodes is the least that any reader does.
+const RATIO_CASE reading_graph_allocating("read a million objects / allocating them only", 5,
+                                          timed(read_graph, write_graph, graph_read_back), timed(allocate_graph));
+const RATIO_CASE both_ways("a million objects both ways / a hand-written writer and reader", 1.3,
                            timed(
                                round_trip, [] {}, round_trip_read_back),
                            timed(
-                               hand_written_round_trip, [] {}, hand_written_read_back));
+                               hand_written_round_trip, [] {}, hand_written_read_back),
+                           brenvox_testing::ROUND_START::CACHE_WRITTEN_BACK);
 // Boost's time per object grows with the graph, so this row flatters us; it stays as a peer.
 const RATIO_CASE both_ways_boost("a million objects both ways / Boost serialization", 0.5,
                                  timed(
                                      round_trip, [] {}, round_trip_read_back),
                                  timed(
-                                     boost_round_trip, [] {}, boost_read_back));
+                                     boost_round_trip, [] {}, boost_read_back),
+                                 brenvox_testing::ROUND_START::CACHE_WRITTEN_BACK);
 
 }  // namespace

@@ -1,30 +1,42 @@
 #include "trelk/nuk/pdb/internal/pdb_identity_map.h"
 
-#include <utility>
-
-#include "trelk/nuk/ktl/ktl_hash_lite.h"
-
 namespace {
 
-constexpr unsigned FEWEST_BUCKETS = 60;
+constexpr unsigned FEWEST_SLOT_BITS = 6;
 
 }  // namespace
 
-PDB_IDENTITY_MAP::PDB_IDENTITY_MAP() : m_buckets(ktl_hash_lite_get_next_prime(FEWEST_BUCKETS), END) {}
+PDB_IDENTITY_MAP::PDB_IDENTITY_MAP()
+    : m_slots(size_t{1} << FEWEST_SLOT_BITS, SLOT{nullptr, 0, 0}),
+      m_mask(m_slots.size() - 1),
+      m_shift(64 - FEWEST_SLOT_BITS) {}
 
-uint32_t& PDB_IDENTITY_MAP::insert(const void* address, uint16_t root_index) {
-    auto first_unlinked = static_cast<uint32_t>(m_entries.size());
-    m_entries.push_back({address, END, 0, root_index});
-    if (m_entries.size() > m_buckets.size() * 4 / 5) {
-        m_buckets.assign(ktl_hash_lite_50_percent_increase_size(static_cast<unsigned>(m_buckets.size())), END);
-        first_unlinked = 0;
+PDB_IDENTITY_MAP::SLOT& PDB_IDENTITY_MAP::free_slot_for(const void* address) {
+    size_t place = slot_of(address);
+    while (m_slots[place].address != nullptr) {
+        place = (place + 1) & m_mask;
     }
-    for (uint32_t place = first_unlinked; place < m_entries.size(); ++place) {
-        link(place);
-    }
-    return m_entries.back().id;
+    return m_slots[place];
 }
 
-void PDB_IDENTITY_MAP::link(uint32_t place) {
-    m_entries[place].next = std::exchange(m_buckets[bucket_of(m_entries[place].address)], place);
+uint32_t& PDB_IDENTITY_MAP::insert(SLOT& free_slot, const void* address, uint16_t root_index) {
+    // At most half full, so that a probe ends soon at a free slot.
+    if (2 * (m_used + 1) <= m_slots.size()) {
+        ++m_used;
+        free_slot = {address, 0, root_index};
+        return free_slot.id;
+    }
+    std::vector<SLOT> old(2 * m_slots.size(), SLOT{nullptr, 0, 0});
+    old.swap(m_slots);
+    m_mask = m_slots.size() - 1;
+    --m_shift;
+    for (const SLOT& slot : old) {
+        if (slot.address != nullptr) {
+            free_slot_for(slot.address) = slot;
+        }
+    }
+    ++m_used;
+    SLOT& slot = free_slot_for(address);
+    slot = {address, 0, root_index};
+    return slot.id;
 }

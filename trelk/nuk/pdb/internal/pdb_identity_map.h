@@ -1,42 +1,46 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 // The ids that a writer has given to objects. The key includes the root class, because an object shares its address
-// with its first member. Neighbours in memory fall into neighbouring buckets, which spares the cache.
+// with its first member. An open table of a power-of-two size, probed linearly: a look-up is one multiplication and,
+// mostly, one cache line, where a chained table costs a division and two dependent misses.
 class PDB_IDENTITY_MAP {
 public:
     PDB_IDENTITY_MAP();
 
-    // The object's id, 0 for one that is new. The reference lasts until the next call.
+    // The id of the object at a non-null address, 0 for one that is new. The reference lasts until the next call.
     uint32_t& id_of(const void* address, uint16_t root_index) {
-        for (uint32_t link = m_buckets[bucket_of(address)]; link != END; link = m_entries[link].next) {
-            ENTRY& entry = m_entries[link];
-            if (entry.address == address && entry.root_index == root_index) {
-                return entry.id;
+        for (size_t place = slot_of(address);; place = (place + 1) & m_mask) {
+            SLOT& slot = m_slots[place];
+            if (slot.address == address && slot.root_index == root_index) {
+                return slot.id;
+            }
+            if (slot.address == nullptr) {
+                return insert(slot, address, root_index);
             }
         }
-        return insert(address, root_index);
     }
 
 private:
-    static constexpr uint32_t END = UINT32_MAX;
-
-    struct ENTRY {
-        const void* address;
-        uint32_t next;
+    struct SLOT {
+        const void* address;  // null in a free slot: no object lives there
         uint32_t id;
         uint16_t root_index;
     };
 
-    uint32_t bucket_of(const void* address) const {
-        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address) / sizeof(void*)) %
-               static_cast<uint32_t>(m_buckets.size());
+    // Fibonacci hashing spreads addresses that are a power of two apart, which the identity would pile up.
+    size_t slot_of(const void* address) const {
+        constexpr uint64_t GOLDEN = 0x9E3779B97F4A7C15;
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(address) * GOLDEN) >> m_shift);
     }
-    uint32_t& insert(const void* address, uint16_t root_index);
-    void link(uint32_t place);
+    uint32_t& insert(SLOT& free_slot, const void* address, uint16_t root_index);
+    SLOT& free_slot_for(const void* address);
 
-    std::vector<uint32_t> m_buckets;
-    std::vector<ENTRY> m_entries;
+    std::vector<SLOT> m_slots;
+    size_t m_mask = 0;
+    unsigned m_shift = 0;
+    size_t m_used = 0;
 };

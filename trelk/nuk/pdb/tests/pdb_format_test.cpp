@@ -3,6 +3,7 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "testing/child_process.h"
 #include "testing/files.h"
@@ -44,6 +45,43 @@ TEST(PdbFormat, AnIndependentReaderFindsTheSameGraphUnderEveryCodec) {
         EXPECT_EQ(circle.layer->top, circle.next);
         EXPECT_NE(dynamic_cast<SQUARE*>(dynamic_cast<SQUARE&>(*circle.next).inner), nullptr);
     }
+}
+
+// Enough objects, and enough references back to them, that the writer's table of ids grows many times over; objects
+// are reached through their first and their second base, and a layer shares no address with its circle.
+TEST(PdbFormat, ManySharedObjectsComeBackLinkedAsTheyWere) {
+    constexpr size_t CIRCLES = 5000;
+    constexpr size_t LAYERS = 300;
+    std::vector<CIRCLE> circles(CIRCLES);
+    std::vector<LAYER> layers(LAYERS);
+    for (size_t i = 0; i < CIRCLES; ++i) {
+        circles[i].next = &circles[(i + 1) % CIRCLES];
+        circles[i].label = &circles[i * 7919 % CIRCLES];
+        circles[i].layer = &layers[i % LAYERS];
+        circles[i].size = static_cast<int16_t>(i % 1000);
+    }
+    for (size_t i = 0; i < LAYERS; ++i) {
+        layers[i].number = static_cast<int32_t>(i);
+        layers[i].top = &circles[i * 13 % CIRCLES];
+    }
+    SHAPE* root = &circles[0];
+    const std::string file = write_segment([&](ODB_SEGMENT& segment) { pdb_xfr(segment, root); });
+
+    CHUNKS chunks;
+    std::vector<CIRCLE*> read{&dynamic_cast<CIRCLE&>(*read_drawing(file, chunks))};
+    while (read.size() < CIRCLES) {
+        read.push_back(&dynamic_cast<CIRCLE&>(*read.back()->next));
+    }
+    ASSERT_EQ(read.back()->next, read.front());
+    std::map<const LAYER*, int32_t> layer_numbers;
+    for (size_t i = 0; i < CIRCLES; ++i) {
+        ASSERT_EQ(read[i]->label, static_cast<LABEL*>(read[i * 7919 % CIRCLES])) << i;
+        ASSERT_EQ(read[i]->size, static_cast<int16_t>(i % 1000)) << i;
+        ASSERT_EQ(read[i]->layer->number, static_cast<int32_t>(i % LAYERS)) << i;
+        ASSERT_EQ(read[i]->layer->top, read[i % LAYERS * 13 % CIRCLES]) << i;
+        layer_numbers.emplace(read[i]->layer, read[i]->layer->number);
+    }
+    EXPECT_EQ(layer_numbers.size(), LAYERS);  // each layer read once, however often it is shared
 }
 
 TEST(PdbFormat, BodiesAroundTheBufferSizeComeBack) {

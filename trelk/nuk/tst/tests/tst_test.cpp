@@ -123,12 +123,23 @@ std::string last_of_whole_blocks(const std::string& file, const std::string& fir
     return results.compare(results.size() - size, size, block_of(first)) == 0 ? "the first value" : "the second value";
 }
 
-// What a reader takes of the results: a torn block at the end is what a killed flush leaves, until the next flush cuts
-// it away.
-std::string without_torn_tail(const std::string& results) {
+// What a reader takes of the results: a torn block at the end, one that ends inside a line, is what a killed flush
+// leaves, until the next flush cuts it away; a tail of whole lines is kept, and the next flush completes its empty
+// lines.
+std::string as_read(const std::string& results) {
     const size_t end = results.rfind("\n\n\n");
     const size_t whole = end == std::string::npos ? 0 : end + 3;
-    return whole < results.size() && results[whole] == '[' ? results.substr(0, whole) : results;
+    if (whole == results.size()) {
+        return results;
+    }
+    if (results[whole] == '[' && !results.ends_with('\n')) {
+        return results.substr(0, whole);
+    }
+    std::string completed = results;
+    while (!completed.ends_with("\n\n\n")) {
+        completed += '\n';
+    }
+    return completed;
 }
 
 TEST(Regtest, AKilledFlushLeavesOnlyWholeBlocks) {
@@ -143,14 +154,20 @@ TEST(Regtest, AKilledFlushLeavesOnlyWholeBlocks) {
         .save = [&](bool next) { (void)flush(next ? new_value : old_value); },
         .read =
             [&] {
-                write_file("taken.rout", without_torn_tail(read_file("reg.rout")));
+                write_file("taken.rout", as_read(read_file("reg.rout")));
                 return last_of_whole_blocks("taken.rout", old_value, new_value);
             },
         .directory = ".",
         .is_work_file = [](const std::string& name) { return name != "taken.rout"; },
         // The next flush of another process cuts a torn block away, appends a whole one, and does not wait.
         .save_after_reading =
-            [&] { return flush(old_value) && without_torn_tail(read_file("reg.rout")) == read_file("reg.rout"); },
+            [&] {
+                if (!flush(old_value)) {
+                    return false;
+                }
+                const std::string results = read_file("reg.rout");
+                return results.ends_with(block_of(old_value)) && as_read(results) == results;
+            },
     };
     tst_set_regtest_mode(true);
     const STORE_FIGURES figures = kill_saves(results, 100, std::chrono::seconds(5));
@@ -279,40 +296,65 @@ TEST(Regtest, AByteOrderMarkHidesNoSession) {
     EXPECT_EQ(read_file("read.rout"), block_of("1"));
 }
 
-// A torn block of ours at the end is cut away before the next one; what another writer left there stays.
-TEST(Regtest, AFlushCutsOnlyATornBlock) {
+// What a flush and a reader make of the end of a results file. A block is appended in one write, so what a killed flush
+// leaves ends inside a line and is cut away; a tail of whole lines, such as lines written by hand or a last block whose
+// empty lines an editor took away, is true data: a flush completes it with the empty lines it lacks and keeps it.
+TEST(Regtest, AFlushCutsOnlyATailThatEndsInsideALine) {
+    const std::string mark = "\xEF\xBB\xBF";
     const struct {
         std::string before;
-        std::string after;
+        std::string after;  // once a flush of "new" has appended its block
+        std::string read;   // what a reader takes of the file before, as a flush writes it again
     } cases[] = {
-        {"", block_of("new")},
-        {"[s]\nk = hal", block_of("new")},
-        {block_of("old") + "[s]\nk = hal", block_of("old") + block_of("new")},
-        {block_of("old") + "[s]\nk = 1\n\n[t]\n", block_of("old") + block_of("new")},
-        {"by hand = 1\n", "by hand = 1\n" + block_of("new")},
-        {block_of("old") + "note\n", block_of("old") + "note\n" + block_of("new")},
-        // Blocks with carriage returns, as an editor or another system writes them, are whole.
-        {"[s]\r\nk = 1\r\n\r\n\r\n", "[s]\r\nk = 1\r\n\r\n\r\n" + block_of("new")},
-        {"[s]\r\nk = 1\r\n\r\n\r\n[s]\nk = hal", "[s]\r\nk = 1\r\n\r\n\r\n" + block_of("new")},
+        {"", block_of("new"), ""},
+        {mark, mark + block_of("new"), ""},
+        // Torn in a line.
+        {"[s]\nk = hal", block_of("new"), ""},
+        {block_of("old") + "[s]\nk = hal", block_of("old") + block_of("new"), block_of("old")},
+        {mark + "[s]\nk = hal", mark + block_of("new"), ""},
+        // Whole lines: by hand, or a block whose last empty lines are gone.
+        {"[Notes]\nhand written line\n", "[Notes]\nhand written line\n\n\n" + block_of("new"),
+         "[Notes]\nhand written line = \n\n\n"},
+        {block_of("old") + "[s]\nk = last\n", block_of("old") + "[s]\nk = last\n\n\n" + block_of("new"),
+         "[s]\nk = old\nk = last\n\n\n"},
+        {block_of("old") + "[s]\nk = 1\n\n[t]\n", block_of("old") + "[s]\nk = 1\n\n[t]\n\n\n" + block_of("new"),
+         "[s]\nk = old\nk = 1\n\n\n"},
+        {"by hand = 1\n", "by hand = 1\n\n\n" + block_of("new"), ""},
+        {block_of("old") + "note", block_of("old") + "note\n\n\n" + block_of("new"), "[s]\nk = old\nnote = \n\n\n"},
+        {mark + "[s]\nk = 1\n", mark + "[s]\nk = 1\n\n\n" + block_of("new"), block_of("1")},
+        // Carriage returns, as an editor or another system writes them.
+        {"[s]\r\nk = 1\r\n\r\n\r\n", "[s]\r\nk = 1\r\n\r\n\r\n" + block_of("new"), block_of("1")},
+        {"[s]\r\nk = 1\r\n", "[s]\r\nk = 1\r\n\r\n\r\n" + block_of("new"), block_of("1")},
+        {"[s]\r\nk = 1\r\n\r\n\r\n[s]\nk = hal", "[s]\r\nk = 1\r\n\r\n\r\n" + block_of("new"), block_of("1")},
+        {"[s]\r\nk = 1\r\n\r\n\r\n[s]\r\nk = 2\r", "[s]\r\nk = 1\r\n\r\n\r\n" + block_of("new"), block_of("1")},
     };
     tst_set_regtest_mode(true);
-    for (const auto& [before, after] : cases) {
+    int reads = 0;
+    for (const auto& [before, after, read] : cases) {
+        SCOPED_TRACE(testing::PrintToString(before));
         write_file("reg.rout", before);
+        tst_set_rout_filename("reg.rout", false);
         tst_set_value("s", "k", "new");
         EXPECT_TRUE(tst_flush_rout());
-        EXPECT_EQ(read_file("reg.rout"), after) << before;
+        EXPECT_EQ(read_file("reg.rout"), after);
+
+        write_file("before.rout", before);
+        const std::string again = "read" + std::to_string(++reads) + ".rout";
+        tst_set_rout_filename(again.c_str(), false);
+        TST_TEMPLATE reader;
+        reader.read_rout_file("before.rout");
+        EXPECT_TRUE(reader.flush_tst_file());
+        EXPECT_EQ(read_file(again), read);
     }
-    // A reader leaves a torn block alone as well.
-    write_file("torn.rout", block_of("old") + "[s]\nk = hal");
-    tst_set_rout_filename("read.rout", false);
-    tst_read_rout_file("torn.rout");
-    EXPECT_TRUE(tst_flush_rout());
-    EXPECT_EQ(read_file("read.rout"), block_of("old"));
-    write_file("returns.rout", "[s]\r\nk = 1\r\n\r\n\r\n");
-    tst_set_rout_filename("read_returns.rout", false);
-    tst_read_rout_file("returns.rout");
-    EXPECT_TRUE(tst_flush_rout());
-    EXPECT_EQ(read_file("read_returns.rout"), block_of("1"));
+    // Once completed, a hand-written tail is a block of its own, and a torn block after it takes nothing of it.
+    write_file("reg.rout", "[Notes]\nhand written line\n");
+    tst_set_rout_filename("reg.rout", false);
+    tst_set_value("s", "k", "new");
+    ASSERT_TRUE(tst_flush_rout());
+    write_file("reg.rout", read_file("reg.rout") + "[s]\nk = hal");
+    tst_set_value("s", "k", "newer");
+    ASSERT_TRUE(tst_flush_rout());
+    EXPECT_EQ(read_file("reg.rout"), "[Notes]\nhand written line\n\n\n" + block_of("new") + block_of("newer"));
 }
 
 // A flush appends to the file that is there and reads no more of it than its end, however long the file is.
