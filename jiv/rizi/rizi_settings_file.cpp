@@ -22,7 +22,7 @@
 #include "trelk/nuk/osi/osi_native_file.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
-#include "trelk/nuk/thr/thr_interprocess_mutex.h"
+#include "trelk/nuk/thr/thr_file_mutex.h"
 #include "trelk/nuk/tst/tst_main.h"
 #include "trelk/nuk/ver/ver_build.h"
 
@@ -216,13 +216,13 @@ std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path, RIZI_STOR
 }
 
 int rizi_save_settings(const std::string& path, const std::vector<RIZI_CHANGE>& changes, RIZI_VALUES& saved) {
-    // Every name of the file, through links to it or to its directory, leads to one lock beside the file itself. A
-    // lock file that its owner left behind is taken at once: the lock dies with its process. A pipe or a device is
-    // not read, so there is nothing to guard, and its directory (such as /dev) may not take a lock file.
+    // Every name of the file, through links to it or to its directory or hard links, leads to one lock; it dies with
+    // its process. A pipe or a device is not read, so there is nothing to guard, and its directory (such as /dev) may
+    // not take a lock file.
     const std::string behind = FIO_FILE_REPLACEMENT::file_behind(path);
     struct stat status {};
     const bool in_place = FIO_FILE_SYSTEM::status(behind, &status) && !S_ISREG(status.st_mode);
-    THR_IP_MUTEX_OBJ savers(behind.c_str());
+    THR_IP_FILE_MUTEX_OBJ savers(behind);
     if (!in_place) {
         if (const THR_IP_LOCK_RESULT locked = savers.try_lock_for(SAVE_LOCK_TIMEOUT); !locked) {
             const bool timed_out = dynamic_cast<const THR::ERRC::IP_MUTEX_TIMEOUT*>(locked.error().get()) != nullptr;

@@ -17,7 +17,7 @@
 #include "trelk/nuk/fio/fio_file_replacement.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/osi/osi_sys.h"
-#include "trelk/nuk/thr/thr_interprocess_mutex.h"
+#include "trelk/nuk/thr/thr_file_mutex.h"
 
 namespace {
 
@@ -93,16 +93,16 @@ json append_records(json saved, json document) {
 }
 
 // An append reads the file and then replaces it, so two saves at once would each miss the other's sets. Every name of
-// the file, through links to it or to its directory, leads to one lock beside the file itself; a killed holder frees
-// it. A pipe or a device is written in place and needs none, and its directory (such as /dev) may take no lock file.
-// Tells whether the file is such a one.
-bool lock_saves(const std::string& path, std::optional<THR_IP_MUTEX_OBJ>& savers) {
+// the file, through links to it or to its directory or hard links, leads to one lock; a killed holder frees it. A pipe
+// or a device is written in place and needs none, and its directory (such as /dev) may take no lock file. Tells whether
+// the file is such a one.
+bool lock_saves(const std::string& path, std::optional<THR_IP_FILE_MUTEX_OBJ>& savers) {
     const std::string behind = FIO_FILE_REPLACEMENT::file_behind(path);
     struct stat status {};
     if (behind.empty() || (FIO_FILE_SYSTEM::status(behind, &status) && !S_ISREG(status.st_mode))) {
         return true;
     }
-    savers.emplace(behind.c_str());
+    savers.emplace(behind);
     if (THR_IP_LOCK_RESULT locked = savers->try_lock_for(SAVE_LOCK_TIMEOUT); !locked) {
         throw std::runtime_error(locked.error().message().to_string());
     }
@@ -133,7 +133,7 @@ DCL_RESULT<void> DCL_OBJECT_SET_MANAGER::save_sets(const std::string& manager_na
         // Made first, so that a directory that is missing or closed to the writer is reported as the system says.
         FIO_FILE_REPLACEMENT file(file_path);
         check(file);
-        std::optional<THR_IP_MUTEX_OBJ> savers;  // released after the file is replaced
+        std::optional<THR_IP_FILE_MUTEX_OBJ> savers;  // released after the file is replaced
         // A pipe or a device keeps nothing to read back: a read would wait for a writer, or take what another reader
         // is owed. Its sets are those of this save alone.
         const bool in_place = lock_saves(file_path, savers);

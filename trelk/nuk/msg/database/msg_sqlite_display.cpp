@@ -99,9 +99,22 @@ bool MSG_SQLITE_DISPLAY::create_database() {
     const std::string file = get_database_file_name();
     const std::string target = is_in_memory() ? file : resolved_path(file);
     const int status = msg_sqlite_connect(target.c_str(), MSG_SQLITE_ACCESS::CREATE, &m_database);
+    if (status == SQLITE_OK && m_file_lock != nullptr && !m_file_lock->lock_the_file()) {
+        // A file made just now that another program reached at once by a name of its own.
+        print_debug_output_with_argument("The lock does not cover other names of %s", file.c_str());
+    }
     if (status != SQLITE_OK) {
         print_debug_output_with_argument(CREATION_FAILED, msg_sqlite_status_string(status));
         print_debug_output_with_argument("Database file was : %s", file.c_str());
+    }
+    // Only a file that is already there can refuse to be emptied: its rows are an earlier run's, and nobody must take
+    // them for this one's. A missing directory, by contrast, may yet be made, and is told of at the stop.
+    if (status == SQLITE_READONLY && !is_in_memory()) {
+        const char* reason = access(target.c_str(), W_OK) != 0 ? "the file is read-only" : "its directory is read-only";
+        tell_once(
+            gen_format_guard("The message database %s cannot be written (%s), and what it holds is from an "
+                             "earlier run; the messages of this run are not stored while it stays so.",
+                             file.c_str(), reason));
     }
     return status == SQLITE_OK;
 }
@@ -171,9 +184,9 @@ bool MSG_SQLITE_DISPLAY::claim_file() {
             file = stem + '.' + std::to_string(thr_getpid()) + (attempt > 1 ? '-' + std::to_string(attempt) : "");
             file += extension;
         }
-        // Two spellings or links of one file take one lock. A run that ends soon is waited for, as an earlier run
-        // whose file this one replaces.
-        auto lock = std::make_unique<THR_IP_MUTEX_OBJ>(resolved_path(file).c_str());
+        // Two spellings or links of one file, hard links too, take one lock. A run that ends soon is waited for, as an
+        // earlier run whose file this one replaces.
+        auto lock = std::make_unique<THR_IP_FILE_MUTEX_OBJ>(resolved_path(file));
         const THR_IP_LOCK_RESULT result = attempt == 0 ? lock->try_lock_for(CLAIM_WAIT) : lock->try_lock();
         const auto* error = result ? nullptr : result.error().get();
         const bool is_busy = dynamic_cast<const THR::ERRC::IP_MUTEX_ALREADY_LOCKED*>(error) != nullptr ||

@@ -19,7 +19,7 @@
 #include "trelk/nuk/msg/message/msg_post.h"
 #include "trelk/nuk/msg/msg_export.h"
 #include "trelk/nuk/thr/thr_event.h"
-#include "trelk/nuk/thr/thr_interprocess_mutex.h"
+#include "trelk/nuk/thr/thr_file_mutex.h"
 #include "trelk/nuk/thr/thr_mutex.h"
 #include "trelk/nuk/thr/thr_thread.h"
 
@@ -225,7 +225,7 @@ private:
     // Lasts until the end of a transaction.
     std::unique_ptr<MSG_SQLITE_INSERTER> m_inserter BRENVOX_GUARDED_BY(m_writer_mutex);
     // Held while the file is open for writing, so that no other display removes it or writes into it.
-    std::unique_ptr<THR_IP_MUTEX_OBJ> m_file_lock BRENVOX_GUARDED_BY(m_writer_mutex);
+    std::unique_ptr<THR_IP_FILE_MUTEX_OBJ> m_file_lock BRENVOX_GUARDED_BY(m_writer_mutex);
     std::string m_locked_file BRENVOX_GUARDED_BY(m_writer_mutex);
     int64_t m_last_row_id BRENVOX_GUARDED_BY(m_writer_mutex) = 0;  // of the open transaction
 };

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "testing/address_space.h"
@@ -14,11 +15,14 @@
 #include "testing/files.h"
 #include "testing/full_disk.h"
 #include "testing/internal_error.h"
+#include "testing/store_faults.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/fio/fio_path.h"
 #include "trelk/nuk/msg/location/msg_location.h"
 #include "trelk/nuk/msg/location/msg_text_loc_schema.h"
+#include "trelk/nuk/msg/message/msg_post.h"
+#include "trelk/nuk/msg/process/msg_exe_init.h"
 #include "trelk/nuk/msg/report/msg_report.h"
 
 namespace {
@@ -381,10 +385,9 @@ TEST(SqliteDisplay, SpeaksOnlyInDebugMode) {
               "Debug: MSG (SQLite): |1||NULL|Info|100%1|\n");
 }
 
-// Another program that runs on the same report must neither remove nor add to the file that this one writes: each
-// row is stored once, in one file or the other, and the second program says where its rows went.
-TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
-    CHILD_PROCESS first([] {
+// A program that writes trees of two rows to the database until the file "stop" appears, and then tells how many.
+CHILD_PROCESS first_program() {
+    return CHILD_PROCESS([] {
         DISPLAY display;
         int trees = 0;
         while (!file_exists("stop")) {
@@ -400,6 +403,24 @@ TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
         display.stop_and_flush();
         std::printf("%d trees\n", trees);
     });
+}
+
+// The names of the databases that a second program wrote in the directory instead of test.zmsgdb.
+std::vector<std::string> diverted_files(const std::string& directory) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("test.") && name.ends_with(".zmsgdb") && name != DATABASE) {
+            files.push_back(name);
+        }
+    }
+    return files;
+}
+
+// Another program that runs on the same report must neither remove nor add to the file that this one writes: each
+// row is stored once, in one file or the other, and the second program says where its rows went.
+TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
+    CHILD_PROCESS first = first_program();
     ASSERT_TRUE(first.wait_for_output("started"));
     const CHILD_RESULT second = run_forked([] {
         DISPLAY display;
@@ -418,13 +439,7 @@ TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
                     "SELECT count(*) FROM messages WHERE text LIKE 'second%'"),
               trees + '|' + trees + "\n0\n");
 
-    std::vector<std::string> own_files;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("test.") && name.ends_with(".zmsgdb") && name != DATABASE) {
-            own_files.push_back(name);
-        }
-    }
+    const std::vector<std::string> own_files = diverted_files(".");
     ASSERT_EQ(own_files.size(), 1);
     EXPECT_EQ(output_of({"sqlite3", own_files.front(),
                          "SELECT count(*), count(DISTINCT text) FROM messages WHERE text <> 'below'"}),
@@ -434,6 +449,36 @@ TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
               "this one go to " +
                   own_files.front() + ".\n");
     EXPECT_FALSE(file_exists(std::string(DATABASE) + ".mtx.flock"));
+}
+
+// A second name of the file in another directory leads to the same rows: the program that comes second through it
+// neither empties nor adds to the first one's database, and writes its own beside the name it was given.
+TEST(SqliteDisplay, TwoProgramsOnTwoHardLinksOfOneFileKeepApart) {
+    std::filesystem::create_directory("other");
+    CHILD_PROCESS first = first_program();
+    ASSERT_TRUE(first.wait_for_output("started"));
+    std::filesystem::create_hard_link(DATABASE, "other/test.zmsgdb");
+    const CHILD_RESULT second = run_forked([] {
+        DISPLAY display("other/test.zmsgdb");
+        for (int tree = 0; tree < 500; ++tree) {
+            display.post(make("second " + std::to_string(tree)));
+            if (tree % 100 == 0) {
+                display.flush_message_queue();
+            }
+        }
+    });
+    write_file("stop", "");
+    const std::string first_out = first.wait().out;
+    ASSERT_TRUE(first_out.starts_with("started\n")) << first_out;
+    const std::string trees = std::to_string(std::stoi(first_out.substr(8)));
+    EXPECT_EQ(query("SELECT count(*), count(DISTINCT text) FROM messages WHERE text <> 'below'; "
+                    "SELECT count(*) FROM messages WHERE text LIKE 'second%'"),
+              trees + '|' + trees + "\n0\n");
+    const std::vector<std::string> own_files = diverted_files("other");
+    ASSERT_EQ(own_files.size(), 1) << second.out;
+    EXPECT_EQ(
+        output_of({"sqlite3", "other/" + own_files.front(), "SELECT count(*), count(DISTINCT text) FROM messages"}),
+        "500|500\n");
 }
 
 // Two spellings of one file are one file; the lock goes with the last display.
@@ -519,6 +564,84 @@ TEST(SqliteDisplay, AFullQueueOfAWriterThatFailsStopsHoldingItsPosters) {
               "Warning: The message database later/test.zmsgdb cannot be written; messages not stored so far: 1.\n");
     EXPECT_EQ(output_of({"sqlite3", "later/test.zmsgdb", "SELECT count(*), count(DISTINCT text) FROM messages"}),
               "10000|10000\n");
+}
+
+// A program whose database is an earlier run's file, which its owner has made read-only or put in a read-only
+// directory: the program says on its console, once, that its messages are not stored, which file that is and that what
+// it holds is an earlier run's; the earlier rows stay as they were.
+TEST(SqliteDisplay, AProgramThatCannotWriteAReadOnlyEarlierFileSaysSo) {
+    ASSERT_EQ(geteuid(), 0U) << "the trial needs the superuser, who may write any file";
+    static constexpr uid_t USER = 2000;
+    for (const char* above : {".", ".."}) {
+        std::filesystem::permissions(above, std::filesystem::perms::group_exec | std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+    }
+    const auto run = [](int count, std::chrono::milliseconds wait) {
+        return store_names_detail::run_as(USER, [count, wait] {
+            static int s_count = 0;
+            static std::chrono::milliseconds s_wait{};
+            s_count = count;
+            s_wait = wait;
+            if (chdir("own") != 0) {
+                return 91;
+            }
+            static const char* arguments[] = {"program", nullptr};
+            std::exit(msg_exe_main(1, arguments, [](int, const char**) {
+                msg_get_default_report()->set_report_file(FIO_PATH("top.zmsg"));
+                for (int message = 0; message < s_count; ++message) {
+                    MSG_W warning;
+                    warning.set_msg_text(
+                        ("run of " + std::to_string(s_count) + ": " + std::to_string(message)).c_str());
+                    warning.post();
+                }
+                std::this_thread::sleep_for(s_wait);
+                return 0;
+            }));
+        });
+    };
+    const struct {
+        mode_t file_mode;
+        mode_t directory_mode;
+        const char* reason;
+    } cases[] = {
+        {0444, 0755, "the file is read-only"},
+        {0644, 0555, "its directory is read-only"},
+    };
+    for (const auto& trial : cases) {
+        SCOPED_TRACE(trial.reason);
+        std::filesystem::remove_all("own");
+        std::filesystem::create_directory("own");
+        ASSERT_EQ(chown("own", USER, USER), 0);
+        const CHILD_RESULT first = run(100, std::chrono::milliseconds(0));
+        ASSERT_EQ(first.exit_code, 0) << first.err;
+        ASSERT_EQ(chmod("own/top.zmsgdb", trial.file_mode), 0);
+        ASSERT_EQ(chmod("own", trial.directory_mode), 0);
+
+        for (const auto wait : {std::chrono::milliseconds(0), std::chrono::milliseconds(1000)}) {
+            const CHILD_RESULT second = run(50, wait);
+            EXPECT_EQ(second.exit_code, 0) << second.err;
+            std::string warnings;
+            std::istringstream lines(second.out);
+            for (std::string line; std::getline(lines, line);) {
+                if (!line.starts_with("Warning: run of")) {
+                    warnings += line + '\n';
+                }
+            }
+            EXPECT_EQ(warnings, std::string("Warning: The message database top.zmsgdb cannot be written (") +
+                                    trial.reason +
+                                    "), and what it holds is from an earlier run; the messages of this run are not "
+                                    "stored while it stays so.\n");
+            EXPECT_EQ(
+                output_of({"sqlite3", "own/top.zmsgdb",
+                           "SELECT count(*), sum(text LIKE 'run of 100:%') FROM messages WHERE type = 'Warning'"}),
+                "100|100\n");
+            struct stat status {};
+            ASSERT_EQ(stat("own/top.zmsgdb", &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, trial.file_mode);
+            EXPECT_EQ(status.st_uid, USER);
+        }
+        ASSERT_EQ(chmod("own", 0755), 0);
+    }
 }
 
 }  // namespace
