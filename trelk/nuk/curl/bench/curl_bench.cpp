@@ -83,11 +83,16 @@ bool with_bare_libcurl(const std::string& url, const SCRATCH_DIRECTORY& director
         CURL* kept = HANDLE_A_WORKER ? curl_easy_init() : nullptr;
         for (int i = 0; (i = next++) < SMALL_FILES;) {
             std::FILE* file = std::fopen((directory / std::to_string(i)).c_str(), "wbe");
+            if (file == nullptr) {
+                continue;  // counted as a file that failed
+            }
             CURL* curl = HANDLE_A_WORKER ? kept : curl_easy_init();
             curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
             curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
-            succeeded += curl_easy_perform(curl) == CURLE_OK && std::fclose(file) == 0 ? 1 : 0;
+            const bool transferred = curl_easy_perform(curl) == CURLE_OK;
+            // Closed whatever the transfer did, so that a failed round leaks no file.
+            succeeded += std::fclose(file) == 0 && transferred ? 1 : 0;
             if (!HANDLE_A_WORKER) {
                 curl_easy_cleanup(curl);
             }

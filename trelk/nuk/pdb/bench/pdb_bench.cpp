@@ -61,11 +61,39 @@ BENCHMARK_BODY timed(
     };
 }
 
+// Counts the files written by hand that failed.
+int failed_writes_by_hand = 0;
+
+// How a careful programmer replaces the file "plain", with the durability that our archive has: the bytes written to a
+// file beside it, a sync, the rename over it and a sync of the directory.
+template <typename FILL>
+void replace_plain(FILL fill) {
+    const int file = open("plain.new", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool written = file >= 0 && fill(file);
+    written = written && fsync(file) == 0;
+    written = (file < 0 || close(file) == 0) && written;
+    written = written && rename("plain.new", "plain") == 0;
+    const int directory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    written = written && directory >= 0 && fsync(directory) == 0;
+    if (directory >= 0) {
+        close(directory);
+    }
+    failed_writes_by_hand += written ? 0 : 1;
+}
+
+bool write_all(int file, const void* data, size_t size) {
+    for (size_t done = 0; done < size;) {
+        const ssize_t count = write(file, static_cast<const char*>(data) + done, size - done);
+        if (count <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(count);
+    }
+    return true;
+}
+
 void write_synced(const void* data, size_t size) {
-    const int file = open("plain", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    benchmark::DoNotOptimize(write(file, data, size));
-    fsync(file);
-    close(file);
+    replace_plain([&](int file) { return write_all(file, data, size); });
 }
 
 // ---- Single values ----
@@ -100,39 +128,28 @@ void write_values() {
     write_to(PDB_ARCHIVE("values"), xfr_values);
 }
 
-// What a careful programmer writes by hand for the same values with the same durability: 1 MiB writes to a file beside
-// the old one, a sync, the rename over it and a sync of the directory.
+// The same values written by hand in 1 MiB writes.
 void write_values_by_hand() {
-    constexpr size_t BUFFER_VALUES = (1 << 20) / sizeof(int);
-    std::vector<int> buffer;
-    buffer.reserve(BUFFER_VALUES);
-    const int file = open("plain.new", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool written = file >= 0;
-    const auto flush = [&] {
-        const auto size = static_cast<ssize_t>(buffer.size() * sizeof(int));
-        written = written && write(file, buffer.data(), static_cast<size_t>(size)) == size;
-        buffer.clear();
-    };
-    for (int value = 0; value < VALUES; ++value) {
-        buffer.push_back(value);
-        if (buffer.size() == BUFFER_VALUES) {
-            flush();
+    replace_plain([](int file) {
+        constexpr size_t BUFFER_VALUES = (1 << 20) / sizeof(int);
+        std::vector<int> buffer;
+        buffer.reserve(BUFFER_VALUES);
+        bool written = true;
+        for (int value = 0; value < VALUES && written; ++value) {
+            buffer.push_back(value);
+            if (buffer.size() == BUFFER_VALUES || value + 1 == VALUES) {
+                written = write_all(file, buffer.data(), buffer.size() * sizeof(int));
+                buffer.clear();
+            }
         }
-    }
-    flush();
-    written = written && fsync(file) == 0;
-    written = close(file) == 0 && written;
-    written = written && rename("plain.new", "plain") == 0;
-    const int directory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    benchmark::DoNotOptimize(fsync(directory));
-    close(directory);
-    benchmark::DoNotOptimize(written);
+        return written;
+    });
 }
 
 bool values_written_by_hand() {
     write_values_by_hand();
     const std::string file = brenvox_testing::read_file("plain");
-    if (file.size() != VALUES * sizeof(int)) {
+    if (failed_writes_by_hand != 0 || file.size() != VALUES * sizeof(int)) {
         return false;
     }
     for (int value = 0; value < VALUES; ++value) {
@@ -165,7 +182,7 @@ const RATIO_CASE writing_values("write 10 million values / written by hand, sync
                                     write_values_by_hand, [] {}, values_written_by_hand),
                                 brenvox_testing::ROUND_START::CACHE_WRITTEN_BACK);
 // A baseline that writes no file at all: what the transfers cost beside the kernel's part.
-const RATIO_CASE writing_values_to_memory("write 10 million values / appended to memory", 4,
+const RATIO_CASE writing_values_to_memory("write 10 million values / appended to memory", 2,
                                           timed(
                                               write_values, [] {}, values_read_back),
                                           timed(
@@ -463,7 +480,7 @@ const RATIO_CASE reading_graph("read a million objects / a hand-written reader",
                                timed(read_graph, write_graph, graph_read_back),
                                timed(hand_written_read, hand_written_write, hand_written_read_back));
 // Allocating the nodes is the least that any reader does.
-const RATIO_CASE reading_graph_allocating("read a million objects / allocating them only", 5,
+const RATIO_CASE reading_graph_allocating("read a million objects / allocating them only", 3,
                                           timed(read_graph, write_graph, graph_read_back), timed(allocate_graph));
 const RATIO_CASE both_ways("a million objects both ways / a hand-written writer and reader", 1.3,
                            timed(
