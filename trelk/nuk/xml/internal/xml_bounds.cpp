@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_set>
+#include <xercesc/sax2/DeclHandler.hpp>
 #include <xercesc/util/BinInputStream.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -17,23 +18,166 @@ namespace {
 
 class COUNTING_STREAM final : public xercesc::BinInputStream {
 public:
-    COUNTING_STREAM(xercesc::BinInputStream* stream, uint64_t& bytes) : m_stream(stream), m_bytes(bytes) {}
+    COUNTING_STREAM(xercesc::BinInputStream* stream, uint64_t& bytes, const XML_COUNTED_SOURCE& source)
+        : m_stream(stream), m_bytes(bytes), m_source(source) {}
 
     XMLFilePos curPos() const override { return m_stream->curPos(); }
     XMLSize_t readBytes(XMLByte* buffer, XMLSize_t capacity) override {
         const XMLSize_t count = m_stream->readBytes(buffer, capacity);
         m_bytes += count;
+        if (XML_PREFIX_WATCH* const prefixes = m_source.prefixes(); prefixes != nullptr) {
+            prefixes->bytes(buffer, count);
+            m_source.check_prefixes();
+        }
         return count;
     }
+
     const XMLCh* getContentType() const override { return m_stream->getContentType(); }
     const XMLCh* getEncoding() const override { return m_stream->getEncoding(); }
 
 private:
     const std::unique_ptr<xercesc::BinInputStream> m_stream;
     uint64_t& m_bytes;
+    const XML_COUNTED_SOURCE& m_source;
 };
 
+// Only so that the reader hears of the document's declarations, entities among them.
+class NO_DECLARATIONS final : public xercesc::DeclHandler {
+public:
+    void elementDecl(const XMLCh*, const XMLCh*) override {}
+    void attributeDecl(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) override {}
+    void internalEntityDecl(const XMLCh*, const XMLCh*) override {}
+    void externalEntityDecl(const XMLCh*, const XMLCh*, const XMLCh*) override {}
+};
+
+NO_DECLARATIONS no_declarations;
+
+bool is_space(uint32_t character) {
+    return character == ' ' || character == '\t' || character == '\n' || character == '\r';
+}
+
 }  // namespace
+
+void XML_PREFIX_WATCH::bytes(const unsigned char* data, size_t count) {
+    if (m_width < 0 && count > 0) {
+        const auto starts = [&](std::initializer_list<unsigned char> bytes) {
+            return count >= bytes.size() && std::equal(bytes.begin(), bytes.end(), data);
+        };
+        m_width = 1;
+        if (starts({0x00, 0x00, 0xFE, 0xFF}) || starts({0x00, 0x00, 0x00, 0x3C})) {
+            m_width = 4;
+            m_big_endian = true;
+        } else if (starts({0xFF, 0xFE, 0x00, 0x00}) || starts({0x3C, 0x00, 0x00, 0x00})) {
+            m_width = 4;
+        } else if (starts({0xFE, 0xFF}) || starts({0x00, 0x3C, 0x00, 0x3F})) {
+            m_width = 2;
+            m_big_endian = true;
+        } else if (starts({0xFF, 0xFE}) || starts({0x3C, 0x00, 0x3F, 0x00})) {
+            m_width = 2;
+        } else if (starts({0x4C, 0x6F, 0xA7, 0x94})) {
+            m_width = 0;  // EBCDIC, whose '<' is another byte; its tags are bounded only once they reach us
+        }
+    }
+    if (m_width == 1) {
+        for (size_t index = 0; index < count; ++index) {
+            unit(m_document, data[index], false);
+        }
+        return;
+    }
+    if (m_width <= 0) {
+        return;
+    }
+    const auto width = static_cast<size_t>(m_width);
+    for (size_t index = 0; index < count; ++index) {
+        m_partial[m_partial_count++] = data[index];
+        if (m_partial_count < width) {
+            continue;
+        }
+        m_partial_count = 0;
+        uint32_t character = 0;
+        for (size_t byte = 0; byte < width; ++byte) {
+            character |= uint32_t{m_partial[m_big_endian ? width - 1 - byte : byte]} << (8 * byte);
+        }
+        unit(m_document, character, false);
+    }
+}
+
+void XML_PREFIX_WATCH::entity(const XMLCh* text) {
+    LEXER lexer;
+    for (; *text != 0; ++text) {
+        unit(lexer, *text, true);
+    }
+}
+
+uint64_t XML_PREFIX_WATCH::cost() const {
+    return std::max(m_tag_cost, m_entity_prefixed * (m_mappings + m_depth + 1));
+}
+
+void XML_PREFIX_WATCH::unit(LEXER& lexer, uint32_t character, bool entity) {
+    if (character == '<') {
+        lexer = LEXER{};
+        lexer.after_less = true;
+        lexer.last = character;
+        return;
+    }
+    if (!entity) {
+        if (lexer.after_less && character == '/') {
+            m_depth -= m_depth > 0 ? 1 : 0;
+        } else if (lexer.after_less && character != '!' && character != '?') {
+            ++m_depth;
+        } else if (character == '>' && lexer.last == '/') {
+            m_depth -= m_depth > 0 ? 1 : 0;
+        }
+    }
+    lexer.after_less = false;
+    lexer.last = character;
+    const auto kind = [&]() -> uint8_t {
+        if (lexer.name >= 5 && lexer.mapping) {
+            return 1;
+        }
+        return lexer.colon ? 2 : 3;
+    };
+    if (character == '=') {
+        const uint8_t named = lexer.name > 0 ? kind() : lexer.pending;
+        lexer.name = 0;
+        lexer.pending = 0;
+        if (named == 1) {
+            ++m_mappings;
+        } else if (named == 2) {
+            ++lexer.prefixed;
+        } else {
+            return;
+        }
+        if (entity) {
+            m_entity_prefixed = std::max(m_entity_prefixed, lexer.prefixed);
+        } else {
+            m_tag_cost = std::max(m_tag_cost, lexer.prefixed * (m_mappings + m_depth + 1));
+        }
+        return;
+    }
+    if (is_space(character)) {
+        if (lexer.name > 0) {
+            lexer.pending = kind();
+            lexer.name = 0;
+        }
+        return;
+    }
+    if (character == '>' || character == '"' || character == '\'' || character == '/') {
+        lexer.name = 0;
+        lexer.pending = 0;
+        return;
+    }
+    if (lexer.name == 0) {
+        lexer.pending = 0;
+        lexer.mapping = true;
+        lexer.colon = false;
+    }
+    if (lexer.name < 5) {
+        lexer.mapping = lexer.mapping && character == static_cast<unsigned char>("xmlns"[lexer.name]);
+    }
+    lexer.colon = lexer.colon || character == ':' || character == '&';
+    lexer.name += lexer.name < UINT32_MAX ? 1 : 0;
+}
 
 XML_COUNTED_SOURCE::XML_COUNTED_SOURCE(const xercesc::InputSource& source) : m_source(source) {
     setEncoding(source.getEncoding());
@@ -44,7 +188,16 @@ XML_COUNTED_SOURCE::XML_COUNTED_SOURCE(const xercesc::InputSource& source) : m_s
 
 xercesc::BinInputStream* XML_COUNTED_SOURCE::makeStream() const {
     xercesc::BinInputStream* const stream = m_source.makeStream();
-    return stream != nullptr ? new COUNTING_STREAM(stream, m_bytes) : nullptr;
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    return new COUNTING_STREAM(stream, m_bytes, *this);
+}
+
+void XML_COUNTED_SOURCE::check_prefixes() const {
+    if (m_prefixes != nullptr && m_prefixes->cost() > XML_LOOK_UPS_PER_BYTE * std::max(m_bytes, XML_LOOK_UP_FLOOR)) {
+        throw XML_REFUSED("Name-space look-ups are too many for the size of the document");
+    }
 }
 
 void XML_BOUNDS::start_element(const XMLCh* name, const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes,
@@ -137,6 +290,13 @@ void XML_BOUNDS::name(const XMLCh* name) {
     m_names.emplace(name);
 }
 
+void XML_BOUNDS::entity(const XMLCh* replacement) {
+    if (XML_PREFIX_WATCH* const prefixes = m_source.prefixes(); prefixes != nullptr && replacement != nullptr) {
+        prefixes->entity(replacement);
+        m_source.check_prefixes();
+    }
+}
+
 void XML_BOUNDS::allocation(size_t bytes) {
     // A text grows by doubling its buffer.
     if (bytes / (2 * sizeof(XMLCh)) > text_bound()) {
@@ -161,7 +321,10 @@ void XML_BOUNDED_MEMORY::deallocate(void* pointer) {
 }
 
 template <>
-XML_BOUNDED<xercesc::SAX2XMLReaderImpl>::XML_BOUNDED(XML_BOUNDED_MEMORY& memory) : SAX2XMLReaderImpl(&memory) {}
+XML_BOUNDED<xercesc::SAX2XMLReaderImpl>::XML_BOUNDED(XML_BOUNDED_MEMORY& memory) : SAX2XMLReaderImpl(&memory) {
+    // The reader hands entity declarations on only while it has a handler for them.
+    setDeclarationHandler(&no_declarations);
+}
 
 template <>
 XML_BOUNDED<xercesc::XercesDOMParser>::XML_BOUNDED(XML_BOUNDED_MEMORY& memory) : XercesDOMParser(nullptr, &memory) {}
@@ -218,6 +381,9 @@ template <class BASE>
 void XML_BOUNDED<BASE>::entityDecl(const xercesc::DTDEntityDecl& declaration, bool is_parameter, bool is_ignored) {
     if (m_bounds != nullptr) {
         m_bounds->name(declaration.getName());
+        if (!is_parameter) {
+            m_bounds->entity(declaration.getValue());
+        }
     }
     BASE::entityDecl(declaration, is_parameter, is_ignored);
 }

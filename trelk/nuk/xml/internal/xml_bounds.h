@@ -10,7 +10,9 @@
 //   prefixed attribute by walking down the stack of open elements and through each level's prefix mappings
 //   (ElemStack::mapPrefixToURI). The steps of those walks are counted against XML_LOOK_UPS_PER_BYTE for each byte of
 //   the document (and XML_LOOK_UP_FLOOR bytes at least): a document of leaves below a chain of thousands of open
-//   elements would otherwise cost time in the product of the two.
+//   elements would otherwise cost time in the product of the two. Xerces-C resolves the prefixed attributes of a
+//   start tag before anything of the tag reaches us, so the bytes themselves are watched as they are read: a tag's
+//   prefixed attributes times the prefix mappings met so far (and the depth) may not cross the same budget.
 // - A DOM keeps its names in a table of a fixed number of lists, so that its cost grows with the square of the number
 //   of different names; a DOM parse takes at most XML_MAX_NAMES of them.
 // Besides, the DOM parser's first parse of a document lets a repeated attribute pass when its element has many (its
@@ -18,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,7 +45,46 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// An input source that counts the bytes that the streams of another source deliver. The other source must outlive it.
+// Watches text for what the name-space resolution of its start tags will cost, without parsing it: every name before
+// an '=' that starts with "xmlns" counts as a prefix mapping, every other one with a colon (or a reference) in it as a
+// prefixed attribute, and a tag runs from one '<' to the next. Values and text can only add to the counts, so that
+// the estimate of a tag's cost is never below what resolving it costs.
+class XML_PREFIX_WATCH {
+public:
+    // The bytes as they are read; the first ones tell how wide a character is.
+    void bytes(const unsigned char* data, size_t count);
+    // The replacement text of an entity, whose tags are met wherever it is referenced.
+    void entity(const XMLCh* text);
+
+    // The largest cost of resolving one tag so far.
+    uint64_t cost() const;
+
+private:
+    struct LEXER {
+        uint64_t prefixed = 0;  // of the current tag
+        uint32_t name = 0;      // units of the current name
+        bool mapping = true;    // the current name starts with "xmlns" so far
+        bool colon = false;
+        bool after_less = false;
+        uint32_t last = 0;
+        // The name before the next '=': 0 none, 1 a mapping, 2 prefixed, 3 other.
+        uint8_t pending = 0;
+    };
+    void unit(LEXER& lexer, uint32_t character, bool entity);
+
+    int m_width = -1;  // bytes of a character: -1 not known yet, 0 not watched
+    bool m_big_endian = false;
+    unsigned char m_partial[4] = {};
+    size_t m_partial_count = 0;
+    LEXER m_document;
+    uint64_t m_mappings = 0;
+    uint64_t m_depth = 0;
+    uint64_t m_tag_cost = 0;
+    uint64_t m_entity_prefixed = 0;  // the most in one tag of any entity
+};
+
+// An input source that counts the bytes that the streams of another source deliver, and, once asked to, watches them
+// for the cost of resolving name spaces. The other source must outlive it.
 class XML_COUNTED_SOURCE final : public xercesc::InputSource {
 public:
     explicit XML_COUNTED_SOURCE(const xercesc::InputSource& source);
@@ -50,9 +92,16 @@ public:
     xercesc::BinInputStream* makeStream() const override;
     uint64_t bytes() const { return m_bytes; }
 
+    // The prefixes of the document, or null while the parse does not resolve name spaces.
+    XML_PREFIX_WATCH* prefixes() const { return m_prefixes.get(); }
+    void watch_prefixes() const { m_prefixes = std::make_unique<XML_PREFIX_WATCH>(); }
+    // Throws XML_REFUSED when one tag costs more than the look-up budget.
+    void check_prefixes() const;
+
 private:
     const xercesc::InputSource& m_source;
     mutable uint64_t m_bytes = 0;
+    mutable std::unique_ptr<XML_PREFIX_WATCH> m_prefixes;
 };
 
 // The counts of one parse.
@@ -60,13 +109,18 @@ class XML_BOUNDS {
 public:
     // Name look-ups are counted where the parse resolves name spaces, and names where it builds a DOM.
     XML_BOUNDS(const XML_COUNTED_SOURCE& source, bool resolves_name_spaces, bool builds_tree)
-        : m_source(source), m_resolves_name_spaces(resolves_name_spaces), m_builds_tree(builds_tree) {}
+        : m_source(source), m_resolves_name_spaces(resolves_name_spaces), m_builds_tree(builds_tree) {
+        if (resolves_name_spaces) {
+            source.watch_prefixes();
+        }
+    }
 
     // These throw XML_REFUSED.
     void start_element(const XMLCh* name, const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, XMLSize_t count);
     void end_element();
     void text(uint64_t units);
     void name(const XMLCh* name);
+    void entity(const XMLCh* replacement);
 
     // Remembers the reason and throws xercesc::OutOfMemoryException, which is what Xerces-C expects of its memory.
     void allocation(size_t bytes);

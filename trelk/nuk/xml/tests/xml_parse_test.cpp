@@ -232,6 +232,54 @@ TEST_F(XmlParse, BoundsTheNameLookUpsOfManyElementsBelowDeepOnes) {
     EXPECT_EQ(by_sax("in.xml", nullptr).errors, -1);
 }
 
+// Xerces-C resolves a start tag's prefixed attributes against the mappings before the tag reaches us; such a tag is
+// refused from its bytes, while it is read, so that even one left unfinished is refused rather than reported as cut
+// off.
+TEST_F(XmlParse, RefusesManyPrefixedAttributesOverManyMappingsWhileReading) {
+    // Each prefix is bound to a name space of its own, so that the attributes differ.
+    const auto mapped = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += " xmlns:p" + std::to_string(i) + "='u" + std::to_string(i) + "'";
+        }
+        return text;
+    };
+    const auto prefixed = [](int count, std::string_view quote = "'") {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += " p" + std::to_string(i) + ":a=" + std::string(quote) + "v" + std::string(quote);
+        }
+        return text;
+    };
+    const auto utf16 = [](std::string_view text) {
+        std::string wide = "\xFF\xFE";
+        for (const char character : text) {
+            wide += character;
+            wide += '\0';
+        }
+        return wide;
+    };
+    const std::string many = mapped(20'000);
+    const std::string entity = "<!DOCTYPE r [<!ENTITY e '&#60;e" + prefixed(20'000, "\"") + "/>'>]>";
+    const std::pair<std::string, int> cases[] = {
+        {"<r" + many + prefixed(20'000) + "/>", -1},
+        {"<r" + many + prefixed(20'000), -1},
+        {"<r" + many + "><e" + prefixed(20'000), -1},
+        {utf16("<?xml version='1.0' encoding='UTF-16'?><r" + many + prefixed(20'000)), -1},
+        {entity + "<r" + many, -1},
+        {entity + "<r" + many + ">&e;</r>", -1},
+        // Far below: tens of mappings and hundreds of prefixed attributes, on every element.
+        {"<r>" + repeat("<e" + mapped(40) + prefixed(40) + "/>", 2'000) + "</r>", 0},
+        {"<r" + mapped(2'000) + ">" + repeat("<e" + prefixed(500) + "/>", 20) + "</r>", 0},
+        {"<r" + many + prefixed(20), 1},  // cut off, and far from the bound
+    };
+    for (const auto& [document, outcome] : cases) {
+        SCOPED_TRACE(document.substr(0, 60));
+        write_file("in.xml", document);
+        EXPECT_EQ(by_sax("in.xml", nullptr).errors, outcome);
+    }
+}
+
 TEST_F(XmlParse, ADomTakesAtMostTwentyThousandNames) {
     const auto numbered = [](std::string_view before, std::string_view after, int count) {
         std::string text;
