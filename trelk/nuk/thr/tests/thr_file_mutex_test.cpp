@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <thread>
 
@@ -138,6 +139,21 @@ TEST(ThrFileMutex, WhatTheNameAloneGuardsAndWhatAFailureLeaves) {
     EXPECT_EQ(outcome(second.try_lock()), "locked");
 }
 
+// The body of a child that locks the file by the name given, says "held" and keeps the lock until the file done exists.
+std::function<void()> holding(std::string name, std::string done) {
+    return [name = std::move(name), done = std::move(done)] {
+        THR_IP_FILE_MUTEX_OBJ mutex(name);
+        if (!mutex.try_lock()) {
+            std::_Exit(1);
+        }
+        std::puts("held");
+        std::fflush(stdout);
+        while (!file_exists(done)) {
+            std::this_thread::sleep_for(1ms);
+        }
+    };
+}
+
 // A database of this process holds record locks on its file, and closing any descriptor of that file would drop them
 // for every other process to see. Neither a lock that another process refuses nor the end of a lock may do so.
 TEST(ThrFileMutex, TheRecordLocksOfTheProcessOnTheFileOutliveItsLocks) {
@@ -160,17 +176,7 @@ TEST(ThrFileMutex, TheRecordLocksOfTheProcessOnTheFileOutliveItsLocks) {
     };
     ASSERT_FALSE(others_may_write());
     {
-        CHILD_PROCESS holder([] {
-            THR_IP_FILE_MUTEX_OBJ mutex("database");
-            if (!mutex.try_lock()) {
-                std::_Exit(1);
-            }
-            std::puts("held");
-            std::fflush(stdout);
-            while (!file_exists("done")) {
-                std::this_thread::sleep_for(1ms);
-            }
-        });
+        CHILD_PROCESS holder(holding("database", "done"));
         ASSERT_TRUE(holder.wait_for_output("held"));
         THR_IP_FILE_MUTEX_OBJ refused("database again");
         EXPECT_EQ(outcome(refused.try_lock_for(50ms)), "timed out");
@@ -185,17 +191,7 @@ TEST(ThrFileMutex, TheRecordLocksOfTheProcessOnTheFileOutliveItsLocks) {
         EXPECT_FALSE(others_may_write());
     }
     // A child shares the descriptors of this process: its lock must still exclude this one.
-    CHILD_PROCESS child([] {
-        THR_IP_FILE_MUTEX_OBJ mutex("database again");
-        if (!mutex.try_lock()) {
-            std::_Exit(1);
-        }
-        std::puts("held");
-        std::fflush(stdout);
-        while (!file_exists("child done")) {
-            std::this_thread::sleep_for(1ms);
-        }
-    });
+    CHILD_PROCESS child(holding("database again", "child done"));
     ASSERT_TRUE(child.wait_for_output("held"));
     EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ("database again").try_lock()), "busy");
     EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ("database").try_lock()), "busy");
