@@ -86,7 +86,7 @@ TEST_F(ACTION_FACTORY, SetsUpAnActionFromItsRow) {
     EXPECT_EQ(create(VEXQ_ADVANCED_TRIGGER_OBJECT_MOVE_UP_ACTION).toolTip(), "Move Up - Shift+Up Arrow");
     const QAction& properties = create(VEXQ_ADVANCED_TRIGGER_OBJECT_PROPERTIES_ACTION);
     EXPECT_EQ(properties.toolTip(), "Properties - Alt+Enter");
-    EXPECT_EQ(properties.shortcut(), QKeySequence(Qt::ALT | Qt::Key_Enter));  // what a menu shows
+    EXPECT_EQ(properties.shortcut(), QKeySequence(int{Qt::ALT} | Qt::Key_Enter));  // what a menu shows
     EXPECT_FALSE(create(VEXQ_SEPARATOR_ACTION).isSeparator());
 
     for (const VEXQ_ACTION_ENUM id : UNKNOWN_VALUES) {

@@ -165,7 +165,7 @@ TEST_F(TreeFilter, KeepsWhatAFreshProxyKeepsThroughRandomChanges) {
         }
         return index;
     };
-    for (const auto [include_child, sorted] : {std::pair(true, false), {false, false}, {true, true}}) {
+    for (const auto& [include_child, sorted] : {std::pair(true, false), {false, false}, {true, true}}) {
         QStandardItemModel model;
         fill_tree(model, random_tree(300));
         VEXQ_TREE_FILTER_PROXY_MODEL proxy;
