@@ -4,7 +4,9 @@
 // Two locks are taken, in this order: the interprocess mutex of the name given (which covers a file that does not
 // exist yet), and then a lock on the file itself, which every name of it shares. A waiter opens the file again at each
 // attempt, and a lock on a file that a rename replaced meanwhile is let go, so that the lock always rests on the file
-// that the name leads to. Two locks of one process exclude each other too. Both die with their process. A file that
+// that the name leads to. Two locks of one process exclude each other too. Both die with their process. The process
+// keeps its descriptor of each file it locked while the file has a name, so that no record lock that it holds on the
+// file otherwise (a database's) is dropped when a lock is refused or ends. A file that
 // cannot be opened for reading (or is no regular file) is guarded by the name's mutex alone. Give the name that links
 // lead to, so that links of the name itself share the first lock as well.
 //

@@ -1,11 +1,14 @@
 #include "trelk/nuk/thr/thr_file_mutex.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <thread>
 
@@ -134,6 +137,69 @@ TEST(ThrFileMutex, WhatTheNameAloneGuardsAndWhatAFailureLeaves) {
     EXPECT_FALSE(fs::exists("again.mtx.flock"));  // the failed attempts let go of the name's own lock
     first.unlock();
     EXPECT_EQ(outcome(second.try_lock()), "locked");
+}
+
+// The body of a child that locks the file by the name given, says "held" and keeps the lock until the file done exists.
+std::function<void()> holding(std::string name, std::string done) {
+    return [name = std::move(name), done = std::move(done)] {
+        THR_IP_FILE_MUTEX_OBJ mutex(name);
+        if (!mutex.try_lock()) {
+            std::_Exit(1);
+        }
+        std::puts("held");
+        std::fflush(stdout);
+        while (!file_exists(done)) {
+            std::this_thread::sleep_for(1ms);
+        }
+    };
+}
+
+// A database of this process holds record locks on its file, and closing any descriptor of that file would drop them
+// for every other process to see. Neither a lock that another process refuses nor the end of a lock may do so.
+TEST(ThrFileMutex, TheRecordLocksOfTheProcessOnTheFileOutliveItsLocks) {
+    write_file("database", "rows");
+    fs::create_hard_link("database", "database again");
+    const int reader = ::open("database", O_RDWR | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    struct flock shared {};
+    shared.l_type = F_RDLCK;
+    shared.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(reader, F_SETLK, &shared), 0);
+    const auto others_may_write = [] {
+        return run_forked([] {
+                   const int writer = ::open("database", O_RDWR | O_CLOEXEC);
+                   struct flock exclusive {};
+                   exclusive.l_type = F_WRLCK;
+                   exclusive.l_whence = SEEK_SET;
+                   std::_Exit(writer >= 0 && ::fcntl(writer, F_SETLK, &exclusive) == 0 ? 2 : 3);
+               }).exit_code == 2;
+    };
+    ASSERT_FALSE(others_may_write());
+    {
+        CHILD_PROCESS holder(holding("database", "done"));
+        ASSERT_TRUE(holder.wait_for_output("held"));
+        THR_IP_FILE_MUTEX_OBJ refused("database again");
+        EXPECT_EQ(outcome(refused.try_lock_for(50ms)), "timed out");
+        EXPECT_FALSE(others_may_write());
+        write_file("done", "");
+        EXPECT_EQ(holder.wait().exit_code, 0);
+    }
+    for (int round = 0; round < 2; ++round) {
+        THR_IP_FILE_MUTEX_OBJ mutex("database");
+        ASSERT_EQ(outcome(mutex.try_lock()), "locked");
+        mutex.unlock();
+        EXPECT_FALSE(others_may_write());
+    }
+    // A child shares the descriptors of this process: its lock must still exclude this one.
+    CHILD_PROCESS child(holding("database again", "child done"));
+    ASSERT_TRUE(child.wait_for_output("held"));
+    EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ("database again").try_lock()), "busy");
+    EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ("database").try_lock()), "busy");
+    write_file("child done", "");
+    EXPECT_EQ(child.wait().exit_code, 0);
+    EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ("database").try_lock()), "locked");
+    ::close(reader);
+    EXPECT_TRUE(others_may_write());
 }
 
 }  // namespace

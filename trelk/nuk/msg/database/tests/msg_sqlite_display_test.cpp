@@ -24,6 +24,7 @@
 #include "trelk/nuk/msg/message/msg_post.h"
 #include "trelk/nuk/msg/process/msg_exe_init.h"
 #include "trelk/nuk/msg/report/msg_report.h"
+#include "trelk/nuk/thr/thr_file_mutex.h"
 
 namespace {
 
@@ -507,6 +508,40 @@ TEST(SqliteDisplay, TwoDisplaysOfOneProcessOnTwoSpellingsOfOneFile) {
     EXPECT_EQ(output_of({"sqlite3", "sub/" + names.front(), "SELECT text FROM messages"}), "second\n");
     EXPECT_EQ(output_of({"sqlite3", "sub/test.zmsgdb", "SELECT text FROM messages"}), "third\n");
     EXPECT_THAT(result.out, testing::HasSubstr("is in use by another program"));
+}
+
+// A display that finds the file in use through a hard link leaves alone the locks that a reading connection of its
+// process holds on that file: while the read lasts, no other program may write.
+TEST(SqliteDisplay, AClaimRefusedThroughAHardLinkLeavesTheReadersLockInPlace) {
+    MANUAL_DISPLAY().post(make("earlier"));
+    std::filesystem::create_directory("other");
+    std::filesystem::create_hard_link(DATABASE, "other/test.zmsgdb");
+    CHILD_PROCESS holder([] {
+        THR_IP_FILE_MUTEX_OBJ lock(DATABASE);
+        if (!lock.try_lock()) {
+            std::_Exit(1);
+        }
+        std::puts("held");
+        std::fflush(stdout);
+        while (!file_exists("stop")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    ASSERT_TRUE(holder.wait_for_output("held"));
+    // Another program, not a child of this one: a child would share this process's account of its SQLite locks.
+    const auto another_program_may_write = [] {
+        return run_child({"sqlite3", DATABASE, "BEGIN EXCLUSIVE; SELECT 'wrote'; COMMIT"}).out == "wrote\n";
+    };
+    {
+        const OTHER_CONNECTION reader("BEGIN; SELECT count(*) FROM messages");
+        ASSERT_FALSE(another_program_may_write());
+        MANUAL_DISPLAY("other/test.zmsgdb").post(make("this run"));
+        EXPECT_FALSE(another_program_may_write());
+    }
+    EXPECT_TRUE(another_program_may_write());
+    write_file("stop", "");
+    EXPECT_EQ(holder.wait().exit_code, 0);
+    EXPECT_EQ(diverted_files("other").size(), 1);
 }
 
 // Posting outruns writing; the queue holds the poster back instead of growing.
