@@ -406,6 +406,31 @@ CHILD_PROCESS first_program() {
     });
 }
 
+// Another program, which posts the given number of trees to the database of that name while the first one runs.
+CHILD_RESULT second_program(const char* database, int trees, bool with_children) {
+    return run_forked([=] {
+        DISPLAY display(database);
+        for (int tree = 0; tree < trees; ++tree) {
+            display.post(with_children ? make("second " + std::to_string(tree), {make("below").release()})
+                                       : make("second " + std::to_string(tree)));
+            if (tree % 100 == 0) {
+                display.flush_message_queue();
+            }
+        }
+    });
+}
+
+// Stops the first program and checks that its database holds each of its trees once and none of the second's.
+void expect_only_the_first_programs_trees(CHILD_PROCESS& first) {
+    write_file("stop", "");
+    const std::string first_out = first.wait().out;
+    ASSERT_TRUE(first_out.starts_with("started\n")) << first_out;
+    const std::string trees = std::to_string(std::stoi(first_out.substr(8)));
+    EXPECT_EQ(query("SELECT count(*), count(DISTINCT text) FROM messages WHERE text <> 'below'; "
+                    "SELECT count(*) FROM messages WHERE text LIKE 'second%'"),
+              trees + '|' + trees + "\n0\n");
+}
+
 // The names of the databases that a second program wrote in the directory instead of test.zmsgdb.
 std::vector<std::string> diverted_files(const std::string& directory) {
     std::vector<std::string> files;
@@ -423,22 +448,8 @@ std::vector<std::string> diverted_files(const std::string& directory) {
 TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
     CHILD_PROCESS first = first_program();
     ASSERT_TRUE(first.wait_for_output("started"));
-    const CHILD_RESULT second = run_forked([] {
-        DISPLAY display;
-        for (int tree = 0; tree < 1000; ++tree) {
-            display.post(make("second " + std::to_string(tree), {make("below").release()}));
-            if (tree % 100 == 0) {
-                display.flush_message_queue();
-            }
-        }
-    });
-    write_file("stop", "");
-    const std::string first_out = first.wait().out;
-    ASSERT_TRUE(first_out.starts_with("started\n")) << first_out;
-    const std::string trees = std::to_string(std::stoi(first_out.substr(8)));
-    EXPECT_EQ(query("SELECT count(*), count(DISTINCT text) FROM messages WHERE text <> 'below'; "
-                    "SELECT count(*) FROM messages WHERE text LIKE 'second%'"),
-              trees + '|' + trees + "\n0\n");
+    const CHILD_RESULT second = second_program(DATABASE, 1000, true);
+    expect_only_the_first_programs_trees(first);
 
     const std::vector<std::string> own_files = diverted_files(".");
     ASSERT_EQ(own_files.size(), 1);
@@ -459,22 +470,8 @@ TEST(SqliteDisplay, TwoProgramsOnTwoHardLinksOfOneFileKeepApart) {
     CHILD_PROCESS first = first_program();
     ASSERT_TRUE(first.wait_for_output("started"));
     std::filesystem::create_hard_link(DATABASE, "other/test.zmsgdb");
-    const CHILD_RESULT second = run_forked([] {
-        DISPLAY display("other/test.zmsgdb");
-        for (int tree = 0; tree < 500; ++tree) {
-            display.post(make("second " + std::to_string(tree)));
-            if (tree % 100 == 0) {
-                display.flush_message_queue();
-            }
-        }
-    });
-    write_file("stop", "");
-    const std::string first_out = first.wait().out;
-    ASSERT_TRUE(first_out.starts_with("started\n")) << first_out;
-    const std::string trees = std::to_string(std::stoi(first_out.substr(8)));
-    EXPECT_EQ(query("SELECT count(*), count(DISTINCT text) FROM messages WHERE text <> 'below'; "
-                    "SELECT count(*) FROM messages WHERE text LIKE 'second%'"),
-              trees + '|' + trees + "\n0\n");
+    const CHILD_RESULT second = second_program("other/test.zmsgdb", 500, false);
+    expect_only_the_first_programs_trees(first);
     const std::vector<std::string> own_files = diverted_files("other");
     ASSERT_EQ(own_files.size(), 1) << second.out;
     EXPECT_EQ(
