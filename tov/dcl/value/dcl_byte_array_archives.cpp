@@ -256,8 +256,9 @@ void DCL_BYTE_ARRAY::serialize(ARCHIVE& archive, unsigned int version) {
         // The library would name a storage met before by its object id, which a reader cannot give to a second array
         // without the two sharing it. An array written twice in its place never gets here again (the library writes
         // a reference to it instead); one moved after it was written does.
-        if (m_data &&
-            !archive.template get_helper<WRITTEN_STATE>(&g_written_key).storages.insert(m_data.get()).second) {
+        const void* const storage = m_data.get();
+        if (storage != nullptr &&
+            !archive.template get_helper<WRITTEN_STATE>(&g_written_key).storages.insert(storage).second) {
             throw boost::archive::archive_exception(boost::archive::archive_exception::pointer_conflict);
         }
         OWNING_POINTER<IMPL> pointer{m_data};

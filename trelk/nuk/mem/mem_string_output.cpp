@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string_view>
 
 #include "trelk/nuk/mem/mem_string.h"
@@ -94,8 +95,8 @@ class FORMATTER {
 public:
     explicit FORMATTER(va_list& args) : m_args(args) {}
 
-    // Empty, with too_large() set, when the text would reach INT_MAX bytes or a number in the format exceeds INT_MAX.
-    std::string format(std::string_view format) && {
+    // Nothing when the text would reach INT_MAX bytes or a number in the format exceeds INT_MAX.
+    std::optional<std::string> format(std::string_view format) && {
         m_rest = format;
         while (!m_rest.empty() && !m_too_large) {
             const char byte = m_rest.front();
@@ -103,10 +104,11 @@ public:
             m_state = next_state(m_state, byte);
             act_on(byte);
         }
+        if (m_too_large) {
+            return std::nullopt;
+        }
         return std::move(m_text);
     }
-
-    bool too_large() const { return m_too_large; }
 
 private:
     // Whether `more` bytes still leave the text below INT_MAX, so that its length is an int that a caller can tell
@@ -373,12 +375,11 @@ int stl_output(std::string* out, const char* format, va_list& args) {
     if (out == nullptr || format == nullptr) {
         return 0;
     }
-    FORMATTER formatter(args);
-    const std::string text = std::move(formatter).format(format);
-    if (formatter.too_large()) {
+    const std::optional<std::string> text = FORMATTER(args).format(format);
+    if (!text) {
         errno = EOVERFLOW;
         return -1;
     }
-    out->append(text);
-    return static_cast<int>(text.size());
+    out->append(*text);
+    return static_cast<int>(text->size());
 }

@@ -221,7 +221,8 @@ TEST(ByteArray, AStorageWrittenTwiceIsRefusedAtTheWrite) {
     std::ostringstream stream;
     {
         archive::text_oarchive writer(stream);
-        const DCL_BYTE_ARRAY a{1}, b = a;
+        const DCL_BYTE_ARRAY a{1};
+        const DCL_BYTE_ARRAY b = a;  // NOLINT(performance-unnecessary-copy-initialization): a copy is the point
         writer << a << b;
     }
     std::istringstream input(stream.str());

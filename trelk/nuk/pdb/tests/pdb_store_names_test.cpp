@@ -16,10 +16,7 @@ TEST(PdbStoreNames, ASegmentKeepsItsNamesAndOwners) {
         .save =
             [](const std::string& name, const std::string& value) {
                 return failure_of([&] {
-                           write_to(PDB_ARCHIVE(name.c_str()), [&](PDB_BASE_SEGMENT& segment) {
-                               std::string text = value;
-                               text << segment;
-                           });
+                           write_to(PDB_ARCHIVE(name.c_str()), [&](PDB_BASE_SEGMENT& segment) { value << segment; });
                        })
                     .empty();
             },
