@@ -60,6 +60,23 @@ TEST(ByteArray, PacksTexts) {
     EXPECT_EQ(DCL_BYTE_ARRAY().get_strings(), TEXTS{});
 }
 
+template <class WRITER_TYPE, class READER_TYPE>
+struct FORM {
+    using WRITER = WRITER_TYPE;
+    using READER = READER_TYPE;
+};
+
+// Runs a check in each of the three forms, with the library's tracking of objects and without it.
+template <class CHECK>
+void in_every_form(const CHECK& check) {
+    for (const unsigned int flags : {0U, unsigned{archive::no_tracking}}) {
+        SCOPED_TRACE(flags);
+        check(FORM<archive::text_oarchive, archive::text_iarchive>{}, flags);
+        check(FORM<archive::binary_oarchive, archive::binary_iarchive>{}, flags);
+        check(FORM<archive::xml_oarchive, archive::xml_iarchive>{}, flags);
+    }
+}
+
 template <class WRITER>
 std::string save_samples() {
     std::ostringstream stream;
@@ -234,12 +251,9 @@ void expect_every_write_read_back(unsigned int flags) {
 }
 
 TEST(ByteArray, EveryWriteOfAnArrayReadsBack) {
-    for (const unsigned int flags : {0U, unsigned{archive::no_tracking}}) {
-        SCOPED_TRACE(flags);
-        expect_every_write_read_back<archive::text_oarchive, archive::text_iarchive>(flags);
-        expect_every_write_read_back<archive::binary_oarchive, archive::binary_iarchive>(flags);
-        expect_every_write_read_back<archive::xml_oarchive, archive::xml_iarchive>(flags);
-    }
+    in_every_form([](auto form, unsigned int flags) {
+        expect_every_write_read_back<typename decltype(form)::WRITER, typename decltype(form)::READER>(flags);
+    });
     // Equal arrays are separate ones, each written whole.
     std::ostringstream stream;
     {
@@ -444,12 +458,9 @@ void expect_holder_read_back(unsigned int flags) {
 }
 
 TEST(ByteArray, KeepsTheClassesAndObjectsOfTheArchiveAroundIt) {
-    for (const unsigned int flags : {0U, unsigned{archive::no_tracking}}) {
-        SCOPED_TRACE(flags);
-        expect_holder_read_back<archive::text_oarchive, archive::text_iarchive>(flags);
-        expect_holder_read_back<archive::binary_oarchive, archive::binary_iarchive>(flags);
-        expect_holder_read_back<archive::xml_oarchive, archive::xml_iarchive>(flags);
-    }
+    in_every_form([](auto form, unsigned int flags) {
+        expect_holder_read_back<typename decltype(form)::WRITER, typename decltype(form)::READER>(flags);
+    });
 }
 
 TEST(ByteArray, SurvivesEveryArchiveAndRefusesACutOne) {
