@@ -537,7 +537,7 @@ TEST(ByteArray, KeepsTheClassesAndObjectsOfTheArchiveAroundIt) {
 }
 
 // The samples as earlier versions wrote them in a program that also writes arrays through pointers, as this one does:
-// the array's class tracked, and an object id before each array and each storage. Stand-ins must leave it alone.
+// the array's class tracked, and an object id before each array and each storage.
 TEST(ByteArray, WritesArraysInTheFormOfEarlierVersions) {
     EXPECT_EQ(save_samples<archive::text_oarchive>(),
               "22 serialization::archive 18 1 0\n0 0 0 -1\n1 2 1 0\n2 0 0\n3 2\n4 5 0 0 60 32 10 255\n");
