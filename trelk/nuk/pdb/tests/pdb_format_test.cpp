@@ -111,6 +111,23 @@ TEST(PdbFormat, ALargeGraphIsStoredByteForByteAsBefore) {
     }
 }
 
+// The writer may settle references later, but an object referred to just before counts at once.
+TEST(PdbFormat, TheUniquenessCheckKnowsTheObjectsReferredToBefore) {
+    std::vector<LAYER> layers(3);
+    const auto check = [&](size_t referred, size_t checked) {
+        write_segment([&](ODB_SEGMENT& segment) {
+            for (LAYER* layer = layers.data(); layer != &layers[referred] + 1; ++layer) {
+                pdb_xfr(segment, layer);
+            }
+            void* pointer = &layers[checked];
+            pdb_base(segment).check_unique_ptr(pointer, PDB_RECORD_OF<LAYER>::get());
+        });
+    };
+    check(2, 2);
+    check(2, 0);
+    EXPECT_INTERNAL_ERROR(check(1, 2), "Uniqueness contract violated for class LAYER!");
+}
+
 TEST(PdbFormat, BodiesAroundTheBufferSizeComeBack) {
     for (CODEC codec : CODECS) {
         codec.chunk_size = 1 << 16;
