@@ -4,7 +4,6 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -16,14 +15,6 @@
 class MEM_UTILS_CHUNK_ALLOC;
 class PDB_THUNK_INFO;
 class PDB_USER_CLASS_INFO_BASE;
-
-// The part of a segment's buffer that plain values use without a virtual call. A writer stores a value at `next` while
-// more than its size is left before `end`; a reader takes one from there on the same condition. What does not fit, and
-// every value of a segment that shows each value as it goes (the dump), takes the virtual path.
-struct PDB_VALUE_WINDOW {
-    std::byte* next = nullptr;
-    std::byte* end = nullptr;
-};
 
 template <class T>
 concept PDB_INTEGER = std::integral<T> && !std::same_as<T, bool> && !std::is_const_v<T>;
@@ -64,22 +55,20 @@ public:
     // ---- Values: little-endian, in their own width ----
 
     // These differ from xfr only in the dump.
-    void xfr_value(char& value) { xfr_plain(value, [this](char& stored) { xfr_value_outside_window(stored); }); }
-    void xfr_value(short& value) { xfr_plain(value, [this](short& stored) { xfr_value_outside_window(stored); }); }
-    void xfr_value(int& value) { xfr_plain(value, [this](int& stored) { xfr_value_outside_window(stored); }); }
-    void xfr_value(long long& value) {
-        xfr_plain(value, [this](long long& stored) { xfr_value_outside_window(stored); });
-    }
+    virtual void xfr_value(char& value) = 0;
+    virtual void xfr_value(short& value) = 0;
+    virtual void xfr_value(int& value) = 0;
+    virtual void xfr_value(long long& value) = 0;
     // The characters of a string whose length went before. A reader fills the string although it is const.
     virtual void xfr_string_chars(uint32_t length, const std::string& text) = 0;
     // A reader gives null or a new text, for delete[].
     virtual void xfr_c_str(char*& text) = 0;
-    void xfr(char& value) { xfr_plain(value, [this](char& stored) { xfr_outside_window(stored); }); }
-    void xfr(short& value) { xfr_plain(value, [this](short& stored) { xfr_outside_window(stored); }); }
-    void xfr(int& value) { xfr_plain(value, [this](int& stored) { xfr_outside_window(stored); }); }
-    void xfr(long long& value) { xfr_plain(value, [this](long long& stored) { xfr_outside_window(stored); }); }
-    void xfr(float& value) { xfr_plain(value, [this](float& stored) { xfr_outside_window(stored); }); }
-    void xfr(double& value) { xfr_plain(value, [this](double& stored) { xfr_outside_window(stored); }); }
+    virtual void xfr(char& value) = 0;
+    virtual void xfr(short& value) = 0;
+    virtual void xfr(int& value) = 0;
+    virtual void xfr(long long& value) = 0;
+    virtual void xfr(float& value) = 0;
+    virtual void xfr(double& value) = 0;
     // Returns the byte written, or whether the byte read is not 0.
     virtual unsigned char xfr_byte_value(unsigned char value) = 0;
     // Takes four bytes.
@@ -176,42 +165,13 @@ protected:
     static std::string filename(PDB_ARCHIVE& archive, const char* name, const char* extension);
     static void delete_file(PDB_ARCHIVE& archive, const char* name, const char* extension);
 
-    // The plain values, by the segment itself: a value that does not fit the window, or any value while there is none.
-    virtual void xfr_value_outside_window(char& value) = 0;
-    virtual void xfr_value_outside_window(short& value) = 0;
-    virtual void xfr_value_outside_window(int& value) = 0;
-    virtual void xfr_value_outside_window(long long& value) = 0;
-    virtual void xfr_outside_window(char& value) = 0;
-    virtual void xfr_outside_window(short& value) = 0;
-    virtual void xfr_outside_window(int& value) = 0;
-    virtual void xfr_outside_window(long long& value) = 0;
-    virtual void xfr_outside_window(float& value) = 0;
-    virtual void xfr_outside_window(double& value) = 0;
-
     bool m_is_writing = false;
     bool m_is_reading = false;
     MEM_UTILS_CHUNK_ALLOC* m_chunk_allocator = nullptr;
     std::string m_root_type_name;
     std::string m_file_name;  // absolute; empty on a stream
-    PDB_VALUE_WINDOW* m_value_window = nullptr;  // the segment's own, or null
 
 private:
-    // Most values cost a copy and a comparison; the virtual call is left for the end of a buffer.
-    template <class T, class OUTSIDE>
-    void xfr_plain(T& value, OUTSIDE outside) {
-        PDB_VALUE_WINDOW* const window = m_value_window;
-        if (window != nullptr && window->end - window->next > static_cast<ptrdiff_t>(sizeof value)) [[likely]] {
-            if (m_is_writing) {
-                std::memcpy(window->next, &value, sizeof value);
-            } else {
-                std::memcpy(&value, window->next, sizeof value);
-            }
-            window->next += sizeof value;
-            return;
-        }
-        outside(value);
-    }
-
     template <class STORED, class T, class TRANSFER>
     void xfr_as(T& value, TRANSFER transfer) {
         auto stored = static_cast<STORED>(m_is_reading ? T() : value);

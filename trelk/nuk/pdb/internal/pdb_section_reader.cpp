@@ -18,8 +18,8 @@ void PDB_SECTION_READER::transfer_bytes(std::span<std::byte> bytes) {
             refill(1);
         }
         const size_t count = std::min(bytes.size(), buffered());
-        std::memcpy(bytes.data(), m_window.next, count);
-        m_window.next += count;
+        std::memcpy(bytes.data(), m_next, count);
+        m_next += count;
         bytes = bytes.subspan(count);
     }
 }
@@ -32,8 +32,8 @@ void PDB_SECTION_READER::read_text(std::string& text, uint32_t length) {
             refill(1);
         }
         const size_t count = std::min(length - text.size(), buffered());
-        text.append(reinterpret_cast<const char*>(m_window.next), count);
-        m_window.next += count;
+        text.append(reinterpret_cast<const char*>(m_next), count);
+        m_next += count;
     }
 }
 
@@ -49,7 +49,7 @@ void PDB_SECTION_READER::start_decompression(const PDB_HEADER& header) {
 }
 
 void PDB_SECTION_READER::set_section(uint64_t start, uint64_t end, uint64_t size) {
-    m_window.next = m_window.end = m_buffer.get();
+    m_next = m_end = m_buffer.get();
     m_source.device.seek(start);
     m_source.position = start;
     if (m_decoder != nullptr) {
@@ -65,10 +65,10 @@ void PDB_SECTION_READER::set_section(uint64_t start, uint64_t end, uint64_t size
 
 void PDB_SECTION_READER::refill(size_t needed) {
     const size_t kept = buffered();
-    std::memmove(m_buffer.get(), m_window.next, kept);
-    m_window.next = m_buffer.get();
-    m_window.end = m_window.next + kept;
-    m_window.end += produce({m_buffer.get() + kept, PDB_BUFFER_SIZE});
+    std::memmove(m_buffer.get(), m_next, kept);
+    m_next = m_buffer.get();
+    m_end = m_next + kept;
+    m_end += produce({m_buffer.get() + kept, PDB_BUFFER_SIZE});
     if (buffered() < needed) {
         m_source.throw_corrupt(PDB_UNEXPECTED_EOF);
     }

@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 
-#include "trelk/h/pdb_archive_sys.h"
 #include "trelk/nuk/pdb/internal/pdb_decoder.h"
 
 // Hands out the values of one section of a file at a time. Asking for more than the section holds throws.
@@ -21,12 +20,10 @@ public:
         if (buffered() < sizeof value) [[unlikely]] {
             refill(sizeof value);
         }
-        std::byte* const place = m_window.next;
-        m_window.next = place + sizeof value;
+        const std::byte* const place = m_next;
+        m_next = place + sizeof value;
         std::memcpy(&value, place, sizeof value);
     }
-    // Where the segment's values go without a call.
-    PDB_VALUE_WINDOW& window() { return m_window; }
     void transfer_bytes(std::span<std::byte> bytes);
     // Replaces the text, which grows as its characters arrive.
     void read_text(std::string& text, uint32_t length);
@@ -46,13 +43,14 @@ public:
 private:
     static constexpr size_t SLACK = 32;  // for the start of the value that the last refill cut
 
-    size_t buffered() const { return static_cast<size_t>(m_window.end - m_window.next); }
+    size_t buffered() const { return static_cast<size_t>(m_end - m_next); }
     void refill(size_t needed);
     // Gives fewer bytes only at the end of the section.
     size_t produce(std::span<std::byte> output);
 
     const std::unique_ptr<std::byte[]> m_buffer = std::make_unique_for_overwrite<std::byte[]>(PDB_BUFFER_SIZE + SLACK);
-    PDB_VALUE_WINDOW m_window{m_buffer.get(), m_buffer.get()};
+    const std::byte* m_next = m_buffer.get();
+    const std::byte* m_end = m_next;
     PDB_DECODER_SOURCE m_source;
     std::unique_ptr<PDB_DECODER> m_decoder;
     uint64_t m_unproduced = 0;  // what the section may still yield

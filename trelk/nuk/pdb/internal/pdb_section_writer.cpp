@@ -11,14 +11,14 @@ PDB_SECTION_WRITER::PDB_SECTION_WRITER(std::ostream* stream, const std::string& 
 
 void PDB_SECTION_WRITER::transfer_bytes(std::span<const std::byte> bytes) {
     while (!bytes.empty()) {
-        const auto piece = bytes.first(std::min(bytes.size(), static_cast<size_t>(m_window.end - m_window.next)));
+        const auto piece = bytes.first(std::min(bytes.size(), static_cast<size_t>(m_limit - m_next)));
         bytes = bytes.subspan(piece.size());
         if (piece.size() == PDB_BUFFER_SIZE) {
             emit(piece, false);  // the buffer is empty, and need not be passed through
             continue;
         }
-        m_window.next = std::ranges::copy(piece, m_window.next).out;
-        if (m_window.next == m_window.end) {
+        m_next = std::ranges::copy(piece, m_next).out;
+        if (m_next == m_limit) {
             flush(false);
         }
     }
@@ -44,7 +44,7 @@ void PDB_SECTION_WRITER::flush(bool final) {
     if (m_flush_observer != nullptr) {
         m_flush_observer->before_flush();
     }
-    const std::span<const std::byte> bytes(m_buffer.get(), std::exchange(m_window.next, m_buffer.get()));
+    const std::span<const std::byte> bytes(m_buffer.get(), std::exchange(m_next, m_buffer.get()));
     PDB_CHECK_TEXT(bytes.size() <= PDB_BUFFER_SIZE + SLACK, "PDB write overflow!");
     emit(bytes, final);
 }

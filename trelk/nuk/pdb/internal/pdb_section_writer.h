@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 
-#include "trelk/h/pdb_archive_sys.h"
 #include "trelk/nuk/pdb/internal/pdb_encoder.h"
 
 // Collects the values of one section after another and passes them, plain or compressed, to the device.
@@ -28,19 +27,17 @@ public:
     template <class T>
     void transfer(const T& value) {
         static_assert(sizeof value <= SLACK);
-        std::byte* const place = m_window.next;
+        std::byte* const place = m_next;
         std::memcpy(place, &value, sizeof value);
-        m_window.next = place + sizeof value;
-        if (m_window.next >= m_window.end) [[unlikely]] {
+        m_next = place + sizeof value;
+        if (m_next >= m_limit) [[unlikely]] {
             flush(false);
         }
     }
-    // Where the segment's values go without a call.
-    PDB_VALUE_WINDOW& window() { return m_window; }
     void transfer_bytes(std::span<const std::byte> bytes);
 
     // Where the next value goes. It stays in the buffer until the observer has been told of the next flush.
-    std::byte* next_place() const { return m_window.next; }
+    std::byte* next_place() const { return m_next; }
     // The observer must outlive the writer; null for none.
     void set_flush_observer(FLUSH_OBSERVER* observer) { m_flush_observer = observer; }
 
@@ -66,7 +63,8 @@ private:
     void emit(std::span<const std::byte> bytes, bool final);
 
     const std::unique_ptr<std::byte[]> m_buffer = std::make_unique_for_overwrite<std::byte[]>(PDB_BUFFER_SIZE + SLACK);
-    PDB_VALUE_WINDOW m_window{m_buffer.get(), m_buffer.get() + PDB_BUFFER_SIZE};  // the end stays
+    std::byte* m_next = m_buffer.get();
+    std::byte* const m_limit = m_next + PDB_BUFFER_SIZE;
     const std::string& m_file_name;
     PDB_ENCODER_SINK m_sink;
     std::unique_ptr<PDB_ENCODER> m_encoder;

@@ -13,7 +13,17 @@ public:
 
     void xfr_owned_ptr_2(void*& pointer, const PDB_THUNK_INFO& record) final { xfr_owned_ptr(pointer, record); }
 
-    using PDB_BASE_SEGMENT::xfr_value;
+    void xfr_value(char& value) final { transfer_value(value); }
+    void xfr_value(short& value) final { transfer_value(value); }
+    void xfr_value(int& value) final { transfer_value(value); }
+    void xfr_value(long long& value) final { transfer_value(value); }
+
+    void xfr(char& value) final { transfer(value); }
+    void xfr(short& value) final { transfer(value); }
+    void xfr(int& value) final { transfer(value); }
+    void xfr(long long& value) final { transfer(value); }
+    void xfr(float& value) final { transfer(value); }
+    void xfr(double& value) final { transfer(value); }
 
     unsigned char xfr_byte_value(unsigned char value) final {
         transfer_flag(value);
@@ -46,21 +56,7 @@ public:
 protected:
     PDB_VALUE_TRANSFERS(PDB_ARCHIVE& archive, const char* name, const char* extension)
         : PDB_SEGMENT_IMPL(archive, name, extension, SECTIONS::IS_WRITING),
-          m_sections(archive.get_stream(), m_file_name, m_profiler.get()) {
-        m_value_window = m_dump ? nullptr : &m_sections.window();
-    }
-
-    void xfr_value_outside_window(char& value) final { transfer_value(value); }
-    void xfr_value_outside_window(short& value) final { transfer_value(value); }
-    void xfr_value_outside_window(int& value) final { transfer_value(value); }
-    void xfr_value_outside_window(long long& value) final { transfer_value(value); }
-
-    void xfr_outside_window(char& value) final { transfer(value); }
-    void xfr_outside_window(short& value) final { transfer(value); }
-    void xfr_outside_window(int& value) final { transfer(value); }
-    void xfr_outside_window(long long& value) final { transfer(value); }
-    void xfr_outside_window(float& value) final { transfer(value); }
-    void xfr_outside_window(double& value) final { transfer(value); }
+          m_sections(archive.get_stream(), m_file_name, m_profiler.get()) {}
 
     SECTIONS m_sections;
 
