@@ -88,15 +88,22 @@ public:
     PDB_SHARED_OBJECT object(const PDB_CLASS_ENTRY& root, uint32_t id) { return unpacked(root.objects[id - 1]); }
 
     // Hands over every queued object, those queued meanwhile included. The hierarchy that became pending last goes
-    // first, and is emptied before the next.
-    template <class TRANSFER>
-    void drain(TRANSFER transfer) {
-        while (!m_pending.empty()) {
+    // first, and is emptied before the next. Before a queue is taken for empty, `settle` queues what transfers have
+    // left for later, so that the order is that of queueing at once.
+    template <class TRANSFER, class SETTLE>
+    void drain(TRANSFER transfer, SETTLE settle) {
+        for (settle(); !m_pending.empty(); settle()) {
             PDB_CLASS_ENTRY& root = *m_pending.back();
             m_pending.pop_back();
             root.is_pending = false;
-            while (root.transferred_count < root.object_count) {
-                transfer(unpacked(root.objects[root.transferred_count++]));  // the queue may move
+            for (;;) {
+                while (root.transferred_count < root.object_count) {
+                    transfer(unpacked(root.objects[root.transferred_count++]));  // the queue may move
+                }
+                settle();
+                if (root.transferred_count == root.object_count) {
+                    break;
+                }
             }
         }
     }

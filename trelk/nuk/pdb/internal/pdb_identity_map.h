@@ -24,6 +24,9 @@ public:
         }
     }
 
+    // Starts to fetch the place where the look-up of the address begins, so that several look-ups can wait together.
+    void prefetch(const void* address) const { __builtin_prefetch(&m_slots[slot_of(address)]); }
+
 private:
     struct SLOT {
         const void* address;  // null in a free slot: no object lives there

@@ -41,6 +41,9 @@ void PDB_SECTION_WRITER::rewind() {
 }
 
 void PDB_SECTION_WRITER::flush(bool final) {
+    if (m_flush_observer != nullptr) {
+        m_flush_observer->before_flush();
+    }
     const std::span<const std::byte> bytes(m_buffer.get(), std::exchange(m_next, m_buffer.get()));
     PDB_CHECK_TEXT(bytes.size() <= PDB_BUFFER_SIZE + SLACK, "PDB write overflow!");
     emit(bytes, final);

@@ -10,6 +10,15 @@
 // Collects the values of one section after another and passes them, plain or compressed, to the device.
 class PDB_SECTION_WRITER {
 public:
+    // Called before the buffered bytes leave, so that values written ahead as placeholders can be filled in first.
+    class FLUSH_OBSERVER {
+    public:
+        virtual void before_flush() = 0;
+
+    protected:
+        ~FLUSH_OBSERVER() = default;
+    };
+
     static constexpr bool IS_WRITING = true;
 
     // The name and the profiler must outlive the writer.
@@ -26,6 +35,11 @@ public:
         }
     }
     void transfer_bytes(std::span<const std::byte> bytes);
+
+    // Where the next value goes. It stays in the buffer until the observer has been told of the next flush.
+    std::byte* next_place() const { return m_next; }
+    // The observer must outlive the writer; null for none.
+    void set_flush_observer(FLUSH_OBSERVER* observer) { m_flush_observer = observer; }
 
     // Compresses the sections from now on.
     void start_compression(const PDB_COMPRESSION_INFO& compression, const lzma_mt* threads);
@@ -54,6 +68,7 @@ private:
     const std::string& m_file_name;
     PDB_ENCODER_SINK m_sink;
     std::unique_ptr<PDB_ENCODER> m_encoder;
+    FLUSH_OBSERVER* m_flush_observer = nullptr;
     uint64_t m_plain_bytes = 0;
     uint64_t m_section_start = 0;  // in plain bytes
 };

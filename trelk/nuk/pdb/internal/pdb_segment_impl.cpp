@@ -137,15 +137,17 @@ void PDB_SEGMENT_IMPL::xfr_elements(void* first, const PDB_THUNK_INFO& record, u
 }
 
 void PDB_SEGMENT_IMPL::xfr_queued_objects() {
-    m_classes.drain([this](PDB_SHARED_OBJECT object) {
-        PDB_CLASS_ENTRY& entry = *object.dynamic_class;
-        if (m_dump) {
-            m_dump->print_object(object.address, *entry.record);
-        }
-        ++entry.number_of_instances;
-        entry.record->serialize(*this, object.address);
-        m_marked_parts.clear();
-    });
+    m_classes.drain(
+        [this](PDB_SHARED_OBJECT object) {
+            PDB_CLASS_ENTRY& entry = *object.dynamic_class;
+            if (m_dump) {
+                m_dump->print_object(object.address, *entry.record);
+            }
+            ++entry.number_of_instances;
+            entry.record->serialize(*this, object.address);
+            m_marked_parts.clear();
+        },
+        [this] { settle_references(); });
 }
 
 void PDB_SEGMENT_IMPL::report_statistics(const char* prefix, uint64_t plain_bytes, uint64_t stored_bytes) const {

@@ -40,6 +40,8 @@ protected:
     void xfr_stored_class(PDB_STORED_CLASS& stored);
     void xfr_elements(void* first, const PDB_THUNK_INFO& record, uint32_t count);
     void xfr_queued_objects();
+    // Queues the objects of references whose transfer was left for later. A writer may leave them; a reader does not.
+    virtual void settle_references() {}
 
     void profile(PDB_PROFILER::EVENT_TYPE type) { pdb_profile(m_profiler.get(), type); }
     void report_statistics(const char* prefix, uint64_t plain_bytes, uint64_t stored_bytes) const;

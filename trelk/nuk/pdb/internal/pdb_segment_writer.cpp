@@ -1,5 +1,7 @@
 #include "trelk/nuk/pdb/internal/pdb_segment_writer.h"
 
+#include <cstring>
+#include <span>
 #include <utility>
 
 #include "trelk/nuk/pdb/internal/pdb_check.h"
@@ -10,6 +12,7 @@
 PDB_SEGMENT_WRITER::PDB_SEGMENT_WRITER(PDB_ARCHIVE& archive, const char* name, const char* extension,
                                        const PDB_COMPRESSION_INFO& compression, const lzma_mt* threads)
     : PDB_VALUE_TRANSFERS(archive, name, extension) {
+    m_sections.set_flush_observer(this);
     m_header.m_version_string = ver_get_full_version(true);
     m_header.m_compression_info = compression;
     m_header.m_core_signature = pdb_bad_core_signature_is_forced() ? "test_signature" : PDB_CORE_SIGNATURE;
@@ -131,30 +134,54 @@ int32_t PDB_SEGMENT_WRITER::write_reference(void* pointer, const PDB_THUNK_INFO&
     void* const start = record.this_ptr(pointer);
     const PDB_THUNK_INFO& dynamic_class = *record.virtual_thunk(pointer);
     PDB_CLASS_ENTRY& root = m_classes.meet(*dynamic_class.m_root);
-
-    uint32_t word = 0;
-    if (uint32_t& id = m_identities.id_of(start, root.index); id == 0) {
-        PDB_CLASS_ENTRY& entry = m_classes.meet(dynamic_class);
-        id = m_classes.enqueue(start, entry);
-        word = uint32_t{entry.index} << PDB_REFERENCE_FLAG_BITS;
-    } else {
-        word = (id - std::exchange(root.last_repeated_id, id)) << PDB_REFERENCE_FLAG_BITS | PDB_REFERENCE_REPEATED;
-    }
+    // An object met before was met with its class, so meeting the class now numbers the classes as before.
+    PDB_CLASS_ENTRY& entry = m_classes.meet(dynamic_class);
 
     const ptrdiff_t offset = static_cast<std::byte*>(pointer) - static_cast<std::byte*>(start);
-    if (offset == 0 && root.record->m_class_id == record.m_root->m_class_id) {
-        m_sections.transfer(word);
-    } else {
+    const bool extended = offset != 0 || root.record->m_class_id != record.m_root->m_class_id;
+    if (extended) {
         PDB_CHECK(offset >= 0 && offset <= INT16_MAX);
-        word |= PDB_REFERENCE_EXTENDED;
-        m_sections.transfer(word);
+    }
+    const DEFERRED_REFERENCE reference{m_sections.next_place(), start, &root, &entry, extended};
+    // The dump shows each word as it goes.
+    const uint32_t word = m_dump ? reference_word(reference) : 0;
+    if (!m_dump) {
+        m_identities.prefetch(start);
+        m_deferred[m_deferred_count++] = reference;
+    }
+    m_sections.transfer(word);
+    if (extended) {
         m_sections.transfer(static_cast<int16_t>(offset));
         m_sections.transfer(root.index);
+    }
+    if (m_deferred_count == DEFERRED_REFERENCES) {
+        settle_references();
     }
     return static_cast<int32_t>(word);
 }
 
+void PDB_SEGMENT_WRITER::settle_references() {
+    for (const DEFERRED_REFERENCE& reference : std::span(m_deferred.data(), m_deferred_count)) {
+        const uint32_t word = reference_word(reference);
+        std::memcpy(reference.place, &word, sizeof word);
+    }
+    m_deferred_count = 0;
+}
+
+uint32_t PDB_SEGMENT_WRITER::reference_word(const DEFERRED_REFERENCE& reference) {
+    PDB_CLASS_ENTRY& root = *reference.root;
+    uint32_t word = 0;
+    if (uint32_t& id = m_identities.id_of(reference.start, root.index); id == 0) {
+        id = m_classes.enqueue(const_cast<void*>(reference.start), *reference.entry);
+        word = uint32_t{reference.entry->index} << PDB_REFERENCE_FLAG_BITS;
+    } else {
+        word = (id - std::exchange(root.last_repeated_id, id)) << PDB_REFERENCE_FLAG_BITS | PDB_REFERENCE_REPEATED;
+    }
+    return reference.extended ? word | PDB_REFERENCE_EXTENDED : word;
+}
+
 void PDB_SEGMENT_WRITER::check_unique_ptr(void*& pointer, const PDB_THUNK_INFO& record) {
+    settle_references();
     const PDB_CLASS_ENTRY* const entry = pointer != nullptr ? m_classes.find(*record.virtual_thunk(pointer)) : nullptr;
     if (entry != nullptr && m_identities.id_of(record.this_ptr(pointer), entry->root->index) == 0) {
         pdb_internal_error("Uniqueness contract violated for class %s!", entry->record->m_name);

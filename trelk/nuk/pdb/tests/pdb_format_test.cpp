@@ -84,6 +84,50 @@ TEST(PdbFormat, ManySharedObjectsComeBackLinkedAsTheyWere) {
     EXPECT_EQ(layer_numbers.size(), LAYERS);  // each layer read once, however often it is shared
 }
 
+// The stored bytes of a large graph, pinned: files written before must read as they always did, and the order in which
+// the writer meets objects and classes, and so every id and class number, must not change with its speed. The circles
+// reach each other through both bases and the layers, and fill the buffer three times over.
+TEST(PdbFormat, ALargeGraphIsStoredByteForByteAsBefore) {
+    constexpr size_t CIRCLES = 150'000;
+    constexpr size_t LAYERS = 4000;
+    std::vector<CIRCLE> circles(CIRCLES);
+    std::vector<LAYER> layers(LAYERS);
+    for (size_t i = 0; i < CIRCLES; ++i) {
+        circles[i].next = &circles[i * 104'729 % CIRCLES];
+        circles[i].label = i % 3 == 0 ? nullptr : &circles[i * 7919 % CIRCLES];
+        circles[i].layer = &layers[i * 31 % LAYERS];
+        circles[i].size = static_cast<int16_t>(i);
+    }
+    for (size_t i = 0; i < LAYERS; ++i) {
+        layers[i].number = static_cast<int32_t>(i);
+        layers[i].top = &circles[i * 13 % CIRCLES];
+    }
+    std::vector<SHAPE*> roots{&circles[0], &circles[1], nullptr, &circles[0]};
+    for (const CODEC& codec : {CODECS[0], CODEC{CLW_LZ4_COMPRESSION, 1, 1 << 16, "lz4"}}) {
+        const std::string file = write_segment([&](ODB_SEGMENT& segment) { pdb_xfr(segment, roots); }, codec);
+        const std::string stored =
+            output_of({"python3", source_file("trelk/nuk/pdb/tests/read_segment.py")}, {.input = file});
+        EXPECT_EQ(output_of({"md5sum"}, {.input = stored}), "87bcd95acdc65bb4d4b97d87023a4899  -\n") << codec.name;
+    }
+}
+
+// The writer may settle references later, but an object referred to just before counts at once.
+TEST(PdbFormat, TheUniquenessCheckKnowsTheObjectsReferredToBefore) {
+    std::vector<LAYER> layers(3);
+    const auto check = [&](size_t referred, size_t checked) {
+        write_segment([&](ODB_SEGMENT& segment) {
+            for (LAYER* layer = layers.data(); layer != &layers[referred] + 1; ++layer) {
+                pdb_xfr(segment, layer);
+            }
+            void* pointer = &layers[checked];
+            pdb_base(segment).check_unique_ptr(pointer, PDB_RECORD_OF<LAYER>::get());
+        });
+    };
+    check(2, 2);
+    check(2, 0);
+    EXPECT_INTERNAL_ERROR(check(1, 2), "Uniqueness contract violated for class LAYER!");
+}
+
 TEST(PdbFormat, BodiesAroundTheBufferSizeComeBack) {
     for (CODEC codec : CODECS) {
         codec.chunk_size = 1 << 16;
