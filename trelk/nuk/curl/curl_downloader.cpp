@@ -54,6 +54,10 @@ void CURL_DOWNLOADER::download_files(int count, bool wait) {
         wait_for_workers();  // those of an earlier run still hold their stacks
     }
     count = std::clamp(count, 0, std::max(GEN_MACHINE_INFO::get_logical_cpu_count(), 1));
+    {
+        const THR_STD_LOCK lock(m_mutex);
+        m_results.reserve(m_results.size() + m_queue.size());  // no worker copies the list while others wait
+    }
     m_running_workers += count;
     for (int i = 0; i < count; ++i) {
         m_workers.push_back(thr_thread_create(downloader_wrap, this));
@@ -181,7 +185,8 @@ long CURL_DOWNLOADER::transfer(const QUEUED_FILE& file, const std::string& ca_bu
     }
 
     const long long thread = number_of(thr_thread_self());
-    const std::string name = file_name_of(curl_mask_passwords(file.url));
+    const std::string name =
+        logger().writes(CURL_LOGGER::LEVEL_INFO) ? file_name_of(curl_mask_passwords(file.url)) : std::string();
     logger().info("File: %s resume position: %lld\n", name.c_str(), static_cast<long long>(sink.start_position()));
     curl_debug("[%lld] GET %s", thread, full_url.c_str());
     logger().info("GET %s", name.c_str());
