@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/archive/detail/oserializer.hpp>
 #include <boost/serialization/access.hpp>
 #include <boost/serialization/export.hpp>
 #include <cstdint>
@@ -16,14 +17,15 @@
 // An array without storage differs from one whose storage holds no bytes, but only to equality, printing and
 // serialisation. Several threads may read one array at once.
 //
-// It can be written to and read from the text, binary and XML archives of Boost.Serialization. Those track objects by
-// address, so an array must stay alive and unchanged until its archive is closed. Arrays are always tracked, so one
-// array written twice into one archive is written the second time as a reference to the first, and the library's
-// reader leaves the array that it reads there as it was: write such an array once. Reading checks what the archive says
-// before it is used: a stored size that the archive does not hold, a class id other than that of the archive's first
-// storage, a tracking flag or class version that the writer never stores, or a storage named a second time ends in
-// the library's archive exception, and memory for the bytes is set aside only as far as the archive holds them (in
-// steps of 1 MiB).
+// It can be written to and read from the text, binary and XML archives of Boost.Serialization. Every write of an
+// array into an archive writes it whole, as it is at that moment: an array written before, changed since, moved, or a
+// temporary in the place of an earlier one reads back as it was written. The library keeps a copy of such an array
+// until the archive is closed. Pointers to arrays are tracked by address as the library tracks any object, so shared
+// pointers to one array read back as shared pointers to one array, and what a pointer points to must stay alive
+// until its archive is closed. Reading checks what the archive says before it is used: a stored size that the
+// archive does not hold, a class id other than that of the archive's first storage, a tracking flag or class version
+// that the writer never stores, or a storage named a second time ends in the library's archive exception, and memory
+// for the bytes is set aside only as far as the archive holds them (in steps of 1 MiB).
 class DCL_EXPORT DCL_BYTE_ARRAY {
 public:
     // No storage, as in an array that was moved from.
@@ -71,3 +73,33 @@ private:
 };
 
 BOOST_CLASS_EXPORT_KEY(DCL_BYTE_ARRAY)
+
+// The serialisation library writes an object met before in an archive as a reference to it, and its reader then
+// leaves the object that it reads in that place as it was. An array is written whole each time instead. The library
+// also keeps a serialiser of arrays in every module that writes them and tells by its address whether the object of a
+// pointer is being written; every module shares this library's one, so that an array written through a pointer in
+// one module and by value in another is one class with one rule for tracking it.
+namespace boost::archive {
+class binary_oarchive;
+class text_oarchive;
+class xml_oarchive;
+
+template <>
+DCL_EXPORT void save<binary_oarchive, const DCL_BYTE_ARRAY>(binary_oarchive& archive, const DCL_BYTE_ARRAY& array);
+template <>
+DCL_EXPORT void save<text_oarchive, const DCL_BYTE_ARRAY>(text_oarchive& archive, const DCL_BYTE_ARRAY& array);
+template <>
+DCL_EXPORT void save<xml_oarchive, const DCL_BYTE_ARRAY>(xml_oarchive& archive, const DCL_BYTE_ARRAY& array);
+}  // namespace boost::archive
+
+namespace boost::serialization {
+template <>
+DCL_EXPORT archive::detail::oserializer<archive::binary_oarchive, DCL_BYTE_ARRAY>&
+singleton<archive::detail::oserializer<archive::binary_oarchive, DCL_BYTE_ARRAY>>::get_instance();
+template <>
+DCL_EXPORT archive::detail::oserializer<archive::text_oarchive, DCL_BYTE_ARRAY>&
+singleton<archive::detail::oserializer<archive::text_oarchive, DCL_BYTE_ARRAY>>::get_instance();
+template <>
+DCL_EXPORT archive::detail::oserializer<archive::xml_oarchive, DCL_BYTE_ARRAY>&
+singleton<archive::detail::oserializer<archive::xml_oarchive, DCL_BYTE_ARRAY>>::get_instance();
+}  // namespace boost::serialization

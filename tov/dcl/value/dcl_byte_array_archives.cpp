@@ -4,6 +4,7 @@
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/archive/detail/iserializer.hpp>
+#include <boost/archive/detail/oserializer.hpp>
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
 #include <boost/archive/xml_iarchive.hpp>
@@ -18,6 +19,7 @@
 #include <boost/serialization/tracking.hpp>
 #include <boost/serialization/unique_ptr.hpp>
 #include <boost/serialization/vector.hpp>
+#include <deque>
 #include <memory>
 #include <unordered_set>
 
@@ -46,12 +48,43 @@ struct ARCHIVE_STATE {
 
 char g_state_key;  // its address names the state among the archive's helpers
 
-// What a writing archive has written of byte arrays so far.
+// What a writing archive has written of byte arrays so far: the addresses of the arrays and storages that it tracks,
+// and the copies that it writes in place of those met a second time. The copies live as long as the archive, so that
+// no later object takes their addresses.
 struct WRITTEN_STATE {
+    std::unordered_set<const void*> arrays;
     std::unordered_set<const void*> storages;
+    std::deque<DCL_BYTE_ARRAY> copies;
 };
 
 char g_written_key;
+
+template <class ARCHIVE>
+WRITTEN_STATE& written_state_of(ARCHIVE& archive) {
+    return archive.template get_helper<WRITTEN_STATE>(&g_written_key);
+}
+
+// Whether the archive names objects of the class by their object ids, and so writes one met before as a reference.
+template <class ARCHIVE, class T>
+bool tracks(const ARCHIVE& archive) {
+    return boost::serialization::singleton<archive::detail::oserializer<ARCHIVE, T>>::get_const_instance().tracking(
+        archive.get_flags());
+}
+
+// Writes an array as the library writes any object, but one that the archive has met before as a copy of it, which
+// the library takes for a new object and writes whole.
+template <class ARCHIVE>
+void save_array(ARCHIVE& archive, const DCL_BYTE_ARRAY& array) {
+    const DCL_BYTE_ARRAY* written = &array;
+    if (tracks<ARCHIVE, DCL_BYTE_ARRAY>(archive)) {
+        WRITTEN_STATE& state = written_state_of(archive);
+        if (!state.arrays.insert(&array).second) {
+            written = &state.copies.emplace_back(array);
+            state.arrays.insert(written);
+        }
+    }
+    archive::detail::save_non_pointer_type<ARCHIVE>::invoke(archive, *written);
+}
 
 template <class ARCHIVE>
 ARCHIVE_STATE& state_of(ARCHIVE& archive) {
@@ -254,14 +287,17 @@ template <class ARCHIVE>
 void DCL_BYTE_ARRAY::serialize(ARCHIVE& archive, unsigned int version) {
     if constexpr (ARCHIVE::is_saving::value) {
         // The library would name a storage met before by its object id, which a reader cannot give to a second array
-        // without the two sharing it. An array written twice in its place never gets here again (the library writes
-        // a reference to it instead); one moved after it was written does.
-        const void* const storage = m_data.get();
-        if (storage != nullptr &&
-            !archive.template get_helper<WRITTEN_STATE>(&g_written_key).storages.insert(storage).second) {
-            throw boost::archive::archive_exception(boost::archive::archive_exception::pointer_conflict);
+        // without the two sharing it: an array moved after it was written brings its storage back, and so does a new
+        // storage in the place of one freed since. Such a storage is written as a copy.
+        const std::unique_ptr<IMPL>* storage = &m_data;
+        if (m_data && tracks<ARCHIVE, IMPL>(archive)) {
+            WRITTEN_STATE& state = written_state_of(archive);
+            if (!state.storages.insert(m_data.get()).second) {
+                storage = &state.copies.emplace_back(*this).m_data;
+                state.storages.insert(storage->get());
+            }
         }
-        OWNING_POINTER<IMPL> pointer{m_data};
+        OWNING_POINTER<IMPL> pointer{*storage};
         archive << boost::make_nvp("m_data", pointer);
     } else {
         check_version(version, "DCL_BYTE_ARRAY");
@@ -276,5 +312,49 @@ template DCL_EXPORT void DCL_BYTE_ARRAY::serialize(boost::archive::text_iarchive
 template DCL_EXPORT void DCL_BYTE_ARRAY::serialize(boost::archive::text_oarchive&, unsigned int);
 template DCL_EXPORT void DCL_BYTE_ARRAY::serialize(boost::archive::xml_iarchive&, unsigned int);
 template DCL_EXPORT void DCL_BYTE_ARRAY::serialize(boost::archive::xml_oarchive&, unsigned int);
+
+namespace boost::archive {
+
+template <>
+void save<binary_oarchive, const DCL_BYTE_ARRAY>(binary_oarchive& archive, const DCL_BYTE_ARRAY& array) {
+    save_array(archive, array);
+}
+template <>
+void save<text_oarchive, const DCL_BYTE_ARRAY>(text_oarchive& archive, const DCL_BYTE_ARRAY& array) {
+    save_array(archive, array);
+}
+template <>
+void save<xml_oarchive, const DCL_BYTE_ARRAY>(xml_oarchive& archive, const DCL_BYTE_ARRAY& array) {
+    save_array(archive, array);
+}
+
+}  // namespace boost::archive
+
+namespace boost::serialization {
+
+// The one serialiser of arrays for each archive, made as the library makes its others.
+template <class T>
+T& the_instance() {
+    static detail::singleton_wrapper<T> instance;
+    return instance;
+}
+
+template <>
+archive::detail::oserializer<archive::binary_oarchive, DCL_BYTE_ARRAY>&
+singleton<archive::detail::oserializer<archive::binary_oarchive, DCL_BYTE_ARRAY>>::get_instance() {
+    return the_instance<archive::detail::oserializer<archive::binary_oarchive, DCL_BYTE_ARRAY>>();
+}
+template <>
+archive::detail::oserializer<archive::text_oarchive, DCL_BYTE_ARRAY>&
+singleton<archive::detail::oserializer<archive::text_oarchive, DCL_BYTE_ARRAY>>::get_instance() {
+    return the_instance<archive::detail::oserializer<archive::text_oarchive, DCL_BYTE_ARRAY>>();
+}
+template <>
+archive::detail::oserializer<archive::xml_oarchive, DCL_BYTE_ARRAY>&
+singleton<archive::detail::oserializer<archive::xml_oarchive, DCL_BYTE_ARRAY>>::get_instance() {
+    return the_instance<archive::detail::oserializer<archive::xml_oarchive, DCL_BYTE_ARRAY>>();
+}
+
+}  // namespace boost::serialization
 
 BOOST_CLASS_EXPORT_IMPLEMENT(DCL_BYTE_ARRAY)

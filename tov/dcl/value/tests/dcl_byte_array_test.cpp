@@ -18,6 +18,8 @@
 #include "testing/child_process.h"
 #include "testing/internal_error.h"
 
+void write_in_another_module(boost::archive::text_oarchive& archive, const DCL_BYTE_ARRAY& array);
+
 namespace {
 
 using namespace std::string_literals;
@@ -56,6 +58,23 @@ TEST(ByteArray, PacksTexts) {
     EXPECT_EQ(packed.get_strings(), (TEXTS{"ab", "", "c"}));
     EXPECT_EQ((DCL_BYTE_ARRAY{'a', 0, 'b'}).get_strings(), (TEXTS{"a", "b"}));
     EXPECT_EQ(DCL_BYTE_ARRAY().get_strings(), TEXTS{});
+}
+
+template <class WRITER_TYPE, class READER_TYPE>
+struct FORM {
+    using WRITER = WRITER_TYPE;
+    using READER = READER_TYPE;
+};
+
+// Runs a check in each of the three forms, with the library's tracking of objects and without it.
+template <class CHECK>
+void in_every_form(const CHECK& check) {
+    for (const unsigned int flags : {0U, unsigned{archive::no_tracking}}) {
+        SCOPED_TRACE(flags);
+        check(FORM<archive::text_oarchive, archive::text_iarchive>{}, flags);
+        check(FORM<archive::binary_oarchive, archive::binary_iarchive>{}, flags);
+        check(FORM<archive::xml_oarchive, archive::xml_iarchive>{}, flags);
+    }
 }
 
 template <class WRITER>
@@ -185,38 +204,56 @@ TEST(ByteArray, RefusesAStorageReadTwice) {
               "conflict");
 }
 
-// A storage written a second time would be named by its object id, which no reader can give to a second array. Here
-// an array that was moved after it was written, which the header forbids, brings its storage back under another
-// address: the write is refused, and what was written reads back.
+// What the archive writes when the same array is written again: unchanged, changed in between, moved to another
+// place (its storage with it), then as a shared pointer twice and by value through that pointer. Each by-value write
+// must read back as the array was at that write, and the shared pointers must still share one array.
 template <class WRITER, class READER>
-std::string outcome_of_writing_a_storage_twice() {
-    DCL_BYTE_ARRAY array{1, 2, 3};
+void expect_every_write_read_back(unsigned int flags) {
     std::ostringstream stream;
-    std::string outcome = "written";
     {
-        WRITER writer(stream);
+        WRITER writer(stream, flags);
+        DCL_BYTE_ARRAY array{1, 2, 3};
+        writer << boost::make_nvp("a", array) << boost::make_nvp("a", array);
+        array = DCL_BYTE_ARRAY{4};
         writer << boost::make_nvp("a", array);
         const DCL_BYTE_ARRAY moved = std::move(array);
-        try {
-            writer << boost::make_nvp("a", moved);
-        } catch (const archive::archive_exception& exception) {
-            outcome = exception.code == archive::archive_exception::pointer_conflict ? "refused" : exception.what();
-        }
+        writer << boost::make_nvp("a", moved);
+        const auto shared = std::make_shared<DCL_BYTE_ARRAY>(DCL_BYTE_ARRAY{5});
+        const std::shared_ptr<DCL_BYTE_ARRAY> same = shared;  // NOLINT(performance-unnecessary-copy-initialization)
+        writer << boost::make_nvp("p", shared) << boost::make_nvp("p", same) << boost::make_nvp("a", *shared);
+        // Also a plain pointer to an array written before by value, which reads back as the address of what was read.
+        const DCL_BYTE_ARRAY* const to_moved = &moved;
+        writer << boost::make_nvp("q", to_moved);
     }
     std::istringstream input(stream.str());
-    READER reader(input);
-    DCL_BYTE_ARRAY first;
-    reader >> boost::make_nvp("a", first);
-    return outcome + (first == DCL_BYTE_ARRAY{1, 2, 3} ? ", read back" : ", read wrong");
+    READER reader(input, flags);
+    DCL_BYTE_ARRAY first, second, changed, moved, through_pointer;
+    std::shared_ptr<DCL_BYTE_ARRAY> shared, same;
+    reader >> boost::make_nvp("a", first) >> boost::make_nvp("a", second) >> boost::make_nvp("a", changed) >>
+        boost::make_nvp("a", moved);
+    reader >> boost::make_nvp("p", shared) >> boost::make_nvp("p", same) >> boost::make_nvp("a", through_pointer);
+    DCL_BYTE_ARRAY* to_moved = nullptr;
+    reader >> boost::make_nvp("q", to_moved);
+    const std::unique_ptr<DCL_BYTE_ARRAY> owned_if_new(to_moved == &moved ? nullptr : to_moved);
+    EXPECT_EQ(first, (DCL_BYTE_ARRAY{1, 2, 3}));
+    EXPECT_EQ(second, (DCL_BYTE_ARRAY{1, 2, 3}));
+    EXPECT_EQ(changed, DCL_BYTE_ARRAY{4});
+    EXPECT_EQ(moved, DCL_BYTE_ARRAY{4});
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(*shared, DCL_BYTE_ARRAY{5});
+    EXPECT_EQ(same, shared);
+    EXPECT_EQ(through_pointer, DCL_BYTE_ARRAY{5});
+    ASSERT_NE(to_moved, nullptr);
+    EXPECT_EQ(*to_moved, DCL_BYTE_ARRAY{4});
+    if (flags == 0) {
+        EXPECT_EQ(to_moved, &moved);
+    }
 }
 
-TEST(ByteArray, AStorageWrittenTwiceIsRefusedAtTheWrite) {
-    EXPECT_EQ((outcome_of_writing_a_storage_twice<archive::text_oarchive, archive::text_iarchive>()),
-              "refused, read back");
-    EXPECT_EQ((outcome_of_writing_a_storage_twice<archive::binary_oarchive, archive::binary_iarchive>()),
-              "refused, read back");
-    EXPECT_EQ((outcome_of_writing_a_storage_twice<archive::xml_oarchive, archive::xml_iarchive>()),
-              "refused, read back");
+TEST(ByteArray, EveryWriteOfAnArrayReadsBack) {
+    in_every_form([](auto form, unsigned int flags) {
+        expect_every_write_read_back<typename decltype(form)::WRITER, typename decltype(form)::READER>(flags);
+    });
     // Equal arrays are separate ones, each written whole.
     std::ostringstream stream;
     {
@@ -231,6 +268,33 @@ TEST(ByteArray, AStorageWrittenTwiceIsRefusedAtTheWrite) {
     reader >> a >> b;
     EXPECT_EQ(a, DCL_BYTE_ARRAY{1});
     EXPECT_EQ(b, DCL_BYTE_ARRAY{1});
+}
+
+// One archive written by two modules: this one writes arrays through shared pointers, the other only by value. Both
+// must write arrays by one rule for tracking them, the rule that the archive states for their class.
+TEST(ByteArray, ArraysWrittenByTwoModulesReadBack) {
+    std::ostringstream stream;
+    {
+        archive::text_oarchive writer(stream);
+        const auto shared = std::make_shared<DCL_BYTE_ARRAY>(DCL_BYTE_ARRAY{1});
+        const DCL_BYTE_ARRAY first{2, 3};
+        const DCL_BYTE_ARRAY second{4};
+        writer << shared;
+        write_in_another_module(writer, first);
+        write_in_another_module(writer, second);
+        writer << shared << second;
+    }
+    std::istringstream input(stream.str());
+    archive::text_iarchive reader(input);
+    std::shared_ptr<DCL_BYTE_ARRAY> shared, again;
+    DCL_BYTE_ARRAY first, second, second_again;
+    reader >> shared >> first >> second >> again >> second_again;
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(*shared, DCL_BYTE_ARRAY{1});
+    EXPECT_EQ(first, (DCL_BYTE_ARRAY{2, 3}));
+    EXPECT_EQ(second, DCL_BYTE_ARRAY{4});
+    EXPECT_EQ(again, shared);
+    EXPECT_EQ(second_again, DCL_BYTE_ARRAY{4});
 }
 
 std::string name_of(archive::archive_exception::exception_code code) {
@@ -394,12 +458,9 @@ void expect_holder_read_back(unsigned int flags) {
 }
 
 TEST(ByteArray, KeepsTheClassesAndObjectsOfTheArchiveAroundIt) {
-    for (const unsigned int flags : {0U, unsigned{archive::no_tracking}}) {
-        SCOPED_TRACE(flags);
-        expect_holder_read_back<archive::text_oarchive, archive::text_iarchive>(flags);
-        expect_holder_read_back<archive::binary_oarchive, archive::binary_iarchive>(flags);
-        expect_holder_read_back<archive::xml_oarchive, archive::xml_iarchive>(flags);
-    }
+    in_every_form([](auto form, unsigned int flags) {
+        expect_holder_read_back<typename decltype(form)::WRITER, typename decltype(form)::READER>(flags);
+    });
 }
 
 TEST(ByteArray, SurvivesEveryArchiveAndRefusesACutOne) {
