@@ -102,18 +102,21 @@ void* CURL_DOWNLOADER::downloader_wrap(void* self) {
 }
 
 void CURL_DOWNLOADER::downloader() {
-    for (QUEUED_FILE file{}; take_next(file);) {
+    QUEUED_FILE file{};
+    for (std::optional<long> result; take_next(file, result);) {
         if (m_callback == nullptr) {
             file.record = nullptr;
         }
-        const long result = transfer(file, {});
-        const THR_STD_LOCK lock(m_mutex);
-        m_results.emplace_back(std::move(file.url), result);
+        result = transfer(file, {});
     }
 }
 
-bool CURL_DOWNLOADER::take_next(QUEUED_FILE& file) {
+// One lock a file for the worker: the result of the file just done goes in as the next file comes out.
+bool CURL_DOWNLOADER::take_next(QUEUED_FILE& file, std::optional<long> result_of_file) {
     const THR_STD_LOCK lock(m_mutex);
+    if (result_of_file) {
+        m_results.emplace_back(std::move(file.url), *result_of_file);
+    }
     if (m_queue.empty()) {
         return false;
     }
