@@ -19,13 +19,15 @@
 //
 // It can be written to and read from the text, binary and XML archives of Boost.Serialization. Every write of an
 // array into an archive writes it whole, as it is at that moment: an array written before, changed since, moved, or a
-// temporary in the place of an earlier one reads back as it was written. The library keeps a copy of such an array
-// until the archive is closed. Pointers to arrays are tracked by address as the library tracks any object, so shared
-// pointers to one array read back as shared pointers to one array, and what a pointer points to must stay alive
-// until its archive is closed. Reading checks what the archive says before it is used: a stored size that the
-// archive does not hold, a class id other than that of the archive's first storage, a tracking flag or class version
-// that the writer never stores, or a storage named a second time ends in the library's archive exception, and memory
-// for the bytes is set aside only as far as the archive holds them (in steps of 1 MiB).
+// temporary in the place of an earlier one reads back as it was written; the archive keeps a few bytes for each such
+// write until it is closed, none of the array's. Pointers to arrays are tracked by address as the library tracks any
+// object, so shared pointers to one array read back as shared pointers to one array, and what a pointer points to must
+// stay alive until its archive is closed. A pointer to an array written before by value reads back as the address of
+// the array read there, so a shared or unique pointer must not follow a by-value write of its own array: the reader
+// would give it an array that it does not own. Reading checks what the archive says before it is used: a stored size
+// that the archive does not hold, a class id other than that of the archive's first storage, a tracking flag or class
+// version that the writer never stores, or a storage named a second time ends in the library's archive exception, and
+// memory for the bytes is set aside only as far as the archive holds them (in steps of 1 MiB).
 class DCL_EXPORT DCL_BYTE_ARRAY {
 public:
     // No storage, as in an array that was moved from.

@@ -22,6 +22,8 @@
 #include <deque>
 #include <memory>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "tov/dcl/value/dcl_byte_array.h"
 #include "tov/dcl/value/internal/dcl_byte_array_impl.h"
@@ -49,12 +51,25 @@ struct ARCHIVE_STATE {
 char g_state_key;  // its address names the state among the archive's helpers
 
 // What a writing archive has written of byte arrays so far: the addresses of the arrays and storages that it tracks,
-// and the copies that it writes in place of those met a second time. The copies live as long as the archive, so that
-// no later object takes their addresses.
+// and the stand-ins that it writes in the place of arrays met a second time. The library names a tracked object by its
+// address, so nothing is written as new at an address that the archive has met, though the allocator hands out those
+// of arrays and storages written and freed since. The stand-ins keep their addresses, not their bytes, as long as the
+// archive.
 struct WRITTEN_STATE {
     std::unordered_set<const void*> arrays;
     std::unordered_set<const void*> storages;
-    std::deque<DCL_BYTE_ARRAY> copies;
+    std::deque<DCL_BYTE_ARRAY> stand_ins;
+
+    // An array without storage at an address that the archive has not met. Those tried before it stay in place, so
+    // that each try gets another address.
+    DCL_BYTE_ARRAY& new_stand_in() {
+        for (;;) {
+            DCL_BYTE_ARRAY& candidate = stand_ins.emplace_back();
+            if (arrays.insert(&candidate).second) {
+                return candidate;
+            }
+        }
+    }
 };
 
 char g_written_key;
@@ -71,19 +86,24 @@ bool tracks(const ARCHIVE& archive) {
         archive.get_flags());
 }
 
-// Writes an array as the library writes any object, but one that the archive has met before as a copy of it, which
-// the library takes for a new object and writes whole.
+// Writes an array as the library writes any object, but one that the archive has met before through a stand-in that
+// holds a copy of it while it is written, which the library takes for a new object and writes whole.
 template <class ARCHIVE>
 void save_array(ARCHIVE& archive, const DCL_BYTE_ARRAY& array) {
-    const DCL_BYTE_ARRAY* written = &array;
-    if (tracks<ARCHIVE, DCL_BYTE_ARRAY>(archive)) {
-        WRITTEN_STATE& state = written_state_of(archive);
-        if (!state.arrays.insert(&array).second) {
-            written = &state.copies.emplace_back(array);
-            state.arrays.insert(written);
-        }
+    using WRITE = archive::detail::save_non_pointer_type<ARCHIVE>;
+    if (!tracks<ARCHIVE, DCL_BYTE_ARRAY>(archive)) {
+        WRITE::invoke(archive, array);
+        return;
     }
-    archive::detail::save_non_pointer_type<ARCHIVE>::invoke(archive, *written);
+    WRITTEN_STATE& state = written_state_of(archive);
+    if (state.arrays.insert(&array).second) {
+        WRITE::invoke(archive, array);
+        return;
+    }
+    DCL_BYTE_ARRAY& stand_in = state.new_stand_in();
+    stand_in = array;
+    WRITE::invoke(archive, stand_in);
+    stand_in = DCL_BYTE_ARRAY();
 }
 
 template <class ARCHIVE>
@@ -288,13 +308,20 @@ void DCL_BYTE_ARRAY::serialize(ARCHIVE& archive, unsigned int version) {
     if constexpr (ARCHIVE::is_saving::value) {
         // The library would name a storage met before by its object id, which a reader cannot give to a second array
         // without the two sharing it: an array moved after it was written brings its storage back, and so does a new
-        // storage in the place of one freed since. Such a storage is written as a copy.
+        // storage in the place of one freed since. Such a storage is written as a copy at an address that the archive
+        // has not met; the copy is freed once written, and its address stays among those met.
         const std::unique_ptr<IMPL>* storage = &m_data;
+        std::unique_ptr<IMPL> copy;
         if (m_data && tracks<ARCHIVE, IMPL>(archive)) {
             WRITTEN_STATE& state = written_state_of(archive);
             if (!state.storages.insert(m_data.get()).second) {
-                storage = &state.copies.emplace_back(*this).m_data;
-                state.storages.insert(storage->get());
+                std::vector<std::unique_ptr<IMPL>> tried;  // kept until a try gets an address of its own
+                copy = std::make_unique<IMPL>();
+                while (!state.storages.insert(copy.get()).second) {
+                    tried.push_back(std::exchange(copy, std::make_unique<IMPL>()));
+                }
+                *copy = *m_data;
+                storage = &copy;
             }
         }
         OWNING_POINTER<IMPL> pointer{*storage};
@@ -330,14 +357,18 @@ void save<xml_oarchive, const DCL_BYTE_ARRAY>(xml_oarchive& archive, const DCL_B
 
 }  // namespace boost::archive
 
-namespace boost::serialization {
+namespace {
 
 // The one serialiser of arrays for each archive, made as the library makes its others.
 template <class T>
 T& the_instance() {
-    static detail::singleton_wrapper<T> instance;
+    static boost::serialization::detail::singleton_wrapper<T> instance;
     return instance;
 }
+
+}  // namespace
+
+namespace boost::serialization {
 
 template <>
 archive::detail::oserializer<archive::binary_oarchive, DCL_BYTE_ARRAY>&

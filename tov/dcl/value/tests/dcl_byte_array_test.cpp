@@ -270,6 +270,79 @@ TEST(ByteArray, EveryWriteOfAnArrayReadsBack) {
     EXPECT_EQ(b, DCL_BYTE_ARRAY{1});
 }
 
+// The copies that the archive writes in the place of arrays and storages met before must take addresses that it has
+// never met. Arrays and storages that were written and then freed leave their addresses behind in the archive, and
+// the allocator hands them out again: here those of a vector of arrays, whose buffer has the size of the block in
+// which copies are kept.
+template <class WRITER, class READER>
+void expect_writes_after_freed_ones_read_back(unsigned int flags) {
+    constexpr int COUNT = 64;
+    std::ostringstream stream;
+    {
+        WRITER writer(stream, flags);
+        {
+            std::vector<DCL_BYTE_ARRAY> freed;
+            freed.reserve(COUNT);
+            for (int index = 0; index < COUNT; ++index) {
+                freed.push_back({uint8_t(index)});
+            }
+            for (const DCL_BYTE_ARRAY& array : freed) {
+                writer << boost::make_nvp("a", array);
+            }
+        }
+        for (int index = 0; index < COUNT; ++index) {
+            DCL_BYTE_ARRAY again{uint8_t(index), 1};
+            writer << boost::make_nvp("a", again) << boost::make_nvp("a", again);
+            const DCL_BYTE_ARRAY moved = std::move(again);
+            writer << boost::make_nvp("a", moved);
+        }
+    }
+    std::istringstream input(stream.str());
+    READER reader(input, flags);
+    std::vector<DCL_BYTE_ARRAY> read(COUNT * 4), expected;
+    for (DCL_BYTE_ARRAY& array : read) {
+        reader >> boost::make_nvp("a", array);
+    }
+    for (int index = 0; index < COUNT; ++index) {
+        expected.push_back({uint8_t(index)});
+    }
+    for (int index = 0; index < COUNT; ++index) {
+        expected.insert(expected.end(), 3, {uint8_t(index), 1});
+    }
+    EXPECT_EQ(read, expected);
+}
+
+TEST(ByteArray, WritesAfterFreedArraysReadBack) {
+    in_every_form([](auto form, unsigned int flags) {
+        expect_writes_after_freed_ones_read_back<typename decltype(form)::WRITER, typename decltype(form)::READER>(
+            flags);
+    });
+}
+
+// Takes whatever is written and keeps none of it.
+class DISCARDING_BUFFER : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char* /*bytes*/, std::streamsize count) override { return count; }
+    int_type overflow(int_type byte) override { return traits_type::not_eof(byte); }
+};
+
+// A temporary written in a loop lies at one address each time, and each write after the first is a copy. The archive
+// must not keep those copies' bytes: here 2 GiB are written in a process that may take 512 MiB more.
+TEST(ByteArray, ATemporaryWrittenInALoopTakesNoMemoryForItsCopies) {
+    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([] {
+        brenvox_testing::limit_address_space(uint64_t{512} << 20);
+        DISCARDING_BUFFER discarded;
+        archive::binary_oarchive writer(discarded);
+        for (int round = 0; round < 512; ++round) {
+            const DCL_BYTE_ARRAY temporary(std::vector<uint8_t>(4 << 20, uint8_t(round)));
+            writer << temporary;
+        }
+        std::fputs("written", stdout);
+    });
+    EXPECT_EQ(child.exit_code == 0 ? child.out : "ended with " + std::to_string(child.exit_code) + ": " + child.err,
+              "written");
+}
+
 // One archive written by two modules: this one writes arrays through shared pointers, the other only by value. Both
 // must write arrays by one rule for tracking them, the rule that the archive states for their class.
 TEST(ByteArray, ArraysWrittenByTwoModulesReadBack) {
@@ -461,6 +534,13 @@ TEST(ByteArray, KeepsTheClassesAndObjectsOfTheArchiveAroundIt) {
     in_every_form([](auto form, unsigned int flags) {
         expect_holder_read_back<typename decltype(form)::WRITER, typename decltype(form)::READER>(flags);
     });
+}
+
+// The samples as earlier versions wrote them in a program that also writes arrays through pointers, as this one does:
+// the array's class tracked, and an object id before each array and each storage.
+TEST(ByteArray, WritesArraysInTheFormOfEarlierVersions) {
+    EXPECT_EQ(save_samples<archive::text_oarchive>(),
+              "22 serialization::archive 18 1 0\n0 0 0 -1\n1 2 1 0\n2 0 0\n3 2\n4 5 0 0 60 32 10 255\n");
 }
 
 TEST(ByteArray, SurvivesEveryArchiveAndRefusesACutOne) {
