@@ -128,6 +128,58 @@ TEST(PdbFormat, TheUniquenessCheckKnowsTheObjectsReferredToBefore) {
     EXPECT_INTERNAL_ERROR(check(1, 2), "Uniqueness contract violated for class LAYER!");
 }
 
+// With the dump on, the writer settles every reference as it goes; without, it settles them in runs. The stored bytes
+// must be the same: through null references, second bases, two hierarchies, uniqueness checks between references, the
+// buffer's end, and references in a user section to objects written before and to one that is never written.
+TEST(PdbFormat, ReferencesSettledInRunsGiveTheBytesOfReferencesSettledAtOnce) {
+    struct REFERRER : PDB_USER_CLASS_INFO_BASE {
+        REFERRER(PDB_BASE_SEGMENT& segment, std::vector<void*> pointers) : m_segment(segment), m_pointers(pointers) {}
+        void finalise() override {
+            for (void*& pointer : m_pointers) {
+                m_segment.xfr_ptr(pointer, LAYER::s_thunk);
+            }
+        }
+        PDB_BASE_SEGMENT& m_segment;
+        std::vector<void*> m_pointers;
+    };
+    constexpr size_t CIRCLES = 90'000;
+    constexpr size_t LAYERS = 700;
+    std::vector<CIRCLE> circles(CIRCLES);
+    std::vector<LAYER> layers(LAYERS + 1);  // the last one only a user section refers to
+    for (size_t i = 0; i < CIRCLES; ++i) {
+        circles[i].next = i % 5 == 0 ? nullptr : &circles[i * 104'729 % CIRCLES];
+        circles[i].label = i % 3 == 0 ? nullptr : &circles[i * 7919 % CIRCLES];
+        circles[i].layer = i % 7 == 0 ? nullptr : &layers[i * 31 % LAYERS];
+        circles[i].size = static_cast<int16_t>(i);
+    }
+    for (size_t i = 0; i < LAYERS; ++i) {
+        layers[i].number = static_cast<int32_t>(i);
+        layers[i].top = &circles[i * 13 % CIRCLES];
+    }
+    const auto transfer = [&](ODB_SEGMENT& segment) {
+        PDB_BASE_SEGMENT& base = pdb_base(segment);
+        base.set_user_class_info(LAYER::s_thunk, new REFERRER(base, {&layers[3], &layers[LAYERS], &layers[3]}));
+        for (size_t i = 1; i < 100; ++i) {
+            LABEL* label = i % 4 == 0 ? nullptr : &circles[i * 37 % CIRCLES];
+            pdb_xfr(segment, label);
+            void* checked = &circles[label != nullptr ? i * 37 % CIRCLES : 37];  // the latest, or the first
+            base.check_unique_ptr(checked, CIRCLE::s_thunk);
+            LAYER* layer = &layers[i % 9];
+            pdb_xfr(segment, layer);
+        }
+    };
+    for (const CODEC& codec : {CODECS[0], CODEC{CLW_LZ4_COMPRESSION, 1, 1 << 16, "lz4"}, CODECS[1]}) {
+        cfg_set_off("PDB_ASCII_DUMP");
+        write_to(PDB_ARCHIVE("runs"), transfer, codec);
+        cfg_set_on("PDB_ASCII_DUMP");
+        write_to(PDB_ARCHIVE("at_once"), transfer, codec);
+        cfg_set_off("PDB_ASCII_DUMP");
+        const std::string file = read_file("runs");
+        EXPECT_GT(value_at<uint64_t>(file, header_field(file, 20)), 1U << 20) << codec.name;
+        EXPECT_TRUE(read_file("at_once") == file) << codec.name;
+    }
+}
+
 TEST(PdbFormat, BodiesAroundTheBufferSizeComeBack) {
     for (CODEC codec : CODECS) {
         codec.chunk_size = 1 << 16;
