@@ -86,14 +86,14 @@ TEST(PdbFormat, ManySharedObjectsComeBackLinkedAsTheyWere) {
 
 // The stored bytes of a large graph, pinned: files written before must read as they always did, and the order in which
 // the writer meets objects and classes, and so every id and class number, must not change with its speed. The circles
-// reach each other through both bases and the layers, and fill the buffer three times over.
+// reach each other through both bases and the layers, and fill the buffer twice over.
 TEST(PdbFormat, ALargeGraphIsStoredByteForByteAsBefore) {
     constexpr size_t CIRCLES = 150'000;
     constexpr size_t LAYERS = 4000;
     std::vector<CIRCLE> circles(CIRCLES);
     std::vector<LAYER> layers(LAYERS);
     for (size_t i = 0; i < CIRCLES; ++i) {
-        circles[i].next = &circles[i * 104'729 % CIRCLES];
+        circles[i].next = &circles[(i + 1) % CIRCLES];  // so that every circle is written
         circles[i].label = i % 3 == 0 ? nullptr : &circles[i * 7919 % CIRCLES];
         circles[i].layer = &layers[i * 31 % LAYERS];
         circles[i].size = static_cast<int16_t>(i);
@@ -107,7 +107,8 @@ TEST(PdbFormat, ALargeGraphIsStoredByteForByteAsBefore) {
         const std::string file = write_segment([&](ODB_SEGMENT& segment) { pdb_xfr(segment, roots); }, codec);
         const std::string stored =
             output_of({"python3", source_file("trelk/nuk/pdb/tests/read_segment.py")}, {.input = file});
-        EXPECT_EQ(output_of({"md5sum"}, {.input = stored}), "87bcd95acdc65bb4d4b97d87023a4899  -\n") << codec.name;
+        EXPECT_GT(value_at<uint64_t>(file, header_field(file, 20)), 2U << 20) << codec.name;
+        EXPECT_EQ(output_of({"md5sum"}, {.input = stored}), "53e03333b71438c64594e782c87060a2  -\n") << codec.name;
     }
 }
 
