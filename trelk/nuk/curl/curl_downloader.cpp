@@ -54,6 +54,10 @@ void CURL_DOWNLOADER::download_files(int count, bool wait) {
         wait_for_workers();  // those of an earlier run still hold their stacks
     }
     count = std::clamp(count, 0, std::max(GEN_MACHINE_INFO::get_logical_cpu_count(), 1));
+    {
+        const THR_STD_LOCK lock(m_mutex);
+        m_results.reserve(m_results.size() + m_queue.size());  // no worker copies the list while others wait
+    }
     m_running_workers += count;
     for (int i = 0; i < count; ++i) {
         m_workers.push_back(thr_thread_create(downloader_wrap, this));
@@ -98,18 +102,21 @@ void* CURL_DOWNLOADER::downloader_wrap(void* self) {
 }
 
 void CURL_DOWNLOADER::downloader() {
-    for (QUEUED_FILE file{}; take_next(file);) {
+    QUEUED_FILE file{};
+    for (std::optional<long> result; take_next(file, result);) {
         if (m_callback == nullptr) {
             file.record = nullptr;
         }
-        const long result = transfer(file, {});
-        const THR_STD_LOCK lock(m_mutex);
-        m_results.emplace_back(std::move(file.url), result);
+        result = transfer(file, {});
     }
 }
 
-bool CURL_DOWNLOADER::take_next(QUEUED_FILE& file) {
+// One lock a file for the worker: the result of the file just done goes in as the next file comes out.
+bool CURL_DOWNLOADER::take_next(QUEUED_FILE& file, std::optional<long> result_of_file) {
     const THR_STD_LOCK lock(m_mutex);
+    if (result_of_file) {
+        m_results.emplace_back(std::move(file.url), *result_of_file);
+    }
     if (m_queue.empty()) {
         return false;
     }
@@ -181,7 +188,8 @@ long CURL_DOWNLOADER::transfer(const QUEUED_FILE& file, const std::string& ca_bu
     }
 
     const long long thread = number_of(thr_thread_self());
-    const std::string name = file_name_of(curl_mask_passwords(file.url));
+    const std::string name =
+        logger().writes(CURL_LOGGER::LEVEL_INFO) ? file_name_of(curl_mask_passwords(file.url)) : std::string();
     logger().info("File: %s resume position: %lld\n", name.c_str(), static_cast<long long>(sink.start_position()));
     curl_debug("[%lld] GET %s", thread, full_url.c_str());
     logger().info("GET %s", name.c_str());

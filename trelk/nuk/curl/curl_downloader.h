@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ private:
         CURL_PROGRESS_DATA* record;
     };
 
-    bool take_next(QUEUED_FILE& file);
+    bool take_next(QUEUED_FILE& file, std::optional<long> result_of_file);
     void wait_for_workers();
     long transfer(const QUEUED_FILE& file, const std::string& ca_bundle);
     void prepare_download(void* handle, const std::string& full_url, const std::string& ca_bundle,

@@ -12,6 +12,7 @@
 
 #include "trelk/nuk/curl/internal/curl_header_line.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
+#include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_sys.h"
 
 namespace {
@@ -34,14 +35,10 @@ std::optional<int64_t> count_in(std::string_view text) {
 }  // namespace
 
 CURL_FILE_SINK::CURL_FILE_SINK(const CURL_EASY& easy, const std::string& path, curl_write_callback write)
-    : m_easy(easy),
-      m_path(path),
-      m_write(write),
-      m_buffer(std::make_unique_for_overwrite<char[]>(BUFFER_SIZE)),
-      m_file(osi_fopen(path.c_str(), "abN")) {
+    : m_easy(easy), m_path(path), m_write(write), m_file(osi_fopen(path.c_str(), "abN")) {
     if (is_open()) {
-        std::setvbuf(m_file.get(), m_buffer.get(), _IOFBF, BUFFER_SIZE);
-        m_position = file_size();
+        // The file that was opened, even if its name has been given to another since.
+        m_position = static_cast<int64_t>(osi_file_size(fileno(m_file.get())).value_or(0));
     }
 }
 
@@ -188,6 +185,9 @@ size_t CURL_FILE_SINK::on_body(char* data, size_t size, size_t count, void* self
     }
     const int64_t room = sink.m_admission.limit.value_or(std::numeric_limits<int64_t>::max()) - sink.m_received;
     const size_t taken = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(length), room));
+    if (taken > 0 && !sink.m_buffer) {
+        sink.buffer_file();
+    }
     if (taken > 0 &&
         (sink.m_write(data, 1, taken, sink.m_file.get()) != taken || std::ferror(sink.m_file.get()) != 0)) {
         sink.m_write_error = errno;
@@ -199,6 +199,15 @@ size_t CURL_FILE_SINK::on_body(char* data, size_t size, size_t count, void* self
         return 0;
     }
     return length;
+}
+
+// Called before the first write, when nothing has touched the stream yet. A small file gets no more buffer than it
+// needs: most downloads of many files are of small ones.
+void CURL_FILE_SINK::buffer_file() {
+    const size_t size =
+        static_cast<size_t>(std::clamp<int64_t>(m_admission.limit.value_or(BUFFER_SIZE), 1, int64_t{BUFFER_SIZE}));
+    m_buffer = std::make_unique_for_overwrite<char[]>(size);
+    std::setvbuf(m_file.get(), m_buffer.get(), _IOFBF, size);
 }
 
 // libcurl is content with any answer that arrived in full; this asks whether the file is.

@@ -17,19 +17,28 @@ constexpr size_t MAX_MESSAGE_LENGTH = 4095;
 CURL_LOGGER::CURL_LOGGER(std::string path, LOG_LEVEL level) : m_path(std::move(path)), m_level(level) {}
 
 CURL_LOGGER::CURL_LOGGER(CURL_LOGGER&& other) noexcept
-    : m_path(std::move(other.m_path)), m_file(std::move(other.m_file)), m_level(other.m_level) {}
+    : m_path(std::move(other.m_path)),
+      m_file(std::move(other.m_file)),
+      m_level(other.m_level),
+      m_threshold(other.m_threshold.exchange(LEVEL_NONE)) {}
 
 CURL_LOGGER& CURL_LOGGER::operator=(CURL_LOGGER&& other) noexcept {
     m_path = std::move(other.m_path);
     m_file = std::move(other.m_file);
     m_level = other.m_level;
+    m_threshold = other.m_threshold.exchange(LEVEL_NONE);
     return *this;
+}
+
+void CURL_LOGGER::update_threshold() {
+    m_threshold = m_file ? m_level : LEVEL_NONE;
 }
 
 bool CURL_LOGGER::open() {
     const THR_STD_LOCK lock(m_mutex);
     if (!m_file && !m_path.empty()) {
         m_file.reset(osi_open(m_path.c_str(), OSI_O_WRONLY | OSI_O_APPEND | OSI_O_CREAT | OSI_O_NOINHERIT, 0666));
+        update_threshold();
     }
     return static_cast<bool>(m_file);
 }
@@ -37,16 +46,17 @@ bool CURL_LOGGER::open() {
 void CURL_LOGGER::close() {
     const THR_STD_LOCK lock(m_mutex);
     m_file.reset();
+    update_threshold();
 }
 
 void CURL_LOGGER::set_log_level(LOG_LEVEL level) {
     const THR_STD_LOCK lock(m_mutex);
     m_level = level;
+    update_threshold();
 }
 
-bool CURL_LOGGER::wants(LOG_LEVEL level) {
-    const THR_STD_LOCK lock(m_mutex);
-    return m_file && m_level >= level;
+bool CURL_LOGGER::writes(LOG_LEVEL level) const {
+    return m_threshold.load(std::memory_order_relaxed) >= level;
 }
 
 bool CURL_LOGGER::log(const char* format, const char* tag, va_list arguments) {
@@ -60,13 +70,13 @@ bool CURL_LOGGER::log(const char* format, const char* tag, va_list arguments) {
 }
 
 // A macro, because only the variadic function itself can start its argument list.
-#define CURL_DEFINE_LINE_WRITER(name, level, tag)                         \
-    bool CURL_LOGGER::name(const char* format, ...) {                     \
-        va_list arguments;                                                \
-        va_start(arguments, format);                                      \
-        const bool written = wants(level) && log(format, tag, arguments); \
-        va_end(arguments);                                                \
-        return written;                                                   \
+#define CURL_DEFINE_LINE_WRITER(name, level, tag)                          \
+    bool CURL_LOGGER::name(const char* format, ...) {                      \
+        va_list arguments;                                                 \
+        va_start(arguments, format);                                       \
+        const bool written = writes(level) && log(format, tag, arguments); \
+        va_end(arguments);                                                 \
+        return written;                                                    \
     }
 
 CURL_DEFINE_LINE_WRITER(error, LEVEL_ERROR, " ERROR: ")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
     void close();
     void set_log_level(LOG_LEVEL level);
 
+    // Whether a line of the level would be written now, so that a caller can skip making its arguments.
+    bool writes(LOG_LEVEL level) const;
+
     // False when the line was not written: the log is closed, the level too low, or the write failed.
     [[gnu::format(printf, 2, 3)]] bool error(const char* format, ...);
     [[gnu::format(printf, 2, 3)]] bool critical(const char* format, ...);
@@ -39,10 +43,13 @@ protected:
     [[gnu::format(printf, 2, 0)]] bool log(const char* format, const char* tag, va_list arguments);
 
 private:
-    bool wants(LOG_LEVEL level) BRENVOX_EXCLUDES(m_mutex);
+    void update_threshold() BRENVOX_REQUIRES(m_mutex);
 
     THR_STD_MUTEX m_mutex;
     std::string m_path BRENVOX_GUARDED_BY(m_mutex);
     OSI_DESCRIPTOR m_file BRENVOX_GUARDED_BY(m_mutex);
     LOG_LEVEL m_level BRENVOX_GUARDED_BY(m_mutex);
+    // The level while the file is open, else none: the many lines that an inert or quiet log drops are dropped
+    // without taking the lock that the workers of a downloader share.
+    std::atomic<LOG_LEVEL> m_threshold = LEVEL_NONE;
 };

@@ -16,6 +16,9 @@
 // interruptions and short reads. Returns the count, or nothing when a read fails.
 OSI_EXPORT std::optional<size_t> osi_read_at(int descriptor, uint64_t position, std::span<std::byte> buffer);
 
+// The size of the open file, whatever name it has now.
+OSI_EXPORT std::optional<uint64_t> osi_file_size(int descriptor);
+
 // Moves the file's position to an offset from its start.
 OSI_EXPORT bool osi_seek(int descriptor, uint64_t position);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,14 @@ std::optional<size_t> osi_read_at(int descriptor, uint64_t position, std::span<s
         }
     }
     return done;
+}
+
+std::optional<uint64_t> osi_file_size(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(status.st_size);
 }
 
 bool osi_seek(int descriptor, uint64_t position) {

@@ -74,7 +74,8 @@ bool with_curl_program(const std::string& url, const SCRATCH_DIRECTORY& director
 }
 
 // libcurl alone on as many workers, a new handle for every file as the downloader makes, or one handle a worker
-// that keeps its connection.
+// that keeps its connection. Like the downloader, and as libcurl asks of a program with threads, it leaves the
+// handler of SIGPIPE alone, which it would otherwise set and restore around every call.
 template <bool HANDLE_A_WORKER>
 bool with_bare_libcurl(const std::string& url, const SCRATCH_DIRECTORY& directory) {
     std::atomic<int> next = 0;
@@ -89,6 +90,7 @@ bool with_bare_libcurl(const std::string& url, const SCRATCH_DIRECTORY& director
             CURL* curl = HANDLE_A_WORKER ? kept : curl_easy_init();
             curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
             curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
             const bool transferred = curl_easy_perform(curl) == CURLE_OK;
             // Closed whatever the transfer did, so that a failed round leaks no file.

@@ -70,6 +70,7 @@ private:
 
     static size_t on_header(char* data, size_t size, size_t count, void* self);
     static size_t on_body(char* data, size_t size, size_t count, void* self);
+    void buffer_file();
     void take_header(std::string_view line);
     static std::optional<CONTENT_RANGE> parse_range(std::string_view text);
     ADMISSION admit() const;
@@ -78,7 +79,7 @@ private:
     const CURL_EASY& m_easy;
     std::string m_path;
     curl_write_callback m_write;
-    std::unique_ptr<char[]> m_buffer;
+    std::unique_ptr<char[]> m_buffer;  // the stream's, from the first write; it outlives the stream
     std::unique_ptr<std::FILE, CLOSE_FILE> m_file;
     int64_t m_position = 0;
     int64_t m_received = 0;

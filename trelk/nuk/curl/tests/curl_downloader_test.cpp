@@ -148,6 +148,7 @@ TEST(CurlDownloader, WorkersShareOneLogAndFillEachFilesOwnRecord) {
     ASSERT_TRUE(wait_until([&] { return downloader.downloads_complete(); }));
 
     EXPECT_TRUE(downloader.downloads_status());
+    EXPECT_EQ(output_of({"grep", "-c", " : download successful, statusCode: 20[06]$", "log"}), "50\n");
     EXPECT_EQ(run_child({"diff", "-r", "out", server.root().path()}).out, "");
     for (size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(records[i].http_code, i % 2 == 0 ? 200 : 206);

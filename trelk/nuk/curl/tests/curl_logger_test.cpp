@@ -15,12 +15,22 @@ constexpr size_t TIME_LENGTH = 24;
 TEST(CurlLogger, AppendsTheLinesThatItsLevelAdmits) {
     write_file("log", "old\n");
     CURL_LOGGER opened("log", CURL_LOGGER::LEVEL_WARNING);
+    EXPECT_FALSE(opened.writes(CURL_LOGGER::LEVEL_ERROR));
     EXPECT_FALSE(opened.error("closed"));
     ASSERT_TRUE(opened.open());
+    EXPECT_TRUE(opened.writes(CURL_LOGGER::LEVEL_WARNING));
+    EXPECT_FALSE(opened.writes(CURL_LOGGER::LEVEL_INFO));
+
     CURL_LOGGER log = std::move(opened);
+    EXPECT_FALSE(opened.writes(CURL_LOGGER::LEVEL_ERROR));  // NOLINT(bugprone-use-after-move): it writes nothing
+    EXPECT_FALSE(opened.error("moved away"));               // NOLINT(bugprone-use-after-move)
     EXPECT_FALSE(log.info("too fine"));
     log.set_log_level(CURL_LOGGER::LEVEL_DEBUG);
+    EXPECT_TRUE(log.writes(CURL_LOGGER::LEVEL_DEBUG));
     EXPECT_TRUE(log.debug("%d", 7));
+    log.close();
+    EXPECT_FALSE(log.writes(CURL_LOGGER::LEVEL_ERROR));
+    EXPECT_FALSE(log.error("closed again"));
     EXPECT_EQ(read_file("log").erase(4, TIME_LENGTH), "old\n DEBUG: 7\n");
 }
 

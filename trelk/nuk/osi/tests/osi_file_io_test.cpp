@@ -46,6 +46,15 @@ TEST(FileIo, ReadsAtAPositionWithoutMovingTheFile) {
     EXPECT_FALSE(osi_seek(-1, 0));
 }
 
+TEST(FileIo, TellsTheSizeOfTheOpenFileWhateverItsNameNowNames) {
+    write_file("file", "0123456789");
+    const OSI_DESCRIPTOR file(open("file", O_RDONLY | O_CLOEXEC));
+    write_file("other", "01");
+    ASSERT_EQ(rename("other", "file"), 0);
+    EXPECT_EQ(osi_file_size(file.get()), 10U);
+    EXPECT_EQ(osi_file_size(-1), std::nullopt);
+}
+
 TEST(FileIo, ClosingAClosedDescriptorFails) {
     OSI_DESCRIPTOR file(open("/dev/null", O_RDONLY | O_CLOEXEC));
     OSI_DESCRIPTOR copy(file.get());
