@@ -134,7 +134,8 @@ TEST(PdbFormat, TheUniquenessCheckKnowsTheObjectsReferredToBefore) {
 // buffer's end, and references in a user section to objects written before and to one that is never written.
 TEST(PdbFormat, ReferencesSettledInRunsGiveTheBytesOfReferencesSettledAtOnce) {
     struct REFERRER : PDB_USER_CLASS_INFO_BASE {
-        REFERRER(PDB_BASE_SEGMENT& segment, std::vector<void*> pointers) : m_segment(segment), m_pointers(pointers) {}
+        REFERRER(PDB_BASE_SEGMENT& segment, std::vector<void*> pointers)
+            : m_segment(segment), m_pointers(std::move(pointers)) {}
         void finalise() override {
             for (void*& pointer : m_pointers) {
                 m_segment.xfr_ptr(pointer, LAYER::s_thunk);
