@@ -92,7 +92,8 @@ public:
     // left for later, so that the order is that of queueing at once.
     template <class TRANSFER, class SETTLE>
     void drain(TRANSFER transfer, SETTLE settle) {
-        for (settle(); !m_pending.empty(); settle()) {
+        settle();
+        while (!m_pending.empty()) {
             PDB_CLASS_ENTRY& root = *m_pending.back();
             m_pending.pop_back();
             root.is_pending = false;

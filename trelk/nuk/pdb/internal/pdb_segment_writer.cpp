@@ -143,9 +143,10 @@ int32_t PDB_SEGMENT_WRITER::write_reference(void* pointer, const PDB_THUNK_INFO&
         PDB_CHECK(offset >= 0 && offset <= INT16_MAX);
     }
     const DEFERRED_REFERENCE reference{m_sections.next_place(), start, &root, &entry, extended};
-    // The dump shows each word as it goes.
-    const uint32_t word = m_dump ? reference_word(reference) : 0;
-    if (!m_dump) {
+    uint32_t word = 0;
+    if (m_dump) [[unlikely]] {
+        word = reference_word(reference);  // the dump shows each word as it goes
+    } else {
         m_identities.prefetch(start);
         m_deferred[m_deferred_count++] = reference;
     }
@@ -172,7 +173,7 @@ uint32_t PDB_SEGMENT_WRITER::reference_word(const DEFERRED_REFERENCE& reference)
     PDB_CLASS_ENTRY& root = *reference.root;
     uint32_t word = 0;
     if (uint32_t& id = m_identities.id_of(reference.start, root.index); id == 0) {
-        id = m_classes.enqueue(const_cast<void*>(reference.start), *reference.entry);
+        id = m_classes.enqueue(reference.start, *reference.entry);
         word = uint32_t{reference.entry->index} << PDB_REFERENCE_FLAG_BITS;
     } else {
         word = (id - std::exchange(root.last_repeated_id, id)) << PDB_REFERENCE_FLAG_BITS | PDB_REFERENCE_REPEATED;

@@ -31,7 +31,7 @@ private:
     // object is a cache miss in a large graph; looked up in a run, the misses overlap.
     struct DEFERRED_REFERENCE {
         std::byte* place;  // of the word, in the section's buffer
-        const void* start;
+        void* start;
         PDB_CLASS_ENTRY* root;
         PDB_CLASS_ENTRY* entry;  // of the object's class
         bool extended;

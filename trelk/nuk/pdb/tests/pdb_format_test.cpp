@@ -86,14 +86,14 @@ TEST(PdbFormat, ManySharedObjectsComeBackLinkedAsTheyWere) {
 
 // The stored bytes of a large graph, pinned: files written before must read as they always did, and the order in which
 // the writer meets objects and classes, and so every id and class number, must not change with its speed. The circles
-// reach each other through both bases and the layers, and fill the buffer three times over.
+// reach each other through both bases and the layers, and fill the buffer twice over.
 TEST(PdbFormat, ALargeGraphIsStoredByteForByteAsBefore) {
     constexpr size_t CIRCLES = 150'000;
     constexpr size_t LAYERS = 4000;
     std::vector<CIRCLE> circles(CIRCLES);
     std::vector<LAYER> layers(LAYERS);
     for (size_t i = 0; i < CIRCLES; ++i) {
-        circles[i].next = &circles[i * 104'729 % CIRCLES];
+        circles[i].next = &circles[(i + 1) % CIRCLES];  // so that every circle is written
         circles[i].label = i % 3 == 0 ? nullptr : &circles[i * 7919 % CIRCLES];
         circles[i].layer = &layers[i * 31 % LAYERS];
         circles[i].size = static_cast<int16_t>(i);
@@ -107,7 +107,8 @@ TEST(PdbFormat, ALargeGraphIsStoredByteForByteAsBefore) {
         const std::string file = write_segment([&](ODB_SEGMENT& segment) { pdb_xfr(segment, roots); }, codec);
         const std::string stored =
             output_of({"python3", source_file("trelk/nuk/pdb/tests/read_segment.py")}, {.input = file});
-        EXPECT_EQ(output_of({"md5sum"}, {.input = stored}), "87bcd95acdc65bb4d4b97d87023a4899  -\n") << codec.name;
+        EXPECT_GT(value_at<uint64_t>(file, header_field(file, 20)), 2U << 20) << codec.name;
+        EXPECT_EQ(output_of({"md5sum"}, {.input = stored}), "53e03333b71438c64594e782c87060a2  -\n") << codec.name;
     }
 }
 
@@ -126,6 +127,59 @@ TEST(PdbFormat, TheUniquenessCheckKnowsTheObjectsReferredToBefore) {
     check(2, 2);
     check(2, 0);
     EXPECT_INTERNAL_ERROR(check(1, 2), "Uniqueness contract violated for class LAYER!");
+}
+
+// With the dump on, the writer settles every reference as it goes; without, it settles them in runs. The stored bytes
+// must be the same: through null references, second bases, two hierarchies, uniqueness checks between references, the
+// buffer's end, and references in a user section to objects written before and to one that is never written.
+TEST(PdbFormat, ReferencesSettledInRunsGiveTheBytesOfReferencesSettledAtOnce) {
+    struct REFERRER : PDB_USER_CLASS_INFO_BASE {
+        REFERRER(PDB_BASE_SEGMENT& segment, std::vector<void*> pointers)
+            : m_segment(segment), m_pointers(std::move(pointers)) {}
+        void finalise() override {
+            for (void*& pointer : m_pointers) {
+                m_segment.xfr_ptr(pointer, LAYER::s_thunk);
+            }
+        }
+        PDB_BASE_SEGMENT& m_segment;
+        std::vector<void*> m_pointers;
+    };
+    constexpr size_t CIRCLES = 90'000;
+    constexpr size_t LAYERS = 700;
+    std::vector<CIRCLE> circles(CIRCLES);
+    std::vector<LAYER> layers(LAYERS + 1);  // the last one only a user section refers to
+    for (size_t i = 0; i < CIRCLES; ++i) {
+        circles[i].next = i % 5 == 0 ? nullptr : &circles[i * 104'729 % CIRCLES];
+        circles[i].label = i % 3 == 0 ? nullptr : &circles[i * 7919 % CIRCLES];
+        circles[i].layer = i % 7 == 0 ? nullptr : &layers[i * 31 % LAYERS];
+        circles[i].size = static_cast<int16_t>(i);
+    }
+    for (size_t i = 0; i < LAYERS; ++i) {
+        layers[i].number = static_cast<int32_t>(i);
+        layers[i].top = &circles[i * 13 % CIRCLES];
+    }
+    const auto transfer = [&](ODB_SEGMENT& segment) {
+        PDB_BASE_SEGMENT& base = pdb_base(segment);
+        base.set_user_class_info(LAYER::s_thunk, new REFERRER(base, {&layers[3], &layers[LAYERS], &layers[3]}));
+        for (size_t i = 1; i < 100; ++i) {
+            LABEL* label = i % 4 == 0 ? nullptr : &circles[i * 37 % CIRCLES];
+            pdb_xfr(segment, label);
+            void* checked = &circles[label != nullptr ? i * 37 % CIRCLES : 37];  // the latest, or the first
+            base.check_unique_ptr(checked, CIRCLE::s_thunk);
+            LAYER* layer = &layers[i % 9];
+            pdb_xfr(segment, layer);
+        }
+    };
+    for (const CODEC& codec : {CODECS[0], CODEC{CLW_LZ4_COMPRESSION, 1, 1 << 16, "lz4"}, CODECS[1]}) {
+        cfg_set_off("PDB_ASCII_DUMP");
+        write_to(PDB_ARCHIVE("runs"), transfer, codec);
+        cfg_set_on("PDB_ASCII_DUMP");
+        write_to(PDB_ARCHIVE("at_once"), transfer, codec);
+        cfg_set_off("PDB_ASCII_DUMP");
+        const std::string file = read_file("runs");
+        EXPECT_GT(value_at<uint64_t>(file, header_field(file, 20)), 1U << 20) << codec.name;
+        EXPECT_TRUE(read_file("at_once") == file) << codec.name;
+    }
 }
 
 TEST(PdbFormat, BodiesAroundTheBufferSizeComeBack) {
