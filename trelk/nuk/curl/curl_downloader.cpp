@@ -188,11 +188,17 @@ long CURL_DOWNLOADER::transfer(const QUEUED_FILE& file, const std::string& ca_bu
     }
 
     const long long thread = number_of(thr_thread_self());
-    const std::string name =
-        logger().writes(CURL_LOGGER::LEVEL_INFO) ? file_name_of(curl_mask_passwords(file.url)) : std::string();
-    logger().info("File: %s resume position: %lld\n", name.c_str(), static_cast<long long>(sink.start_position()));
+    // The name is made only for a log that takes it, and both lines follow that one answer: a log opened meanwhile
+    // must not get them without the name.
+    const bool logs_name = logger().writes(CURL_LOGGER::LEVEL_INFO);
+    const std::string name = logs_name ? file_name_of(curl_mask_passwords(file.url)) : std::string();
+    if (logs_name) {
+        logger().info("File: %s resume position: %lld\n", name.c_str(), static_cast<long long>(sink.start_position()));
+    }
     curl_debug("[%lld] GET %s", thread, full_url.c_str());
-    logger().info("GET %s", name.c_str());
+    if (logs_name) {
+        logger().info("GET %s", name.c_str());
+    }
 
     const CURL_FILE_SINK::VERDICT verdict = sink.receive();
     if (verdict.code != CURLE_OK) {

@@ -55,8 +55,9 @@ void CURL_LOGGER::set_log_level(LOG_LEVEL level) {
     update_threshold();
 }
 
+// No line is of the level none, so none is ever written.
 bool CURL_LOGGER::writes(LOG_LEVEL level) const {
-    return m_threshold.load(std::memory_order_relaxed) >= level;
+    return level > LEVEL_NONE && m_threshold.load(std::memory_order_relaxed) >= level;
 }
 
 bool CURL_LOGGER::log(const char* format, const char* tag, va_list arguments) {

@@ -2,10 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
+#include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/full_disk.h"
 #include "testing/random_bytes.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/curl/tests/servers_fixture.h"
@@ -105,6 +109,13 @@ TEST(CurlDownloader, ASoundServerCompletesWhatAHostileOneBegan) {
     EXPECT_EQ(from_sound.download_one_file("file", "file", "", nullptr), 206);
     EXPECT_EQ(from_sound.download_one_file("file", "file", "", nullptr), 416);
     EXPECT_EQ(read_file("file"), TRUE_FILE);
+
+    // Through a link, the file that it names is resumed, and the link stays.
+    write_file("target", "abc");
+    std::filesystem::create_symlink("target", "link");
+    EXPECT_EQ(from_sound.download_one_file("file", "link", "", nullptr), 206);
+    EXPECT_EQ(read_file("target"), TRUE_FILE);
+    EXPECT_TRUE(std::filesystem::is_symlink("link"));
 }
 
 TEST(CurlDownloader, AFullDiskOrAnAbortIsAFailure) {
@@ -114,10 +125,19 @@ TEST(CurlDownloader, AFullDiskOrAnAbortIsAFailure) {
     CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
     CURL_PROGRESS_DATA record;
     EXPECT_EQ(downloader.download_one_file("small", "no/such/directory", "", &record), -1);
-    for (const char* name : {"small", "large"}) {
-        EXPECT_EQ(downloader.download_one_file(name, "/dev/full", "", &record), -1);
-        EXPECT_EQ(record.curl_code, 23);
-        EXPECT_STREQ(record.error_text, "No space left on device");
+    // A disk with room for 4 bytes, in a fork that keeps the limit to itself.
+    for (const std::string name : {"small", "large"}) {
+        const CHILD_RESULT child = run_forked([&] {
+            const FULL_DISK disk(4);
+            EXPECT_EQ(downloader.download_one_file(name, name, "", &record), -1);
+            EXPECT_EQ(record.curl_code, 23);
+            EXPECT_STREQ(record.error_text, "File too large");
+            std::fflush(stdout);
+            _exit(testing::Test::HasFailure() ? 1 : 0);
+        });
+        EXPECT_EQ(child.exit_code, 0) << name << child.out;
+        EXPECT_EQ(read_file(name), read_file(server.root() / name).substr(0, 4)) << name;
+        std::filesystem::remove(name);
     }
 
     downloader.set_progress_callback([](void*, int64_t, int64_t done, int64_t, int64_t) { return done > 0 ? -1 : 0; });
@@ -160,6 +180,38 @@ TEST(CurlDownloader, WorkersShareOneLogAndFillEachFilesOwnRecord) {
     downloader.download_files(1, true);
     EXPECT_FALSE(downloader.downloads_status());
     EXPECT_THAT(read_file("log"), HasSubstr("missing : download failed, errorCode: 404"));
+}
+
+// The log is opened, closed and given another level all the while that the workers write to it: it may miss lines,
+// but every line that it holds is whole and names its file.
+TEST(CurlDownloader, ALogThatChangesUnderTheWorkersHoldsOnlyWholeLines) {
+    const NGINX server;
+    CURL_LOGGER log("log", CURL_LOGGER::LEVEL_INFO);
+    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    downloader.set_logger(&log);
+    constexpr int FILES = 300;
+    for (int i = 0; i < FILES; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        write_file(server.root() / name, name);
+        downloader.add_file(name, name, nullptr);
+    }
+    downloader.download_files(6, false);
+    for (int round = 0; !downloader.downloads_complete(); ++round) {
+        log.open();
+        log.set_log_level(round % 3 == 0 ? CURL_LOGGER::LEVEL_WARNING : CURL_LOGGER::LEVEL_DEBUG);
+        log.close();
+    }
+    EXPECT_TRUE(downloader.downloads_status());  // into the closed log
+    for (int i = 0; i < FILES; ++i) {
+        EXPECT_EQ(read_file("f" + std::to_string(i)), "f" + std::to_string(i));
+    }
+    // Each line is a time, a tag and a message; those of a transfer name its file.
+    EXPECT_EQ(run_child({"grep", "-v", "-E",
+                         "^(.{24} INFO: (File: f[0-9]+ resume position: 0|GET f[0-9]+|Downloaded f[0-9]+, [0-9]+ "
+                         "bytes \\(status: 200\\)))?$",
+                         "log"})
+                  .out,
+              "");
 }
 
 TEST(CurlDownloader, ResumesBeyondFourGibibytes) {

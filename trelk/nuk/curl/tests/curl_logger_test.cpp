@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
+#include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -16,6 +20,7 @@ TEST(CurlLogger, AppendsTheLinesThatItsLevelAdmits) {
     write_file("log", "old\n");
     CURL_LOGGER opened("log", CURL_LOGGER::LEVEL_WARNING);
     EXPECT_FALSE(opened.writes(CURL_LOGGER::LEVEL_ERROR));
+    EXPECT_FALSE(opened.writes(CURL_LOGGER::LEVEL_NONE));
     EXPECT_FALSE(opened.error("closed"));
     ASSERT_TRUE(opened.open());
     EXPECT_TRUE(opened.writes(CURL_LOGGER::LEVEL_WARNING));
@@ -37,9 +42,14 @@ TEST(CurlLogger, AppendsTheLinesThatItsLevelAdmits) {
 TEST(CurlLogger, TellsWhenLinesGoNowhere) {
     EXPECT_FALSE(CURL_LOGGER("").open());
     EXPECT_FALSE(CURL_LOGGER("no/such/directory").open());
-    CURL_LOGGER full("/dev/full", CURL_LOGGER::LEVEL_ERROR);
+    CURL_LOGGER full("log", CURL_LOGGER::LEVEL_ERROR);
     ASSERT_TRUE(full.open());
-    EXPECT_FALSE(full.error("lost"));
+    EXPECT_EQ(run_forked([&] {
+                  const FULL_DISK disk(0);
+                  _exit(full.error("lost") ? 1 : 0);
+              }).exit_code,
+              0);
+    EXPECT_EQ(read_file("log"), "");
 }
 
 TEST(CurlLogger, MasksEveryPasswordBeforeCuttingAndKeepsTheRest) {
