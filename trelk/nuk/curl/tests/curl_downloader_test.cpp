@@ -206,12 +206,10 @@ TEST(CurlDownloader, ALogThatChangesUnderTheWorkersHoldsOnlyWholeLines) {
         EXPECT_EQ(read_file("f" + std::to_string(i)), "f" + std::to_string(i));
     }
     // Each line is a time, a tag and a message; those of a transfer name its file.
-    EXPECT_EQ(run_child({"grep", "-v", "-E",
-                         "^(.{24} INFO: (File: f[0-9]+ resume position: 0|GET f[0-9]+|Downloaded f[0-9]+, [0-9]+ "
-                         "bytes \\(status: 200\\)))?$",
-                         "log"})
-                  .out,
-              "");
+    const std::string known_lines =
+        "^(.{24} INFO: (File: f[0-9]+ resume position: 0|GET f[0-9]+|Downloaded f[0-9]+, [0-9]+ bytes "
+        "\\(status: 200\\)))?$";
+    EXPECT_EQ(run_child({"grep", "-v", "-E", known_lines, "log"}).out, "");
 }
 
 TEST(CurlDownloader, ResumesBeyondFourGibibytes) {
