@@ -95,6 +95,20 @@ function(brenvox_example name)
     install(TARGETS ${name} RUNTIME DESTINATION bin64)
 endfunction()
 
+# brenvox_helper_program(<name> FOR <library> SOURCES <file>...)
+#
+# An installed program that a library starts itself, beside which it is staged and installed. Building the library
+# builds it. It links nothing but the C and C++ libraries and the guard.
+function(brenvox_helper_program name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOR" "SOURCES")
+    add_executable(${name} ${arg_SOURCES})
+    target_compile_features(${name} PRIVATE cxx_std_20)
+    _brenvox_add_guard(${name} PRIVATE)
+    add_dependencies(${arg_FOR} ${name})
+    _brenvox_record_for_checks(${name} example ${arg_SOURCES})
+    install(TARGETS ${name} RUNTIME DESTINATION bin64)
+endfunction()
+
 # brenvox_module(<name> [QT] [NODELETE] SOURCES <file>... [LINKS <target>...] [FOR <target>...])
 #
 # An installed library that a program or a library of the FOR list loads by name, so that building one of those builds
