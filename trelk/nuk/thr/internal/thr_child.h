@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,6 +47,9 @@ private:
     // Sends a request and waits for the reaper to have carried it out. Returns the reaper's errno value.
     int request(char kind, int exit_code);
 
+    // Takes in what the reaper has said; under the lock.
+    void take_messages();
+
     // Takes in what the reaper has said, waiting for more until `done` holds unless `no_wait` is set.
     template <class CONDITION>
     void listen(std::unique_lock<std::mutex>& lock, bool no_wait, CONDITION done);
@@ -55,6 +59,8 @@ private:
     int m_reaper_id = 0;
     OSI_DESCRIPTOR m_reaper;  // readable once the reaper has ended
     std::mutex m_mutex;
+    std::condition_variable m_heard;
+    bool m_is_listening = false;
     OSI_DESCRIPTOR m_control;
     std::optional<int> m_exit_code;
     bool m_reaper_gone = false;

@@ -69,26 +69,41 @@ std::shared_ptr<THR_CHILD> THR_CHILD::own_job() {
     return own;
 }
 
+// One thread at a time listens on the socket, and only it takes messages, so that none is taken from under a thread
+// that waits for it in poll. The others wait until the listener has taken something in, or has given up listening.
 template <class CONDITION>
 void THR_CHILD::listen(std::unique_lock<std::mutex>& lock, bool no_wait, CONDITION done) {
     while (true) {
-        for (THR_JOB_MESSAGE message; !m_reaper_gone && (message = thr_job_receive(m_control, false)).kind != '\0';) {
-            if (message.kind == 'E') {
-                m_exit_code = message.number;
-            } else if (message.kind == 'R') {
-                m_replies.emplace(m_replies.size() + 1, message.number);
-            } else if (message.kind == '.') {
-                m_reaper_gone = true;
-            }
+        if (!m_is_listening) {
+            take_messages();
         }
         if (done() || no_wait || m_reaper_gone) {
             return;
         }
-        // Other threads may listen meanwhile; whoever wakes takes what has come for all.
+        if (m_is_listening) {
+            m_heard.wait(lock);
+            continue;
+        }
+        m_is_listening = true;
         lock.unlock();
         pollfd readable{.fd = m_control.get(), .events = POLLIN, .revents = 0};
         TEMP_FAILURE_RETRY(poll(&readable, 1, -1));
         lock.lock();
+        m_is_listening = false;
+        take_messages();
+        m_heard.notify_all();
+    }
+}
+
+void THR_CHILD::take_messages() {
+    for (THR_JOB_MESSAGE message; !m_reaper_gone && (message = thr_job_receive(m_control, false)).kind != '\0';) {
+        if (message.kind == 'E') {
+            m_exit_code = message.number;
+        } else if (message.kind == 'R') {
+            m_replies.emplace(m_replies.size() + 1, message.number);
+        } else if (message.kind == '.') {
+            m_reaper_gone = true;
+        }
     }
 }
 
