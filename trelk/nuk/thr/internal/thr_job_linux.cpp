@@ -60,7 +60,7 @@ int thr_job_send(const OSI_DESCRIPTOR& control, char kind, int number) {
     char text[LONGEST_MESSAGE];
     const int length = std::snprintf(text, sizeof text, "%c %d", kind, number);
     return TEMP_FAILURE_RETRY(send(control.get(), text, static_cast<size_t>(length), MSG_NOSIGNAL)) == length ? 0
-                                                                                                             : errno;
+                                                                                                              : errno;
 }
 
 const std::string& thr_job_reaper_path() {

@@ -85,8 +85,9 @@ flock whole_file(short type) {
 bool is_same_file(const OSI_DESCRIPTOR& opened, const OSI_DESCRIPTOR& directory, const std::string& file) {
     struct stat held {};
     struct stat named {};
-    return fstat(opened.get(), &held) == 0 && fstatat(directory.get(), file.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    return fstat(opened.get(), &held) == 0 &&
+           fstatat(directory.get(), file.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
 }
 
 THR_PIPE_ERROR error_from_errno() {
@@ -267,7 +268,8 @@ THR_PIPE_ERROR THR_PIPE_END::join() {
         return error_from_errno();
     }
     // No listener: a live server holds its claim locked, and has written its direction into it.
-    const OSI_DESCRIPTOR claim(openat(m_directory.get(), claim_file(m_name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const OSI_DESCRIPTOR claim(
+        openat(m_directory.get(), claim_file(m_name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     flock lock = whole_file(F_RDLCK);
     if (!claim || fcntl(claim.get(), F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) {
         return THR_PIPE_ERROR_NOT_FOUND;

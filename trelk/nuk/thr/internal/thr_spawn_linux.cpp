@@ -113,8 +113,8 @@ public:
         if (m_error != 0) {
             return m_error;
         }
-        if (const int error = posix_spawn(&reaper_id, reaper.c_str(), &m_actions, &m_attributes, arguments.data(),
-                                          environ)) {
+        if (const int error =
+                posix_spawn(&reaper_id, reaper.c_str(), &m_actions, &m_attributes, arguments.data(), environ)) {
             return error;
         }
         child.reaper_id = reaper_id;

@@ -15,10 +15,10 @@
 // SIGUSR1, the code as the signal's value. When the starter closes its end, this process leaves, and whatever it
 // held runs on without it.
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <linux/close_range.h>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>

@@ -189,7 +189,8 @@ TEST(ThrProcess, AChildInheritsIgnoredSignalsButNeitherHandlersNorDescriptors) {
     std::getline(lines, reference[0]) && std::getline(lines, reference[1]);
     EXPECT_EQ(ours[0], reference[0]);
     EXPECT_EQ(ours[1], reference[1]);
-    EXPECT_EQ(std::stoull(ours[0].substr(ours[0].find('\t') + 1), nullptr, 16) & (1U << (SIGINT - 1)), 1U << (SIGINT - 1));
+    EXPECT_EQ(std::stoull(ours[0].substr(ours[0].find('\t') + 1), nullptr, 16) & (1U << (SIGINT - 1)),
+              1U << (SIGINT - 1));
     std::string codes;
     std::getline(lines, codes);
     EXPECT_EQ(codes, "3 " + std::to_string(128 + SIGTERM));
