@@ -26,14 +26,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <set>
-#include <string>
 
 extern char** environ;
 
@@ -41,6 +39,8 @@ namespace {
 
 constexpr int CONTROL = 3;
 constexpr int SIGNAL_EXIT_CODE_BASE = 128;
+constexpr size_t MOST_AT_ONCE = 4096;  // members ended in one round; a later round finds the rest
+constexpr size_t MOST_SPARED = 256;
 // The signals that reach this process only because they reach the whole group, as the terminal's do: the child gets
 // them itself.
 constexpr int PASSED_BY[] = {SIGINT, SIGQUIT, SIGHUP};
@@ -105,17 +105,28 @@ public:
         // A killed process's children come to this one before it can be reaped, so each round ends the next
         // generation, until nothing that can be ended is left.
         int first_error = 0;
-        std::set<pid_t> spared;
+        pid_t spared[MOST_SPARED];
+        size_t spared_count = 0;
+        const auto is_spared = [&](pid_t member) {
+            return std::find(spared, spared + spared_count, member) != spared + spared_count;
+        };
         for (bool found = true; found;) {
             found = false;
-            for (const pid_t member : list_children()) {
-                if (spared.contains(member)) {
+            pid_t members[MOST_AT_ONCE];
+            const size_t count = list_children(members, MOST_AT_ONCE);
+            for (size_t index = 0; index < count; ++index) {
+                const pid_t member = members[index];
+                if (is_spared(member)) {
                     continue;
                 }
                 found = true;
                 if (kill(member, SIGKILL) != 0) {
                     first_error = first_error != 0 ? first_error : errno;
-                    spared.insert(member);
+                    if (spared_count < MOST_SPARED) {
+                        spared[spared_count++] = member;
+                    } else {
+                        return first_error;  // too many that cannot be ended to go on looking
+                    }
                 } else {
                     wait_for(member);
                 }
@@ -148,13 +159,34 @@ private:
         tell('E', code);
     }
 
-    std::set<pid_t> list_children() const {
-        std::set<pid_t> children;
-        std::ifstream list("/proc/self/task/" + std::to_string(getpid()) + "/children");
-        for (pid_t id = 0; list >> id;) {
-            children.insert(id);
+    // Fills `children` with this process's children, as many as fit; returns their count.
+    static size_t list_children(pid_t* children, size_t room) {
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/self/task/%d/children", static_cast<int>(getpid()));
+        const int list = open(path, O_RDONLY | O_CLOEXEC);
+        size_t count = 0;
+        if (list < 0) {
+            return 0;
         }
-        return children;
+        char text[4096];
+        pid_t id = 0;
+        bool in_number = false;
+        for (ssize_t length; (length = TEMP_FAILURE_RETRY(read(list, text, sizeof text))) > 0;) {
+            for (ssize_t at = 0; at < length; ++at) {
+                if (text[at] >= '0' && text[at] <= '9') {
+                    id = id * 10 + (text[at] - '0');
+                    in_number = true;
+                } else if (in_number) {
+                    if (count < room) {
+                        children[count++] = id;
+                    }
+                    id = 0;
+                    in_number = false;
+                }
+            }
+        }
+        close(list);
+        return count;
     }
 
     pid_t m_child = 0;
