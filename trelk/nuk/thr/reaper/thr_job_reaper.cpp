@@ -11,7 +11,8 @@
 //     to the starter:    "S <id>"    the child runs    "F <errno>" it could not be started
 //                        "E <code>"  the child ended   "R <errno>" a request was carried out
 //
-// A child killed by a request ends with the code that the request names. The child may ask for its own job's end with
+// A child killed by a request ends with the code that the request names. Until the child is reaped, its id cannot pass
+// to another process, so a request never reaches a stranger. The child may ask for its own job's end with
 // SIGUSR1, the code as the signal's value. When the starter closes its end, this process leaves, and whatever it
 // held runs on without it.
 #include <fcntl.h>
@@ -41,9 +42,9 @@ constexpr int CONTROL = 3;
 constexpr int SIGNAL_EXIT_CODE_BASE = 128;
 constexpr size_t MOST_AT_ONCE = 4096;  // members ended in one round; a later round finds the rest
 constexpr size_t MOST_SPARED = 256;
-// The signals that reach this process only because they reach the whole group, as the terminal's do: the child gets
-// them itself.
-constexpr int PASSED_BY[] = {SIGINT, SIGQUIT, SIGHUP};
+// The signals that reach this process only because they reach the whole group, as the terminal's and `kill -TERM 0`
+// do: the child gets them itself, and this process must live on to tell of its end.
+constexpr int PASSED_BY[] = {SIGINT, SIGQUIT, SIGHUP, SIGTERM};
 
 void tell(char kind, long number) {
     char message[32];
@@ -78,13 +79,6 @@ public:
 
     pid_t child() const { return m_child; }
     bool is_child_running() const { return m_child_running; }
-
-    // Until the child is reaped, its id cannot pass to another process.
-    void pass_on(int signal_number) const {
-        if (m_child_running) {
-            kill(m_child, signal_number);
-        }
-    }
 
     // Reaps whatever has ended; tells of the child's end.
     void reap() {
@@ -213,8 +207,6 @@ void serve_signal(REAPER& reaper, int signals) {
     while (read(signals, &received, sizeof received) == sizeof received) {
         if (received.ssi_signo == SIGCHLD) {
             reaper.reap();
-        } else if (received.ssi_signo == SIGTERM) {
-            reaper.pass_on(SIGTERM);
         } else if (received.ssi_signo == SIGUSR1 && reaper.is_child_running() &&
                    static_cast<pid_t>(received.ssi_pid) == reaper.child()) {
             reaper.end(true, received.ssi_int);
@@ -234,10 +226,12 @@ int main(int argc, char** argv) {
         tell('F', errno);
         return 1;
     }
+    // A starter that ignores SIGCHLD would have the kernel reap the child unseen; so the child gets the default too.
+    signal(SIGCHLD, SIG_DFL);
     // Blocked before the child exists, so that no end goes unnoticed; the child gets an empty mask.
     sigset_t handled;
     sigemptyset(&handled);
-    for (const int signal_number : {SIGCHLD, SIGTERM, SIGUSR1}) {
+    for (const int signal_number : {SIGCHLD, SIGUSR1}) {
         sigaddset(&handled, signal_number);
     }
     sigprocmask(SIG_BLOCK, &handled, nullptr);

@@ -181,6 +181,8 @@ TEST(ThrProcess, AChildInheritsIgnoredSignalsButNeitherHandlersNorDescriptors) {
         std::system(command);
         std::printf("%d %d\n", PIPED_CHILD(shell("kill -INT $$; exit 3")).wait(),
                     PIPED_CHILD(shell("kill -TERM $$; exit 3")).wait());
+        signal(SIGCHLD, SIG_IGN);  // which would have the kernel reap children unseen
+        std::printf("%d\n", PIPED_CHILD(shell("exit 4")).wait());
     });
     std::istringstream lines(result.out);
     std::string ours[2];
@@ -194,6 +196,8 @@ TEST(ThrProcess, AChildInheritsIgnoredSignalsButNeitherHandlersNorDescriptors) {
     std::string codes;
     std::getline(lines, codes);
     EXPECT_EQ(codes, "3 " + std::to_string(128 + SIGTERM));
+    std::getline(lines, codes);
+    EXPECT_EQ(codes, "4");
 }
 
 TEST(ThrProcess, MuchDataPassesThroughPipes) {
