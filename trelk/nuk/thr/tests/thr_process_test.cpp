@@ -325,9 +325,9 @@ TEST(ThrJob, AChildsProcessesBehaveAsUnderAShell) {
     kill(daemon, SIGKILL);
 }
 
-// The end of a job reaches neither processes that carry what an earlier design marked members with, nor processes of
-// the same id as the job's, once the job's child is gone.
-TEST(ThrJob, EndingAJobSparesOutsiders) {
+// A job ends with all its descendants, whatever session, group or environment they took, and with nothing else: not
+// with processes that carry what an earlier design marked members with.
+TEST(ThrJob, EndingAJobKillsAllDescendantsAndNobodyElse) {
     std::vector<std::string> marks;
     for (int serial = 1; serial <= 500; ++serial) {
         marks.push_back("BRENVOX_JOB=" + std::to_string(getpid()) + '.' + std::to_string(serial));
@@ -341,17 +341,6 @@ TEST(ThrJob, EndingAJobSparesOutsiders) {
         const char* const arguments[] = {"sleep", "100", nullptr};
         execve("/bin/sleep", const_cast<char* const*>(arguments), environment.data());
     });
-    const PIPED_CHILD child(FAMILY);
-    const std::vector<int> family = wait_for_family();
-    const THR_JOB_HANDLE job = thr_process_open_job(thr_process_get_id(child.process));
-    EXPECT_EQ(thr_process_terminate_job(job, 9), 0);
-    thr_process_close_handle(job);
-    EXPECT_EQ(child.wait(), 9);
-    EXPECT_TRUE(all_end(family));
-    EXPECT_TRUE(outsider.is_running());
-}
-
-TEST(ThrJob, EndingAJobKillsAllDescendants) {
     for (const std::string& family_command : FAMILIES) {
         SCOPED_TRACE(family_command);
         const PIPED_CHILD child(family_command);
@@ -362,6 +351,7 @@ TEST(ThrJob, EndingAJobKillsAllDescendants) {
         EXPECT_EQ(child.wait(), 9);
         EXPECT_TRUE(all_end(family));
     }
+    EXPECT_TRUE(outsider.is_running());
 }
 
 TEST(ThrJob, AStarterInsideAJob) {
