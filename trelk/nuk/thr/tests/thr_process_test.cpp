@@ -354,6 +354,21 @@ TEST(ThrJob, EndingAJobKillsAllDescendantsAndNobodyElse) {
     EXPECT_TRUE(outsider.is_running());
 }
 
+// Should the process that holds a job be killed from outside, waits and ends fail at once instead of waiting for ever,
+// and the child runs on, as an orphan of any other killed parent does.
+TEST(ThrJob, AJobWhoseHolderIsKilledFailsCleanly) {
+    const PIPED_CHILD child("sleep 100");
+    const int id = thr_process_get_id(child.process);
+    const auto facts = read_file("/proc/" + std::to_string(id) + "/stat");
+    const int holder = std::stoi(facts.substr(facts.rfind(')') + 4));
+    ASSERT_NE(holder, getpid());
+    ASSERT_EQ(kill(holder, SIGKILL), 0);
+    EXPECT_EQ(thr_process_wait(child.process, nullptr, false), -1);
+    EXPECT_EQ(thr_process_terminate_job(child.job, 1), ESRCH);
+    EXPECT_TRUE(thr_is_pid_active(id));
+    kill(id, SIGKILL);
+}
+
 TEST(ThrJob, AStarterInsideAJob) {
     const struct {
         std::string ended_job;
