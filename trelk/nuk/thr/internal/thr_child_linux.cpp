@@ -126,7 +126,7 @@ int THR_CHILD::request(char kind, int exit_code) {
         return ESRCH;
     }
     if (const int error = thr_job_send(m_control, kind, exit_code); error != 0) {
-        return error;
+        return error == EPIPE || error == ECONNRESET ? ESRCH : error;  // the reaper was killed
     }
     const uint64_t ticket = ++m_requests_sent;
     listen(lock, false, [&] { return m_replies.contains(ticket); });
