@@ -266,7 +266,8 @@ TEST_F(XmlParse, RefusesManyPrefixedAttributesOverManyMappingsWhileReading) {
         {"<r" + many + prefixed(20'000), -1},
         {"<r" + many + "><e" + prefixed(20'000), -1},
         {utf16("<?xml version='1.0' encoding='UTF-16'?><r" + many + prefixed(20'000)), -1},
-        {entity + "<r" + many, -1},
+        // An entity's tags cost nothing until it is referenced, which this one never is: cut off.
+        {entity + "<r" + many, 1},
         {entity + "<r" + many + ">&e;</r>", -1},
         // Far below: tens of mappings and hundreds of prefixed attributes, on every element.
         {"<r>" + repeat("<e" + mapped(40) + prefixed(40) + "/>", 2'000) + "</r>", 0},
@@ -280,7 +281,9 @@ TEST_F(XmlParse, RefusesManyPrefixedAttributesOverManyMappingsWhileReading) {
     }
 }
 
-TEST_F(XmlParse, ADomTakesAtMostTwentyThousandNames) {
+// Each look-up of a name in a DOM walks a list that grows with the different names of the document. Those steps are
+// bounded by the document's size: far above what sound documents need, short of floods of short names.
+TEST_F(XmlParse, ADomBoundsTheStepsOfItsNameLookUps) {
     const auto numbered = [](std::string_view before, std::string_view after, int count) {
         std::string text;
         for (int i = 0; i < count; ++i) {
@@ -289,12 +292,12 @@ TEST_F(XmlParse, ADomTakesAtMostTwentyThousandNames) {
         return text;
     };
     const std::pair<std::string, bool> cases[] = {
-        {"<e" + numbered(" a", "='v'", 19'999) + "/>", false},
-        {"<e" + numbered(" a", "='v'", 20'000) + "/>", true},
+        {"<e" + numbered(" a", "='v'", 20'000) + "/>", false},
+        {"<e" + numbered(" a", "='v'", 60'000) + "/>", false},
+        {"<!DOCTYPE r [" + numbered("<!ENTITY e", " 'x'>", 50'000) + "]><r/>", false},
+        {"<!DOCTYPE r [" + numbered("<!ATTLIST e", " a CDATA 'x'>", 50'000) + "]><r/>", false},
         {"<e" + numbered(" a", "='v'", 200'000) + "/>", true},
         {"<r>" + numbered("<e", "/>", 200'000) + "</r>", true},
-        {"<!DOCTYPE r [" + numbered("<!ENTITY e", " 'x'>", 100'000) + "]><r/>", true},
-        {"<!DOCTYPE r [" + numbered("<!ATTLIST e", " a CDATA 'x'>", 50'000) + "]><r/>", true},
     };
     for (const auto& [document, refused] : cases) {
         SCOPED_TRACE(document.substr(0, 40));
