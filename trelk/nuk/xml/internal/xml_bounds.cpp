@@ -310,7 +310,8 @@ void XML_PREFIX_WATCH::attribute_named() {
     m_tag_cost = std::max(m_tag_cost, m_tag_prefixed * levels);
 }
 
-XML_COUNTED_SOURCE::XML_COUNTED_SOURCE(const xercesc::InputSource& source) : m_source(source) {
+XML_COUNTED_SOURCE::XML_COUNTED_SOURCE(const xercesc::InputSource& source, uint64_t size)
+    : m_source(source), m_size(size) {
     setEncoding(source.getEncoding());
     setPublicId(source.getPublicId());
     setSystemId(source.getSystemId());
@@ -326,7 +327,7 @@ xercesc::BinInputStream* XML_COUNTED_SOURCE::makeStream() const {
 }
 
 void XML_COUNTED_SOURCE::check_prefixes() const {
-    if (m_prefixes != nullptr && m_prefixes->cost() > XML_LOOK_UPS_PER_BYTE * std::max(m_bytes, XML_LOOK_UP_FLOOR)) {
+    if (m_prefixes != nullptr && m_prefixes->cost() > XML_LOOK_UPS_PER_BYTE * std::max(bytes(), XML_LOOK_UP_FLOOR)) {
         throw XML_REFUSED("Name-space look-ups are too many for the size of the document");
     }
 }

@@ -22,6 +22,7 @@
 // later parses refuse it), so repeated attributes are refused here.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -126,10 +127,12 @@ private:
 // for the cost of resolving name spaces. The other source must outlive it.
 class XML_COUNTED_SOURCE final : public xercesc::InputSource {
 public:
-    explicit XML_COUNTED_SOURCE(const xercesc::InputSource& source);
+    // The size, where it is known before the parse, lets the bounds of text that comes early be those of the whole.
+    XML_COUNTED_SOURCE(const xercesc::InputSource& source, uint64_t size);
 
     xercesc::BinInputStream* makeStream() const override;
-    uint64_t bytes() const { return m_bytes; }
+    // Of the document: those read so far, or its size if that is more.
+    uint64_t bytes() const { return std::max(m_bytes, m_size); }
 
     // The prefixes of the document, or null while the parse does not resolve name spaces.
     XML_PREFIX_WATCH* prefixes() const { return m_prefixes.get(); }
@@ -139,6 +142,7 @@ public:
 
 private:
     const xercesc::InputSource& m_source;
+    const uint64_t m_size;
     mutable uint64_t m_bytes = 0;
     mutable std::unique_ptr<XML_PREFIX_WATCH> m_prefixes;
 };
