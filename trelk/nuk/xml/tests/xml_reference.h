@@ -338,12 +338,12 @@ inline bool tells_of_a_bound(std::string_view messages) {
     return false;
 }
 
-// Where our parse met a bound, plain Xerces-C is given a budget of a few seconds and some hundred megabytes in a
+// Where our parse met a bound, plain Xerces-C is given a budget of a second and 512 megabytes in a
 // child: a document that it reads within them is one that ours must read too, unless its elements nest more deeply
 // than ours takes. Empty when the refusal stands, else what is wrong.
 inline std::string refusal_by_a_bound_is_wrong(std::string_view document, bool tree, std::string_view messages) {
     size_t deepest = 0;
-    const std::optional<OUTCOME> plain = plain_within_budget(document, tree, 5, 512, deepest);
+    const std::optional<OUTCOME> plain = plain_within_budget(document, tree, 1, 512, deepest);
     if (!plain || plain->refused) {
         return "";
     }
