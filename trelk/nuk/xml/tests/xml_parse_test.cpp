@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <latch>
 #include <thread>
 #include <xercesc/dom/DOMElement.hpp>
@@ -13,6 +14,7 @@
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/ktl/ktl_zfile.h"
 #include "trelk/nuk/xml/tests/xml_recorder.h"
+#include "trelk/nuk/xml/tests/xml_reference.h"
 #include "trelk/nuk/xml/xml_debug.h"
 #include "trelk/nuk/xml/xml_default_root_handler.h"
 #include "trelk/nuk/xml/xml_dom_parser.h"
@@ -278,6 +280,53 @@ TEST_F(XmlParse, RefusesManyPrefixedAttributesOverManyMappingsWhileReading) {
         SCOPED_TRACE(document.substr(0, 60));
         write_file("in.xml", document);
         EXPECT_EQ(by_sax("in.xml", nullptr).errors, outcome);
+    }
+}
+
+// The watch of the bytes follows the document's tags: what is no tag, and the mappings of closed elements, cost
+// nothing; a DTD's defaults may map prefixes, and an entity's tags are costed where it is referenced.
+TEST_F(XmlParse, TheWatchOfTheBytesFollowsTheTags) {
+    const auto times = [](const std::function<std::string(int)>& part, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += part(i);
+        }
+        return text;
+    };
+    const auto prefixed = [&](int count) {
+        return times([](int i) { return " p" + std::to_string(i) + ":a='v'"; }, count);
+    };
+    const auto mapped = [&](int count) {
+        return times([](int i) { return " xmlns:p" + std::to_string(i) + "='u" + std::to_string(i) + "'"; }, count);
+    };
+    const std::string many_tags = times([&](int) { return "<e" + mapped(3) + " x='>'>"; }, 100'000);
+    const std::pair<std::string, bool> cases[] = {
+        {"<r xmlns:p0='u'><!--" + many_tags + "--><![CDATA[" + many_tags + "]]><?pi " + many_tags + "?>" + "<e" +
+             prefixed(1) + "/>" + repeat("k:n=v ", 10'000) + "</r>",
+         false},
+        {"<!DOCTYPE r [<!ENTITY t \"" + many_tags + "\"><!-- '\" ]> -->]><r xmlns:p0='u'><e" + prefixed(1) + "/></r>",
+         false},
+        {"<r>" + repeat("<s" + mapped(2'000) + "/>", 50) + "<e" + mapped(1) + prefixed(1) + " " +
+             times([](int i) { return " p0:b" + std::to_string(i) + "='v'"; }, 20'000) + "/></r>",
+         false},
+        {"<!DOCTYPE r [<!ATTLIST r" +
+             times([](int i) { return " xmlns:p" + std::to_string(i) + " CDATA 'u" + std::to_string(i) + "'"; },
+                   20'000) +
+             ">]><r" + prefixed(20'000) + "/>",
+         true},
+        {"<!DOCTYPE r [<!ENTITY e '&#60;e" +
+             times([](int i) { return " p" + std::to_string(i) + ":a=\"v\""; }, 20'000) + "/>'>]><r" + mapped(20'000) +
+             ">&e;</r>",
+         true},
+    };
+    for (const auto& [document, refused] : cases) {
+        SCOPED_TRACE(document.substr(0, 60));
+        write_file("in.xml", document);
+        const OUTCOME ours = by_sax("in.xml", nullptr);
+        EXPECT_EQ(ours.errors, refused ? -1 : 0);
+        if (!refused) {
+            EXPECT_EQ(xml_reference::plain_sax(document).refused, false);
+        }
     }
 }
 
