@@ -1,9 +1,11 @@
 // Reads a file with plain Xerces-C, as a caller of Xerces-C would, within a budget of processor time and memory:
 //     xml_plain_reader sax|dom FILE TRACE SECONDS MEGABYTES
 // writes the events or the tree to TRACE and prints "accepted" or "refused", the processor seconds and the peak
-// resident kilobytes. Past the budget the kernel ends it. The reader loads no other file and has Xerces-C's own bound
+// resident kilobytes. Past the budget the kernel ends it; the memory is counted beyond what the program has mapped at
+// its start (much, under a sanitizer). The reader loads no other file and has Xerces-C's own bound
 // on entity expansions.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +41,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     limit(RLIMIT_CPU, std::strtoul(argv[4], nullptr, 10));
-    limit(RLIMIT_AS, rlim_t{std::strtoul(argv[5], nullptr, 10)} << 20);
+    unsigned long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        statm == nullptr || std::fscanf(statm, "%lu", &pages) != 1) {
+        return 2;
+    } else {
+        std::fclose(statm);
+    }
+    limit(RLIMIT_AS,
+          pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{std::strtoul(argv[5], nullptr, 10)} << 20));
     const std::string mode = argv[1];
     bool refused = false;
     std::string trace;
