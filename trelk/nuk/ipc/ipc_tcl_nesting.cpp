@@ -56,13 +56,8 @@ void IPC_TCL_NESTING::byte(char c) {
             if (c == '"') {
                 pop();
                 m_at = AT::AFTER_CLOSE;
-            } else if (c == '[') {
-                push(CONTEXT::BRACKET);
-                m_at = AT::COMMAND_START;
-            } else if (c == '$') {
-                m_variable = VARIABLE::START;
-            } else if (c == '\\') {
-                m_escaped = true;
+            } else {
+                substitution(c);
             }
             return;
         case CONTEXT::BRACE:
@@ -86,13 +81,8 @@ void IPC_TCL_NESTING::byte(char c) {
         case CONTEXT::INDEX:
             if (c == ')') {
                 pop();
-            } else if (c == '[') {
-                push(CONTEXT::BRACKET);
-                m_at = AT::COMMAND_START;
-            } else if (c == '$') {
-                m_variable = VARIABLE::START;
-            } else if (c == '\\') {
-                m_escaped = true;
+            } else {
+                substitution(c);
             }
             return;
         case CONTEXT::BRACKET:
@@ -172,7 +162,7 @@ void IPC_TCL_NESTING::in_script(char c) {
             } else if (c == ']' && in_bracket()) {
                 pop();
             } else if (m_at == AT::IN_WORD) {
-                word_byte(c);
+                substitution(c);
             } else if (c == '\\') {
                 m_escaped = true;  // only a line feed may follow
                 m_may_break = true;
@@ -192,12 +182,13 @@ void IPC_TCL_NESTING::begin_word(char c) {
         m_star = 0;
     } else {
         m_at = AT::IN_WORD;
-        word_byte(c);
+        substitution(c);
     }
 }
 
-// A byte of a word without braces or quotes, other than a blank or the end of a command.
-void IPC_TCL_NESTING::word_byte(char c) {
+// A byte of a word without braces, of a quoted word or of an array index: where a command, a variable or a backslash
+// begins.
+void IPC_TCL_NESTING::substitution(char c) {
     if (c == '[') {
         push(CONTEXT::BRACKET);
         m_at = AT::COMMAND_START;

@@ -36,7 +36,7 @@ private:
     void begin_word(char c);
     bool in_variable(char c);
     void escaped(char c);
-    void word_byte(char c);
+    void substitution(char c);
     void push(CONTEXT context) { m_levels.push_back({context, m_at}); }
     void pop();
     bool in_bracket() const { return !m_levels.empty() && m_levels.back().context == CONTEXT::BRACKET; }

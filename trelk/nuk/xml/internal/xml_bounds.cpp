@@ -159,20 +159,19 @@ void XML_PREFIX_WATCH::unit(uint32_t character) {
             m_last[1] = 0;
             return;
         case STATE::COMMENT:
-            if (character == '>' && before == '-' && last == '-') {
-                m_state = STATE::TEXT;
-            }
-            return;
+        case STATE::DOCTYPE_COMMENT:
         case STATE::CDATA:
-            if (character == '>' && before == ']' && last == ']') {
-                m_state = STATE::TEXT;
-            }
-            return;
         case STATE::PI:
-            if (character == '>' && last == '?') {
-                m_state = STATE::TEXT;
+        case STATE::DOCTYPE_PI: {
+            // "-->", "]]>" and "?>" end them, and the document type goes on after its own.
+            const bool instruction = m_state == STATE::PI || m_state == STATE::DOCTYPE_PI;
+            const uint32_t closing = m_state == STATE::CDATA ? ']' : '-';
+            if (character == '>' && (instruction ? last == '?' : before == closing && last == closing)) {
+                const bool in_doctype = m_state == STATE::DOCTYPE_COMMENT || m_state == STATE::DOCTYPE_PI;
+                m_state = in_doctype ? STATE::DOCTYPE : STATE::TEXT;
             }
             return;
+        }
         case STATE::DOCTYPE:
             count_xmlns();
             if (character == '"' || character == '\'') {
@@ -212,16 +211,6 @@ void XML_PREFIX_WATCH::unit(uint32_t character) {
                 m_state = STATE::DOCTYPE;
                 m_last[1] = last;
                 unit(character);
-            }
-            return;
-        case STATE::DOCTYPE_COMMENT:
-            if (character == '>' && before == '-' && last == '-') {
-                m_state = STATE::DOCTYPE;
-            }
-            return;
-        case STATE::DOCTYPE_PI:
-            if (character == '>' && last == '?') {
-                m_state = STATE::DOCTYPE;
             }
             return;
         case STATE::END_TAG:

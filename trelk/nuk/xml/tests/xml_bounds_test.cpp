@@ -11,6 +11,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "trelk/nuk/xml/tests/xml_reference.h"
 
 namespace {
 
@@ -53,14 +54,7 @@ READING ours(const std::string& mode) {
     return read_with({staged_file("xml_our_reader"), mode, "in.xml", "ours.trace"}, "ours.trace");
 }
 
-std::string repeat(std::string_view part, size_t count) {
-    std::string text;
-    text.reserve(part.size() * count);
-    for (size_t i = 0; i < count; ++i) {
-        text += part;
-    }
-    return text;
-}
+using xml_reference::repeat;
 
 std::string numbered(const std::function<std::string(size_t)>& part, size_t count) {
     std::string text;

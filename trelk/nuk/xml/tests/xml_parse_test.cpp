@@ -173,14 +173,7 @@ TEST_F(XmlParse, BoundsTheTextThatEntityReferencesExpandTo) {
     EXPECT_GT(by_dom("in.xml", nullptr).errors, 0);
 }
 
-std::string repeat(std::string_view part, size_t count) {
-    std::string text;
-    text.reserve(part.size() * count);
-    for (size_t i = 0; i < count; ++i) {
-        text += part;
-    }
-    return text;
-}
+using xml_reference::repeat;
 
 TEST_F(XmlParse, BoundsTheTextThatEntityReferencesExpandToInAttributes) {
     const auto document = [](size_t elements, size_t references) {

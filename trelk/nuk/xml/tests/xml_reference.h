@@ -28,6 +28,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include "trelk/nuk/xml/tests/xml_trace.h"
 #include "trelk/nuk/xml/xml_content_handler.h"
 #include "trelk/nuk/xml/xml_debug.h"
 #include "trelk/nuk/xml/xml_dom_parser.h"
@@ -138,57 +139,16 @@ inline OUTCOME plain_sax(std::string_view document, size_t* deepest = nullptr) {
     return {handler.refused, handler.trace};
 }
 
-// The tree in document order. Iterative, so that a deep tree costs no stack.
-inline std::string tree_trace(const xercesc::DOMNode* root) {
-    std::string trace;
-    const auto open = [&](const xercesc::DOMNode* node) {
-        switch (node->getNodeType()) {
-            case xercesc::DOMNode::ELEMENT_NODE: {
-                trace += '<' + utf8(node->getNodeName());
-                const xercesc::DOMNamedNodeMap* attributes = node->getAttributes();
-                for (XMLSize_t index = 0; index < attributes->getLength(); ++index) {
-                    const xercesc::DOMNode* attribute = attributes->item(index);
-                    trace += ' ' + utf8(attribute->getNodeName()) + "=\"" + utf8(attribute->getNodeValue()) + '"';
-                }
-                trace += '>';
-                break;
-            }
-            case xercesc::DOMNode::DOCUMENT_TYPE_NODE:
-                trace += "<!DOCTYPE " + utf8(node->getNodeName()) + '[' +
-                         utf8(static_cast<const xercesc::DOMDocumentType*>(node)->getInternalSubset()) + "]>";
-                break;
-            case xercesc::DOMNode::DOCUMENT_NODE:
-                break;
-            default:
-                trace += '{' + std::to_string(node->getNodeType()) + ' ' + utf8(node->getNodeName()) + ' ' +
-                         utf8(node->getNodeValue()) + '}';
-        }
-    };
-    const auto close = [&](const xercesc::DOMNode* node) {
-        if (node->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) {
-            trace += "</" + utf8(node->getNodeName()) + '>';
-        }
-    };
-    const xercesc::DOMNode* node = root;
-    while (node != nullptr) {
-        open(node);
-        if (node->getFirstChild() != nullptr) {
-            node = node->getFirstChild();
-            continue;
-        }
-        while (node != nullptr) {
-            close(node);
-            if (node == root) {
-                node = nullptr;
-            } else if (node->getNextSibling() != nullptr) {
-                node = node->getNextSibling();
-                break;
-            } else {
-                node = node->getParentNode();
-            }
-        }
+using xml_trace::tree_trace;
+
+// A text made of a part repeated.
+inline std::string repeat(std::string_view part, size_t count) {
+    std::string text;
+    text.reserve(part.size() * count);
+    for (size_t i = 0; i < count; ++i) {
+        text += part;
     }
-    return trace;
+    return text;
 }
 
 // With an error handler of its own, or without one, when the verdict is whether a document came back.

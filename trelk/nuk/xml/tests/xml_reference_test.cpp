@@ -16,14 +16,6 @@ namespace {
 using namespace brenvox_testing;
 using namespace xml_reference;
 
-std::string repeat(std::string_view part, size_t count) {
-    std::string text;
-    for (size_t i = 0; i < count; ++i) {
-        text += part;
-    }
-    return text;
-}
-
 std::string utf16le(std::u16string_view text) {
     std::string bytes = "\xFF\xFE";
     for (const char16_t unit : text) {
