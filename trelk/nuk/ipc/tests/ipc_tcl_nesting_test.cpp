@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <tcl.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -26,7 +27,8 @@ void expect_as_tcl(const std::string& script) {
             ASSERT_FALSE(scanner.is_open()) << testing::PrintToString(prefix);
         } else if (scanner.may_be_complete()) {
             // Only a name with a letter beyond ASCII or a NUL leaves the scanner unsure.
-            ASSERT_TRUE(prefix.find('\0') != std::string::npos || prefix.find_first_of("\x80\xff") != std::string::npos)
+            ASSERT_TRUE(std::any_of(prefix.begin(), prefix.end(),
+                                    [](char c) { return c == '\0' || static_cast<unsigned char>(c) >= 0x80; }))
                 << "Tcl says incomplete: " << testing::PrintToString(prefix);
         }
     }
@@ -86,7 +88,7 @@ TEST(IpcTclNesting, FollowsTclOnATableOfCases) {
 
 // Scripts of the bytes that matter to Tcl's parser, at random, each held to Tcl after every byte.
 TEST(IpcTclNesting, FollowsTclOnRandomScripts) {
-    static constexpr char BYTES[] = "{}[]\"$\\#;\n \t():*ax";
+    static constexpr char BYTES[] = "{}[]\"$\\#;\n \t\r\v():*a_0\xc3";
     std::mt19937 random(7);
     std::uniform_int_distribution<size_t> pick(0, sizeof BYTES - 2);
     std::uniform_int_distribution<size_t> length(1, 32);
