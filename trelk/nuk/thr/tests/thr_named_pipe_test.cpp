@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -290,6 +291,29 @@ TEST_F(ThrNamedPipe, AKilledServerDoesNotKeepItsName) {
         EXPECT_TRUE(successor.connect_for(1s));
     }
     EXPECT_EQ(list_directory(pipe_directory()).size(), 0u);
+}
+
+// Thousands of pipes in turn, under a low limit of descriptors: each leaves neither a descriptor nor a file behind.
+TEST_F(ThrNamedPipe, ThousandsOfPipesLeaveNothingBehind) {
+    const CHILD_RESULT result = run_forked([] {
+        const rlimit few{64, 64};
+        setrlimit(RLIMIT_NOFILE, &few);
+        const size_t descriptors = list_directory("/proc/self/fd").size();
+        int failures = 0;
+        for (int round = 0; round < 3000; ++round) {
+            THR_NAMED_PIPE server;
+            const bool inbound = round % 2 == 1;
+            if (!(inbound ? server.create_r() : server.create())) {
+                ++failures;
+                continue;
+            }
+            THR_NAMED_PIPE client(server.get_name());
+            failures += (inbound ? client.open_w() : client.open()) && server.connect_for(1s) ? 0 : 1;
+        }
+        std::printf("%d %zu %zu", failures, list_directory("/proc/self/fd").size() - descriptors,
+                    list_directory(pipe_directory()).size());
+    });
+    EXPECT_EQ(result.out, "0 0 0");
 }
 
 // The reading end that never waits keeps what has come of a message and goes on with it at the next call.
