@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 
@@ -36,10 +37,26 @@ std::optional<int64_t> count_in(std::string_view text) {
 
 CURL_FILE_SINK::CURL_FILE_SINK(const CURL_EASY& easy, const std::string& path, curl_write_callback write)
     : m_easy(easy), m_path(path), m_write(write), m_file(osi_fopen(path.c_str(), "abN")) {
-    if (is_open()) {
-        // The file that was opened, even if its name has been given to another since.
-        m_position = static_cast<int64_t>(osi_file_size(fileno(m_file.get())).value_or(0));
+    if (!is_open()) {
+        m_open_error = errno;
+        return;
     }
+    // Another transfer into this file, of this process or another, would append its bytes after ours. The lock is
+    // the open file's, so a killed run holds it no longer; the length is read under it, and so is the file's.
+    if (!osi_lock_open_file(fileno(m_file.get()), std::chrono::milliseconds(0))) {
+        m_open_error = errno == EWOULDBLOCK ? EBUSY : errno;
+        m_file.reset();
+        return;
+    }
+    // The file that was opened, even if its name has been given to another since.
+    m_position = static_cast<int64_t>(osi_file_size(fileno(m_file.get())).value_or(0));
+}
+
+std::string CURL_FILE_SINK::open_failure() const {
+    if (m_open_error == EBUSY) {
+        return "cannot write " + m_path + ": another download is writing it";
+    }
+    return "cannot write " + m_path + ": " + osi_error_text(m_open_error);
 }
 
 int64_t CURL_FILE_SINK::file_size() const {
