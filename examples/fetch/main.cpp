@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "examples/fetch/fetch_options.h"
 #include "trelk/h/vystra_fstream.h"
@@ -24,23 +26,43 @@ constexpr int BAR_WIDTH = 30;
 struct DOWNLOAD {
     std::string url;
     std::string name;
-    std::string path;
+    std::string path;   // absolute, so that no file asks for the working directory again
+    std::string shown;  // as the user gave it
     int64_t bytes_before = 0;
     CURL_PROGRESS_DATA progress{};
 };
 
-std::vector<DOWNLOAD> plan_downloads(const FETCH_OPTIONS& options) {
-    std::vector<DOWNLOAD> downloads;
-    for (const std::string& url : options.urls) {
-        const std::string name = file_name_of(url);
-        if (std::ranges::count(downloads, name, &DOWNLOAD::name) != 0) {
-            throw std::invalid_argument("two URLs would both be saved as " + name);
-        }
-        const std::string path = options.directory + '/' + name;
-        struct stat status {};
-        downloads.push_back({url, name, path, FIO_FILE_SYSTEM::status(path, &status) ? status.st_size : 0});
+// The directory in which the files go, made absolute once for the whole run.
+std::string absolute_directory(const std::string& directory) {
+    if (directory.starts_with('/')) {
+        return directory;
     }
-    if (!FIO_FILE_SYSTEM::create(options.directory)) {
+    const std::string here = std::filesystem::current_path().string();
+    return directory == "." ? here : here + '/' + directory;
+}
+
+// Refuses two URLs with one name before it looks at any file.
+std::vector<DOWNLOAD> plan_downloads(const FETCH_OPTIONS& options) {
+    std::vector<DOWNLOAD> downloads(options.urls.size());
+    std::unordered_set<std::string_view> names;
+    names.reserve(options.urls.size());
+    for (size_t i = 0; i < downloads.size(); ++i) {
+        DOWNLOAD& download = downloads[i];
+        download.url = options.urls[i];
+        download.name = file_name_of(download.url);
+        if (!names.insert(download.name).second) {
+            throw std::invalid_argument("two URLs would both be saved as " + download.name);
+        }
+    }
+    const std::string directory = absolute_directory(options.directory);
+    const std::string shown_directory = options.directory == "." ? "" : options.directory + '/';
+    for (DOWNLOAD& download : downloads) {
+        download.path = directory + '/' + download.name;
+        download.shown = shown_directory + download.name;
+        struct stat status {};
+        download.bytes_before = FIO_FILE_SYSTEM::status(download.path, &status) ? status.st_size : 0;
+    }
+    if (!FIO_FILE_SYSTEM::create(directory)) {
         throw std::invalid_argument("cannot create the directory " + options.directory);
     }
     return downloads;
@@ -74,7 +96,7 @@ void draw_until_complete(const CURL_DOWNLOADER& downloader, std::vector<DOWNLOAD
 std::string transfer_fault(const DOWNLOAD& download) {
     const CURL_PROGRESS_DATA& progress = download.progress;
     if (progress.curl_code == -1) {
-        return "cannot write " + download.path;
+        return "cannot write " + download.shown;
     }
     if (progress.curl_code != 0) {
         return fmt::format("{} (code {})", progress.error_text, progress.curl_code);
