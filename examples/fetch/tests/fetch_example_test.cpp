@@ -93,6 +93,40 @@ TEST(FetchExample, SaysWhyItFails) {
     }
 }
 
+// The lists that md5sum -c reads, and some that it refuses: fetch_example must judge each as md5sum does.
+TEST(FetchExample, ReadsTheDigestListsThatMd5sumReads) {
+    NGINX server;
+    write_file(server.root() / "f.bin", "content\n");
+    const std::string sum = output_of({"md5sum", "f.bin"}, {.directory = server.root().path()}).substr(0, 32);
+    std::string upper = sum;
+    std::ranges::transform(upper, upper.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string wrong = std::string(32, '0');
+    const std::string lists[] = {
+        sum + "  f.bin\n",
+        sum + "  f.bin\r\n",
+        sum + " *f.bin\r\n",
+        "MD5 (f.bin) = " + sum + "\n",
+        "MD5 (f.bin) = " + sum + "\r\n",
+        "MD5(f.bin)=" + sum,
+        upper + "  ./f.bin\n",
+        "# made by hand\r\n" + sum + "\tf.bin\r\n",
+        "  \\" + sum + "  f.bin\n",
+        wrong + "  f.bin\r\n",
+        "MD5 (f.bin) = " + wrong + "\n",
+        "md5 (f.bin) = " + sum + "\n",
+        sum + "  f.bin \n",
+        sum + "  g.bin\r\n",
+    };
+    for (const std::string& list : lists) {
+        write_file("out/list", list);
+        std::filesystem::copy_file(server.root() / "f.bin", "out/f.bin", fs::copy_options::overwrite_existing);
+        const int reference = run_child({"md5sum", "-c", "list"}, {.directory = "out"}).exit_code;
+        const CHILD_RESULT ours =
+            run_child({staged_file("fetch_example"), "--dir", "out", "--md5", "out/list", server.url() + "f.bin"});
+        EXPECT_EQ(ours.exit_code, reference == 0 ? 0 : 1) << list << ours.err;
+    }
+}
+
 TEST(FetchExample, DrawsBarsOnATerminal) {
     NGINX server("limit_rate 1m;");
     write_file(server.root() / "a", random_bytes(2'000'000));
