@@ -43,9 +43,9 @@ TEST(FetchExample, KilledAgainAndAgainItStillEndsWithTheRightFiles) {
         ASSERT_TRUE(wait_until([&] { return file_exists("out/0") && fs::file_size("out/0") >= size; }))
             << interrupted.err();
     }
-    EXPECT_THAT(output_of(command, options), HasSubstr("0: resuming at byte "));
+    EXPECT_THAT(output_of(command, options), HasSubstr("0: complete, resumed at byte "));
     EXPECT_EQ(run_child({"diff", "-r", "out", server.root().path()}).out, "");
-    EXPECT_THAT(output_of(command, options), HasSubstr("29: complete, digest verified"));
+    EXPECT_THAT(output_of(command, options), HasSubstr("29: already complete, digest verified"));
 }
 
 // Files that are already under way go on, but no later transfer goes without checking the server.
@@ -64,7 +64,7 @@ TEST(FetchExample, TrustsNoServerOnceTheBundleIsGone) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_THAT(result.err, HasSubstr("secret: failed: error setting certificate file"));
     EXPECT_THAT(result.err, HasSubstr("(code 77)"));
-    EXPECT_EQ(read_file("out/secret"), "");
+    EXPECT_FALSE(file_exists("out/secret"));
 }
 
 TEST(FetchExample, SaysWhyItFails) {
@@ -76,7 +76,10 @@ TEST(FetchExample, SaysWhyItFails) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{a, server.url() + "missing"}, "missing: failed: the server answered 404"},
         {{"--md5", "sums", a}, "a: failed: its MD5 digest is wrong"},
-        {{"--dir", "blocked", a}, "a: failed: cannot write blocked/a"},
+        {{"--dir", "blocked", a}, "a: failed: cannot write blocked/a: Is a directory"},
+        {{"--proxy", "::::", a}, "--proxy needs [user[:password]@]host[:port]"},
+        {{"--proxy", "user:secret@host:99999", a}, "with a port from 1 to 65535\n"},
+        {{"--proxy", "host:80x", a}, "--proxy needs"},
         {{server.tls_url() + "untrusted"}, "certificate"},
         {{a + "/.."}, "must end in a file name"},
         {{server.url() + "..\\escape"}, "must end in a file name"},
@@ -90,7 +93,36 @@ TEST(FetchExample, SaysWhyItFails) {
         const CHILD_RESULT result = run_child(command);
         EXPECT_EQ(result.exit_code, 1) << complaint;
         EXPECT_THAT(result.err, HasSubstr(complaint));
+        EXPECT_THAT(result.err, testing::Not(HasSubstr("secret")));
     }
+}
+
+// Off a terminal, a line a file once they are done, each saying what the run did; a failed transfer leaves no file
+// that was not there before, but an empty file that was stays.
+TEST(FetchExample, SaysWhatBecameOfEachFile) {
+    NGINX server;
+    for (const std::string name : {"new", "part", "whole"}) {
+        write_file(server.root() / name, "content");
+    }
+    write_file("out/part", "con");
+    write_file("out/whole", "content");
+    write_file("out/kept", "");
+    fs::create_directory("out/folder");
+    std::vector<std::string> command{staged_file("fetch_example"), "--dir", "out"};
+    for (const std::string name : {"new", "part", "whole", "folder", "missing", "kept"}) {
+        command.push_back(server.url() + name);
+    }
+    command.push_back("http://127.0.0.1:1/refused");
+    const CHILD_RESULT result = run_child(command);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "new: complete\npart: complete, resumed at byte 3\nwhole: already complete\n");
+    EXPECT_THAT(result.err, testing::AllOf(HasSubstr("folder: failed: cannot write out/folder: Is a directory\n"),
+                                           HasSubstr("missing: failed: the server answered 404\n"),
+                                           HasSubstr("kept: failed: the server answered 404\n"),
+                                           HasSubstr("refused: failed: Failed to connect")));
+    EXPECT_THAT(result.err, testing::Not(HasSubstr("resum")));
+    EXPECT_EQ(list_directory("out"), (std::vector<std::string>{"folder", "kept", "new", "part", "whole"}));
+    EXPECT_EQ(read_file("out/part"), "content");
 }
 
 // The lists that md5sum -c reads, and some that it refuses: fetch_example must judge each as md5sum does.
@@ -127,12 +159,16 @@ TEST(FetchExample, ReadsTheDigestListsThatMd5sumReads) {
     }
 }
 
+// A bar shows what the file holds: one whose answer was an error page stays empty.
 TEST(FetchExample, DrawsBarsOnATerminal) {
     NGINX server("limit_rate 1m;");
     write_file(server.root() / "a", random_bytes(2'000'000));
     const std::string screen =
-        output_of({"script", "-qec", staged_file("fetch_example") + ' ' + server.url() + "a", "/dev/null"});
-    EXPECT_THAT(screen, testing::AllOf(HasSubstr("[#"), HasSubstr("a: complete")));
+        run_child({"script", "-qec",
+                   staged_file("fetch_example") + ' ' + server.url() + "a " + server.url() + "missing", "/dev/null"})
+            .out;
+    EXPECT_THAT(screen, testing::AllOf(HasSubstr("[#"), HasSubstr("a: complete"), HasSubstr("missing  ")));
+    EXPECT_THAT(screen, testing::Not(testing::ContainsRegex("missing +\\[#")));
 }
 
 }  // namespace

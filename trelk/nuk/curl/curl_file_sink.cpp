@@ -48,8 +48,15 @@ CURL_FILE_SINK::CURL_FILE_SINK(const CURL_EASY& easy, const std::string& path, c
         m_file.reset();
         return;
     }
-    // The file that was opened, even if its name has been given to another since.
-    m_position = static_cast<int64_t>(osi_file_size(fileno(m_file.get())).value_or(0));
+    // The file that was opened, even if its name has been given to another since; but one that lost its last name
+    // while this waited (a run that found it empty removed it) would take the bytes where nobody finds them.
+    struct stat status {};
+    if (fstat(fileno(m_file.get()), &status) != 0 || status.st_nlink == 0) {
+        m_open_error = status.st_nlink == 0 ? ENOENT : errno;
+        m_file.reset();
+        return;
+    }
+    m_position = static_cast<int64_t>(status.st_size);
 }
 
 std::string CURL_FILE_SINK::open_failure() const {
