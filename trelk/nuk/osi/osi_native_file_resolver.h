@@ -104,9 +104,10 @@ OSI_EXPORT std::string osi_refusal_text(OSI_STORE store, OSI_FILE_KIND kind);
 // Opens the end for writing without emptying it, without waiting for the reader of a pipe (ENXIO when there is none)
 // and without making a terminal the controlling one; writes to the descriptor then block as usual. An OWN_STREAM is
 // a duplicate of the process's descriptor, after its C stream is flushed. A MISSING end is created with the mode, less
-// the umask. Fails with ESTALE when the end is no longer the file that was resolved.
+// the umask. With `also_read` the descriptor reads as well, which only a regular file is asked for. Fails with
+// ESTALE when the end is no longer the file that was resolved.
 OSI_EXPORT OSI_DESCRIPTOR osi_open_resolved_for_writing(const OSI_RESOLVED_NAME& resolved, bool append,
-                                                        mode_t create_mode = 0666);
+                                                        mode_t create_mode = 0666, bool also_read = false);
 
 // Opens the end for reading without waiting for a writer; the descriptor does not block. ESTALE as above.
 OSI_EXPORT OSI_DESCRIPTOR osi_open_resolved_for_reading(const OSI_RESOLVED_NAME& resolved);

@@ -379,13 +379,14 @@ std::string osi_refusal_text(OSI_STORE store, OSI_FILE_KIND kind) {
     return (vowel ? "an " : "a ") + what + " is no place for " + osi_store_name(store);
 }
 
-OSI_DESCRIPTOR osi_open_resolved_for_writing(const OSI_RESOLVED_NAME& resolved, bool append, mode_t create_mode) {
+OSI_DESCRIPTOR osi_open_resolved_for_writing(const OSI_RESOLVED_NAME& resolved, bool append, mode_t create_mode,
+                                             bool also_read) {
     if (resolved.kind == OSI_FILE_KIND::OWN_STREAM) {
         flush_stream_of(resolved.own_descriptor);
         return OSI_DESCRIPTOR(fcntl(resolved.own_descriptor, F_DUPFD_CLOEXEC, 0));
     }
     // The end is where the links end, so a link found there now was put there since.
-    int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | (append ? O_APPEND : 0);
+    int flags = (also_read ? O_RDWR : O_WRONLY) | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | (append ? O_APPEND : 0);
     if (resolved.kind == OSI_FILE_KIND::MISSING) {
         flags |= O_CREAT;
     }
