@@ -50,13 +50,15 @@ struct OSI_EXPORT OSI_RESOLVED_NAME {
     dev_t device = 0;
     ino_t inode = 0;
     uid_t owner = 0;
+    gid_t group = 0;
     mode_t mode = 0;
     // Of the directory that holds the end, where it exists.
     uid_t directory_owner = 0;
     mode_t directory_mode = 0;
     int own_descriptor = -1;  // OWN_STREAM only
 
-    // The end exists and belongs neither to this user nor to root, or others than its owner may write it.
+    // The end exists and belongs neither to this user nor to root, or others than its owner may write it (by its
+    // mode for all, or for a group that is not the user's own).
     [[nodiscard]] bool foreign() const;
     // The directory of the end is sticky or others may write it, so that what lies there may have been put there by
     // another user.
@@ -109,7 +111,8 @@ OSI_EXPORT std::string osi_refusal_text(OSI_STORE store, OSI_FILE_KIND kind);
 OSI_EXPORT OSI_DESCRIPTOR osi_open_resolved_for_writing(const OSI_RESOLVED_NAME& resolved, bool append,
                                                         mode_t create_mode = 0666, bool also_read = false);
 
-// Opens the end for reading without waiting for a writer; the descriptor does not block. ESTALE as above.
+// Opens the end for reading without waiting for a writer; the descriptor does not block. An OWN_STREAM is opened anew
+// through /proc/self/fd, so that the process's own descriptor keeps its position and flags. ESTALE as above.
 OSI_EXPORT OSI_DESCRIPTOR osi_open_resolved_for_reading(const OSI_RESOLVED_NAME& resolved);
 
 // Reads what the descriptor gives, up to `limit` bytes and until `deadline`, whichever comes first; a pipe or a device

@@ -159,7 +159,9 @@ const char* osi_file_kind_name(OSI_FILE_KIND kind) {
 
 bool OSI_RESOLVED_NAME::foreign() const {
     const bool exists = kind != OSI_FILE_KIND::MISSING && kind != OSI_FILE_KIND::OWN_STREAM;
-    return exists && ((owner != geteuid() && owner != 0) || (mode & (S_IWGRP | S_IWOTH)) != 0);
+    // A group of the user's own, as most users have, lets nobody else write.
+    const bool group_writes = (mode & S_IWGRP) != 0 && group != getegid();
+    return exists && ((owner != geteuid() && owner != 0) || (mode & S_IWOTH) != 0 || group_writes);
 }
 
 bool OSI_RESOLVED_NAME::in_shared_directory() const {
@@ -288,6 +290,7 @@ std::optional<OSI_RESOLVED_NAME> osi_resolve_name(const std::string& native) {
     resolved.device = status.st_dev;
     resolved.inode = status.st_ino;
     resolved.owner = status.st_uid;
+    resolved.group = status.st_gid;
     resolved.mode = status.st_mode;
     if (resolved.kind == OSI_FILE_KIND::REGULAR) {
         if (const int stream = start_stream_writing(status); stream >= 0) {
@@ -400,9 +403,11 @@ OSI_DESCRIPTOR osi_open_resolved_for_writing(const OSI_RESOLVED_NAME& resolved, 
 }
 
 OSI_DESCRIPTOR osi_open_resolved_for_reading(const OSI_RESOLVED_NAME& resolved) {
+    constexpr int OWN_FLAGS = O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
     if (resolved.kind == OSI_FILE_KIND::OWN_STREAM) {
-        OSI_DESCRIPTOR file(fcntl(resolved.own_descriptor, F_DUPFD_CLOEXEC, 0));
-        return file;
+        // Opened anew, so that it does not block, whatever the process's own descriptor does.
+        const std::string own = "/proc/self/fd/" + std::to_string(resolved.own_descriptor);
+        return OSI_DESCRIPTOR(static_cast<int>(TEMP_FAILURE_RETRY(open(own.c_str(), OWN_FLAGS))));
     }
     constexpr int FLAGS = O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
     OSI_DESCRIPTOR file =

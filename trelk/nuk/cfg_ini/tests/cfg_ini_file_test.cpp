@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 
+#include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
 #include "testing/scratch_directory.h"
@@ -88,6 +92,60 @@ TEST(CfgFile, SettingsAreReadFromAPipeWithOrWithoutAByteOrderMark) {
         close(ends[0]);
         EXPECT_EQ(cfg_get_value("piped"), "1") << mark.size();
         EXPECT_EQ(cfg_get_value("second"), "2") << mark.size();
+    }
+}
+
+// A pipe that nobody writes, one whose writer says nothing more, and a device that never ends: each is read for a
+// moment and up to a limit, and the program starts.
+TEST(CfgFile, APipeOrAnEndlessDeviceHoldsUpNoStart) {
+    ASSERT_EQ(mkfifo("brenvox.ini", 0644), 0);
+    const CHILD_RESULT silent = run_forked([] {
+        cfg_read_ini_file();
+        std::printf("started");
+    }, {.time_limit = std::chrono::seconds(10)});
+    EXPECT_EQ(silent.out, "started");
+
+    // A writer that stays, as a program's `<(command)` whose command is still at work.
+    const int writer = open("brenvox.ini", O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(write(writer, "piped=1\n", 8), 8);
+    const CHILD_RESULT stalled = run_forked([] {
+        cfg_read_ini_file();
+        std::printf("%s", cfg_get_value("piped").c_str());
+    }, {.time_limit = std::chrono::seconds(10)});
+    EXPECT_EQ(stalled.out, "1");
+    close(writer);
+
+    ASSERT_EQ(symlink("/dev/zero", "endless.ini"), 0);
+    setenv("APPENDED_BRENVOX_INI", "endless.ini", 1);
+    const auto start = std::chrono::steady_clock::now();
+    cfg_read_ini_file();
+    unsetenv("APPENDED_BRENVOX_INI");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// Anyone may leave a file in a shared directory: one there that belongs to another user, or that others may change,
+// sets nothing, and the program says once that it skipped it. The user's own file is read.
+TEST(CfgFile, AnotherUsersFileInTheWorkingDirectoryIsNotRead) {
+    write_file("brenvox.ini", "pdb_reporting_filename=notes.txt\n");
+    struct CASE {
+        uid_t owner;
+        mode_t mode;
+        const char* value;
+    };
+    for (const CASE& test : {CASE{65534, 0644, ""}, CASE{0, 0666, ""}, CASE{0, 0644, "notes.txt"}}) {
+        ASSERT_EQ(chown("brenvox.ini", test.owner, 0), 0);
+        ASSERT_EQ(chmod("brenvox.ini", test.mode), 0);
+        const CHILD_RESULT reader = run_forked([] {
+            cfg_read_ini_file();
+            cfg_read_ini_file();
+            std::printf("%s", cfg_get_value("pdb_reporting_filename").c_str());
+        });
+        EXPECT_EQ(reader.out, test.value) << test.owner << " " << test.mode;
+        const bool skipped = *test.value == '\0';
+        // Said once, though the search ran twice.
+        EXPECT_THAT(reader.err, testing::MatchesRegex(skipped ? "[^\n]*/brenvox.ini is not read: it belongs to another "
+                                                                "user, or others may change it\n"
+                                                              : ""));
     }
 }
 
