@@ -93,9 +93,10 @@ ERR_REPORT_FILE_RESULT err_replace_report_file(const char* name, std::string_vie
     }
     // A link that leads to where no report is yet stays a link: the report is made where the links end.
     const std::string& target = resolved->end;
-    const auto present = resolved->kind == OSI_FILE_KIND::REGULAR
-                             ? osi_status_at(OSI_CURRENT_DIRECTORY, target, OSI_LINKS::KEEP)
-                             : std::nullopt;
+    std::optional<struct stat> present;
+    if (resolved->kind == OSI_FILE_KIND::REGULAR) {
+        present = osi_status_at(OSI_CURRENT_DIRECTORY, target, OSI_LINKS::KEEP);
+    }
     // Renaming over a report that its user may not write would get round its rights; opening it would be refused.
     if (present && !osi_may_access(target, OSI_ACCESS::WRITE)) {
         return ERR_REPORT_FILE_RESULT::CANNOT_OPEN;

@@ -13,6 +13,8 @@
 #include <deque>
 #include <string_view>
 
+#include "trelk/nuk/osi/internal/osi_fault_point.h"
+
 namespace {
 
 constexpr int MAX_LINKS = 40;
@@ -384,6 +386,9 @@ std::string osi_refusal_text(OSI_STORE store, OSI_FILE_KIND kind) {
 
 OSI_DESCRIPTOR osi_open_resolved_for_writing(const OSI_RESOLVED_NAME& resolved, bool append, mode_t create_mode,
                                              bool also_read) {
+    if (osi_fault_fails(OSI_FAULT_OPEN)) {
+        return {};
+    }
     if (resolved.kind == OSI_FILE_KIND::OWN_STREAM) {
         flush_stream_of(resolved.own_descriptor);
         return OSI_DESCRIPTOR(fcntl(resolved.own_descriptor, F_DUPFD_CLOEXEC, 0));
@@ -403,6 +408,9 @@ OSI_DESCRIPTOR osi_open_resolved_for_writing(const OSI_RESOLVED_NAME& resolved, 
 }
 
 OSI_DESCRIPTOR osi_open_resolved_for_reading(const OSI_RESOLVED_NAME& resolved) {
+    if (osi_fault_fails(OSI_FAULT_OPEN)) {
+        return {};
+    }
     constexpr int OWN_FLAGS = O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
     if (resolved.kind == OSI_FILE_KIND::OWN_STREAM) {
         // Opened anew, so that it does not block, whatever the process's own descriptor does.

@@ -49,11 +49,6 @@ std::unique_ptr<FIO_STAGED_FILE> FIO_STAGED_FILE::create_beside(const std::strin
     return nullptr;
 }
 
-std::unique_ptr<FIO_STAGED_FILE> FIO_STAGED_FILE::open_in_place(const std::string& target) {
-    OSI_DESCRIPTOR file = osi_open_in_place(target);
-    return file ? std::make_unique<FIO_STAGED_FILE>(target, "", std::move(file)) : nullptr;
-}
-
 FIO_STAGED_FILE::FIO_STAGED_FILE(std::string target, std::string temporary, OSI_DESCRIPTOR file, bool anonymous)
     : m_target(std::move(target)), m_temporary(std::move(temporary)), m_file(std::move(file)), m_anonymous(anonymous) {}
 

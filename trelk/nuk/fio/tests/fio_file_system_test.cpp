@@ -289,6 +289,20 @@ TEST(FioFileReplacement, WritesAPipeInPlaceAndDoesNotWaitForAReader) {
     EXPECT_TRUE(S_ISFIFO(status_of("pipe").st_mode));
 }
 
+// A program that runs with standard output closed and opens its settings gets descriptor 1 for them; they are still
+// a file of their own, replaced whole, and no stream of the process.
+TEST(FioFileReplacement, AFileOpenedInThePlaceOfAClosedStandardOutputIsReplaced) {
+    write_file("settings", "old settings");
+    const CHILD_RESULT child = run_forked([] {
+        close(STDOUT_FILENO);
+        const int opened = open("settings", O_RDONLY | O_CLOEXEC);
+        FIO_FILE_REPLACEMENT file("settings");
+        _exit(opened == STDOUT_FILENO && file.write("new") && file.commit() ? 0 : 1);
+    });
+    EXPECT_EQ(child.exit_code, 0);
+    EXPECT_EQ(read_file("settings"), "new");
+}
+
 // touch of something that is there leaves it alone, and does not wait for the reader of a pipe.
 TEST(FioFileSystem, TouchLeavesAPipeAlone) {
     shell("mkfifo pipe; mkdir folder; ln -s missing/new dangling");
