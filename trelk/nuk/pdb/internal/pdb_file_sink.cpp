@@ -52,7 +52,8 @@ bool keep_rights_of(const std::string& target, int descriptor) {
 // A directory is left to the rename to refuse.
 std::string file_to_replace(const std::string& target) {
     const std::optional<OSI_RESOLVED_NAME> resolved = osi_resolve_name(osi_native_path(target));
-    if (!resolved && errno == ELOOP) {
+    // A loop, or a link that another user planted in a shared directory, leads nowhere that may be written.
+    if (!resolved && (errno == ELOOP || errno == EACCES)) {
         pdb_throw<PDB_CANT_OPEN_FOR_WRITE_ERRC>(target, osi_error_text(errno));
     }
     if (!resolved) {

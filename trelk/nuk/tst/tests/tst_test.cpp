@@ -208,11 +208,15 @@ TEST(Regtest, WritersThroughAnyNameLoseNothing) {
     constexpr int VALUES = 5;
     std::filesystem::create_directory("sub");
     std::filesystem::create_symlink("../reg.rout", "sub/link.rout");
+    write_file("reg.rout", "");
+    std::filesystem::create_hard_link("reg.rout", "hard.rout");
+    // Every name of the one file: a link, its own name, a hard link and another spelling.
+    const char* const names[] = {"sub/link.rout", "reg.rout", "hard.rout", "sub/../reg.rout"};
     std::vector<std::unique_ptr<CHILD_PROCESS>> writers;
     for (int writer = 0; writer < WRITERS; ++writer) {
-        writers.push_back(std::make_unique<CHILD_PROCESS>([writer] {
+        writers.push_back(std::make_unique<CHILD_PROCESS>([writer, &names] {
             tst_set_regtest_mode(true);
-            tst_set_rout_filename(writer == 0 ? "sub/link.rout" : "reg.rout", false);
+            tst_set_rout_filename(names[writer % 4], false);
             for (int flush = 0; flush < FLUSHES; ++flush) {
                 for (int value = 0; value < VALUES; ++value) {
                     tst_set_value("s", "k",
@@ -240,7 +244,8 @@ TEST(Regtest, WritersThroughAnyNameLoseNothing) {
     }
     EXPECT_EQ(missing, 0) << "of " << WRITERS * FLUSHES * VALUES;
     EXPECT_TRUE(std::filesystem::is_symlink("sub/link.rout"));
-    EXPECT_THAT(list_directory("."), testing::ElementsAre("reg.rout", "sub"));
+    EXPECT_EQ(std::filesystem::hard_link_count("reg.rout"), 2U);
+    EXPECT_THAT(list_directory("."), testing::ElementsAre("hard.rout", "reg.rout", "sub"));
 }
 
 // A program run as `program > log` whose results file is that log under another name (the name itself, or a link to
