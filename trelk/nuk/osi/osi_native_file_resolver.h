@@ -73,15 +73,13 @@ OSI_EXPORT std::optional<OSI_RESOLVED_NAME> osi_resolve_name(const std::string& 
 
 // The stores, one row each of the table below.
 enum class OSI_STORE {
-    REPLACEMENT,      // a file written whole and renamed over its old content
+    REPLACEMENT,      // a file written whole and renamed over its old content, such as the crash report
     RESULTS,          // the regression results file, appended to
     SEGMENT,          // a segment of the object database, whose header is written last
     PREFERENCES,      // the user's preferences, which hold credentials
     SETTINGS,         // the settings store
     SET_FILE,         // a file of object sets
-    CRASH_REPORT,     // the crash report
     SERVICE_REQUEST,  // the internal-error report
-    EVENT_LOG,        // the recorded user events
     INI_READER,       // configuration files, read only
     DOWNLOAD,         // a downloaded file, appended to while it is resumed
 };

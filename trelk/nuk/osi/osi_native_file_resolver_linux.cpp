@@ -332,9 +332,7 @@ constexpr STORE_POLICY POLICIES[] = {
     {OSI_STORE::PREFERENCES,     "the preferences",       {REPLACE, REPLACE, REFUSE,   REFUSE,   REFUSE,   REFUSE,   REFUSE,   REFUSE}},
     {OSI_STORE::SETTINGS,        "the settings",          {REPLACE, REPLACE, IN_PLACE, IN_PLACE, IN_PLACE, IN_PLACE, REFUSE,   REFUSE}},
     {OSI_STORE::SET_FILE,        "a file of sets",        {REPLACE, REPLACE, IN_PLACE, IN_PLACE, IN_PLACE, IN_PLACE, REFUSE,   REFUSE}},
-    {OSI_STORE::CRASH_REPORT,    "a crash report",        {REPLACE, REPLACE, IN_PLACE, IN_PLACE, IN_PLACE, IN_PLACE, REFUSE,   REFUSE}},
     {OSI_STORE::SERVICE_REQUEST, "an error report",       {REPLACE, REPLACE, IN_PLACE, IN_PLACE, IN_PLACE, IN_PLACE, REFUSE,   REFUSE}},
-    {OSI_STORE::EVENT_LOG,       "the event log",         {APPEND,  APPEND,  APPEND,   APPEND,   APPEND,   APPEND,   REFUSE,   REFUSE}},
     {OSI_STORE::INI_READER,      "a configuration file",  {SKIP,    READ,    BOUNDED,  BOUNDED,  BOUNDED,  BOUNDED,  SKIP,     SKIP}},
     // A download is resumed from the length of what is there, which only a regular file has.
     {OSI_STORE::DOWNLOAD,        "a download",            {APPEND,  APPEND,  REFUSE,   REFUSE,   REFUSE,   REFUSE,   REFUSE,   REFUSE}},
