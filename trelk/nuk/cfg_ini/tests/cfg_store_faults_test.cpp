@@ -85,7 +85,7 @@ TEST_F(CfgStoreFaults, AWriteRemovesOnlyItsOwnWorkFilesThatKilledWritersLeft) {
     write_file("outside", "precious");
     fs::create_symlink("../outside", "d/.brenvox.6F" + own);
     ASSERT_EQ(chown(("d/.brenvox.5E" + own).c_str(), 1000, 1000), 0);
-    const int held = open(("d/.brenvox.3C" + own).c_str(), O_RDONLY | O_CLOEXEC);
+    const int held = open(("d/.brenvox.3C" + own).c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_TRUE(osi_lock_open_file(held, std::chrono::milliseconds(0)));  // as its live writer holds it
 
     ASSERT_TRUE(save(NEW));
