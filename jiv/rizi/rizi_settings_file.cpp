@@ -51,7 +51,6 @@ FILE_IDENTITY identity_of(const struct stat& status) {
             status.st_mtim.tv_nsec, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
 }
 
-
 // What was last read of each file, so that opening a key on a file that has not changed costs no parsing.
 struct READ_FILE {
     FILE_IDENTITY identity;

@@ -158,11 +158,11 @@ constexpr NAMING_INFO NAMINGS[] = {
 
 // What one case leaves to look at.
 struct SCENE {
-    fs::path directory;                // given to the store
-    fs::path name;                     // directory / the store's file
-    std::optional<fs::path> end;       // the regular file at the end of the name, where there is one
-    std::optional<int> reader;         // the other end of a pipe or a terminal
-    std::optional<int> terminal;       // the terminal's own side, kept open while the case runs
+    fs::path directory;                        // given to the store
+    fs::path name;                             // directory / the store's file
+    std::optional<fs::path> end;               // the regular file at the end of the name, where there is one
+    std::optional<int> reader;                 // the other end of a pipe or a terminal
+    std::optional<int> terminal;               // the terminal's own side, kept open while the case runs
     fs::file_type type = fs::file_type::none;  // of the name itself, which must stay what it is
 };
 
@@ -186,7 +186,8 @@ SCENE lay_out(const STORE& store, NAMING naming) {
     const fs::path real = root / "d/real" / store.file;
     const auto first_save = [&](const fs::path& at) {
         fs::create_directories(at.parent_path());
-        const CHILD_RESULT saved = run_forked([&] { _exit(store.save(at.parent_path(), value_of(store, "first")) ? 0 : 1); });
+        const CHILD_RESULT saved =
+            run_forked([&] { _exit(store.save(at.parent_path(), value_of(store, "first")) ? 0 : 1); });
         EXPECT_EQ(saved.exit_code, 0) << "first save at " << at << saved.err;
         scene.end = at;
     };

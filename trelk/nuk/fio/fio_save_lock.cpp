@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -11,8 +10,6 @@
 #include "trelk/nuk/osi/osi_native_path.h"
 
 namespace {
-
-using CLOCK = std::chrono::steady_clock;
 
 bool leads_to(const std::string& native, int descriptor) {
     const std::optional<OSI_RESOLVED_NAME> again = osi_resolve_name(native);
@@ -24,7 +21,7 @@ bool leads_to(const std::string& native, int descriptor) {
 std::optional<FIO_SAVE_LOCK> FIO_SAVE_LOCK::take(const std::string& path, OSI_STORE store,
                                                  std::chrono::milliseconds limit) {
     const std::string native = osi_native_path(path);
-    const CLOCK::time_point deadline = CLOCK::now() + limit;
+    const OSI_DEADLINE deadline = osi_deadline_after(limit);
     for (;;) {
         std::optional<OSI_RESOLVED_NAME> resolved = osi_resolve_name(native);
         if (!resolved) {
@@ -41,15 +38,13 @@ std::optional<FIO_SAVE_LOCK> FIO_SAVE_LOCK::take(const std::string& path, OSI_ST
         // Opened for writing, which a lock on a part of a file needs; the save replaces the file in any case.
         OSI_DESCRIPTOR file = osi_open_resolved_for_writing(*resolved, /*append=*/true, 0666, /*also_read=*/true);
         if (!file) {
-            if (errno == ESTALE && CLOCK::now() < deadline) {
+            if (errno == ESTALE && std::chrono::steady_clock::now() < deadline) {
                 continue;  // replaced or made since it was resolved
             }
             return std::nullopt;
         }
         const bool made = resolved->kind == OSI_FILE_KIND::MISSING;
-        const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - CLOCK::now()),
-                                   std::chrono::milliseconds(0));
-        if (!osi_lock_open_file(file.get(), left)) {
+        if (!osi_lock_open_file_until(file.get(), deadline)) {
             errno = errno == EWOULDBLOCK ? ETIMEDOUT : errno;
             return std::nullopt;
         }
@@ -61,7 +56,7 @@ std::optional<FIO_SAVE_LOCK> FIO_SAVE_LOCK::take(const std::string& path, OSI_ST
                 return FIO_SAVE_LOCK(std::move(*resolved), std::move(file), made);
             }
         }
-        if (CLOCK::now() >= deadline) {
+        if (std::chrono::steady_clock::now() >= deadline) {
             errno = ETIMEDOUT;
             return std::nullopt;
         }

@@ -27,8 +27,7 @@ class FIO_EXPORT FIO_SAVE_LOCK {
 public:
     // Fails with ETIMEDOUT when another save holds the file for longer than the limit, and with the errors of the
     // resolver (ELOOP, EACCES) and of the open.
-    static std::optional<FIO_SAVE_LOCK> take(const std::string& path, OSI_STORE store,
-                                             std::chrono::milliseconds limit);
+    static std::optional<FIO_SAVE_LOCK> take(const std::string& path, OSI_STORE store, std::chrono::milliseconds limit);
 
     FIO_SAVE_LOCK(FIO_SAVE_LOCK&& other) noexcept;
     FIO_SAVE_LOCK& operator=(FIO_SAVE_LOCK&&) = delete;

@@ -25,15 +25,15 @@
 
 // What lies at the end of a name.
 enum class OSI_FILE_KIND {
-    MISSING,     // nothing yet; the end names where a writer would make it
+    MISSING,  // nothing yet; the end names where a writer would make it
     REGULAR,
     OWN_STREAM,  // one of this process's own descriptors: /dev/stdout, /proc/self/fd/N, or the file that standard
                  // output or error has written to since the start
     PIPE,
     TERMINAL,
-    DEVICE,      // any other device, such as /dev/null or /dev/zero
+    DEVICE,  // any other device, such as /dev/null or /dev/zero
     DIRECTORY,
-    OTHER,       // a socket, which cannot be opened
+    OTHER,  // a socket, which cannot be opened
 };
 
 // The text of a kind, for messages: "regular file", "pipe" and so on.

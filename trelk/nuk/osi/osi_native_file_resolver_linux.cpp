@@ -108,8 +108,8 @@ int start_stream_writing(const struct stat& file) {
     for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
         const START_STREAM& start = start_streams[static_cast<size_t>(descriptor)];
         struct stat now {};
-        if (start.open && start.device == file.st_dev && start.inode == file.st_ino &&
-            fstat(descriptor, &now) == 0 && now.st_dev == file.st_dev && now.st_ino == file.st_ino) {
+        if (start.open && start.device == file.st_dev && start.inode == file.st_ino && fstat(descriptor, &now) == 0 &&
+            now.st_dev == file.st_dev && now.st_ino == file.st_ino) {
             return descriptor;
         }
     }
@@ -392,13 +392,13 @@ OSI_DESCRIPTOR osi_open_resolved_for_writing(const OSI_RESOLVED_NAME& resolved, 
         return OSI_DESCRIPTOR(fcntl(resolved.own_descriptor, F_DUPFD_CLOEXEC, 0));
     }
     // The end is where the links end, so a link found there now was put there since.
-    int flags = (also_read ? O_RDWR : O_WRONLY) | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | (append ? O_APPEND : 0);
+    int flags =
+        (also_read ? O_RDWR : O_WRONLY) | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | (append ? O_APPEND : 0);
     if (resolved.kind == OSI_FILE_KIND::MISSING) {
         flags |= O_CREAT;
     }
     OSI_DESCRIPTOR file = checked(
-        OSI_DESCRIPTOR(static_cast<int>(TEMP_FAILURE_RETRY(open(resolved.end.c_str(), flags, create_mode)))),
-        resolved);
+        OSI_DESCRIPTOR(static_cast<int>(TEMP_FAILURE_RETRY(open(resolved.end.c_str(), flags, create_mode)))), resolved);
     if (file && !set_blocking(file.get())) {
         return {};
     }

@@ -206,7 +206,7 @@ struct OPENED_RESULTS {
 };
 
 std::optional<OPENED_RESULTS> open_locked_results(const std::string& native) {
-    const auto deadline = std::chrono::steady_clock::now() + FLUSH_LOCK_TIMEOUT;
+    const OSI_DEADLINE deadline = osi_deadline_after(FLUSH_LOCK_TIMEOUT);
     for (;;) {
         const std::optional<OSI_RESOLVED_NAME> resolved = osi_resolve_name(native);
         if (!resolved) {
@@ -225,12 +225,11 @@ std::optional<OPENED_RESULTS> open_locked_results(const std::string& native) {
         if (!opened.regular) {
             return opened;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (!osi_lock_open_file(opened.file.get(), std::max(left, std::chrono::milliseconds(0)))) {
+        if (!osi_lock_open_file_until(opened.file.get(), deadline)) {
             return std::nullopt;
         }
-        if (const auto again = osi_resolve_name(native); again && again->is_same_file(opened.file.get()) &&
-                                                          again->kind == OSI_FILE_KIND::REGULAR) {
+        if (const auto again = osi_resolve_name(native);
+            again && again->is_same_file(opened.file.get()) && again->kind == OSI_FILE_KIND::REGULAR) {
             return opened;
         }
         if (std::chrono::steady_clock::now() >= deadline) {

@@ -1,5 +1,5 @@
-#include <gmock/gmock.h>
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,19 +99,23 @@ TEST(CfgFile, SettingsAreReadFromAPipeWithOrWithoutAByteOrderMark) {
 // moment and up to a limit, and the program starts.
 TEST(CfgFile, APipeOrAnEndlessDeviceHoldsUpNoStart) {
     ASSERT_EQ(mkfifo("brenvox.ini", 0644), 0);
-    const CHILD_RESULT silent = run_forked([] {
-        cfg_read_ini_file();
-        std::printf("started");
-    }, {.time_limit = std::chrono::seconds(10)});
+    const CHILD_RESULT silent = run_forked(
+        [] {
+            cfg_read_ini_file();
+            std::printf("started");
+        },
+        {.time_limit = std::chrono::seconds(10)});
     EXPECT_EQ(silent.out, "started");
 
     // A writer that stays, as a program's `<(command)` whose command is still at work.
     const int writer = open("brenvox.ini", O_RDWR | O_CLOEXEC);
     ASSERT_EQ(write(writer, "piped=1\n", 8), 8);
-    const CHILD_RESULT stalled = run_forked([] {
-        cfg_read_ini_file();
-        std::printf("%s", cfg_get_value("piped").c_str());
-    }, {.time_limit = std::chrono::seconds(10)});
+    const CHILD_RESULT stalled = run_forked(
+        [] {
+            cfg_read_ini_file();
+            std::printf("%s", cfg_get_value("piped").c_str());
+        },
+        {.time_limit = std::chrono::seconds(10)});
     EXPECT_EQ(stalled.out, "1");
     close(writer);
 

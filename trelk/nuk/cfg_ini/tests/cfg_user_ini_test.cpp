@@ -143,10 +143,12 @@ TEST_F(CfgUserIni, WritesThroughALinkForTheOwnerOnly) {
 // credentials.
 TEST_F(CfgUserIni, APipeOrADeviceInThePlaceOfThePreferencesIsRefusedAtOnce) {
     ASSERT_EQ(mkfifo(FILE_NAME, 0600), 0);
-    const CHILD_RESULT pipe = run_forked([] {
-        cfg_set_user_ini_value(CLOUD_TOKEN, "secret");
-        std::printf("%d", cfg_write_and_close_user_ini_file() ? 1 : 0);
-    }, {.time_limit = std::chrono::seconds(10)});
+    const CHILD_RESULT pipe = run_forked(
+        [] {
+            cfg_set_user_ini_value(CLOUD_TOKEN, "secret");
+            std::printf("%d", cfg_write_and_close_user_ini_file() ? 1 : 0);
+        },
+        {.time_limit = std::chrono::seconds(10)});
     EXPECT_EQ(pipe.out, "0");
     fs::remove(FILE_NAME);
     fs::create_symlink("/dev/null", FILE_NAME);

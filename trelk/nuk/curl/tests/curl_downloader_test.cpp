@@ -159,12 +159,14 @@ TEST(CurlDownloader, ADestinationThatIsNoFileIsRefusedAtOnce) {
     ASSERT_EQ(mkfifo("pipe", 0644), 0);
     std::filesystem::create_symlink("pipe", "to_pipe");
     std::filesystem::create_directory("folder");
-    const CHILD_RESULT refused = run_forked([&] {
-        for (const char* name : {"pipe", "to_pipe", "/dev/null", "folder"}) {
-            std::printf("%ld ", downloader.download_one_file("file", name, "", nullptr));
-        }
-        std::fflush(stdout);
-    }, {.time_limit = std::chrono::seconds(20)});
+    const CHILD_RESULT refused = run_forked(
+        [&] {
+            for (const char* name : {"pipe", "to_pipe", "/dev/null", "folder"}) {
+                std::printf("%ld ", downloader.download_one_file("file", name, "", nullptr));
+            }
+            std::fflush(stdout);
+        },
+        {.time_limit = std::chrono::seconds(20)});
     EXPECT_EQ(refused.out, "-1 -1 -1 -1 ");
     EXPECT_TRUE(std::filesystem::is_fifo("pipe"));
     EXPECT_TRUE(std::filesystem::is_symlink("to_pipe"));

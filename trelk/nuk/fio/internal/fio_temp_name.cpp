@@ -35,8 +35,8 @@ template <typename IS_TAKEN>
 std::string first_free_name(const std::string& directory, IS_TAKEN is_taken, const std::string& mark = "") {
     for (int tried = 1;; ++tried) {
         std::string name;
-        MEM_DETAIL::stl_raw_sprintf(&name, ".brenvox.%llX%s.tmp", static_cast<unsigned long long>(fio_temp_name_value()),
-                                    mark.c_str());
+        MEM_DETAIL::stl_raw_sprintf(&name, ".brenvox.%llX%s.tmp",
+                                    static_cast<unsigned long long>(fio_temp_name_value()), mark.c_str());
         name.insert(0, directory);
         if (tried == MAX_CANDIDATES || !is_taken(name)) {
             return name;

@@ -48,7 +48,8 @@ TEST(PdbStoreNames, ALinkToAnUnreachableEndMakesItsDirectoriesOrFails) {
     ASSERT_EQ(symlink("q", "p"), 0);
     ASSERT_EQ(symlink("p", "q"), 0);
     const auto save = [](const char* name) {
-        return failure_of([&] { write_to(PDB_ARCHIVE(name), [](PDB_BASE_SEGMENT& segment) { std::string("kept") << segment; }); });
+        return failure_of(
+            [&] { write_to(PDB_ARCHIVE(name), [](PDB_BASE_SEGMENT& segment) { std::string("kept") << segment; }); });
     };
     EXPECT_EQ(save("m"), "");
     std::string text;
@@ -60,7 +61,8 @@ TEST(PdbStoreNames, ALinkToAnUnreachableEndMakesItsDirectoriesOrFails) {
         EXPECT_TRUE(S_ISLNK(status.st_mode)) << name;
     }
     for (const char* name : {"loop", "p"}) {
-        EXPECT_NE(save(name).find("Too many levels of symbolic links"), std::string::npos) << name << ": " << save(name);
+        EXPECT_NE(save(name).find("Too many levels of symbolic links"), std::string::npos)
+            << name << ": " << save(name);
     }
 }
 

@@ -13,8 +13,23 @@ namespace {
 using namespace brenvox_testing;
 
 const std::vector<std::string> AWKWARD_WORDS = {
-    "plain", "two words", "", "report$(id -u > made_by_shell).txt", "`touch made_by_shell`", "it's", "\"quoted\"",
-    "back\\slash\\", "tab\there", "semi;colon", "a & b | c", "star*", "~home", "line\nfeed", "$HOME", "\\\"", "'",
+    "plain",
+    "two words",
+    "",
+    "report$(id -u > made_by_shell).txt",
+    "`touch made_by_shell`",
+    "it's",
+    "\"quoted\"",
+    "back\\slash\\",
+    "tab\there",
+    "semi;colon",
+    "a & b | c",
+    "star*",
+    "~home",
+    "line\nfeed",
+    "$HOME",
+    "\\\"",
+    "'",
 };
 
 // A line made with thr_quote_argument is read back word for word by the library's own splitter, and, once made into

@@ -257,10 +257,10 @@ TEST(Regtest, TheFileBehindStandardOutputKeepsTheBlockAndTheLines) {
     std::filesystem::create_symlink("log.txt", "link.rout");
     for (const char* name : {"log.txt", "link.rout", "./log.txt"}) {
         SCOPED_TRACE(name);
-        const CHILD_RESULT writer = run_child(
-            {"/bin/sh", "-c", "exec \"$0\" --gtest_filter=Regtest.WritesBehindItsOwnOutput > log.txt",
-             std::filesystem::read_symlink("/proc/self/exe").string()},
-            {.environment = {{"RESULTS_BEHIND_OUTPUT", name}}});
+        const CHILD_RESULT writer =
+            run_child({"/bin/sh", "-c", "exec \"$0\" --gtest_filter=Regtest.WritesBehindItsOwnOutput > log.txt",
+                       std::filesystem::read_symlink("/proc/self/exe").string()},
+                      {.environment = {{"RESULTS_BEHIND_OUTPUT", name}}});
         EXPECT_EQ(writer.exit_code, 0) << writer.err;
         const std::string log = read_file("log.txt");
         EXPECT_NE(log.find("before\n[s]\nk = v\n\n\nafter\n"), std::string::npos) << log;
@@ -290,15 +290,17 @@ TEST(Regtest, AFlushThroughALinkToAFileNotYetMadeMakesIt) {
     std::filesystem::create_symlink("out/reg.rout", "link.rout");
     std::filesystem::create_symlink("missing/reg.rout", "nowhere.rout");
     std::filesystem::create_symlink("loop.rout", "loop.rout");
-    const CHILD_RESULT flushed = run_forked([] {
-        tst_set_regtest_mode(true);
-        for (const char* name : {"link.rout", "nowhere.rout", "loop.rout"}) {
-            tst_set_rout_filename(name, false);
-            tst_set_value("s", "k", name);
-            std::printf("%s %d\n", name, tst_flush_rout() ? 1 : 0);
-        }
-        std::fflush(stdout);
-    }, {.time_limit = std::chrono::seconds(20)});
+    const CHILD_RESULT flushed = run_forked(
+        [] {
+            tst_set_regtest_mode(true);
+            for (const char* name : {"link.rout", "nowhere.rout", "loop.rout"}) {
+                tst_set_rout_filename(name, false);
+                tst_set_value("s", "k", name);
+                std::printf("%s %d\n", name, tst_flush_rout() ? 1 : 0);
+            }
+            std::fflush(stdout);
+        },
+        {.time_limit = std::chrono::seconds(20)});
     EXPECT_FALSE(flushed.timed_out);
     EXPECT_EQ(flushed.out, "link.rout 1\nnowhere.rout 0\nloop.rout 0\n");
     EXPECT_EQ(read_file("out/reg.rout"), "[s]\nk = link.rout\n\n\n");
