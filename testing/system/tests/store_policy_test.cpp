@@ -160,9 +160,9 @@ constexpr NAMING_INFO NAMINGS[] = {
 struct SCENE {
     fs::path directory;                        // given to the store
     fs::path name;                             // directory / the store's file
-    std::optional<fs::path> end;               // the regular file at the end of the name, where there is one
-    std::optional<int> reader;                 // the other end of a pipe or a terminal
-    std::optional<int> terminal;               // the terminal's own side, kept open while the case runs
+    std::optional<fs::path> end{};             // the regular file at the end of the name, where there is one
+    std::optional<int> reader{};               // the other end of a pipe or a terminal
+    std::optional<int> terminal{};             // the terminal's own side, kept open while the case runs
     fs::file_type type = fs::file_type::none;  // of the name itself, which must stay what it is
 };
 

@@ -131,7 +131,7 @@ DCL_RESULT<void> DCL_OBJECT_SET_MANAGER::save_sets(const std::string& manager_na
         check(file);
         // A pipe or a device keeps nothing to read back: a read would wait for a writer, or take what another reader
         // is owed. Its sets are those of this save alone.
-        if (append && !savers.in_place() && !savers.made_file()) {
+        if (append && !savers.in_place()) {
             document = append_records(parse_file(file_path), std::move(document));
         }
         replace_file(file, document.dump(INDENT) + '\n');

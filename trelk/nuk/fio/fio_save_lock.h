@@ -35,8 +35,6 @@ public:
 
     // True when the file is no regular one and nothing is locked.
     [[nodiscard]] bool in_place() const { return !m_file; }
-    // The file was missing, and what is there now is the empty file that carries the lock.
-    [[nodiscard]] bool made_file() const { return m_made; }
     // What the name led to when the lock was taken.
     const OSI_RESOLVED_NAME& resolved() const { return m_resolved; }
 
