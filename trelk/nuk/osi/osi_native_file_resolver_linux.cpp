@@ -138,25 +138,11 @@ std::string joined(std::string directory, std::deque<std::string>& rest) {
 }  // namespace
 
 const char* osi_file_kind_name(OSI_FILE_KIND kind) {
-    switch (kind) {
-        case OSI_FILE_KIND::MISSING:
-            return "missing file";
-        case OSI_FILE_KIND::REGULAR:
-            return "regular file";
-        case OSI_FILE_KIND::OWN_STREAM:
-            return "stream of the process's own";
-        case OSI_FILE_KIND::PIPE:
-            return "pipe";
-        case OSI_FILE_KIND::TERMINAL:
-            return "terminal";
-        case OSI_FILE_KIND::DEVICE:
-            return "device";
-        case OSI_FILE_KIND::DIRECTORY:
-            return "directory";
-        case OSI_FILE_KIND::OTHER:
-            return "socket";
-    }
-    return "file";
+    // In the order of OSI_FILE_KIND.
+    constexpr const char* NAMES[] = {"missing file", "regular file", "stream of the process's own",
+                                     "pipe",         "terminal",     "device",
+                                     "directory",    "socket"};
+    return NAMES[static_cast<size_t>(kind)];
 }
 
 bool OSI_RESOLVED_NAME::foreign() const {
