@@ -65,6 +65,9 @@ OSI_EXPORT std::optional<std::string> osi_read_link(const std::string& native);
 // The absolute name of something that exists, with every link and every "." and ".." resolved. Where a name leads
 // when nothing may be there yet, and what kind of file is there, osi_native_file_resolver.h tells.
 OSI_EXPORT std::optional<std::string> osi_real_path(const std::string& native);
+// Only the end of osi_resolve_name: where the links end, the name itself when it is no link. Empty when the name
+// cannot be resolved (a loop, a planted link) or a directory on the way to the end is missing.
+OSI_EXPORT std::string osi_end_of_links(const std::string& native);
 
 // Only the superuser may give a file away; static_cast<uid_t>(-1) leaves the owner as it is.
 OSI_EXPORT bool osi_set_owner(int descriptor, uid_t owner, gid_t group);

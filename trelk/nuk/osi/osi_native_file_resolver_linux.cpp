@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "trelk/nuk/osi/internal/osi_fault_point.h"
+#include "trelk/nuk/osi/osi_native_file.h"
 
 namespace {
 
@@ -287,6 +288,11 @@ std::optional<OSI_RESOLVED_NAME> osi_resolve_name(const std::string& native) {
         }
     }
     return resolved;
+}
+
+std::string osi_end_of_links(const std::string& native) {
+    const std::optional<OSI_RESOLVED_NAME> resolved = osi_resolve_name(native);
+    return resolved && !resolved->directory_missing ? resolved->end : std::string();
 }
 
 namespace {

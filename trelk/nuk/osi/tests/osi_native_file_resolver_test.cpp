@@ -13,6 +13,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "trelk/nuk/osi/osi_native_file.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 
 namespace {
@@ -89,6 +90,9 @@ TEST_F(Resolver, TellsWhereEveryNamingEndsAndWhatIsThere) {
     // A link that reaches its end through a missing directory says so.
     EXPECT_TRUE(osi_resolve_name("deep")->directory_missing);
     EXPECT_FALSE(osi_resolve_name("dangling")->directory_missing);
+    EXPECT_EQ(osi_end_of_links("deep"), "");
+    EXPECT_EQ(osi_end_of_links("loop"), "");
+    EXPECT_EQ(osi_end_of_links("dangling"), here() + "/folder/new");
     // Two names of one file lead to one inode, which the file opened by either of them is.
     const auto file = osi_resolve_name("file");
     const auto hard = osi_resolve_name("hard");
