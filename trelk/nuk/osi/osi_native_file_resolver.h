@@ -113,8 +113,9 @@ OSI_EXPORT OSI_DESCRIPTOR osi_open_resolved_for_writing(const OSI_RESOLVED_NAME&
 // through /proc/self/fd, so that the process's own descriptor keeps its position and flags. ESTALE as above.
 OSI_EXPORT OSI_DESCRIPTOR osi_open_resolved_for_reading(const OSI_RESOLVED_NAME& resolved);
 
-// Reads what the descriptor gives, up to `limit` bytes and until `deadline`, whichever comes first; a pipe or a device
-// that gives nothing more for that long ends the read. Returns nothing when a read fails.
+// Reads what the descriptor gives, up to `limit` bytes and for no longer than `wait` in all, whichever comes first; a
+// pipe or a device that gives nothing more for that long ends the read. A file that ends exactly at the limit is
+// complete. Returns nothing when a read fails.
 struct OSI_BOUNDED_READ {
     std::string bytes;
     bool complete = false;  // the end of the file was reached

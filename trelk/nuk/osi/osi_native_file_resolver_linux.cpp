@@ -421,18 +421,23 @@ std::optional<OSI_BOUNDED_READ> osi_read_bounded(int descriptor, size_t limit, s
     const CLOCK::time_point deadline = CLOCK::now() + wait;
     OSI_BOUNDED_READ read;
     std::array<char, 64 * 1024> buffer{};
-    while (read.bytes.size() < limit) {
-        const size_t wanted = std::min(buffer.size(), limit - read.bytes.size());
+    // A pipe reads as ended while no writer has come yet; it has ended once the poll says that its writers hung up.
+    struct stat status {};
+    bool ended = fstat(descriptor, &status) != 0 || !S_ISFIFO(status.st_mode);
+    // One byte past the limit tells a file that ends there from one that goes on.
+    const size_t most = limit == SIZE_MAX ? limit : limit + 1;
+    while (read.bytes.size() < most) {
+        const size_t wanted = std::min(buffer.size(), most - read.bytes.size());
         const ssize_t count = TEMP_FAILURE_RETRY(::read(descriptor, buffer.data(), wanted));
         if (count > 0) {
             read.bytes.append(buffer.data(), static_cast<size_t>(count));
             continue;
         }
-        if (count == 0) {
+        if (count == 0 && ended) {
             read.complete = true;
             return read;
         }
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
             return std::nullopt;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - CLOCK::now());
@@ -440,6 +445,8 @@ std::optional<OSI_BOUNDED_READ> osi_read_bounded(int descriptor, size_t limit, s
         if (left.count() <= 0 || TEMP_FAILURE_RETRY(poll(&ready, 1, static_cast<int>(left.count()))) <= 0) {
             return read;
         }
+        ended = ended || (ready.revents & POLLHUP) != 0;
     }
+    read.bytes.resize(limit);
     return read;
 }

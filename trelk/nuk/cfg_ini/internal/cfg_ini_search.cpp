@@ -102,6 +102,9 @@ std::optional<std::string> cfg_read_ini_text(const std::string& path) {
     }
     if (!read->complete) {
         read->bytes.erase(read->bytes.rfind('\n') + 1);  // a line that was cut off is no setting
+        std::fprintf(stderr, "%s is not read to its end: it did not end within %zu bytes and %lld ms\n", path.c_str(),
+                     MOST_PIPED_BYTES, static_cast<long long>(LONGEST_PIPE_WAIT.count()));
+        std::fflush(stderr);
     }
     return std::move(read->bytes);
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +126,50 @@ TEST(CfgFile, APipeOrAnEndlessDeviceHoldsUpNoStart) {
     cfg_read_ini_file();
     unsetenv("APPENDED_BRENVOX_INI");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// Settings through a pipe of half, once and twice the bound, beside the same settings in a regular file: whole below
+// and at the bound; past it, the settings that came within it and not one line cut off, and the program says so.
+TEST(CfgFile, APipeIsReadWholeUpToItsBoundAndSaysWhenItIsCut) {
+    constexpr size_t BOUND = size_t{1} << 20;
+    constexpr size_t LINE = 32;  // "k0000012=" and 22 letters and a line feed, so that the bound ends a line
+    const auto key = [](size_t line) {
+        char name[16];
+        std::snprintf(name, sizeof name, "k%07zu", line);
+        return std::string(name);
+    };
+    for (const size_t size : {BOUND / 2, BOUND, 2 * BOUND}) {
+        std::string text;
+        for (size_t line = 0; line < size / LINE; ++line) {
+            text += key(line) + "=" + std::string(LINE - 10, 'v') + "\n";
+        }
+        ASSERT_EQ(text.size(), size);
+        write_file("settings.ini", text);
+        ASSERT_EQ(mkfifo("settings.pipe", 0644), 0);
+        // Which of the last line, the last line within the bound and the first past it were read.
+        const auto read = [&](const char* name) {
+            return run_forked([&, name] {
+                setenv("APPENDED_BRENVOX_INI", name, 1);
+                cfg_read_ini_file();
+                for (const size_t line : {size / LINE - 1, BOUND / LINE - 1, BOUND / LINE}) {
+                    std::printf("%d", cfg_get_value(key(line).c_str()).empty() ? 0 : 1);
+                }
+                std::fflush(stdout);
+            });
+        };
+        CHILD_PROCESS writer({"/bin/sh", "-c", "cat settings.ini > settings.pipe"});
+        const CHILD_RESULT piped = read("settings.pipe");
+        const CHILD_RESULT plain = read("settings.ini");
+        std::remove("settings.pipe");
+        EXPECT_EQ(plain.out, size < BOUND ? "100" : size == BOUND ? "110" : "111") << size;
+        if (size <= BOUND) {
+            EXPECT_EQ(piped.out, plain.out) << size;
+            EXPECT_EQ(piped.err, "") << size;
+        } else {
+            EXPECT_EQ(piped.out, "010") << size;
+            EXPECT_THAT(piped.err, testing::HasSubstr("settings.pipe is not read to its end")) << size;
+        }
+    }
 }
 
 // Anyone may leave a file in a shared directory: one there that belongs to another user, or that others may change,

@@ -197,8 +197,13 @@ TEST_F(Resolver, BoundsAReadOfAnEndlessDeviceOrASilentPipe) {
     EXPECT_EQ(silent->bytes, "a=1\n");
     EXPECT_FALSE(silent->complete);
 
-    const OSI_DESCRIPTOR plain(open("file", O_RDONLY | O_CLOEXEC));
-    EXPECT_EQ(osi_read_bounded(plain.get(), 100, 10ms)->bytes, "content");
+    // At, below and past the limit, beside the whole file.
+    for (const size_t limit : {100U, 8U, 7U, 6U}) {
+        const OSI_DESCRIPTOR plain(open("file", O_RDONLY | O_CLOEXEC));
+        const auto bounded = osi_read_bounded(plain.get(), limit, 10ms);
+        EXPECT_EQ(bounded->bytes, std::string("content").substr(0, limit)) << limit;
+        EXPECT_EQ(bounded->complete, limit >= 7) << limit;
+    }
 }
 
 TEST(StorePolicy, RefusesWhatAStoreCannotKeepWithAClearText) {
