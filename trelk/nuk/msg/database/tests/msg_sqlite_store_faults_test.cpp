@@ -1,5 +1,5 @@
-// What the message database survives: any single failing step of the file operations around SQLite's own, at the
-// first write of a run, which replaces the file of an earlier run.
+// What the message database survives: any single failing step of SQLite's own writing, at the first write of a run,
+// which empties the file of an earlier run, and later; writers killed at random.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -40,29 +40,6 @@ struct MANUAL_DISPLAY : MSG_SQLITE_DISPLAY {
 std::string texts_in_database() {
     const CHILD_RESULT result = run_child({"sqlite3", DATABASE, "SELECT text FROM messages"});
     return result.exit_code == 0 ? result.out : "unreadable: " + result.err;
-}
-
-TEST(SqliteStoreFaults, TheFirstWriteOfARunNeverMixesItsMessagesWithAnEarlierRuns) {
-    run_forked([] {
-        std::filesystem::create_directory("d");
-        MANUAL_DISPLAY().post_and_flush("earlier run");
-    });
-    const std::string earlier = read_file(DATABASE);
-    ASSERT_EQ(texts_in_database(), "earlier run\n");
-    const STORE_FIGURES figures = walk_faults({
-        .put_old = [&] { write_file(DATABASE, earlier); },
-        // The display keeps what it cannot write for the next pass and reports nothing, so it claims nothing.
-        .save =
-            [] {
-                MANUAL_DISPLAY().post_and_flush("this run");
-                return false;
-            },
-        .read = [&] { return read_file(DATABASE) == earlier ? earlier : texts_in_database(); },
-        .directory = "d",
-        .reports = false,
-    });
-    std::printf("%s\n", figures.summary("message database").c_str());
-    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 }  // namespace
@@ -234,6 +211,57 @@ TEST(SqliteStoreFaults, AFlushSurvivesAFaultAtEveryStepOfSqlitesOwn) {
         }
     }
     std::printf("%s\n", figures.summary("message database, SQLite's own calls").c_str());
+    EXPECT_EQ(figures.survived, figures.cases);
+}
+
+// Every step of the first write of a run made to fail, over the file of an earlier run: a reader finds the earlier
+// run's messages, this run's, or none yet where the new tables are made and the first rows are not, never both; the
+// file stays whole, and the display's end writes what a failed pass kept.
+TEST(SqliteStoreFaults, TheFirstWriteOfARunNeverMixesItsMessagesWithAnEarlierRuns) {
+    const auto earlier_run = [] {
+        std::filesystem::remove_all("d");
+        std::filesystem::create_directory("d");
+        MANUAL_DISPLAY().post_and_flush("earlier run");
+    };
+    const auto run = [](int nth) {
+        FAULTY_VFS::arm(nth);
+        {
+            MANUAL_DISPLAY display;
+            display.post_and_flush("this run");
+            std::printf("%d %d %s|", FAULTY_VFS::count(), FAULTY_VFS::fired() ? 1 : 0, texts_in_database().c_str());
+            std::fflush(stdout);
+            FAULTY_VFS::arm(0);
+        }
+    };
+    run_forked(earlier_run);
+    const CHILD_RESULT counted = run_forked([&] { run(0); });
+    const int calls = std::stoi(counted.out);
+    ASSERT_GT(calls, 0) << counted.out;
+    STORE_FIGURES figures;
+    for (int nth = 1; nth <= calls; ++nth) {
+        run_forked(earlier_run);
+        const CHILD_RESULT result = run_forked([&] { run(nth); }, {.time_limit = std::chrono::seconds(30)});
+        ++figures.cases;
+        if (result.timed_out || result.exit_code != 0) {
+            ++(result.timed_out ? figures.hung : figures.crashed);
+            ADD_FAILURE() << "fault " << nth << ": " << result.exit_code << result.err;
+            continue;
+        }
+        const std::string after_flush = result.out.substr(result.out.find(' ', result.out.find(' ') + 1) + 1);
+        const bool whole = after_flush.starts_with("earlier run\n|") || after_flush.starts_with("this run\n|") ||
+                           after_flush.starts_with("|");
+        const CHILD_RESULT check = run_child({"sqlite3", DATABASE, "PRAGMA integrity_check"});
+        const bool kept = texts_in_database() == "this run\n" && check.out == "ok\n";
+        figures.reported += after_flush.starts_with("earlier run\n|") ? 1 : 0;
+        if (whole && kept) {
+            ++figures.survived;
+        } else {
+            ++figures.lost;
+            ADD_FAILURE() << "fault " << nth << " of " << calls << ": after the flush " << after_flush
+                          << ", at the end " << texts_in_database() << check.out;
+        }
+    }
+    std::printf("%s\n", figures.summary("message database, the first write of a run").c_str());
     EXPECT_EQ(figures.survived, figures.cases);
 }
 
