@@ -1,6 +1,10 @@
 #include "trelk/nuk/msg/database/internal/msg_sqlite_registry.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "trelk/h/brenvox_no_destructor.h"
@@ -42,4 +46,35 @@ void msg_sqlite_finish_all_displays() {
     for (MSG_SQLITE_DISPLAY* display : displays()) {
         display->finish();
     }
+}
+
+namespace {
+
+// Two names of one file, or the same name in two spellings.
+bool name_the_same_file(const std::string& first, const std::string& second) {
+    if (first == second) {
+        return true;
+    }
+    struct stat first_status {};
+    struct stat second_status {};
+    if (stat(first.c_str(), &first_status) == 0 && stat(second.c_str(), &second_status) == 0) {
+        return first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino;
+    }
+    std::error_code failed;
+    const auto first_path = std::filesystem::absolute(first, failed).lexically_normal();
+    const auto second_path = std::filesystem::absolute(second, failed).lexically_normal();
+    return !failed && first_path == second_path;
+}
+
+}  // namespace
+
+std::string msg_sqlite_file_written_for(const std::string& database) {
+    const THR_STD_LOCK lock(g_displays_mutex);
+    const auto& all = displays();
+    for (auto display = all.rbegin(); display != all.rend(); ++display) {
+        if (name_the_same_file((*display)->get_given_database_file_name(), database)) {
+            return (*display)->get_database_file_name();
+        }
+    }
+    return database;
 }
