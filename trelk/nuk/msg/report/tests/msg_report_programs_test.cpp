@@ -52,6 +52,13 @@ std::vector<std::string> own_files(const std::string& directory) {
     return files;
 }
 
+// What a program's read-back found: "read N\nothers M\n".
+std::string read_back_of(const std::string& out) {
+    const size_t start = out.rfind("read ");
+    return start == std::string::npos ? "nothing read"
+                                      : out.substr(start, out.find('\n', out.find('\n', start) + 1) + 1 - start);
+}
+
 // The warning lines of a program's console.
 std::string warnings_in(const std::string& out) {
     std::string warnings;
@@ -68,11 +75,11 @@ std::string warnings_in(const std::string& out) {
 struct NAMING {
     const char* what;
     std::function<void()> lay_down;
-    std::string first;       // the report file of the first program
-    std::string second;      // and of the second
-    std::string database;    // the file that holds the first one's rows
-    std::string directory;   // where the second writes its own
-    const char* link = "";   // a name that must stay a link
+    std::string first;      // the report file of the first program
+    std::string second;     // and of the second
+    std::string database;   // the file that holds the first one's rows
+    std::string directory;  // where the second writes its own
+    const char* link = "";  // a name that must stay a link
 };
 
 void PrintTo(const NAMING& naming, std::ostream* out) {
@@ -101,8 +108,8 @@ TEST_P(ReportTwoPrograms, BothKeepAllTheirTreesAndReadBackTheirOwn) {
     ASSERT_EQ(first_result.exit_code, 0) << first_result.err;
     ASSERT_EQ(second.exit_code, 0) << second.err;
 
-    EXPECT_THAT(first_result.out, HasSubstr("read 8000\nothers 0\n"));
-    EXPECT_THAT(second.out, HasSubstr("read 6000\nothers 0\n"));
+    EXPECT_EQ(read_back_of(first_result.out), "read 8000\nothers 0\n");
+    EXPECT_EQ(read_back_of(second.out), "read 6000\nothers 0\n");
     EXPECT_EQ(trees_of(naming.database, "first"), "8000|8000\n");
     EXPECT_EQ(trees_of(naming.database, "second"), "0|0\n");
     const std::vector<std::string> own = own_files(naming.directory);
@@ -131,36 +138,35 @@ void make_earlier_database(const std::string& file, mode_t mode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ReportTwoPrograms,
-    testing::Values(
-        NAMING{"the same report file", [] {}, "top.zmsg", "top.zmsg", "top.zmsgdb", "."},
-        NAMING{"the database given directly", [] {}, "top.zmsgdb", "top.zmsgdb", "top.zmsgdb", "."},
-        NAMING{"two spellings", [] {}, "top.zmsg", fs::absolute("top.zmsg").string(), "top.zmsgdb", "."},
-        NAMING{"a link to a private database",
-               [] {
-                   fs::create_directory("data");
-                   make_earlier_database("data/real.zmsgdb", 0600);
-                   fs::create_symlink("data/real.zmsgdb", "top.zmsgdb");
-               },
-               "top.zmsg", "top.zmsg", "data/real.zmsgdb", ".", "top.zmsgdb"},
-        NAMING{"a link to a database not yet written",
-               [] {
-                   fs::create_directory("data");
-                   fs::create_symlink("data/real.zmsgdb", "top.zmsgdb");
-               },
-               "top.zmsg", "top.zmsg", "data/real.zmsgdb", ".", "top.zmsgdb"},
-        NAMING{"a link in another directory",
-               [] {
-                   fs::create_directory("other");
-                   fs::create_symlink("../top.zmsgdb", "other/top.zmsgdb");
-               },
-               "top.zmsg", "other/top.zmsg", "top.zmsgdb", "other", "other/top.zmsgdb"},
-        NAMING{"a hard link",
-               [] {
-                   fs::create_directory("other");
-                   make_earlier_database("top.zmsgdb", 0640);
-                   fs::create_hard_link("top.zmsgdb", "other/top.zmsgdb");
-               },
-               "top.zmsg", "other/top.zmsg", "top.zmsgdb", "other"}),
+    testing::Values(NAMING{"the same report file", [] {}, "top.zmsg", "top.zmsg", "top.zmsgdb", "."},
+                    NAMING{"the database given directly", [] {}, "top.zmsgdb", "top.zmsgdb", "top.zmsgdb", "."},
+                    NAMING{"two spellings", [] {}, "top.zmsg", fs::absolute("top.zmsg").string(), "top.zmsgdb", "."},
+                    NAMING{"a link to a private database",
+                           [] {
+                               fs::create_directory("data");
+                               make_earlier_database("data/real.zmsgdb", 0600);
+                               fs::create_symlink("data/real.zmsgdb", "top.zmsgdb");
+                           },
+                           "top.zmsg", "top.zmsg", "data/real.zmsgdb", ".", "top.zmsgdb"},
+                    NAMING{"a link to a database not yet written",
+                           [] {
+                               fs::create_directory("data");
+                               fs::create_symlink("data/real.zmsgdb", "top.zmsgdb");
+                           },
+                           "top.zmsg", "top.zmsg", "data/real.zmsgdb", ".", "top.zmsgdb"},
+                    NAMING{"a link in another directory",
+                           [] {
+                               fs::create_directory("other");
+                               fs::create_symlink("../top.zmsgdb", "other/top.zmsgdb");
+                           },
+                           "top.zmsg", "other/top.zmsg", "top.zmsgdb", "other", "other/top.zmsgdb"},
+                    NAMING{"a hard link",
+                           [] {
+                               fs::create_directory("other");
+                               make_earlier_database("top.zmsgdb", 0640);
+                               fs::create_hard_link("top.zmsgdb", "other/top.zmsgdb");
+                           },
+                           "top.zmsg", "other/top.zmsg", "top.zmsgdb", "other"}),
     [](const testing::TestParamInfo<NAMING>& info) {
         std::string name = info.param.what;
         std::ranges::replace(name, ' ', '_');
@@ -179,17 +185,18 @@ TEST(ReportPrograms, ManyReportFilesInTurnUnderALowDescriptorLimit) {
     EXPECT_EQ(warnings_in(result.out), "");
     std::string script;
     for (int file = 0; file < FILES; ++file) {
-        script += "ATTACH 'many/top." + std::to_string(file) + ".zmsgdb' AS d; SELECT count(*) FROM d.messages WHERE "
-                  "text = 'tree " + std::to_string(file) + "'; DETACH d;\n";
+        script += "ATTACH 'many/top." + std::to_string(file) +
+                  ".zmsgdb' AS d; SELECT count(*) FROM d.messages WHERE "
+                  "text = 'tree " +
+                  std::to_string(file) + "'; DETACH d;\n";
     }
     const CHILD_RESULT counts = run_child({"sqlite3", ":memory:", script});
-    EXPECT_EQ(counts.out, [&] {
-        std::string ones;
-        for (int file = 0; file < FILES; ++file) {
-            ones += "1\n";
-        }
-        return ones;
-    }()) << counts.err;
+    std::istringstream lines(counts.out);
+    int with_their_row = 0;
+    for (std::string line; std::getline(lines, line);) {
+        with_their_row += line == "1" ? 1 : 0;
+    }
+    EXPECT_EQ(with_their_row, FILES) << counts.err;
 }
 
 // A report whose database cannot be written tells so, with the number of messages not stored, when it ends: a scoped
@@ -211,31 +218,30 @@ TEST_P(ReportUnwritable, SaysHowManyMessagesWereNotStored) {
     std::ranges::replace(command, std::string("PROBE"), probe());
     const CHILD_RESULT result = run_child(command, {.time_limit = std::chrono::seconds(60)});
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_THAT(warnings_in(result.out), HasSubstr(GetParam().told)) << result.out;
+    EXPECT_THAT(warnings_in(result.out), HasSubstr(GetParam().told));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, ReportUnwritable,
     testing::Values(
-        UNWRITABLE{"a scoped report in a missing directory",
-                   {"PROBE", "missing/top.zmsg", "100", "tree", "scoped"},
-                   std::string("The message database missing/top.zmsgdb") +
-                       " cannot be written; messages not stored: 100.\n"},
-        UNWRITABLE{"the default report in a missing directory",
-                   {"PROBE", "missing/top.zmsg", "100", "tree"},
-                   std::string("The message database missing/top.zmsgdb") +
-                       " cannot be written; messages not stored: 100.\n"},
+        UNWRITABLE{
+            "a scoped report in a missing directory",
+            {"PROBE", "missing/top.zmsg", "100", "tree", "scoped"},
+            std::string("The message database missing/top.zmsgdb") + " cannot be written; messages not stored: 100.\n"},
+        UNWRITABLE{
+            "the default report in a missing directory",
+            {"PROBE", "missing/top.zmsg", "100", "tree"},
+            std::string("The message database missing/top.zmsgdb") + " cannot be written; messages not stored: 100.\n"},
         // A limit of 300 kB on every file: the console's lines, which the test captures in a file, fit; the database,
         // which holds each text twice, does not.
-        UNWRITABLE{"a scoped report on a full disk",
-                   {"sh", "-c", "trap '' XFSZ; ulimit -f 600 && exec \"$0\" top.zmsg 100 tree size 2000 scoped",
-                    "PROBE"},
-                   " cannot be written; messages not stored: "},
-        UNWRITABLE{"a text file in a missing directory",
-                   {"sh", "-c", "echo msg_sqlite=off > brenvox.ini && exec \"$0\" missing/top.zmsg 100 tree scoped",
-                    "PROBE"},
-                   std::string("The message file missing/top.zmsg") +
-                       " cannot be written; messages not stored: 100.\n"}),
+        UNWRITABLE{
+            "a scoped report on a full disk",
+            {"sh", "-c", "trap '' XFSZ; ulimit -f 600 && exec \"$0\" top.zmsg 100 tree size 2000 scoped", "PROBE"},
+            " cannot be written; messages not stored: "},
+        UNWRITABLE{
+            "a text file in a missing directory",
+            {"sh", "-c", "echo msg_sqlite=off > brenvox.ini && exec \"$0\" missing/top.zmsg 100 tree scoped", "PROBE"},
+            std::string("The message file missing/top.zmsg") + " cannot be written; messages not stored: 100.\n"}),
     [](const testing::TestParamInfo<UNWRITABLE>& info) {
         std::string name = info.param.what;
         std::ranges::replace(name, ' ', '_');
@@ -248,7 +254,7 @@ TEST(ReportPrograms, LargeMessagesDoNotPileUpInMemory) {
     const CHILD_RESULT result = run_child({probe(), "top.zmsg", "100", "big", "size", "1000000", "threads", "4"},
                                           {.time_limit = std::chrono::seconds(120)});
     ASSERT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_THAT(result.out, HasSubstr("read 400\n"));
+    EXPECT_EQ(read_back_of(result.out), "read 400\nothers 0\n");
     const size_t peak = result.out.find("peak ");
     ASSERT_NE(peak, std::string::npos);
     const long megabytes = std::stol(result.out.substr(peak + 5));
