@@ -590,6 +590,28 @@ TEST(SqliteDisplay, AFileRefusedThroughAHardLinkLeavesTheReadersLockInPlace) {
     EXPECT_EQ(query("SELECT text FROM messages"), "earlier\n");
 }
 
+// A child forked while the writer thread runs and trees wait, which exits as a daemon's parent does: it neither waits
+// for a writer thread that it does not have nor writes its parent's queue a second time, and the parent's database
+// stays its own.
+TEST(SqliteDisplay, AForkedChildThatExitsWritesNothingOfItsParents) {
+    const CHILD_RESULT result = run_forked([] {
+        DISPLAY display;
+        for (int tree = 0; tree < 100; ++tree) {
+            display.post(make("tree " + std::to_string(tree)));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const CHILD_RESULT child = run_forked([] { std::exit(0); });
+        const auto waited = std::chrono::steady_clock::now() - start;
+        display.stop_and_flush();
+        std::printf("%d %lld\n", child.exit_code,
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
+    });
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out.substr(0, 2), "0 ");
+    EXPECT_LT(std::stoll(result.out.substr(2)), 2000) << "the child waited for a writer thread it does not have";
+    EXPECT_EQ(query("SELECT count(*), count(DISTINCT text) FROM messages; PRAGMA integrity_check"), "100|100\nok\n");
+}
+
 // Posting outruns writing; the queue holds the poster back instead of growing.
 TEST(SqliteDisplay, AnExitWritesWhatCameBeforeItWhileAThreadGoesOnPosting) {
     const CHILD_RESULT result = run_forked(
