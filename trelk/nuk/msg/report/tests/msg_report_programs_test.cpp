@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -88,7 +89,8 @@ void PrintTo(const NAMING& naming, std::ostream* out) {
 
 class ReportTwoPrograms : public testing::TestWithParam<NAMING> {};
 
-// The first program posts 8000 trees and keeps running; the second starts once the first has stored some, posts 6000
+// The first program posts 8000 trees and keeps running; the second starts once the first has stored some (not just
+// once the file holds an earlier run's rows), posts 6000
 // and reads its report back. Each keeps all of its trees, reads back its own and no other's, and the second says where
 // its messages went; no name of the file is replaced or loses its mode.
 TEST_P(ReportTwoPrograms, BothKeepAllTheirTreesAndReadBackTheirOwn) {
@@ -96,7 +98,7 @@ TEST_P(ReportTwoPrograms, BothKeepAllTheirTreesAndReadBackTheirOwn) {
     naming.lay_down();
     CHILD_PROCESS first({probe(), naming.first, "8000", "first", "wait", "stop"});
     ASSERT_TRUE(wait_until([&] {
-        const std::string count = ask(naming.database, "SELECT count(*) FROM messages");
+        const std::string count = ask(naming.database, "SELECT count(*) FROM messages WHERE text LIKE 'first %'");
         return !count.starts_with("unreadable") && std::stoi(count) > 0;
     }));
     struct stat before {};
@@ -251,8 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
 // Four threads post messages of a megabyte each: the queue holds back its posters by the bytes that wait, so that
 // the program's memory stays a small part of what it posts.
 TEST(ReportPrograms, LargeMessagesDoNotPileUpInMemory) {
-    const CHILD_RESULT result = run_child({probe(), "top.zmsg", "100", "big", "size", "1000000", "threads", "4"},
-                                          {.time_limit = std::chrono::seconds(120)});
+    // Under the address sanitizer, freed blocks would otherwise wait in its quarantine of 256 MB.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const CHILD_RESULT result =
+        run_child({probe(), "top.zmsg", "100", "big", "size", "1000000", "threads", "4"},
+                  {.environment = {{"ASAN_OPTIONS",
+                                    std::string(sanitizer != nullptr ? sanitizer : "") + ":quarantine_size_mb=8"}},
+                   .time_limit = std::chrono::seconds(120)});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(read_back_of(result.out), "read 400\nothers 0\n");
     const size_t peak = result.out.find("peak ");
