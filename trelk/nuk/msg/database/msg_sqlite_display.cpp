@@ -81,6 +81,7 @@ MSG_SQLITE_DISPLAY::MSG_SQLITE_DISPLAY()
 
 MSG_SQLITE_DISPLAY::~MSG_SQLITE_DISPLAY() {
     msg_sqlite_unregister_display(this);
+    msg_sqlite_forget_files(this);
     if (is_forked_copy()) {
         return;  // the parent's connection and queue, which only the parent may use
     }
@@ -97,9 +98,12 @@ MSG_SQLITE_DISPLAY::~MSG_SQLITE_DISPLAY() {
 
 void MSG_SQLITE_DISPLAY::set_database_file(const char* file_name) {
     MSG_CHECK(file_name != NULL);
-    const THR_SCOPED_MUTEX lock(m_queue_mutex);
-    m_database_file = file_name;
-    m_given_file = file_name;
+    {
+        const THR_SCOPED_MUTEX lock(m_queue_mutex);
+        m_database_file = file_name;
+        m_given_file = file_name;
+    }
+    msg_sqlite_note_files(this, file_name, file_name);
 }
 
 std::string MSG_SQLITE_DISPLAY::get_database_file_name() {
@@ -220,6 +224,7 @@ bool MSG_SQLITE_DISPLAY::take_own_file(const std::string& wanted, const std::str
             const THR_SCOPED_MUTEX lock(m_queue_mutex);
             m_database_file = own;
         }
+        msg_sqlite_note_files(this, get_given_database_file_name(), own);
         tell_once(reason == nullptr
                       ? gen_format_guard("The message database %s is in use by another program; the messages of "
                                          "this one go to %s.",

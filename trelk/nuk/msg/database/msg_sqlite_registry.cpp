@@ -50,6 +50,21 @@ void msg_sqlite_finish_all_displays() {
 
 namespace {
 
+// The names of each live display's file: given, and written. A lock of its own, taken last and alone, so that a
+// reader that pauses a writer may look here while the end of the process flushes every display.
+constinit THR_STD_MUTEX g_files_mutex;
+
+struct FILES {
+    const MSG_SQLITE_DISPLAY* display;
+    std::string given;
+    std::string written;
+};
+
+std::vector<FILES>& files() BRENVOX_REQUIRES(g_files_mutex) {
+    static BRENVOX_NO_DESTRUCTOR<std::vector<FILES>> instance;
+    return *instance;
+}
+
 // Two names of one file, or the same name in two spellings.
 bool name_the_same_file(const std::string& first, const std::string& second) {
     if (first == second) {
@@ -68,12 +83,23 @@ bool name_the_same_file(const std::string& first, const std::string& second) {
 
 }  // namespace
 
+void msg_sqlite_note_files(const MSG_SQLITE_DISPLAY* display, const std::string& given, const std::string& written) {
+    const THR_STD_LOCK lock(g_files_mutex);
+    std::erase_if(files(), [display](const FILES& entry) { return entry.display == display; });
+    files().push_back({display, given, written});
+}
+
+void msg_sqlite_forget_files(const MSG_SQLITE_DISPLAY* display) {
+    const THR_STD_LOCK lock(g_files_mutex);
+    std::erase_if(files(), [display](const FILES& entry) { return entry.display == display; });
+}
+
 std::string msg_sqlite_file_written_for(const std::string& database) {
-    const THR_STD_LOCK lock(g_displays_mutex);
-    const auto& all = displays();
-    for (auto display = all.rbegin(); display != all.rend(); ++display) {
-        if (name_the_same_file((*display)->get_given_database_file_name(), database)) {
-            return (*display)->get_database_file_name();
+    const THR_STD_LOCK lock(g_files_mutex);
+    const auto& all = files();
+    for (auto entry = all.rbegin(); entry != all.rend(); ++entry) {
+        if (name_the_same_file(entry->given, database)) {
+            return entry->written;
         }
     }
     return database;
