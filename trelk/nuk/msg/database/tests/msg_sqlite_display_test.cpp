@@ -590,6 +590,30 @@ TEST(SqliteDisplay, AFileRefusedThroughAHardLinkLeavesTheReadersLockInPlace) {
     EXPECT_EQ(query("SELECT text FROM messages"), "earlier\n");
 }
 
+// SQLite's lock dies with its holder: the next run takes the file at once, with no wait and no file of its own, and
+// finds only its own rows.
+TEST(SqliteDisplay, AKilledHolderBlocksNobody) {
+    CHILD_PROCESS holder([] {
+        MANUAL_DISPLAY display;
+        display.post(make("killed run"));
+        display.flush_message_queue();
+        std::puts("held");
+        std::fflush(stdout);
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    });
+    ASSERT_TRUE(holder.wait_for_output("held"));
+    holder.send_signal(SIGKILL);
+    holder.wait();
+    const auto start = std::chrono::steady_clock::now();
+    const CHILD_RESULT next = run_forked([] { MANUAL_DISPLAY().post(make("next run")); });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << "the next run waited";
+    EXPECT_EQ(next.out, "");
+    EXPECT_EQ(query("SELECT text FROM messages"), "next run\n");
+    EXPECT_EQ(diverted_files("."), std::vector<std::string>{});
+}
+
 // A child forked while the writer thread runs and trees wait, which exits as a daemon's parent does: it neither waits
 // for a writer thread that it does not have nor writes its parent's queue a second time, and the parent's database
 // stays its own.

@@ -202,7 +202,8 @@ TEST(ReportPrograms, ManyReportFilesInTurnUnderALowDescriptorLimit) {
 }
 
 // A report whose database cannot be written tells so, with the number of messages not stored, when it ends: a scoped
-// report, the default report at the program's end, on a full disk, and with the messages in a text file instead.
+// report, a report given a new file, the default report at the program's end, on a full disk, and with the messages in
+// a text file instead.
 struct UNWRITABLE {
     const char* what;
     std::vector<std::string> command;
@@ -229,6 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
         UNWRITABLE{
             "a scoped report in a missing directory",
             {"PROBE", "missing/top.zmsg", "100", "tree", "scoped"},
+            std::string("The message database missing/top.zmsgdb") + " cannot be written; messages not stored: 100.\n"},
+        UNWRITABLE{
+            "a report given a new file",
+            {"PROBE", "missing/top.zmsg", "100", "tree", "then", "later.zmsg"},
             std::string("The message database missing/top.zmsgdb") + " cannot be written; messages not stored: 100.\n"},
         UNWRITABLE{
             "the default report in a missing directory",

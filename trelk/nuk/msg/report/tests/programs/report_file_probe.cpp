@@ -5,6 +5,7 @@
 //     files N        posts one tree to each of N report files in turn, FILE.0.zmsg and on, each in a scoped report
 //     size BYTES     makes each tree's text that long
 //     threads N      posts from N threads at once, each the number of trees
+//     then FILE      gives the report FILE as its report file after posting, and reads that back
 // It prints "read N" with the number of trees that the read-back found that start with the word, and "others N" for
 // those that do not, and before that the peak of its resident memory in MB as "peak N".
 #include <unistd.h>
@@ -38,6 +39,7 @@ struct OPTIONS {
     int files = 0;
     size_t size = 0;
     int threads = 1;
+    std::string then;
 };
 
 OPTIONS g_options;
@@ -109,11 +111,14 @@ int run(int /*argc*/, const char** /*argv*/) {
     }
     msg_get_default_report()->set_report_file(FIO_PATH(g_options.file));
     post_all();
+    if (!g_options.then.empty()) {
+        msg_get_default_report()->set_report_file(FIO_PATH(g_options.then));
+    }
     while (!g_options.wait_for.empty() && access(g_options.wait_for.c_str(), F_OK) != 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::printf("peak %ld\n", peak_megabytes());
-    read_back(g_options.file);
+    read_back(g_options.then.empty() ? g_options.file : g_options.then);
     std::fflush(stdout);
     return 0;
 }
@@ -144,6 +149,8 @@ int main(int argc, const char** argv) {
             g_options.size = std::strtoul(value, nullptr, 10);
         } else if (option == "threads") {
             g_options.threads = std::atoi(value);
+        } else if (option == "then") {
+            g_options.then = value;
         }
     }
     const char* program[] = {argv[0], nullptr};
