@@ -556,13 +556,11 @@ TEST(SqliteDisplay, TwoDisplaysOfOneProcessOnTwoSpellingsOfOneFile) {
     EXPECT_THAT(result.out, testing::HasSubstr("is in use by another program"));
 }
 
-// A display that finds the file in use through a hard link leaves alone the locks that a reading connection of its
-// process holds on that file: while the read lasts, no other program may write.
-TEST(SqliteDisplay, AFileRefusedThroughAHardLinkLeavesTheReadersLockInPlace) {
-    std::filesystem::create_directory("other");
-    CHILD_PROCESS holder([] {
+// A program that writes one message, says "held" and holds the database until the file "stop" appears.
+CHILD_PROCESS holding_program(std::string text) {
+    return CHILD_PROCESS([text] {
         MANUAL_DISPLAY display;
-        display.post(make("earlier"));
+        display.post(make(text));
         display.flush_message_queue();
         std::puts("held");
         std::fflush(stdout);
@@ -570,6 +568,13 @@ TEST(SqliteDisplay, AFileRefusedThroughAHardLinkLeavesTheReadersLockInPlace) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
+}
+
+// A display that finds the file in use through a hard link leaves alone the locks that a reading connection of its
+// process holds on that file: while the read lasts, no other program may write.
+TEST(SqliteDisplay, AFileRefusedThroughAHardLinkLeavesTheReadersLockInPlace) {
+    std::filesystem::create_directory("other");
+    CHILD_PROCESS holder = holding_program("earlier");
     ASSERT_TRUE(holder.wait_for_output("held"));
     std::filesystem::create_hard_link(DATABASE, "other/test.zmsgdb");
     // Another program, not a child of this one: a child would share this process's account of its SQLite locks.
@@ -593,16 +598,7 @@ TEST(SqliteDisplay, AFileRefusedThroughAHardLinkLeavesTheReadersLockInPlace) {
 // SQLite's lock dies with its holder: the next run takes the file at once, with no wait and no file of its own, and
 // finds only its own rows.
 TEST(SqliteDisplay, AKilledHolderBlocksNobody) {
-    CHILD_PROCESS holder([] {
-        MANUAL_DISPLAY display;
-        display.post(make("killed run"));
-        display.flush_message_queue();
-        std::puts("held");
-        std::fflush(stdout);
-        for (;;) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-        }
-    });
+    CHILD_PROCESS holder = holding_program("killed run");
     ASSERT_TRUE(holder.wait_for_output("held"));
     holder.send_signal(SIGKILL);
     holder.wait();
