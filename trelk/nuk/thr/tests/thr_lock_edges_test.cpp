@@ -311,7 +311,9 @@ TEST(ThrLockEdges, TimeOutsLastWhatTheySay) {
     waits.push_back(measure(mutex, 1ms));
     waits.push_back(measure(data, 1ms));
     for (auto& wait : waits) {
-        EXPECT_THAT(wait.get(), testing::MatchesRegex("timed out after [0-4] ms over"));
+        const std::string result = wait.get();
+        std::printf("%s\n", result.c_str());
+        EXPECT_THAT(result, testing::MatchesRegex("timed out after [0-4] ms over"));
     }
 }
 
