@@ -31,7 +31,7 @@ public:
 
     // Fails as THR_IP_MUTEX_OBJ::try_lock_for does: IP_MUTEX_ALREADY_LOCKED for an attempt of no time-out,
     // IP_MUTEX_TIMEOUT once the time-out has passed (no later), IP_MUTEX_OS_ERROR when the file cannot be opened,
-    // made or locked. Both time-outs together last no longer than the one given.
+    // made or locked.
     THR_IP_LOCK_RESULT try_lock_for(std::chrono::milliseconds timeout);
 
     THR_IP_LOCK_RESULT try_lock() { return try_lock_for(std::chrono::milliseconds::zero()); }

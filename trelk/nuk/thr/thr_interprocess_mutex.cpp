@@ -7,7 +7,6 @@
 #include "trelk/nuk/thr/internal/thr_ip_lock_file.h"
 #include "trelk/nuk/thr/internal/thr_report.h"
 #include "trelk/nuk/thr/thr_mutex.h"
-#include "trelk/nuk/thr/thr_thread.h"
 
 using std::chrono::milliseconds;
 

@@ -21,8 +21,8 @@ using THR_IP_MUTEX = THR_IP_MUTEX_STRUCT*;
 
 using THR_IP_LOCK_RESULT = BRENVOX_RESULT<void, THR_ERRC>;
 
-// A null handle, or an unlock without a lock, is an internal error. The lock file is always removed with the last
-// unlock, whatever `remove_lock_file` says.
+// A null handle, or an unlock without a lock, is an internal error. The lock file is removed with the last unlock,
+// whatever `remove_lock_file` says, unless it is another user's in a sticky directory, where it stays for the next.
 extern "C" {
 
 // Touches nothing on disk: the file need not exist, and its directory only once the mutex is locked.

@@ -144,10 +144,20 @@ TEST(ThrLockEdges, ThousandsOfFilesLockedInTurnKeepNoDescriptor) {
 TEST(ThrLockEdges, NoLockIsGrantedWithoutADescriptor) {
     write_file("data", "");
     const CHILD_RESULT result = run_forked([] {
+        THR_IP_FILE_MUTEX_OBJ file_mutex("data");
+        THR_IP_MUTEX_OBJ mutex("data");
+        // Each call and error once while there are descriptors: a sanitized build needs some to check the first use
+        // of a class.
+        if (!file_mutex.try_lock() || !mutex.try_lock()) {
+            _exit(1);
+        }
+        file_mutex.unlock();
+        mutex.unlock();
+        fs::create_directories("directory");
+        (void)outcome(THR_IP_FILE_MUTEX_OBJ("directory").try_lock());
         while (dup(0) >= 0) {
         }
-        std::printf("%s\n%s\n", outcome(THR_IP_FILE_MUTEX_OBJ("data").try_lock()).c_str(),
-                    outcome(THR_IP_MUTEX_OBJ("data").try_lock()).c_str());
+        std::printf("%s\n%s\n", outcome(file_mutex.try_lock()).c_str(), outcome(mutex.try_lock()).c_str());
         std::fflush(stdout);
         _exit(0);
     });
