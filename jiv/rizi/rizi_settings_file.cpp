@@ -108,7 +108,8 @@ timespec later_than(const timespec& previous) {
 
 // Where the bytes could not all be written, QSettings would still put the short file in place of the old one, so it
 // only ever reads. A pipe or a device is written in place. Returns the errno value of a failure, 0 after success.
-int replace(const std::string& path, const QByteArray& text) {
+// `written` tells the file that was put in place.
+int replace(const std::string& path, const QByteArray& text, std::optional<std::pair<dev_t, ino_t>>& written) {
     struct stat old_status {};
     const bool existed = FIO_FILE_SYSTEM::status(path, &old_status);
     FIO_FILE_REPLACEMENT file(path);
@@ -118,6 +119,9 @@ int replace(const std::string& path, const QByteArray& text) {
     if (existed && S_ISREG(old_status.st_mode)) {
         const timespec modified = later_than(old_status.st_mtim);
         static_cast<void>(osi_set_times(file.descriptor(), modified, modified));  // at worst a later read is stale
+    }
+    if (const std::optional<struct stat> status = osi_status_of(file.descriptor())) {
+        written.emplace(status->st_dev, status->st_ino);
     }
     return file.commit() ? 0 : file.error();
 }
@@ -240,9 +244,12 @@ int rizi_save_settings(const std::string& path, const std::vector<RIZI_CHANGE>& 
         forget_changed_texts(change, texts);
     }
     RIZI_STORED_TEXTS written;
-    const int error = replace(path, rizi_ini_text(values, texts, &written));
-    if (const std::optional<FILE_IDENTITY> identity = identity_of(path); error == 0 && identity) {
-        // Known while no other process may save, so that the next key needs not read the file again.
+    std::optional<std::pair<dev_t, ino_t>> written_file;
+    const int error = replace(path, rizi_ini_text(values, texts, &written), written_file);
+    if (const std::optional<FILE_IDENTITY> identity = identity_of(path);
+        error == 0 && identity && written_file == std::pair(std::get<0>(*identity), std::get<1>(*identity))) {
+        // Known once the name still leads to the file written, so that the next key needs not read the file again:
+        // the lock lies on the file that this save replaced, and the next saver may already have replaced this one.
         const std::scoped_lock lock(read_cache().mutex);
         read_cache().files.insert_or_assign(path, READ_FILE{*identity, values, std::move(written)});
     }

@@ -9,6 +9,9 @@
 // the unlock removes again while it is still empty. A file that this process may only read is locked shared, which
 // keeps out every writer; a pipe, a device or another kind of file that cannot be replaced is not locked at all.
 //
+// A holder that replaces the file by a rename keeps the lock of the file it replaced, which no name leads to any more:
+// the next saver may lock the new file as soon as it is in place, so what comes after the rename is not guarded.
+//
 // Closing the lock's descriptor drops the record locks that this process holds on the file in other ways (those of a
 // database engine), so a database that the process has open is locked by the engine's own means instead.
 //
