@@ -14,6 +14,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "trelk/nuk/thr/tests/thr_lock_outcome.h"
 
 using namespace std::chrono_literals;
 using namespace brenvox_testing;
@@ -22,16 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string outcome(const THR_IP_LOCK_RESULT& result) {
-    if (result) {
-        return "locked";
-    }
-    if (dynamic_cast<const THR::ERRC::IP_MUTEX_ALREADY_LOCKED*>(result.error().get()) != nullptr) {
-        return "busy";
-    }
-    if (dynamic_cast<const THR::ERRC::IP_MUTEX_TIMEOUT*>(result.error().get()) != nullptr) {
-        return "timed out";
-    }
-    return result.error().message().to_string();
+    return thr_lock_outcome(result);
 }
 
 // Half of the processes reach the counter through a hard link in another directory, and half of them are killed

@@ -13,10 +13,12 @@
 #include <future>
 #include <system_error>
 #include <thread>
+#include <tuple>
 
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/wait_until.h"
+#include "trelk/nuk/thr/tests/thr_lock_outcome.h"
 #include "trelk/nuk/thr/thr_file_mutex.h"
 #include "trelk/nuk/thr/thr_interprocess_mutex.h"
 #include "trelk/nuk/thr/thr_interprocess_rw_sem.h"
@@ -30,16 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string outcome(const THR_IP_LOCK_RESULT& result) {
-    if (result) {
-        return "locked";
-    }
-    if (dynamic_cast<const THR::ERRC::IP_MUTEX_ALREADY_LOCKED*>(result.error().get()) != nullptr) {
-        return "busy";
-    }
-    if (dynamic_cast<const THR::ERRC::IP_MUTEX_TIMEOUT*>(result.error().get()) != nullptr) {
-        return "timed out";
-    }
-    return result.error().message().to_string();
+    return thr_lock_outcome(result);
 }
 
 // What another process gets when it tries once.
@@ -272,19 +265,20 @@ TEST(ThrLockEdges, NamesUpToTheLongestThatTheFileSystemTakesCanBeLocked) {
             EXPECT_EQ(mutex_tried_by_another(name + static_cast<char>('a' + 'b' - last)), "locked");
             mutex.unlock();
 
-            THR_IP_READ_WRITE_SEMAPHORE sem((name + last).c_str());
-            ASSERT_TRUE(sem.try_write_lock());
-            EXPECT_EQ(run_forked([&] {
-                          _exit(THR_IP_READ_WRITE_SEMAPHORE((name + last).c_str()).try_read_lock());
-                      }).exit_code,
-                      0);
-            sem.write_unlock();
-            ASSERT_TRUE(sem.try_read_lock());
-            EXPECT_EQ(run_forked([&] {
-                          _exit(THR_IP_READ_WRITE_SEMAPHORE((name + last).c_str()).try_write_lock());
-                      }).exit_code,
-                      0);
-            sem.read_unlock();
+            // Held one way, tried the other by another process.
+            const std::string file = name + last;
+            THR_IP_READ_WRITE_SEMAPHORE sem(file.c_str());
+            for (const auto& [hold, release, rival] :
+                 {std::tuple(&THR_IP_READ_WRITE_SEMAPHORE::try_write_lock, &THR_IP_READ_WRITE_SEMAPHORE::write_unlock,
+                             &THR_IP_READ_WRITE_SEMAPHORE::try_read_lock),
+                  std::tuple(&THR_IP_READ_WRITE_SEMAPHORE::try_read_lock, &THR_IP_READ_WRITE_SEMAPHORE::read_unlock,
+                             &THR_IP_READ_WRITE_SEMAPHORE::try_write_lock)}) {
+                ASSERT_TRUE((sem.*hold)());
+                EXPECT_EQ(
+                    run_forked([&] { _exit((THR_IP_READ_WRITE_SEMAPHORE(file.c_str()).*rival)() ? 1 : 0); }).exit_code,
+                    0);
+                (sem.*release)();
+            }
         }
         EXPECT_THAT(list_directory("d"), testing::IsEmpty());
     }
