@@ -252,6 +252,38 @@ TEST(ThrLockEdges, AnotherUserTakesTheLocksOfAKilledHolderAtOnce) {
     EXPECT_EQ(run_forked(as_user(65534, take_all)).out, "mutex locked, writer locked, reader locked");
 }
 
+// A user who may only read the file locks it shared: kept out by a writer, and keeping a writer out, but not another
+// such reader, since none of them can replace the file.
+TEST(ThrLockEdges, AFileThatMayOnlyBeReadIsLockedShared) {
+    const SHARED_DIRECTORY scratch;
+    const std::string file = scratch.path + "/data";
+    write_file(file, "rows");
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    const auto reader_gets = [&] {
+        return run_forked(as_user(65534,
+                                  [&] {
+                                      std::printf("%s", outcome(THR_IP_FILE_MUTEX_OBJ(file).try_lock()).c_str());
+                                      std::fflush(stdout);
+                                  }))
+            .out;
+    };
+    {
+        THR_IP_FILE_MUTEX_OBJ writer(file);
+        ASSERT_EQ(outcome(writer.try_lock()), "locked");
+        EXPECT_EQ(reader_gets(), "busy");
+    }
+    CHILD_PROCESS reader(as_user(65534, [&] {
+        THR_IP_FILE_MUTEX_OBJ shared(file);
+        if (shared.try_lock()) {
+            say("held");
+            pause();
+        }
+    }));
+    ASSERT_TRUE(reader.wait_for_output("held"));
+    EXPECT_EQ(reader_gets(), "locked");
+    EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ(file).try_lock()), "busy");
+}
+
 // Up to the longest name that a directory holds; the lock files of such a name are named after it as well as they fit.
 TEST(ThrLockEdges, NamesUpToTheLongestThatTheFileSystemTakesCanBeLocked) {
     fs::create_directories("d");
