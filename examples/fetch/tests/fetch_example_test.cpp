@@ -76,7 +76,7 @@ TEST(FetchExample, SaysWhyItFails) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{a, server.url() + "missing"}, "missing: failed: the server answered 404"},
         {{"--md5", "sums", a}, "a: failed: its MD5 digest is wrong"},
-        {{"--dir", "blocked", a}, "a: failed: cannot write blocked/a: Is a directory"},
+        {{"--dir", "blocked", a}, "a: failed: cannot write blocked/a: a directory is no place for a download"},
         {{"--proxy", "::::", a}, "--proxy needs [user[:password]@]host[:port]"},
         {{"--proxy", "user:secret@host:99999", a}, "with a port from 1 to 65535\n"},
         {{"--proxy", "host:80x", a}, "--proxy needs"},
@@ -116,10 +116,12 @@ TEST(FetchExample, SaysWhatBecameOfEachFile) {
     const CHILD_RESULT result = run_child(command);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.out, "new: complete\npart: complete, resumed at byte 3\nwhole: already complete\n");
-    EXPECT_THAT(result.err, testing::AllOf(HasSubstr("folder: failed: cannot write out/folder: Is a directory\n"),
-                                           HasSubstr("missing: failed: the server answered 404\n"),
-                                           HasSubstr("kept: failed: the server answered 404\n"),
-                                           HasSubstr("refused: failed: Failed to connect")));
+    EXPECT_THAT(
+        result.err,
+        testing::AllOf(HasSubstr("folder: failed: cannot write out/folder: a directory is no place for a download\n"),
+                       HasSubstr("missing: failed: the server answered 404\n"),
+                       HasSubstr("kept: failed: the server answered 404\n"),
+                       HasSubstr("refused: failed: Failed to connect")));
     EXPECT_THAT(result.err, testing::Not(HasSubstr("resum")));
     EXPECT_EQ(list_directory("out"), (std::vector<std::string>{"folder", "kept", "new", "part", "whole"}));
     EXPECT_EQ(read_file("out/part"), "content");

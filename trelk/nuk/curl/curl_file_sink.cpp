@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <limits>
 
+#include "trelk/nuk/curl/internal/curl_debug.h"
 #include "trelk/nuk/curl/internal/curl_header_line.h"
+#include "trelk/nuk/fio/fio_resolved_name.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
+#include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_sys.h"
 
@@ -33,10 +36,33 @@ std::optional<int64_t> count_in(std::string_view text) {
     return read ? std::optional(value) : std::nullopt;
 }
 
+// The destination as the table of stores has it: a regular file, or where one is to be made, reached through the
+// resolver. A download is resumed from the length of what is there, which a pipe, a terminal or a device does not
+// have, so those are refused at once, with a reason in the debug output and errno.
+std::FILE* open_destination(const std::string& path, std::string& refusal) {
+    const std::optional<FIO_RESOLVED_NAME> resolved = fio_resolve_name(path);
+    if (!resolved) {
+        return nullptr;
+    }
+    if (osi_store_action(OSI_STORE::DOWNLOAD, resolved->kind) != OSI_FILE_ACTION::APPEND) {
+        refusal = osi_refusal_text(OSI_STORE::DOWNLOAD, resolved->kind);
+        curl_debug("%s: %s", path.c_str(), refusal.c_str());
+        errno = resolved->kind == OSI_FILE_KIND::DIRECTORY ? EISDIR : EINVAL;
+        return nullptr;
+    }
+    OSI_DESCRIPTOR file = osi_open_resolved_for_writing(*resolved, /*append=*/true);
+    std::FILE* stream = file ? fdopen(file.get(), "ab") : nullptr;
+    if (stream != nullptr) {
+        (void)file.release();
+    }
+    return stream;
+}
+
 }  // namespace
 
 CURL_FILE_SINK::CURL_FILE_SINK(const CURL_EASY& easy, const std::string& path, curl_write_callback write)
-    : m_easy(easy), m_path(path), m_write(write), m_file(osi_fopen(path.c_str(), "abN")) {
+    : m_easy(easy), m_path(path), m_write(write) {
+    m_file.reset(open_destination(path, m_kind_refused));
     if (!is_open()) {
         m_open_error = errno;
         return;
@@ -63,7 +89,7 @@ std::string CURL_FILE_SINK::open_failure() const {
     if (m_open_error == EBUSY) {
         return "cannot write " + m_path + ": another download is writing it";
     }
-    return "cannot write " + m_path + ": " + osi_error_text(m_open_error);
+    return "cannot write " + m_path + ": " + (m_kind_refused.empty() ? osi_error_text(m_open_error) : m_kind_refused);
 }
 
 int64_t CURL_FILE_SINK::file_size() const {

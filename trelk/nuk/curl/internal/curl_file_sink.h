@@ -87,6 +87,7 @@ private:
     int64_t m_position = 0;
     int64_t m_received = 0;
     int m_open_error = 0;
+    std::string m_kind_refused;  // the kind of file that a download does not write, if that was the reason
     int m_write_error = 0;
     std::optional<int64_t> m_size_written;  // once the file is closed after a clean transfer
     ANSWER m_answer;
