@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_set>
 
 #include "examples/fetch/fetch_options.h"
@@ -28,6 +29,12 @@ constexpr long CONNECT_TIMEOUT_SECONDS = 30;
 constexpr int REDRAW_MILLISECONDS = 100;
 constexpr int BAR_WIDTH = 30;
 constexpr int PARTIAL_CONTENT = 206;
+constexpr int NOTHING_LEFT = 416;
+// The downloader's result for a good answer that gives no total, with libcurl's codes for a resume that went wrong and
+// for a file left short.
+constexpr const char* NO_TOTAL = "The server did not say how long the file is";
+constexpr int BAD_RESUME = 36;
+constexpr int PARTIAL_FILE = 18;
 
 struct DOWNLOAD {
     std::string url;
@@ -132,6 +139,16 @@ std::string digest_fault(const DOWNLOAD& download, const std::map<std::string, s
     return actual == expected->second ? "" : "its MD5 digest is wrong; delete the file to fetch it afresh";
 }
 
+// A good answer that ended with the file as long as it then was, but gave no total that the file could be held to: an
+// answer that nothing is left (416) or a range that reached the end (206), both without a total. The file may be
+// whole; the transfer cannot say.
+bool untold_length(const DOWNLOAD& download) {
+    const CURL_PROGRESS_DATA& progress = download.progress;
+    const bool unsaid = std::string_view(progress.error_text) == NO_TOTAL;
+    return unsaid && ((progress.http_code == NOTHING_LEFT && progress.curl_code == BAD_RESUME) ||
+                      (progress.http_code == PARTIAL_CONTENT && progress.curl_code == PARTIAL_FILE));
+}
+
 // What a whole file's line says of the run that made it so.
 std::string how_whole(const DOWNLOAD& download) {
     if (download.bytes_before == 0) {
@@ -202,11 +219,21 @@ bool fetch(const FETCH_OPTIONS& options) {
     bool all_whole = true;
     for (const DOWNLOAD& download : downloads) {
         std::string fault = transfer_fault(download);
-        if (fault.empty() && check_digests) {
+        std::string note;
+        if (check_digests && untold_length(download)) {
+            // Only the digest can tell. One that does not match may be that of a file not yet whole.
+            note = " (the server did not say how long the file is)";
+            if (const std::string digest = digest_fault(download, digests); !digest.empty()) {
+                fault += ", and " + (digest.starts_with("its MD5") ? "its MD5 digest does not match" : digest);
+            } else {
+                fault.clear();
+            }
+        } else if (fault.empty() && check_digests) {
             fault = digest_fault(download, digests);
         }
         if (fault.empty()) {
-            fmt::print("{}: {}{}\n", download.name, how_whole(download), check_digests ? ", digest verified" : "");
+            fmt::print("{}: {}{}{}\n", download.name, how_whole(download), check_digests ? ", digest verified" : "",
+                       note);
         } else {
             std::fflush(stdout);
             remove_if_left_empty(download);

@@ -161,6 +161,48 @@ TEST(FetchExample, ReadsTheDigestListsThatMd5sumReads) {
     }
 }
 
+// An answer that gives no total (a 416 without one, a range ending in "/*") cannot tell that the file is whole; its
+// digest can. Without a digest, or with another, the run still fails.
+TEST(FetchExample, ADigestTellsWhatAnAnswerWithoutATotalCannot) {
+    SCRIPTED_SERVER server;
+    const std::string whole = "abcdef";
+    const std::string sum = output_of({"md5sum"}, {.input = whole}).substr(0, 32);
+    write_file("right", sum + "  answer\n");
+    write_file("wrong", std::string(32, '0') + "  answer\n");
+    write_file("other", sum + "  another\n");
+    const struct {
+        const char* before;
+        const char* answer;
+        const char* list;
+        int exit_code;
+        const char* said;
+    } cases[] = {
+        {"abcdef", "status=416", "right", 0,
+         "answer: already complete, digest verified (the server did not say how long the file is)\n"},
+        {"abcdef", "status=416&Content-Range=bytes+*/*", "right", 0, "answer: already complete, digest verified"},
+        {"abcdef", "status=416", "", 1, "answer: failed: The server did not say how long the file is (code 36)"},
+        {"abcdef", "status=416", "wrong", 1, "(code 36), and its MD5 digest does not match\n"},
+        {"abcde", "status=416", "right", 1, "(code 36), and its MD5 digest does not match\n"},
+        {"abc", "status=206&body=def&Content-Range=bytes+3-5/*", "right", 0,
+         "answer: complete, resumed at byte 3, digest verified (the server did not say how long the file is)\n"},
+        {"abc", "status=206&body=def&Content-Range=bytes+3-5/*", "", 1, "(code 18)"},
+        {"abc", "status=206&body=de&Content-Range=bytes+3-4/*", "right", 1,
+         "(code 18), and its MD5 digest does not match"},
+        {"abcdef", "status=416", "other", 1, "(code 36), and no digest is listed for it"},
+    };
+    for (const auto& [before, answer, list, exit_code, said] : cases) {
+        write_file("out/answer", before);
+        std::vector<std::string> command{staged_file("fetch_example"), "--dir", "out"};
+        if (*list != '\0') {
+            command.insert(command.end(), {"--md5", list});
+        }
+        command.push_back(server.url() + "/answer?" + answer);
+        const CHILD_RESULT result = run_child(command);
+        EXPECT_EQ(result.exit_code, exit_code) << answer << ' ' << list << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr(said)) << answer << ' ' << list;
+    }
+}
+
 // A bar shows what the file holds: one whose answer was an error page stays empty.
 TEST(FetchExample, DrawsBarsOnATerminal) {
     NGINX server("limit_rate 1m;");
