@@ -161,6 +161,26 @@ TEST(FetchExample, ReadsTheDigestListsThatMd5sumReads) {
     }
 }
 
+// Two runs of one download at once, as from two terminals: the second finds the file in use and says so, and the
+// first makes it whole.
+TEST(FetchExample, ASecondRunIntoTheSameFileSaysItIsInUse) {
+    NGINX server("limit_rate 2m;");
+    write_file(server.root() / "big", random_bytes(3'000'000));
+    write_file("sums", output_of({"md5sum", "big"}, {.directory = server.root().path()}));
+    const std::vector<std::string> command{staged_file("fetch_example"), "--dir", "out", "--md5", "sums",
+                                           server.url() + "big"};
+    CHILD_PROCESS first(command);
+    ASSERT_TRUE(wait_until([] { return file_exists("out/big") && fs::file_size("out/big") > 0; }));
+    const CHILD_RESULT second = run_child(command);
+    EXPECT_EQ(second.exit_code, 1);
+    EXPECT_THAT(second.err, HasSubstr("big: failed: cannot write out/big: another download is writing it\n"));
+    const CHILD_RESULT done = first.wait();
+    EXPECT_EQ(done.exit_code, 0) << done.err;
+    EXPECT_EQ(done.out, "big: complete, digest verified\n");
+    EXPECT_TRUE(read_file("out/big") == read_file(server.root() / "big"));
+    EXPECT_EQ(output_of(command), "big: already complete, digest verified\n");
+}
+
 // An answer that gives no total (a 416 without one, a range ending in "/*") cannot tell that the file is whole; its
 // digest can. Without a digest, or with another, the run still fails.
 TEST(FetchExample, ADigestTellsWhatAnAnswerWithoutATotalCannot) {
