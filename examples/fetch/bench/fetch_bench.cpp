@@ -187,9 +187,9 @@ const RATIO_CASE small_files(
     "1000 small files on 4 workers, whole programs / bare libcurl program, a new handle a file", 1.15,
     downloading_small_files_with("$FETCH --jobs 4 $URLS"), downloading_small_files_with("$BARE --jobs 4 $URLS"),
     ROUND_START::CACHE_WRITTEN_BACK);
-const RATIO_CASE refuse_10k("refuse 10,000 URLs, the last repeating a name / bare libcurl program", 3,
+const RATIO_CASE refuse_10k("refuse 10,000 URLs, the last repeating a name / bare libcurl program", 2,
                             refusing_urls_with("$FETCH", 10'000), refusing_urls_with("$BARE", 10'000));
-const RATIO_CASE refuse_100k("refuse 100,000 URLs, the last repeating a name / bare libcurl program", 3,
+const RATIO_CASE refuse_100k("refuse 100,000 URLs, the last repeating a name / bare libcurl program", 2,
                              refusing_urls_with("$FETCH", 100'000), refusing_urls_with("$BARE", 100'000));
 const OWN_RATIO_CASE refuse_growth("refuse ten times the URLs (100,000)", "at one tenth", 10,
                                    refusing_urls_with("$FETCH", 100'000), refusing_urls_with("$FETCH", 10'000));
