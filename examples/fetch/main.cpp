@@ -51,7 +51,11 @@ std::string absolute_directory(const std::string& directory) {
     if (directory.starts_with('/')) {
         return directory;
     }
-    const std::string here = std::filesystem::current_path().string();
+    std::error_code error;
+    const std::string here = std::filesystem::current_path(error).string();
+    if (error) {
+        throw std::invalid_argument("cannot tell the working directory: " + error.message());
+    }
     return directory == "." ? here : here + '/' + directory;
 }
 
@@ -166,7 +170,7 @@ void remove_if_left_empty(const DOWNLOAD& download) {
     if (download.existed || download.progress.curl_code == -1) {
         return;  // there before, or never opened: not this run's
     }
-    const OSI_DESCRIPTOR file(open(download.path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+    const OSI_DESCRIPTOR file(open(download.path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat opened {};
     struct stat named {};
     if (file && osi_lock_open_file(file.get(), std::chrono::milliseconds(0)) && fstat(file.get(), &opened) == 0 &&
