@@ -101,6 +101,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool viewportEvent(QEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
@@ -140,7 +141,6 @@ private:
     QModelIndex icon_item_at(const QPoint& position) const;
     bool is_on_icon(const QModelIndex& index, const QPoint& position) const;
     QModelIndex visible_neighbour(const QModelIndex& index, int direction) const;
-    void move_by_key(const QModelIndex& start, const QModelIndex& target, const QKeyEvent& event);
     bool is_text_cut_off(const QModelIndex& index) const;
 
     QMap<QString, bool> m_expanded_by_path;
@@ -149,9 +149,5 @@ private:
     QBitArray m_always_hidden_columns;
     QPersistentModelIndex m_icon_down;
     QString m_registry_string;
-
-    // Where a range that Shift and the arrow keys extend starts, and the item those keys made current last: once
-    // the current item has moved by other means, the range starts anew from there.
-    QPersistentModelIndex m_range_start;
-    QPersistentModelIndex m_moved_to;
+    bool m_pressed_on_icon = false;  // until the release: the icon took the press, even if its item has gone since
 };
