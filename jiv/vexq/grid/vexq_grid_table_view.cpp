@@ -21,21 +21,25 @@ void VEXQ_GRID_TABLE_VIEW::set_grid_header_view(Qt::Orientation orientation, int
     if (model() == nullptr) {
         return;
     }
-    // The new header answers clicks, and shows the hovered and the selected sections, as the one it replaces did.
-    const QHeaderView* old_header = orientation == Qt::Horizontal ? horizontalHeader() : verticalHeader();
-    const bool clickable = old_header->sectionsClickable();
-    const bool highlighted = old_header->highlightSections();
+    // The new header answers clicks, shows the hovered and the selected sections, and sorts, as the one it replaces
+    // did: the table sorts again by the new header's indicator as it takes it, and the user's sort stays.
+    const QHeaderView& old_header = orientation == Qt::Horizontal ? *horizontalHeader() : *verticalHeader();
+    const auto take_over = [&old_header](HEADER& header) {
+        header.setSectionsClickable(old_header.sectionsClickable());
+        header.setHighlightSections(old_header.highlightSections());
+        header.setSortIndicatorShown(old_header.isSortIndicatorShown());
+        const int sorted_by = old_header.sortIndicatorSection();
+        header.setSortIndicator(sorted_by < header.count() ? sorted_by : -1, old_header.sortIndicatorOrder());
+    };
     HEADER* header = nullptr;
     if (orientation == Qt::Horizontal) {
         header = new HEADER(Qt::Horizontal, levels, model()->columnCount());
-        header->setSectionsClickable(clickable);
-        header->setHighlightSections(highlighted);
+        take_over(*header);
         setHorizontalHeader(header);
         connect(header, &HEADER::section_pressed, this, &VEXQ_GRID_TABLE_VIEW::horizontal_header_section_pressed);
     } else {
         header = new HEADER(Qt::Vertical, model()->rowCount(), levels);
-        header->setSectionsClickable(clickable);
-        header->setHighlightSections(highlighted);
+        take_over(*header);
         setVerticalHeader(header);
         connect(header, &HEADER::section_pressed, this, &VEXQ_GRID_TABLE_VIEW::vertical_header_section_pressed);
     }

@@ -159,6 +159,62 @@ TEST_F(GridTable, AGridHeaderIsAsClickableAsTheHeaderItReplaces) {
     EXPECT_FALSE(table.grid_header_view(Qt::Horizontal)->sectionsClickable());
 }
 
+// The user sorts by a header click; the model gains a row and the owner installs the grid header again, as it is
+// asked to: the table stays sorted as the user chose, and the header keeps what it showed, as a plain table's header
+// that is never replaced.
+TEST_F(GridTable, InstallingTheHeaderAgainKeepsTheUsersSort) {
+    const auto fill = [](QStandardItemModel& data) {
+        for (const auto& [first, third] : {std::pair{"b", "20"}, {"c", "3"}, {"a", "100"}}) {
+            data.appendRow({new QStandardItem(first), new QStandardItem("-"), new QStandardItem(third)});
+        }
+    };
+    const auto click_heading = [](QHeaderView& header, int section) {
+        const QPoint middle(header.sectionViewportPosition(section) + header.sectionSize(section) / 2,
+                            header.height() / 2);
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, middle);
+    };
+    const auto third_column = [](const QStandardItemModel& data) {
+        QStringList texts;
+        for (int row = 0; row < data.rowCount(); ++row) {
+            texts << data.item(row, 2)->text();
+        }
+        return texts.join(' ');
+    };
+    for (const int clicks : {1, 2}) {
+        QStandardItemModel ours_data;
+        QStandardItemModel plain_data;
+        fill(ours_data);
+        fill(plain_data);
+        VEXQ_GRID_TABLE_VIEW ours;
+        QTableView plain;
+        for (QTableView* table : {static_cast<QTableView*>(&ours), &plain}) {
+            table->setModel(table == &ours ? &ours_data : &plain_data);
+            table->setSortingEnabled(true);
+            table->resize(500, 200);
+        }
+        ours.set_grid_header_view(Qt::Horizontal, 1);
+        show_and_activate(ours);
+        show_and_activate(plain);
+        for (int click = 0; click < clicks; ++click) {
+            click_heading(*ours.horizontalHeader(), 2);
+            click_heading(*plain.horizontalHeader(), 2);
+        }
+        ASSERT_EQ(plain.horizontalHeader()->sortIndicatorSection(), 2);
+        ASSERT_EQ(third_column(ours_data), third_column(plain_data)) << clicks;
+
+        for (QStandardItemModel* data : {&ours_data, &plain_data}) {
+            data->appendRow({new QStandardItem("d"), new QStandardItem("-"), new QStandardItem("7")});
+        }
+        ours.set_grid_header_view(Qt::Horizontal, 1);
+        plain.sortByColumn(2, plain.horizontalHeader()->sortIndicatorOrder());
+        const QHeaderView& header = *ours.horizontalHeader();
+        EXPECT_EQ(header.sortIndicatorSection(), 2) << clicks;
+        EXPECT_EQ(header.sortIndicatorOrder(), plain.horizontalHeader()->sortIndicatorOrder()) << clicks;
+        EXPECT_TRUE(header.isSortIndicatorShown() && header.sectionsClickable() && header.highlightSections());
+        EXPECT_EQ(third_column(ours_data), third_column(plain_data)) << clicks;
+    }
+}
+
 // With the pointer and the keyboard, cells and whole columns are selected as in a plain table view; a click on the
 // grid header selects the columns under the cell as the plain header selects its column.
 class GridTableOnScreen : public X_GUI_TEST {};
