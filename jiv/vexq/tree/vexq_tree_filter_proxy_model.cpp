@@ -116,8 +116,9 @@ bool VEXQ_TREE_FILTER_PROXY_MODEL::filterAcceptsRow(int source_row, const QModel
         count(sourceModel()->index(source_row, 0, source_parent));
         return true;
     }
-    // A row with a match below it is the base's to find.
-    return m_include_child && is_within_match(source_parent);
+    // A row with a match below it is the base's to find, unless an owner has turned that off.
+    return (m_include_child && is_within_match(source_parent)) ||
+           (!isRecursiveFilteringEnabled() && children_is_accepted(source_row, source_parent));
 }
 
 // The base maps the rows below every parent that it is asked about, shown or not. After an insertion below a hidden

@@ -8,7 +8,8 @@
 // Filters a tree so that every match stays reachable: a row is kept when it matches, or a descendant does, or (by
 // default) an ancestor. The base filters recursively: after a change of the source it judges the changed rows and
 // their ancestors again; the proxy adds the rows below a match, and judges them again when a row above them changes.
-// Turning the base's recursive filtering off leaves rows above a changed match as they were. Letter case never matters. A keyword is read by the first
+// With the base's recursive filtering turned off, the proxy finds the matches below a row itself, and a change of
+// the source leaves the rows above it as they were. Letter case never matters. A keyword is read by the first
 // rule that fits:
 //
 //     "a b"    in double quotes: that very phrase
@@ -60,7 +61,7 @@ protected:
     virtual bool filter_accepts_row_itself(int source_row, const QModelIndex& source_parent) const;
 
     // Whether a row below this one matches. The base's recursive filtering finds the same by judging the rows
-    // below through filterAcceptsRow, so the proxy itself does not call this.
+    // below through filterAcceptsRow; the proxy calls this only while that is turned off.
     virtual bool children_is_accepted(int source_row, const QModelIndex& source_parent) const;
     QRegularExpression process_keyword_expression(QString keyword);
 
