@@ -180,11 +180,11 @@ TEST_F(TreeView, UnderTheTestSwitchAPressOnAnIconDragsNoSelection) {
             QApplication::sendEvent(m_view.viewport(), &move);
         }
         QTest::mouseRelease(m_view.viewport(), Qt::LeftButton, {}, inside("u2", 50));
-        std::printf("%d selected, current %s, %d clicks\n",
-                    static_cast<int>(m_view.selectionModel()->selectedIndexes().size()),
+        std::printf("%d rows selected, current %s, %d clicks\n",
+                    static_cast<int>(m_view.selectionModel()->selectedRows().size()),
                     qPrintable(m_view.currentIndex().data().toString()), clicks);
     });
-    EXPECT_EQ(child.out, "4 selected, current u1, 1 clicks\n") << child.err;
+    EXPECT_EQ(child.out, "1 rows selected, current u1, 1 clicks\n") << child.err;
 }
 
 TEST_F(TreeView, ToolTipsShowOwnTextsAndTextsThatAreCutOff) {
