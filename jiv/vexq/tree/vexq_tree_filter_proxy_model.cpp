@@ -1,7 +1,6 @@
 #include "jiv/vexq/tree/vexq_tree_filter_proxy_model.h"
 
 #include <QSet>
-#include <algorithm>
 #include <utility>
 
 namespace {

@@ -24,7 +24,8 @@ inline constexpr int VEXQ_TREE_CLICKABLE_ICON_ROLE = Qt::UserRole + 7000;
 
 // The base of the framework's trees. It adds a header menu that shows and hides columns, stored column widths, tool
 // tips for texts that are cut off, clickable icons, copying, and a memory of what was expanded. With item selection,
-// Left and Right move across the columns, and "+" and "-" expand and collapse.
+// Left and Right move across the visible columns without expanding or collapsing, and "+" and "-" expand and
+// collapse; Shift and Ctrl select as in a plain tree view. A press on a clickable icon is the icon's alone.
 //
 // It works under a plain QApplication. The operations on columns, paths and expansion need a model: without one they
 // are internal errors.
@@ -101,6 +102,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Where a key leads; the base selects from there.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool viewportEvent(QEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
