@@ -60,15 +60,26 @@ void VEXQ_GRID_TABLE_VIEW::vertical_header_section_pressed(const QSet<int>& sect
     select_sections(sections, command, &QTableView::selectRow);
 }
 
-void VEXQ_GRID_TABLE_VIEW::select_sections(const QSet<int>& sections, QItemSelectionModel::SelectionFlags command,
+// The table has selected the section under the pointer already, as any table does on a press of its header, with
+// Shift and Ctrl as they came. This widens that selection to all sections under the pressed cell, as part of it:
+// Shift with a key or a click then extends from the current item, and the next press replaces it, as in a plain table.
+void VEXQ_GRID_TABLE_VIEW::select_sections(const QSet<int>& sections, QItemSelectionModel::SelectionFlags /*command*/,
                                            void (QTableView::*select)(int)) {
-    if (command.testFlag(QItemSelectionModel::Clear)) {
-        clearSelection();
+    const bool by_columns = select == &QTableView::selectColumn;
+    if (sections.size() < 2 || selectionModel() == nullptr || selectionMode() == NoSelection ||
+        selectionMode() == SingleSelection || selectionBehavior() == (by_columns ? SelectRows : SelectColumns)) {
+        return;
     }
-    const SelectionMode mode = selectionMode();
-    setSelectionMode(MultiSelection);  // or each section would replace the one before
+    const QAbstractItemModel& data = *model();
+    const int last_row = data.rowCount(rootIndex()) - 1;
+    const int last_column = data.columnCount(rootIndex()) - 1;
+    QItemSelection selection;
     for (const int section : sections) {
-        (this->*select)(section);
+        if (section >= 0 && section <= (by_columns ? last_column : last_row)) {
+            selection.select(by_columns ? data.index(0, section, rootIndex()) : data.index(section, 0, rootIndex()),
+                             by_columns ? data.index(last_row, section, rootIndex())
+                                        : data.index(section, last_column, rootIndex()));
+        }
     }
-    setSelectionMode(mode);
+    selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Current);
 }
