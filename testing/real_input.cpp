@@ -280,8 +280,7 @@ std::optional<DRIFT> REAL_INPUT::compare(const INPUT_TRIAL& trial, const std::ve
 std::optional<DRIFT> REAL_INPUT::shrink(const INPUT_TRIAL& trial, DRIFT drift) const {
     const auto cut_after_drift = [](DRIFT& found) { found.actions.resize(found.step + 1); };
     cut_after_drift(drift);
-    for (std::size_t run_length = std::max<std::size_t>(drift.actions.size() / 2, 1); run_length > 0;
-         run_length /= 2) {
+    for (std::size_t run_length = std::max<std::size_t>(drift.actions.size() / 2, 1); run_length > 0; run_length /= 2) {
         for (std::size_t start = 0; start < drift.actions.size() && drift.actions.size() > 1;) {
             std::vector<std::string> fewer = drift.actions;
             fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(start),

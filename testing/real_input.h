@@ -74,6 +74,12 @@ struct WIDGET_PAIR {
 
 // A comparison of two widgets under input: a fresh pair, set up alike, for each sequence; the actions to draw from;
 // and what must be equal after every step.
+//
+//     const auto make = [] { return WIDGET_PAIR{std::make_unique<OUR_EDIT>(), std::make_unique<QLineEdit>()}; };
+//     INPUT_TRIAL trial{.make = make,
+//                       .alphabet = {{"a", type_text("a")}, {"shift+Home", press_keys({"shift+Home"})}}};
+//     const std::optional<DRIFT> drift = input.find_drift(trial, 1, 10, 12);
+//     EXPECT_FALSE(drift.has_value()) << to_string(*drift);  // then keep what it names: compare(trial, {...})
 struct INPUT_TRIAL {
     std::function<WIDGET_PAIR()> make;
     INPUT_ALPHABET alphabet;

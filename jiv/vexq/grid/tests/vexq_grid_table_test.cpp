@@ -261,8 +261,7 @@ TEST_F(GridTableOnScreen, SelectsAsAPlainTableUnderRealInput) {
     for (const std::string held : {"", "shift", "ctrl"}) {
         const std::string prefix = held.empty() ? "" : held + "+";
         const auto click = [&](const std::string& name, const POINT_IN& point) {
-            trial.alphabet.push_back(
-                {prefix + name, held.empty() ? click_at(point) : click_holding({held}, point)});
+            trial.alphabet.push_back({prefix + name, held.empty() ? click_at(point) : click_holding({held}, point)});
         };
         for (const auto& [row, column] : {std::pair{0, 0}, {1, 1}, {2, 2}, {4, 3}}) {
             click("click " + std::to_string(row) + ":" + std::to_string(column), cell(row, column));

@@ -174,8 +174,8 @@ QStringList shown(const QAbstractItemModel& model, const QModelIndex& parent = {
 TEST_F(TreeFilter, ARowThatComesToMatchShowsAllRowsBelowIt) {
     for (const bool renamed_below : {true, false}) {
         QStandardItemModel model;
-        fill_tree(model, {"grass", "  grass", "    pin", "      pin", "  hay", "    straw", "      needlebox",
-                          "needle tray"});
+        fill_tree(model,
+                  {"grass", "  grass", "    pin", "      pin", "  hay", "    straw", "      needlebox", "needle tray"});
         VEXQ_TREE_FILTER_PROXY_MODEL proxy;
         proxy.setSourceModel(&model);
         proxy.start_filter("needle", true, true);
@@ -296,11 +296,13 @@ TEST_F(TreeFilter, ShowsWhatAFreshProxyShowsAfterEveryEdit) {
             VEXQ_TREE_FILTER_PROXY_MODEL fresh;
             set_up(fresh, model);
             if (shown(proxy) != shown(fresh)) {
-                if (++differing_runs <= 2) ADD_FAILURE() << "run " << run << " (include child " << include_child << ", top-level rows "
-                              << include_root << ", sorted " << sorted << ", second column " << second_column
-                              << "), after:\n  " << edits.join("\n  ").toStdString() << "\nshows\n  "
-                              << shown(proxy).join("\n  ").toStdString() << "\ninstead of\n  "
-                              << shown(fresh).join("\n  ").toStdString();
+                if (++differing_runs <= 2) {  // the first few in full, and how many runs differ at the end
+                    ADD_FAILURE() << "run " << run << " (include child " << include_child << ", top-level rows "
+                                  << include_root << ", sorted " << sorted << ", second column " << second_column
+                                  << "), after:\n  " << edits.join("\n  ").toStdString() << "\nshows\n  "
+                                  << shown(proxy).join("\n  ").toStdString() << "\ninstead of\n  "
+                                  << shown(fresh).join("\n  ").toStdString();
+                }
                 break;
             }
         }

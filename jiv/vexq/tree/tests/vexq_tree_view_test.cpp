@@ -318,12 +318,9 @@ INPUT_TRIAL cell_selection(QStandardItemModel& table, QAbstractItemView::Selecti
 
 // What the user found in the key handling of the view, kept as it was shrunk.
 const std::vector<std::vector<std::string>> KEPT_KEY_SEQUENCES = {
-    {"click 2:0", "shift+click 5:0", "shift+Down"},
-    {"click 2:0", "shift+Down", "shift+End", "shift+Up"},
-    {"click 3:0", "shift+Next", "shift+Right"},
-    {"click 2:0", "Down", "shift+End"},
-    {"click 5:0", "ctrl+Down", "shift+Home"},
-    {"shift+click 0:1", "shift+Right"},
+    {"click 2:0", "shift+click 5:0", "shift+Down"}, {"click 2:0", "shift+Down", "shift+End", "shift+Up"},
+    {"click 3:0", "shift+Next", "shift+Right"},     {"click 2:0", "Down", "shift+End"},
+    {"click 5:0", "ctrl+Down", "shift+Home"},       {"shift+click 0:1", "shift+Right"},
     {"click 5:0", "Down", "ctrl+click 5:1"},
 };
 
