@@ -61,6 +61,8 @@ TEST_F(TreeFilter, OptionsWidenAndNarrowWhatIsKept) {
     fill_tree(m_model, {"top,module", "  u1,AND2", "    pin,input", "other,module"});
     EXPECT_EQ(kept_by("u1"), "top|u1|pin");
     EXPECT_EQ(m_proxy.get_search_result_count(), 1U);
+    EXPECT_EQ(kept_by("pin"), "top|u1|pin");  // found from each row above it, and counted once
+    EXPECT_EQ(m_proxy.get_search_result_count(), 1U);
     m_proxy.set_include_child(false);
     EXPECT_EQ(kept_by("u1"), "top|u1");
     EXPECT_EQ(kept_by("and2 u1"), "");

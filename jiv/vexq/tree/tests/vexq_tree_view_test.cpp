@@ -302,13 +302,15 @@ INPUT_ALPHABET keys_and_clicks() {
 }
 
 // A table of 12 rows and 3 columns in our tree view and in a plain one, each 6 rows high, under cell selection.
-INPUT_TRIAL cell_selection(QStandardItemModel& table, QAbstractItemView::SelectionMode mode) {
-    const auto make = [&table, mode] {
+INPUT_TRIAL cell_selection(QStandardItemModel& table, QAbstractItemView::SelectionMode mode,
+                           Qt::LayoutDirection direction = Qt::LeftToRight) {
+    const auto make = [&table, mode, direction] {
         WIDGET_PAIR pair{std::make_unique<VEXQ_TREE_VIEW>(), std::make_unique<QTreeView>()};
         for (auto* view : {static_cast<QTreeView*>(pair.ours.get()), static_cast<QTreeView*>(pair.plain.get())}) {
             view->setModel(&table);
             view->setSelectionBehavior(QAbstractItemView::SelectItems);
             view->setSelectionMode(mode);
+            view->setLayoutDirection(direction);
             view->resize(400, view->header()->sizeHint().height() + 6 * view->sizeHintForRow(0) + 6);
         }
         return pair;
@@ -340,6 +342,15 @@ TEST_F(TreeViewOnX, KeysAndClicksSelectCellsAsInAPlainTreeView) {
         const std::optional<DRIFT> drift = m_input.find_drift(trial, 17 + mode, 8, 12);
         EXPECT_FALSE(drift.has_value()) << "mode " << mode << ": " << to_string(*drift);
     }
+    // From right to left, Left moves to the column on the left of the screen, as in the plain view.
+    const INPUT_TRIAL mirrored = cell_selection(table, QAbstractItemView::ExtendedSelection, Qt::RightToLeft);
+    for (const std::vector<std::string>& kept : {std::vector<std::string>{"click 3:1", "Left", "shift+Left"},
+                                                 {"click 2:0", "Right", "shift+Down", "ctrl+Left"}}) {
+        const std::optional<DRIFT> drift = m_input.compare(mirrored, kept);
+        EXPECT_FALSE(drift.has_value()) << "right to left: " << to_string(*drift);
+    }
+    const std::optional<DRIFT> drift = m_input.find_drift(mirrored, 5, 3, 10);
+    EXPECT_FALSE(drift.has_value()) << "right to left: " << to_string(*drift);
 }
 
 // A press on a clickable icon is the icon's: released anywhere else, it clicks nothing, as a press released over
