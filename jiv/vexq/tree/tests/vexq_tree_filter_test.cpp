@@ -171,7 +171,7 @@ QStringList shown(const QAbstractItemModel& model, const QModelIndex& parent = {
     return rows;
 }
 
-// The tree of the issue that a user reported: the match moves from below "grass" to another row, a row below the
+// The tree that a user reported: the match moves from below "grass" to another row, a row below the
 // hidden "grass" is renamed, or only looked up, and then "grass" itself comes to match.
 TEST_F(TreeFilter, ARowThatComesToMatchShowsAllRowsBelowIt) {
     for (const bool renamed_below : {true, false}) {

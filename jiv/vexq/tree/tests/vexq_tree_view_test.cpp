@@ -318,11 +318,17 @@ INPUT_TRIAL cell_selection(QStandardItemModel& table, QAbstractItemView::Selecti
     return {.make = make, .alphabet = keys_and_clicks()};
 }
 
-// What the user found in the key handling of the view, kept as it was shrunk.
+// Sequences after which the view once selected otherwise than a plain one: those a user reported, those that random
+// runs shrank to, and a range that Shift extends from a start out of sight.
 const std::vector<std::vector<std::string>> KEPT_KEY_SEQUENCES = {
-    {"click 2:0", "shift+click 5:0", "shift+Down"}, {"click 2:0", "shift+Down", "shift+End", "shift+Up"},
-    {"click 3:0", "shift+Next", "shift+Right"},     {"click 2:0", "Down", "shift+End"},
-    {"click 5:0", "ctrl+Down", "shift+Home"},       {"shift+click 0:1", "shift+Right"},
+    {"click 2:0", "shift+click 5:0", "shift+Down"},
+    {"click 2:0", "shift+Down", "shift+End", "shift+Up"},
+    {"click 3:0", "shift+Next", "shift+Right"},
+    {"click 2:0", "Down", "shift+End"},
+    {"click 5:0", "ctrl+Down", "shift+Home"},
+    {"shift+click 0:1", "shift+Right"},
+    {"click 0:1", "shift+Down", "shift+Down", "shift+Down", "shift+Down", "shift+Down", "shift+Down", "shift+Down",
+     "shift+Down", "shift+Down", "shift+Down", "shift+Right", "shift+Up"},  // from a start out of sight
     {"click 5:0", "Down", "ctrl+click 5:1"},
 };
 
