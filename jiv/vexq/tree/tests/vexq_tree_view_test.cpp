@@ -318,8 +318,8 @@ INPUT_TRIAL cell_selection(QStandardItemModel& table, QAbstractItemView::Selecti
     return {.make = make, .alphabet = keys_and_clicks()};
 }
 
-// Sequences after which the view once selected otherwise than a plain one: those a user reported, those that random
-// runs shrank to, and a range that Shift extends from a start out of sight.
+// Kept sequences: those a user reported and those that random runs shrank to, after which the view once selected
+// otherwise than a plain one, and a range that Shift extends from a start out of sight.
 const std::vector<std::vector<std::string>> KEPT_KEY_SEQUENCES = {
     {"click 2:0", "shift+click 5:0", "shift+Down"},
     {"click 2:0", "shift+Down", "shift+End", "shift+Up"},
