@@ -63,7 +63,7 @@ void VEXQ_GRID_TABLE_VIEW::vertical_header_section_pressed(const QSet<int>& sect
 // The table has selected the section under the pointer already, as any table does on a press of its header, with
 // Shift and Ctrl as they came. This widens that selection to all sections under the pressed cell, as part of it:
 // Shift with a key or a click then extends from the current item, and the next press replaces it, as in a plain table.
-void VEXQ_GRID_TABLE_VIEW::select_sections(const QSet<int>& sections, QItemSelectionModel::SelectionFlags /*command*/,
+void VEXQ_GRID_TABLE_VIEW::select_sections(const QSet<int>& sections, QItemSelectionModel::SelectionFlags command,
                                            void (QTableView::*select)(int)) {
     const bool by_columns = select == &QTableView::selectColumn;
     if (sections.size() < 2 || selectionModel() == nullptr || selectionMode() == NoSelection ||
@@ -81,5 +81,8 @@ void VEXQ_GRID_TABLE_VIEW::select_sections(const QSet<int>& sections, QItemSelec
                                         : data.index(section, last_column, rootIndex()));
         }
     }
-    selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Current);
+    // A press that the table took for one on a section's edge selected nothing, and cleared nothing.
+    const auto clear = command.testFlag(QItemSelectionModel::Clear) ? QItemSelectionModel::Clear
+                                                                     : QItemSelectionModel::NoUpdate;
+    selectionModel()->select(selection, clear | QItemSelectionModel::Select | QItemSelectionModel::Current);
 }

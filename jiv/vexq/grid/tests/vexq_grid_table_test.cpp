@@ -116,6 +116,7 @@ TEST_F(GridTable, AVerticalHeaderWorksAlike) {
     rows->set_cell_span(1, 0, INT_MAX, 1);
     rows->set_column_width(0, 90);
     EXPECT_EQ(rows->width(), 150);
+    m_table->selectRow(0);
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, {80, rows->sectionViewportPosition(2)});
     EXPECT_EQ(m_table->selectionModel()->selectedRows().size(), 2);
     EXPECT_FALSE(m_table->selectionModel()->isRowSelected(0));
