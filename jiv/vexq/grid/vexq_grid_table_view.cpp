@@ -81,7 +81,7 @@ void VEXQ_GRID_TABLE_VIEW::select_sections(const QSet<int>& sections, QItemSelec
                                         : data.index(section, last_column, rootIndex()));
         }
     }
-    // A press that the table took for one on a section's edge selected nothing, and cleared nothing.
+    // As the header's own logic has it, the press replaces the selection or adds to it.
     const auto clear = command.testFlag(QItemSelectionModel::Clear) ? QItemSelectionModel::Clear
                                                                      : QItemSelectionModel::NoUpdate;
     selectionModel()->select(selection, clear | QItemSelectionModel::Select | QItemSelectionModel::Current);
