@@ -172,9 +172,9 @@ void VEXQ_TREE_FILTER_PROXY_MODEL::watch_source_model() {
 }
 
 // After a change the base judges again the changed rows and their ancestors, but not the rows below them, which are
-// kept for a match above them: when a changed row has rows below it, the whole tree is judged again. So is it when
-// only the texts of the filter columns changed, for which the base judges no ancestor. Insertions and removals the
-// base judges whole: new rows are judged with their ancestors, and the rows below them when first asked for.
+// kept for a match above them: when a changed row may decide for rows below it, the whole tree is judged again. So is
+// it when only the texts of the filter columns changed, for which the base judges no ancestor. Insertions and removals
+// the base judges whole: new rows are judged with their ancestors, and the rows below them when first asked for.
 void VEXQ_TREE_FILTER_PROXY_MODEL::rejudge_after_change(const QModelIndex& top_left, const QModelIndex& bottom_right,
                                                         const QVector<int>& roles) {
     if (!dynamicSortFilter() || filterRegularExpression().pattern().isEmpty() || !top_left.isValid()) {
@@ -185,15 +185,34 @@ void VEXQ_TREE_FILTER_PROXY_MODEL::rejudge_after_change(const QModelIndex& top_l
     if (!key_role && !column_role) {
         return;  // a check mark, a colour: nothing that is searched
     }
-    const QAbstractItemModel& source = *sourceModel();
-    const QModelIndex parent = top_left.parent();
-    bool rows_below = false;
-    for (int row = top_left.row(); row <= bottom_right.row() && !rows_below; ++row) {
-        rows_below = source.hasChildren(source.index(row, 0, parent));
-    }
-    if ((m_include_child && rows_below) || !key_role) {
+    if (!key_role) {
         invalidateFilter();
+        return;
     }
+    if (!m_include_child || is_within_match(top_left.parent())) {
+        return;  // below a match every row stays, whatever the changed rows say
+    }
+    for (int row = top_left.row(); row <= bottom_right.row(); ++row) {
+        if (may_decide_below(row, top_left.parent())) {
+            invalidateFilter();
+            return;
+        }
+    }
+}
+
+// Whether a change of the row may have changed what is kept below it: when it matches now, or when it is shown with
+// all the rows below it, as it would be had it matched before. A row that is hidden now has nothing shown below it.
+bool VEXQ_TREE_FILTER_PROXY_MODEL::may_decide_below(int source_row, const QModelIndex& source_parent) const {
+    const QAbstractItemModel& source = *sourceModel();
+    const QModelIndex index = source.index(source_row, 0, source_parent);
+    if (!source.hasChildren(index)) {
+        return false;
+    }
+    if (filter_accepts_row_itself(source_row, source_parent)) {
+        return true;
+    }
+    const QModelIndex shown = mapFromSource(index);
+    return shown.isValid() && rowCount(shown) == source.rowCount(index);
 }
 
 // Whether the row or one of its ancestors matches.

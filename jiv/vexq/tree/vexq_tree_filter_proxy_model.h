@@ -69,6 +69,7 @@ private:
     bool is_within_match(const QModelIndex& source_index) const;
     void watch_source_model();
     void rejudge_after_change(const QModelIndex& top_left, const QModelIndex& bottom_right, const QVector<int>& roles);
+    bool may_decide_below(int source_row, const QModelIndex& source_parent) const;
 
     bool m_include_child = true;
     bool m_include_invisible_root_child = false;
