@@ -2,28 +2,12 @@
 
 #include <new>
 
-#include "trelk/nuk/main_globals/main_thread_stack.h"
 #include "trelk/nuk/mem/mem_manager.h"
 #include "trelk/nuk/pdb/internal/pdb_library.h"
 
 namespace {
 
 constexpr int64_t KILOBYTE = 1024;
-
-// Only a file that nests objects deeper than this has the stack watched.
-constexpr uint32_t HARMLESS_NESTING = 16;
-// Enough stack to make and throw an error.
-constexpr size_t STACK_RESERVE = 64 << 10;
-
-// Counts one level for as long as it lives.
-class NESTING_LEVEL {
-public:
-    explicit NESTING_LEVEL(uint32_t& nesting) : m_nesting(++nesting) {}
-    ~NESTING_LEVEL() { --m_nesting; }
-
-private:
-    uint32_t& m_nesting;
-};
 
 }  // namespace
 
@@ -104,8 +88,7 @@ void PDB_SEGMENT_READER::xfr_object_array(void*& first, const PDB_THUNK_INFO& re
     if (bitwise) {
         xfr_bytes({static_cast<std::byte*>(first), size});
     } else {
-        const NESTING_LEVEL level(m_nesting);
-        check_nesting();
+        check_stack();
         xfr_elements(first, record, count);
     }
 }
@@ -152,13 +135,8 @@ inline void* PDB_SEGMENT_READER::create_object(const PDB_THUNK_INFO& record) {
     return object;
 }
 
-void PDB_SEGMENT_READER::check_nesting() const {
-    require(m_nesting <= HARMLESS_NESTING || !main_thread_stack_is_low(STACK_RESERVE), "Objects are nested too deeply");
-}
-
 void PDB_SEGMENT_READER::read_owned(void* object, const PDB_THUNK_INFO& record) {
-    const NESTING_LEVEL level(m_nesting);
-    check_nesting();
+    check_stack();
     record.serialize(*this, object);
 }
 

@@ -49,7 +49,6 @@ private:
     PDB_CLASS_ENTRY& stored_class(uint16_t index, const char* if_missing = "class_id <= m_number_of_db_classes");
 
     void* create_object(const PDB_THUNK_INFO& record);
-    void check_nesting() const;
     void read_owned(void* object, const PDB_THUNK_INFO& record);
     void* read_reference(int32_t word, const PDB_THUNK_INFO& declared);
     PDB_SHARED_OBJECT first_reference(uint16_t index, PDB_CLASS_ENTRY& root, const PDB_THUNK_INFO& declared);
@@ -62,5 +61,4 @@ private:
     void* base_part(const PDB_SHARED_OBJECT& object, const PDB_THUNK_INFO& declared) const;
 
     uint16_t m_number_of_db_classes = 0;
-    uint32_t m_nesting = 0;  // of objects stored in place
 };

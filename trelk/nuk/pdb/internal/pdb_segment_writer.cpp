@@ -90,6 +90,7 @@ void PDB_SEGMENT_WRITER::xfr_owned_ptr(void*& pointer, const PDB_THUNK_INFO& rec
     char present = pointer != nullptr;
     xfr(present);
     if (present) {
+        check_stack();
         record.serialize(*this, pointer);
     }
 }
@@ -102,6 +103,7 @@ void PDB_SEGMENT_WRITER::xfr_polymorphic_owned_ptr(void*& pointer, const PDB_THU
     PDB_CLASS_ENTRY& entry = m_classes.meet(*record.virtual_thunk(pointer));
     xfr(entry.index);
     ++entry.number_of_instances;
+    check_stack();
     entry.record->serialize(*this, record.this_ptr(pointer));
 }
 
@@ -114,6 +116,7 @@ void PDB_SEGMENT_WRITER::xfr_object_array(void*& first, const PDB_THUNK_INFO& re
     if (bitwise) {
         xfr_bytes({static_cast<std::byte*>(first), count * record.m_size});
     } else {
+        check_stack();
         xfr_elements(first, record, count);
     }
 }
