@@ -26,7 +26,7 @@ uint32_t& PDB_IDENTITY_MAP::insert(SLOT& free_slot, const void* address, uint16_
         free_slot = {address, 0, root_index};
         return free_slot.id;
     }
-    std::vector<SLOT> old(2 * m_slots.size(), SLOT{nullptr, 0, 0});
+    std::vector<SLOT, PDB_LARGE_TABLE_ALLOCATOR<SLOT>> old(2 * m_slots.size(), SLOT{nullptr, 0, 0});
     old.swap(m_slots);
     m_mask = m_slots.size() - 1;
     --m_shift;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "trelk/nuk/pdb/internal/pdb_large_table.h"
+
 // The ids that a writer has given to objects. The key includes the root class, because an object shares its address
 // with its first member. An open table of a power-of-two size, probed linearly: a look-up is one multiplication and,
 // mostly, one cache line, where a chained table costs a division and two dependent misses.
@@ -42,7 +44,7 @@ private:
     uint32_t& insert(SLOT& free_slot, const void* address, uint16_t root_index);
     SLOT& free_slot_for(const void* address);
 
-    std::vector<SLOT> m_slots;
+    std::vector<SLOT, PDB_LARGE_TABLE_ALLOCATOR<SLOT>> m_slots;
     size_t m_mask = 0;
     unsigned m_shift = 0;
     size_t m_used = 0;

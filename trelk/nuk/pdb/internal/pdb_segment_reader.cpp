@@ -1,5 +1,6 @@
 #include "trelk/nuk/pdb/internal/pdb_segment_reader.h"
 
+#include <cstring>
 #include <new>
 
 #include "trelk/nuk/mem/mem_manager.h"
@@ -182,7 +183,38 @@ inline PDB_SHARED_OBJECT PDB_SEGMENT_READER::repeated_reference(int32_t distance
     require(pdb_id > 0, "pdb_id > 0");
     require(pdb_id <= root.object_count, "pdb_id <= number_of_objects");
     root.last_repeated_id = static_cast<uint32_t>(pdb_id);
-    return m_classes.object(root, root.last_repeated_id);
+    look_ahead(root);
+    return root.only_class != nullptr ? m_classes.object(root, root.last_repeated_id, *root.only_class)
+                                      : m_classes.object(root, root.last_repeated_id);
+}
+
+inline void PDB_SEGMENT_READER::look_ahead(PDB_CLASS_ENTRY& root) {
+    const std::byte* const here = m_sections.next();
+    const GUESS& guess = m_guesses[(reinterpret_cast<uintptr_t>(here) / sizeof(int32_t)) % GUESSES];
+    // Right, the look ahead goes one word further, or two while it is still near; wrong, it starts from here.
+    size_t steps = 1;
+    if (m_ahead_root != &root || guess.place != here || guess.id != root.last_repeated_id || m_ahead_place < here) {
+        m_ahead_root = &root;
+        m_ahead_place = here;
+        m_ahead_id = root.last_repeated_id;
+    } else if (m_ahead_place - here < static_cast<ptrdiff_t>(WORDS_AHEAD * sizeof(int32_t))) {
+        steps = 2;
+    }
+    for (const std::byte* const end = m_sections.end(); steps > 0 && m_ahead_place + sizeof(int32_t) <= end; --steps) {
+        int32_t word = 0;
+        std::memcpy(&word, m_ahead_place, sizeof word);
+        if ((word & PDB_REFERENCE_EXTENDED) != 0) {
+            return;  // the next reference starts again
+        }
+        m_ahead_place += sizeof word;
+        if ((word & PDB_REFERENCE_REPEATED) != 0) {
+            m_ahead_id += static_cast<uint32_t>(word >> PDB_REFERENCE_FLAG_BITS);
+            if (m_ahead_id - 1 < root.object_count) {
+                __builtin_prefetch(&root.objects[m_ahead_id - 1]);
+            }
+        }
+        m_guesses[(reinterpret_cast<uintptr_t>(m_ahead_place) / sizeof word) % GUESSES] = {m_ahead_place, m_ahead_id};
+    }
 }
 
 void PDB_SEGMENT_READER::check_target(const PDB_SHARED_OBJECT& object, const PDB_THUNK_INFO& declared,
