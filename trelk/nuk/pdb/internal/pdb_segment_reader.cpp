@@ -97,6 +97,15 @@ void PDB_SEGMENT_READER::xfr_object_array(void*& first, const PDB_THUNK_INFO& re
 void PDB_SEGMENT_READER::xfr_ptr(void*& pointer, const PDB_THUNK_INFO& record) {
     int32_t word = 0;
     m_sections.transfer(word);
+    // Most references of a large graph repeat one to an object of the one class of its hierarchy, which a reference
+    // of the same declared class has already been checked against.
+    if ((word & (PDB_REFERENCE_REPEATED | PDB_REFERENCE_EXTENDED)) == PDB_REFERENCE_REPEATED && !m_dump) [[likely]] {
+        PDB_CLASS_ENTRY* const root = m_classes.find(*record.m_root);
+        if (root != nullptr && root->only_class != nullptr && root->only_class->known_first_base == &record) {
+            pointer = repeated_reference(word >> PDB_REFERENCE_FLAG_BITS, *root).address;
+            return;
+        }
+    }
     pointer = word != 0 ? read_reference(word, record) : nullptr;
     if (m_dump) [[unlikely]] {
         m_dump->print_reference(pointer, word);
@@ -178,7 +187,7 @@ inline PDB_SHARED_OBJECT PDB_SEGMENT_READER::first_reference(uint16_t index, PDB
     return {address, &entry};
 }
 
-inline PDB_SHARED_OBJECT PDB_SEGMENT_READER::repeated_reference(int32_t distance, PDB_CLASS_ENTRY& root) {
+[[gnu::always_inline]] inline PDB_SHARED_OBJECT PDB_SEGMENT_READER::repeated_reference(int32_t distance, PDB_CLASS_ENTRY& root) {
     const int64_t pdb_id = int64_t{root.last_repeated_id} + distance;
     require(pdb_id > 0, "pdb_id > 0");
     require(pdb_id <= root.object_count, "pdb_id <= number_of_objects");
@@ -188,7 +197,7 @@ inline PDB_SHARED_OBJECT PDB_SEGMENT_READER::repeated_reference(int32_t distance
                                       : m_classes.object(root, root.last_repeated_id);
 }
 
-inline void PDB_SEGMENT_READER::look_ahead(PDB_CLASS_ENTRY& root) {
+[[gnu::always_inline]] inline void PDB_SEGMENT_READER::look_ahead(PDB_CLASS_ENTRY& root) {
     const std::byte* const here = m_sections.next();
     const GUESS& guess = m_guesses[(reinterpret_cast<uintptr_t>(here) / sizeof(int32_t)) % GUESSES];
     // Right, the look ahead goes one word further, or two while it is still near; wrong, it starts from here.
