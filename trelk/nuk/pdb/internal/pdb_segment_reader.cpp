@@ -192,7 +192,9 @@ inline PDB_SHARED_OBJECT PDB_SEGMENT_READER::first_reference(uint16_t index, PDB
     require(pdb_id > 0, "pdb_id > 0");
     require(pdb_id <= root.object_count, "pdb_id <= number_of_objects");
     root.last_repeated_id = static_cast<uint32_t>(pdb_id);
-    look_ahead(root);
+    if (root.object_count >= OBJECTS_TO_LOOK_AHEAD_FOR) {
+        look_ahead(root);
+    }
     return root.only_class != nullptr ? m_classes.object(root, root.last_repeated_id, *root.only_class)
                                       : m_classes.object(root, root.last_repeated_id);
 }

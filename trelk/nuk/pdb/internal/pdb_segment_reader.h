@@ -40,6 +40,7 @@ private:
     void print_header(std::FILE* dump_file) const;
     void check_core_signature(std::FILE* dump_file) const;
     void read_class_table(std::FILE* dump_file, const std::string& version);
+    void reserve_queues();
     const PDB_THUNK_INFO& match_class(const PDB_STORED_CLASS& stored, const std::string& version) const;
 
     void require(bool condition, const char* reason) const {
@@ -73,6 +74,8 @@ private:
         uint32_t id = 0;                   // the last repeated id after it
     };
     static constexpr size_t WORDS_AHEAD = 32;
+    // A table of fewer objects stays in the caches, where fetching ahead costs more than it saves.
+    static constexpr uint32_t OBJECTS_TO_LOOK_AHEAD_FOR = 1 << 17;
     static constexpr size_t GUESSES = 64;
     const std::byte* m_ahead_place = nullptr;
     uint32_t m_ahead_id = 0;

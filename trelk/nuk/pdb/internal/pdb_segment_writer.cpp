@@ -133,7 +133,7 @@ void PDB_SEGMENT_WRITER::xfr_ptr(void*& pointer, const PDB_THUNK_INFO& record) {
     }
 }
 
-int32_t PDB_SEGMENT_WRITER::write_reference(void* pointer, const PDB_THUNK_INFO& record) {
+[[gnu::always_inline]] inline int32_t PDB_SEGMENT_WRITER::write_reference(void* pointer, const PDB_THUNK_INFO& record) {
     void* start = pointer;
     PDB_CLASS_ENTRY* root = nullptr;
     PDB_CLASS_ENTRY* entry = nullptr;
@@ -193,7 +193,7 @@ void PDB_SEGMENT_WRITER::settle_references() {
     m_deferred_count = 0;
 }
 
-uint32_t PDB_SEGMENT_WRITER::reference_word(const DEFERRED_REFERENCE& reference) {
+[[gnu::always_inline]] inline uint32_t PDB_SEGMENT_WRITER::reference_word(const DEFERRED_REFERENCE& reference) {
     PDB_CLASS_ENTRY& root = *reference.root;
     uint32_t word = 0;
     if (uint32_t& id = m_identities.id_of(reference.start, root.index); id == 0) {
