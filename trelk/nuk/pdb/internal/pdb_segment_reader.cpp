@@ -99,11 +99,21 @@ void PDB_SEGMENT_READER::xfr_ptr(void*& pointer, const PDB_THUNK_INFO& record) {
     m_sections.transfer(word);
     // Most references of a large graph repeat one to an object of the one class of its hierarchy, which a reference
     // of the same declared class has already been checked against.
-    if ((word & (PDB_REFERENCE_REPEATED | PDB_REFERENCE_EXTENDED)) == PDB_REFERENCE_REPEATED && !m_dump) [[likely]] {
+    // So does a first reference to an object of a class that was checked against the declared class before.
+    if ((word & PDB_REFERENCE_EXTENDED) == 0 && word != 0 && !m_dump) [[likely]] {
         PDB_CLASS_ENTRY* const root = m_classes.find(*record.m_root);
-        if (root != nullptr && root->only_class != nullptr && root->only_class->known_first_base == &record) {
-            pointer = repeated_reference(word >> PDB_REFERENCE_FLAG_BITS, *root).address;
-            return;
+        const int32_t number = word >> PDB_REFERENCE_FLAG_BITS;
+        if ((word & PDB_REFERENCE_REPEATED) != 0) {
+            if (root != nullptr && root->only_class != nullptr && root->only_class->known_first_base == &record) {
+                pointer = repeated_reference(number, *root).address;
+                return;
+            }
+        } else if (number >= 1 && number <= m_number_of_db_classes && root != nullptr) {
+            PDB_CLASS_ENTRY& entry = m_classes.at(static_cast<uint16_t>(number));
+            if (entry.known_first_base == &record && entry.root == root) {
+                pointer = first_reference(static_cast<uint16_t>(number), *root, record).address;
+                return;
+            }
         }
     }
     pointer = word != 0 ? read_reference(word, record) : nullptr;
