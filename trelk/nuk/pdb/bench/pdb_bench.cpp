@@ -360,7 +360,8 @@ BENCHMARK_BODY timed_graph(size_t count, std::function<void(size_t)> action, std
 // ---- Graphs: ours ----
 
 void write_graph(size_t count) {
-    write_to(PDB_ARCHIVE("graph"), [&](ODB_SEGMENT& segment) { pdb_xfr(segment, const_cast<GRAPH&>(graph(count).nodes)); });
+    write_to(PDB_ARCHIVE("graph"),
+             [&](ODB_SEGMENT& segment) { pdb_xfr(segment, const_cast<GRAPH&>(graph(count).nodes)); });
 }
 
 void read_graph_into(GRAPH& nodes) {
@@ -388,7 +389,8 @@ void round_trip(size_t count) {
 }
 
 void allocate_graph(size_t count) {
-    with_new_graph(count, [&](GRAPH& nodes) { std::generate_n(std::back_inserter(nodes), count, [] { return new NODE; }); });
+    with_new_graph(count,
+                   [&](GRAPH& nodes) { std::generate_n(std::back_inserter(nodes), count, [] { return new NODE; }); });
 }
 
 // ---- Graphs: by hand ----
@@ -540,28 +542,28 @@ struct GRAPH_CASES {
         using brenvox_testing::ROUND_START;
         constexpr auto WRITTEN_BACK = ROUND_START::CACHE_WRITTEN_BACK;
         for (const size_t count : GRAPH_SIZES) {
-            cases.emplace_back("write " + objects(count) + " / a hand-written writer", 1.5,
-                               timed_graph(count, write_graph, nothing, graph_written),
-                               timed_graph(count, hand_written_write<FLAT_NUMBERS>, nothing,
-                                           hand_written_written<FLAT_NUMBERS>),
-                               WRITTEN_BACK);
+            cases.emplace_back(
+                "write " + objects(count) + " / a hand-written writer", 1.5,
+                timed_graph(count, write_graph, nothing, graph_written),
+                timed_graph(count, hand_written_write<FLAT_NUMBERS>, nothing, hand_written_written<FLAT_NUMBERS>),
+                WRITTEN_BACK);
         }
         for (const size_t count : GRAPH_SIZES) {
-            cases.emplace_back("read " + objects(count) + " / a hand-written reader", 2,
-                               timed_graph(count, read_graph, write_graph, graph_read_back),
-                               timed_graph(count, hand_written_read, hand_written_write<FLAT_NUMBERS>,
-                                           hand_written_read_back));
+            cases.emplace_back(
+                "read " + objects(count) + " / a hand-written reader", 2,
+                timed_graph(count, read_graph, write_graph, graph_read_back),
+                timed_graph(count, hand_written_read, hand_written_write<FLAT_NUMBERS>, hand_written_read_back));
         }
         // Allocating the nodes is the least that any reader does.
         cases.emplace_back("read a million objects / allocating them only", 3,
                            timed_graph(1'000'000, read_graph, write_graph, graph_read_back),
                            timed_graph(1'000'000, allocate_graph, nothing, [](size_t) { return true; }));
         for (const size_t count : GRAPH_SIZES) {
-            cases.emplace_back(objects(count) + " both ways / a hand-written writer and reader", 1.3,
-                               timed_graph(count, round_trip, nothing, graph_written),
-                               timed_graph(count, hand_written_round_trip<FLAT_NUMBERS>, nothing,
-                                           hand_written_written<FLAT_NUMBERS>),
-                               WRITTEN_BACK);
+            cases.emplace_back(
+                objects(count) + " both ways / a hand-written writer and reader", 1.3,
+                timed_graph(count, round_trip, nothing, graph_written),
+                timed_graph(count, hand_written_round_trip<FLAT_NUMBERS>, nothing, hand_written_written<FLAT_NUMBERS>),
+                WRITTEN_BACK);
         }
         // The hand-written side as it was first written, with its nodes numbered in a std::unordered_map.
         cases.emplace_back("a million objects both ways / hand-written, numbered in a hash map", 1.3,

@@ -197,7 +197,8 @@ inline PDB_SHARED_OBJECT PDB_SEGMENT_READER::first_reference(uint16_t index, PDB
     return {address, &entry};
 }
 
-[[gnu::always_inline]] inline PDB_SHARED_OBJECT PDB_SEGMENT_READER::repeated_reference(int32_t distance, PDB_CLASS_ENTRY& root) {
+[[gnu::always_inline]] inline PDB_SHARED_OBJECT PDB_SEGMENT_READER::repeated_reference(int32_t distance,
+                                                                                       PDB_CLASS_ENTRY& root) {
     const int64_t pdb_id = int64_t{root.last_repeated_id} + distance;
     require(pdb_id > 0, "pdb_id > 0");
     require(pdb_id <= root.object_count, "pdb_id <= number_of_objects");
