@@ -345,6 +345,13 @@ void with_new_graph(size_t count, const std::function<void(GRAPH&)>& fill, bool*
     }
 }
 
+// Whether a reader fills a graph of the original's shape.
+bool reads_back(size_t count, void (*fill)(GRAPH&)) {
+    bool same = false;
+    with_new_graph(count, fill, &same);
+    return same;
+}
+
 BENCHMARK_BODY timed_graph(size_t count, std::function<void(size_t)> action, std::function<void(size_t)> prepare,
                            std::function<bool(size_t)> check) {
     return [=](benchmark::State& state) {
@@ -373,9 +380,7 @@ void read_graph(size_t count) {
 }
 
 bool graph_read_back(size_t count) {
-    bool same = false;
-    with_new_graph(count, read_graph_into, &same);
-    return same;
+    return reads_back(count, read_graph_into);
 }
 
 bool graph_written(size_t count) {
@@ -487,9 +492,7 @@ void hand_written_read(size_t count) {
 }
 
 bool hand_written_read_back(size_t count) {
-    bool same = false;
-    with_new_graph(count, hand_written_read_into, &same);
-    return same;
+    return reads_back(count, hand_written_read_into);
 }
 
 template <class NUMBERS>
@@ -522,9 +525,7 @@ void boost_round_trip(size_t count) {
 
 bool boost_read_back(size_t count) {
     boost_write(count);
-    bool same = false;
-    with_new_graph(count, boost_read_into, &same);
-    return same;
+    return reads_back(count, boost_read_into);
 }
 
 void nothing(size_t /*count*/) {}
