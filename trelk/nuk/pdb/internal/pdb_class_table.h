@@ -50,7 +50,7 @@ struct PDB_CLASS_ENTRY {
     uint32_t transferred_count = 0;
     uint32_t last_repeated_id = 0;
     bool is_pending = false;
-    // For a root class: the class of all its shared objects while they are of one class, else null.
+    // For a reader's root class: the class of all its shared objects while they are of one class, else null.
     PDB_CLASS_ENTRY* only_class = nullptr;
     bool has_several_classes = false;
 
@@ -82,10 +82,6 @@ public:
         if (!root.is_pending) {
             root.is_pending = true;
             m_pending.push_back(&root);
-        }
-        if (root.only_class != &dynamic_class && !root.has_several_classes) {
-            root.has_several_classes = root.object_count != 0;
-            root.only_class = root.has_several_classes ? nullptr : &dynamic_class;
         }
         const PDB_QUEUED_OBJECT& queued = root.objects.emplace_back(address, dynamic_class.index);
         PDB_CHECK_TEXT(queued.address() == address, "Object address beyond 48 bits");

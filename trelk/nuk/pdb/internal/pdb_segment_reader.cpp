@@ -193,6 +193,10 @@ inline PDB_SHARED_OBJECT PDB_SEGMENT_READER::first_reference(uint16_t index, PDB
     }
     require(root.object_count + 1 < root.ptr_table_size, "pdb_id < ptr_table_size");
     void* const address = create_object(*entry.record);
+    if (root.only_class != &entry && !root.has_several_classes) {
+        root.has_several_classes = root.object_count != 0;
+        root.only_class = root.has_several_classes ? nullptr : &entry;
+    }
     m_classes.enqueue(address, entry);
     return {address, &entry};
 }
