@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "trelk/nuk/pdb/internal/pdb_large_table.h"
 
@@ -44,7 +43,7 @@ private:
     uint32_t& insert(SLOT& free_slot, const void* address, uint16_t root_index);
     SLOT& free_slot_for(const void* address);
 
-    std::vector<SLOT, PDB_LARGE_TABLE_ALLOCATOR<SLOT>> m_slots;
+    PDB_ZEROED_TABLE<SLOT> m_slots;  // all bytes 0 is a free slot
     size_t m_mask = 0;
     unsigned m_shift = 0;
     size_t m_used = 0;

@@ -141,7 +141,8 @@ TEST(PdbFormat, ALargeGraphReadsBackAsItWasWritten) {
             const std::string file = write_segment([&](ODB_SEGMENT& segment) { pdb_xfr(segment, roots); }, codec);
             CHUNKS chunks;
             std::vector<SHAPE*> read;
-            read_segment(file, [&](ODB_SEGMENT& segment) { pdb_xfr(segment, read); }, &chunks);
+            read_segment(
+                file, [&](ODB_SEGMENT& segment) { pdb_xfr(segment, read); }, &chunks);
             ASSERT_EQ(read.size(), 3U);
             ASSERT_EQ(read[1], nullptr);
             ASSERT_EQ(read[0], read[2]);
