@@ -112,14 +112,25 @@ CURL_FILE_SINK::VERDICT CURL_FILE_SINK::receive() {
     const int code = m_easy.perform();
     m_easy.set_pointer(CURLOPT_ERRORBUFFER, nullptr);
 
+    // The file's length is what counts, not the bytes that this transfer brought: a program that writes to it without
+    // the lock makes the two differ.
+    std::optional<int64_t> length;
+    struct stat status {};
+    if (std::fflush(m_file.get()) != 0) {
+        m_write_error = m_write_error != 0 ? m_write_error : errno;
+    } else if (fstat(fileno(m_file.get()), &status) == 0) {
+        length = static_cast<int64_t>(status.st_size);
+    }
     if (std::fclose(m_file.release()) != 0 && m_write_error == 0) {
         m_write_error = errno;
     }
     if (m_write_error != 0) {
         return {CURLE_WRITE_ERROR, osi_error_text(m_write_error)};
     }
-    // Every byte taken was written and the file closed cleanly, so its size is known without asking the disk again.
-    m_size_written = m_position + m_received;
+    m_size_written = length.value_or(m_position + m_received);
+    if (*m_size_written != m_position + m_received) {
+        return {CURLE_WRITE_ERROR, "Another program wrote to the file during the download"};
+    }
     if (m_refusal) {
         return *m_refusal;  // libcurl saw only that the writing stopped
     }

@@ -178,6 +178,27 @@ TEST(CurlDownloader, ASecondTransferIntoAFileBeingWrittenFailsAtOnce) {
     EXPECT_EQ(downloader.download_one_file("slow", "other/slow", "", nullptr), 416);
 }
 
+// A program that takes no lock (another downloader, an editor) appends to the file during the transfer: the file's
+// length then differs from what the transfer brought, and the transfer must not count it whole.
+TEST(CurlDownloader, AFileThatAnotherProgramWroteToMeanwhileIsNotWhole) {
+    const NGINX server("limit_rate 1m;");
+    write_file(server.root() / "slow", random_bytes(500'000));
+    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    downloader.set_progress_callback([](void*, int64_t, int64_t done, int64_t, int64_t) {
+        static bool written = false;
+        if (done > 0 && !std::exchange(written, true)) {
+            std::ofstream("slow", std::ios::app) << "intruder";
+        }
+        return 0;
+    });
+    CURL_PROGRESS_DATA record;
+    EXPECT_EQ(downloader.download_one_file("slow", "slow", "", &record), -1);
+    EXPECT_EQ(record.http_code, 200);
+    EXPECT_EQ(record.curl_code, 23);
+    EXPECT_STREQ(record.error_text, "Another program wrote to the file during the download");
+    EXPECT_EQ(std::filesystem::file_size("slow"), 500'008U);
+}
+
 // A download is resumed from the destination's length, which only a regular file has: a pipe, with or without a
 // reader, a device or a directory is refused at once, and left as it is.
 TEST(CurlDownloader, ADestinationThatIsNoFileIsRefusedAtOnce) {
