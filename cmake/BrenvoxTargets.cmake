@@ -1,6 +1,6 @@
 # The calls with which a folder declares what it delivers. BrenvoxTests.cmake has those for tests and benchmarks.
 
-# brenvox_library(<name> [TAG <tag>] [QT] [NODELETE] [CHECKS | PUBLIC_CHECKS] [DEBUG_CHANNEL]
+# brenvox_library(<name> [TAG <tag>] [QT] [NODELETE] [CHECKS | PUBLIC_CHECKS] [DEBUG_CHANNEL] [WORKS_AT_LOAD <symbol>]
 #                 [SOURCES <generated file>...] [PUBLIC <target>...] [PRIVATE <target>...])
 #
 # A shared library of every source below the current folder, except tests/, bench/, fuzz/ and folders with a
@@ -9,11 +9,14 @@
 # TAG names the library in reports and to the memory manager; QT runs Qt's code generators; NODELETE keeps the library
 # mapped after it is unloaded, for code of which the process keeps pointers (handlers, threads). Its folder must stand
 # in cmake/layers.txt, whose order the layer test holds its includes and links to.
+# WORKS_AT_LOAD is for a library that does its work as it loads, so that a program may link it and call nothing of it:
+# the link of whatever links the library asks for the exported <symbol>, which keeps the library among the program's
+# needed ones also under the linker's --as-needed.
 # CHECKS generates "internal/<tag>_check.h" with <TAG>_CHECK, <TAG>_CHECK_TEXT and <TAG>_FAIL, which report through the
 # message library if the library links it, else through the error library; PUBLIC_CHECKS puts it beside the public
 # headers and installs it. DEBUG_CHANNEL generates "internal/<tag>_debug.h" with the channel <tag>_debug.
 function(brenvox_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;NODELETE;CHECKS;PUBLIC_CHECKS;DEBUG_CHANNEL" "TAG"
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;NODELETE;CHECKS;PUBLIC_CHECKS;DEBUG_CHANNEL" "TAG;WORKS_AT_LOAD"
         "SOURCES;PUBLIC;PRIVATE")
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     cmake_path(GET folder FILENAME stem)
@@ -42,6 +45,9 @@ function(brenvox_library name)
     endif()
     if(arg_NODELETE)
         target_link_options(${name} PRIVATE ${BRENVOX_NODELETE_LINK_OPTIONS})
+    endif()
+    if(arg_WORKS_AT_LOAD)
+        target_link_options(${name} INTERFACE LINKER:--undefined=${arg_WORKS_AT_LOAD})
     endif()
     _brenvox_run_qt_generators(${name} ${arg_QT})
     _brenvox_record_for_checks(${name} library ${sources})
