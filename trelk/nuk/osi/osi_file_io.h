@@ -11,6 +11,7 @@
 
 #include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_export.h"
+#include "trelk/nuk/osi/osi_wait.h"
 
 // Reads from the given position, without moving the file's own, until the buffer is full or the file ends, through
 // interruptions and short reads. Returns the count, or nothing when a read fails.
@@ -25,10 +26,22 @@ OSI_EXPORT bool osi_seek(int descriptor, uint64_t position);
 // Cuts the file, or lengthens it with zeros, to the size. A fault injected into writes fails it as well.
 OSI_EXPORT bool osi_set_size(int descriptor, uint64_t size);
 
-// Locks the open file against every other open of it, by whatever name, in this process or in another, waiting up
-// to the limit; false with EWOULDBLOCK when the wait is over. The lock goes with the last descriptor of this open, so
-// a killed owner blocks nobody. Only a regular file or a directory can be locked.
+// Locks the open file against every other open of it, by whatever name, hard links included, in this process or in
+// another, waiting until the deadline; OSI_NO_DEADLINE waits for as long as it takes, without polling. False with
+// EWOULDBLOCK when the wait is over, with another errno when the file cannot be locked.
+//
+// The lock is the open file's own: every descriptor of this one open shares it (duplicates, and the copies that a
+// child of fork() is given), and it ends with osi_unlock_open_file or when the last of them is closed, so a killed
+// owner blocks nobody and a save costs no descriptor once it is done. Closing another descriptor of the same file,
+// in this process too, leaves it alone. A descriptor open for writing takes it exclusive; one open for reading only,
+// shared: that excludes the exclusive locks of others, but not each other.
+OSI_EXPORT bool osi_lock_open_file_until(int descriptor, OSI_DEADLINE deadline);
+
+// The same, with a time limit counted from now; zero makes one attempt.
 OSI_EXPORT bool osi_lock_open_file(int descriptor, std::chrono::milliseconds limit);
+
+// Gives up the lock of the open file for every descriptor of it, which stay open.
+OSI_EXPORT bool osi_unlock_open_file(int descriptor);
 
 // Waits until the file's data and size are on the disk.
 OSI_EXPORT bool osi_sync(int descriptor);

@@ -1,12 +1,10 @@
 #include "trelk/nuk/osi/osi_file_io.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <thread>
 
 #include "trelk/nuk/osi/internal/osi_fault_point.h"
 
@@ -45,19 +43,56 @@ bool osi_set_size(int descriptor, uint64_t size) {
     return TEMP_FAILURE_RETRY(ftruncate(descriptor, static_cast<off_t>(size))) == 0;
 }
 
-bool osi_lock_open_file(int descriptor, std::chrono::milliseconds limit) {
-    // flock has no time limit of its own; an alarm would reach the whole process, so the wait is a poll.
-    constexpr auto PAUSE = std::chrono::milliseconds(5);
-    const auto end = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        if (TEMP_FAILURE_RETRY(flock(descriptor, LOCK_EX | LOCK_NB)) == 0) {
-            return true;
-        }
-        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= end) {
-            return false;
-        }
-        std::this_thread::sleep_for(PAUSE);
+namespace {
+
+// Over the whole file, whatever its size becomes.
+struct flock whole_file(int descriptor, bool unlock = false) {
+    struct flock range {};
+    if (unlock) {
+        range.l_type = F_UNLCK;
+    } else {
+        const int flags = fcntl(descriptor, F_GETFL);
+        range.l_type = flags >= 0 && (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
     }
+    range.l_whence = SEEK_SET;
+    return range;
+}
+
+// One attempt: true when locked; false with EWOULDBLOCK while another open holds it.
+bool try_lock(int descriptor) {
+    struct flock range = whole_file(descriptor);
+    if (TEMP_FAILURE_RETRY(fcntl(descriptor, F_OFD_SETLK, &range)) == 0) {
+        return true;
+    }
+    if (errno == EACCES) {
+        errno = EWOULDBLOCK;  // some file systems say so for a lock that is held
+    }
+    return false;
+}
+
+}  // namespace
+
+bool osi_lock_open_file_until(int descriptor, OSI_DEADLINE deadline) {
+    if (deadline == OSI_NO_DEADLINE) {
+        struct flock range = whole_file(descriptor);
+        return TEMP_FAILURE_RETRY(fcntl(descriptor, F_OFD_SETLKW, &range)) == 0;
+    }
+    int error = 0;
+    const bool done = osi_wait_until(deadline, [&] {
+        error = try_lock(descriptor) ? 0 : errno;
+        return error != EWOULDBLOCK;
+    });
+    errno = done ? error : EWOULDBLOCK;
+    return done && error == 0;
+}
+
+bool osi_lock_open_file(int descriptor, std::chrono::milliseconds limit) {
+    return osi_lock_open_file_until(descriptor, osi_deadline_after(limit));
+}
+
+bool osi_unlock_open_file(int descriptor) {
+    struct flock range = whole_file(descriptor, /*unlock=*/true);
+    return TEMP_FAILURE_RETRY(fcntl(descriptor, F_OFD_SETLK, &range)) == 0;
 }
 
 bool osi_sync(int descriptor) {

@@ -80,8 +80,10 @@ TEST_F(CfgStoreFaults, AWriteRemovesTheWorkFilesThatKilledWritersLeft) {
     write_file("outside", "precious");
     fs::create_symlink("../outside", "d/.brenvox.6F.tmp");
     ASSERT_EQ(chown("d/.brenvox.5E.tmp", 1000, 1000), 0);
-    const int held = open("d/.brenvox.3C.tmp", O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);  // as its live writer holds it
+    const int held = open("d/.brenvox.3C.tmp", O_RDWR | O_CLOEXEC);
+    struct flock whole_file {};
+    whole_file.l_type = F_WRLCK;
+    ASSERT_EQ(fcntl(held, F_OFD_SETLK, &whole_file), 0);  // as its live writer holds it
 
     ASSERT_TRUE(save(NEW));
     close(held);

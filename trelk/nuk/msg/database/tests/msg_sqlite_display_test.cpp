@@ -7,6 +7,8 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <sstream>
 #include <thread>
 
@@ -443,41 +445,80 @@ std::vector<std::string> diverted_files(const std::string& directory) {
     return files;
 }
 
-// Another program that runs on the same report must neither remove nor add to the file that this one writes: each
-// row is stored once, in one file or the other, and the second program says where its rows went.
-TEST(SqliteDisplay, TwoProgramsOnOneFileEachStoreTheirOwnRowsOnce) {
+// How a second program names the file that the first one writes, and where it writes a file of its own.
+struct SECOND_NAME {
+    const char* what;
+    std::function<std::string()> make;  // lays down the name, while the first program runs, and returns it
+    const char* directory;              // beside the name given
+};
+
+void PrintTo(const SECOND_NAME& name, std::ostream* out) {
+    *out << name.what;
+}
+
+class SqliteTwoPrograms : public testing::TestWithParam<SECOND_NAME> {};
+
+// Another program that runs on the same report must neither remove nor add to the file that this one writes, by
+// whichever name it reaches it: each row is stored once, in one file or the other, the second program says where its
+// rows went, and the names stay what they were.
+TEST_P(SqliteTwoPrograms, EachStoresItsOwnRowsOnce) {
     CHILD_PROCESS first = first_program();
     ASSERT_TRUE(first.wait_for_output("started"));
-    const CHILD_RESULT second = second_program(DATABASE, 1000, true);
+    ASSERT_EQ(chmod(DATABASE, 0600), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(DATABASE, &before), 0);
+    const std::string name = GetParam().make();
+    const CHILD_RESULT second = second_program(name.c_str(), 1000, true);
     expect_only_the_first_programs_trees(first);
 
-    const std::vector<std::string> own_files = diverted_files(".");
-    ASSERT_EQ(own_files.size(), 1);
-    EXPECT_EQ(output_of({"sqlite3", own_files.front(),
+    const std::string directory = GetParam().directory;
+    const std::vector<std::string> own_files = diverted_files(directory);
+    ASSERT_EQ(own_files.size(), 1) << second.out;
+    EXPECT_EQ(output_of({"sqlite3", directory + "/" + own_files.front(),
                          "SELECT count(*), count(DISTINCT text) FROM messages WHERE text <> 'below'"}),
               "1000|1000\n");
-    EXPECT_EQ(second.out,
-              "Warning: The message database test.zmsgdb is in use by another program; the messages of "
-              "this one go to " +
-                  own_files.front() + ".\n");
-    EXPECT_FALSE(file_exists(std::string(DATABASE) + ".mtx.flock"));
+    EXPECT_THAT(second.out, testing::HasSubstr("Warning: The message database " + name +
+                                               " is in use by another program; the messages of this one go to "));
+    EXPECT_THAT(second.out, testing::HasSubstr(own_files.front() + ".\n"));
+    struct stat after {};
+    ASSERT_EQ(stat(DATABASE, &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+    struct stat link {};
+    ASSERT_EQ(lstat(name.c_str(), &link), 0);
+    EXPECT_EQ(S_ISLNK(link.st_mode), std::string_view(GetParam().what) == "a symbolic link");
 }
 
-// A second name of the file in another directory leads to the same rows: the program that comes second through it
-// neither empties nor adds to the first one's database, and writes its own beside the name it was given.
-TEST(SqliteDisplay, TwoProgramsOnTwoHardLinksOfOneFileKeepApart) {
-    std::filesystem::create_directory("other");
-    CHILD_PROCESS first = first_program();
-    ASSERT_TRUE(first.wait_for_output("started"));
-    std::filesystem::create_hard_link(DATABASE, "other/test.zmsgdb");
-    const CHILD_RESULT second = second_program("other/test.zmsgdb", 500, false);
-    expect_only_the_first_programs_trees(first);
-    const std::vector<std::string> own_files = diverted_files("other");
-    ASSERT_EQ(own_files.size(), 1) << second.out;
-    EXPECT_EQ(
-        output_of({"sqlite3", "other/" + own_files.front(), "SELECT count(*), count(DISTINCT text) FROM messages"}),
-        "500|500\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Names, SqliteTwoPrograms,
+    testing::Values(SECOND_NAME{"the same name", [] { return std::string(DATABASE); }, "."},
+                    SECOND_NAME{"another spelling", [] { return std::filesystem::absolute(DATABASE).string(); }, "."},
+                    SECOND_NAME{"a symbolic link",
+                                [] {
+                                    std::filesystem::create_directory("link");
+                                    std::filesystem::create_symlink(std::string("../") + DATABASE,
+                                                                    std::string("link/") + DATABASE);
+                                    return std::string("link/") + DATABASE;
+                                },
+                                "link"},
+                    SECOND_NAME{"a hard link",
+                                [] {
+                                    std::filesystem::create_directory("other");
+                                    std::filesystem::create_hard_link(DATABASE, std::string("other/") + DATABASE);
+                                    return std::string("other/") + DATABASE;
+                                },
+                                "other"},
+                    SECOND_NAME{"a linked directory",
+                                [] {
+                                    std::filesystem::create_directory_symlink(".", "linked");
+                                    return std::string("linked/") + DATABASE;
+                                },
+                                "."}),
+    [](const testing::TestParamInfo<SECOND_NAME>& info) {
+        std::string name = info.param.what;
+        std::ranges::replace(name, ' ', '_');
+        return name;
+    });
 
 // Two spellings of one file are one file; the lock goes with the last display.
 TEST(SqliteDisplay, TwoDisplaysOfOneProcessOnTwoSpellingsOfOneFile) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/store_faults.h"
@@ -37,7 +41,15 @@ struct ONE_RUN : MSG_SQLITE_DISPLAY {
     int failures = 0;
 };
 
+// One save here is a whole run, which holds the database from its first write to its end. Two writers of runs back to
+// back are therefore two programs at once all along, and whether the second finds the first one's run still going,
+// and writes a file of its own, depends on how long each run takes: those two rows are left to the table of two
+// programs at once in msg_sqlite_display_test.cpp, which judges where every row went.
 TEST(SqliteStoreNames, TheDatabaseKeepsItsNamesAndOwners) {
+    std::vector<FILE_NAMING> namings;
+    std::ranges::copy_if(EVERY_FILE_NAMING, std::back_inserter(namings), [](FILE_NAMING naming) {
+        return naming != FILE_NAMING::TWO_SPELLINGS && naming != FILE_NAMING::TWO_NAMES;
+    });
     const STORE_FIGURES figures = try_names_and_owners({
         .file = "test.zmsgdb",
         .save = [](const std::string& name, const std::string& value) { return ONE_RUN(name).post_and_flush(value); },
@@ -49,6 +61,7 @@ TEST(SqliteStoreNames, TheDatabaseKeepsItsNamesAndOwners) {
                 const CHILD_RESULT result = run_child({"sqlite3", name, "SELECT text FROM messages"});
                 return result.exit_code == 0 ? result.out : "unreadable: " + result.err;
             },
+        .namings = namings,
     });
     std::printf("%s\n", figures.summary("message database names and owners").c_str());
     EXPECT_EQ(figures.survived, figures.cases);
