@@ -7,7 +7,8 @@ int main() {
     PDB_ARCHIVE archive("absent/top.");
     void* root = nullptr;
     try {
-        pdb_read_ptr(archive, "nets", ".odb", [](PDB_BASE_SEGMENT&, void*&) {}, root);
+        pdb_read_ptr(
+            archive, "nets", ".odb", [](PDB_BASE_SEGMENT&, void*&) {}, root);
     } catch (const BRENVOX_EXCEPTION& error) {
         std::printf("refused: %s\n", error.message().to_string().c_str());
         return 0;
