@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "testing/child_process.h"
 
@@ -19,7 +23,32 @@ using namespace brenvox_testing;
 
 const std::string PATH = std::string("d/") + ERR_SERVICE_REQUEST_FILE_NAME;
 
-TEST(ErrStoreFaults, AReportFileSurvivesAFaultAtEveryStep) {
+// Each case leaves the directory as it found it, its entries and the rights of it and its parent, so that the cases
+// also hold when they run one after the other in one process.
+class ErrStoreFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_entries = list_directory(".");
+        m_rights = {std::filesystem::status(".").permissions(), std::filesystem::status("..").permissions()};
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        for (const std::string& entry : list_directory(".")) {
+            if (std::find(m_entries.begin(), m_entries.end(), entry) == m_entries.end()) {
+                std::filesystem::remove_all(entry, ignored);
+            }
+        }
+        std::filesystem::permissions(".", m_rights[0], ignored);
+        std::filesystem::permissions("..", m_rights[1], ignored);
+    }
+
+private:
+    std::vector<std::string> m_entries;
+    std::array<std::filesystem::perms, 2> m_rights{};
+};
+
+TEST_F(ErrStoreFaults, AReportFileSurvivesAFaultAtEveryStep) {
     const std::string text = random_bytes(50000, 3);
     for_both_kinds_of_work_file([&](const std::string& kind) {
         const STORE_FIGURES figures = walk_faults({
@@ -34,7 +63,7 @@ TEST(ErrStoreFaults, AReportFileSurvivesAFaultAtEveryStep) {
 }
 
 // A report that its user may not write stays, as an open for writing would have refused it, whatever the directory.
-TEST(ErrStoreFaults, AReportThatMayNotBeWrittenStays) {
+TEST_F(ErrStoreFaults, AReportThatMayNotBeWrittenStays) {
     constexpr uid_t NOBODY = 65534;
     const std::string earlier = "<internal_error>earlier</internal_error>\n";
     write_file(PATH, earlier);
@@ -58,7 +87,7 @@ TEST(ErrStoreFaults, AReportThatMayNotBeWrittenStays) {
     EXPECT_EQ(list_directory("d"), (std::vector<std::string>{"beside.txt", ERR_SERVICE_REQUEST_FILE_NAME}));
 }
 
-TEST(ErrStoreFaults, AKilledWriterLeavesTheOldOrTheNewReport) {
+TEST_F(ErrStoreFaults, AKilledWriterLeavesTheOldOrTheNewReport) {
     const std::string texts[] = {random_bytes(4 << 20, 1), random_bytes(4 << 20, 2)};
     for_both_kinds_of_work_file([&](const std::string& kind) {
         const STORE_FIGURES figures = kill_saves({
@@ -73,7 +102,7 @@ TEST(ErrStoreFaults, AKilledWriterLeavesTheOldOrTheNewReport) {
 }
 
 // A link may lead to where no report is yet, such as into a shared folder of reports: the report goes there.
-TEST(ErrStoreFaults, ALinkToAReportNotWrittenYetStaysALink) {
+TEST_F(ErrStoreFaults, ALinkToAReportNotWrittenYetStaysALink) {
     std::filesystem::create_directories("d");
     std::filesystem::create_directories("reports/chain");
     std::filesystem::create_symlink(std::string("../reports/step"), PATH);
@@ -89,7 +118,7 @@ TEST(ErrStoreFaults, ALinkToAReportNotWrittenYetStaysALink) {
 
 // A report that another user left keeps its rights and its owner, so that the next process of that user can still
 // replace it; a link to it stays a link; where it cannot be written the writer says so.
-TEST(ErrStoreFaults, AReportFileKeepsItsNamesAndOwners) {
+TEST_F(ErrStoreFaults, AReportFileKeepsItsNamesAndOwners) {
     const STORE_FIGURES figures = try_names_and_owners({
         .file = ERR_SERVICE_REQUEST_FILE_NAME,
         .save =
