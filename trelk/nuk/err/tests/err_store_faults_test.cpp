@@ -3,17 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <filesystem>
-#include <string>
-#include <vector>
 
 #include "testing/child_process.h"
 
 #include "testing/files.h"
 #include "testing/random_bytes.h"
 #include "testing/store_faults.h"
+#include "testing/tidy_directory.h"
 #include "trelk/nuk/err/err_report_file.h"
 #include "trelk/nuk/err/err_service_request.h"
 
@@ -23,30 +20,7 @@ using namespace brenvox_testing;
 
 const std::string PATH = std::string("d/") + ERR_SERVICE_REQUEST_FILE_NAME;
 
-// Each case leaves the directory as it found it, its entries and the rights of it and its parent, so that the cases
-// also hold when they run one after the other in one process.
-class ErrStoreFaults : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_entries = list_directory(".");
-        m_rights = {std::filesystem::status(".").permissions(), std::filesystem::status("..").permissions()};
-    }
-
-    void TearDown() override {
-        std::error_code ignored;
-        for (const std::string& entry : list_directory(".")) {
-            if (std::find(m_entries.begin(), m_entries.end(), entry) == m_entries.end()) {
-                std::filesystem::remove_all(entry, ignored);
-            }
-        }
-        std::filesystem::permissions(".", m_rights[0], ignored);
-        std::filesystem::permissions("..", m_rights[1], ignored);
-    }
-
-private:
-    std::vector<std::string> m_entries;
-    std::array<std::filesystem::perms, 2> m_rights{};
-};
+using ErrStoreFaults = TIDY_DIRECTORY_TEST;
 
 TEST_F(ErrStoreFaults, AReportFileSurvivesAFaultAtEveryStep) {
     const std::string text = random_bytes(50000, 3);
