@@ -116,12 +116,14 @@ TEST(IpcCommand, LeaksNoDescriptor) {
 }
 
 TEST(IpcCommand, TheSystemSwitchRunsAShellAndReadsNothing) {
+    const std::string before = cfg_get_value("ipc_use_system");
     cfg_set_on("ipc_use_system");
     RECORDER runner;
     THR_PROCESS_EXIT_CODE exit;
     EXPECT_TRUE(runner.run("echo; code=4; exit $code", "", true, &exit));
     EXPECT_EQ(exit.exit_code, 4);
     EXPECT_THAT(runner.lines, ElementsAre());
+    cfg_set_value("ipc_use_system", before);  // the runners of the tests that follow read their children again
 }
 
 TEST(IpcCommand, AStopRequestEndsTheChildAndSucceeds) {
