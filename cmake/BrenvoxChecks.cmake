@@ -48,8 +48,9 @@ if(BRENVOX_BUILD_TESTS)
 endif()
 
 # docs_snippets: every C++ block of the README and of docs/ compiles against the headers that its page names
-# (cmake/docs_snippets.py says how a block becomes a translation unit). It is built with the tests, and only built.
-if(BRENVOX_BUILD_TESTS)
+# (cmake/docs_snippets.py says how a block becomes a translation unit). It is built with the tests, and only built;
+# the sanitizers would find nothing more in code that never runs.
+if(BRENVOX_BUILD_TESTS AND NOT BRENVOX_SANITIZER)
     file(GLOB pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
     list(APPEND pages ${PROJECT_SOURCE_DIR}/README.md)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${pages} ${PROJECT_SOURCE_DIR}/cmake/docs_snippets.py)

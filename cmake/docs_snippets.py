@@ -3,8 +3,8 @@
 Usage: docs_snippets.py <repository> <output folder>
 
 A block that defines main() is a program and is compiled as it stands. Any other block is taken the way a reader takes
-it: its #include lines, then its declarations at file scope (types, functions, messages, registrations), and its
-statements as the body of a function. A block without #include lines may use every header of the library that its
+it: its #include lines, then its declarations at file scope (types, functions, messages, registrations) in a namespace
+of the block's own, and its statements as the body of a function there. A block without #include lines may use every header of the library that its
 page describes; a block with them gets those alone. What a block takes as given (the window, the design being loaded)
 is declared in an HTML comment just before it, which a rendered page does not show, after the block's headers:
 
@@ -104,24 +104,30 @@ def at_file_scope(piece: str) -> bool:
         code.rstrip().endswith("}") or match.group(2).strip() == "" or " " in match.group(2))
 
 
-def translation_unit(block: str, given: str, headers: list[str], name: str) -> str:
-    lines = block.splitlines()
-    includes = [line for line in lines if line.startswith("#include")]
+def block_parts(block: str, given: str, name: str) -> tuple[list[str], list[str]]:
+    """The block's includes (its own and its given's), and the rest: its code at file scope, in a namespace of its own,
+    or as a program."""
+    lines = block.splitlines() + [""]
+    given_lines = given.splitlines()
+    includes = [line for line in given_lines + lines if line.startswith("#include")]
+    given = "\n".join(line for line in given_lines if not line.startswith("#include"))
     code = "\n".join(line for line in lines if not line.startswith("#include"))
-    if not includes:
-        includes = [f'#include "{header}"' for header in headers]
-    out = ["// Generated from the documentation; a failure here is a page that no longer matches its headers."]
-    out += includes
-    out += ["", given, ""] if given else [""]
     if re.search(r"\bint main\(", code):
-        out.append(code)
-    else:
-        body = []
-        for piece in chunks(code):
-            (out if at_file_scope(piece) else body).append(piece)
-        out += ["", f"[[maybe_unused]] static bool {name}() {{"] + ["    " + line for line in "\n".join(body).splitlines()]
-        out += ["    return true;", "}"]
-    return "\n".join(out) + "\n"
+        return includes, [given, code]
+    out, body = [f"namespace {name} {{", given], []
+    for piece in chunks(code):
+        (out if at_file_scope(piece) else body).append(piece)
+    out += [f"[[maybe_unused]] static bool run() {{"] + ["    " + line for line in "\n".join(body).splitlines()]
+    out += ["    return true;", "}", f"}}  // namespace {name}"]
+    return includes, out
+
+
+def write(unit: pathlib.Path, includes: list[str], parts: list[str], written: set) -> None:
+    header = "// Generated from the documentation; a failure here is a page that no longer matches its headers."
+    content = "\n".join([header] + list(dict.fromkeys(includes)) + [""] + parts) + "\n"
+    if not unit.exists() or unit.read_text() != content:
+        unit.write_text(content)
+    written.add(unit.name)
 
 
 def main() -> int:
@@ -133,14 +139,20 @@ def main() -> int:
         text = page.read_text()
         library = page_library(page, layers)
         headers = library_headers(repository, library, layers[library]) if library else []
+        # The blocks that name no header share one unit with the page's headers, which are the costly part; each
+        # block that names its headers is a unit of its own, so that no other block's headers help it.
+        shared_includes, shared_parts = [f'#include "{header}"' for header in headers], []
         for number, match in enumerate(re.finditer(r"(?:<!-- given:(.*?)-->\n)?```cpp\n(.*?)```", text, re.S), 1):
-            stem = f"{page.stem}_{number}"
-            name = re.sub(r"\W", "_", stem)
-            unit = output / f"{name}.cpp"
-            content = translation_unit(match.group(2), (match.group(1) or "").strip(), headers, name)
-            if not unit.exists() or unit.read_text() != content:
-                unit.write_text(content)
-            written.add(unit.name)
+            name = re.sub(r"\W", "_", f"{page.stem}_{number}")
+            block, given = match.group(2), (match.group(1) or "").strip()
+            includes, parts = block_parts(block, given, name)
+            if any(line.startswith("#include") for line in block.splitlines()):
+                write(output / f"{name}.cpp", includes, parts, written)
+            else:
+                shared_includes += includes
+                shared_parts += parts
+        if shared_parts:
+            write(output / (re.sub(r"\W", "_", page.stem) + ".cpp"), shared_includes, shared_parts, written)
     for stale in output.glob("*.cpp"):
         if stale.name not in written:
             stale.unlink()
