@@ -2,6 +2,7 @@
 
 #include <tcl.h>
 
+#include <climits>
 #include <utility>
 
 #include "trelk/nuk/ipc/internal/ipc_check.h"
@@ -14,7 +15,9 @@
 namespace {
 
 constexpr size_t MAX_COMMAND_SIZE = 1'000'000;
-constexpr size_t CHEAP_TO_RESCAN = 1024;
+// A line goes on in pieces, and all of it may belong to a command that its end completes; a command is kept up to
+// the longest script that Tcl can take.
+constexpr size_t MAX_LINE_COMMAND_SIZE = INT_MAX;
 constexpr const char* PROMPT = "tcl> ";
 constexpr std::string_view DEBUG_WORD = "Debug:";
 constexpr size_t NOWHERE = std::string::npos;
@@ -83,7 +86,7 @@ void IPC_TCL_READER::take_line(const std::string& line, bool ends_line) {
     if (ends_line && is_complete()) {
         post_command();
         reset();
-    } else if (m_command.size() > MAX_COMMAND_SIZE) {
+    } else if (m_command.size() > (ends_line ? MAX_COMMAND_SIZE : MAX_LINE_COMMAND_SIZE)) {
         ipc_debug("Warning: IPC_COMMAND line buffer exceeded 1MB and will now reset");
         m_dropped_size = m_command.size();
         std::string().swap(m_command);
@@ -95,7 +98,7 @@ void IPC_TCL_READER::skip_line(const std::string& line, std::string_view separat
     m_nesting.feed(separator);
     m_nesting.feed(line);
     m_dropped_size += separator.size() + line.size();
-    if (ends_line && m_nesting.is_closed()) {
+    if (ends_line && !m_nesting.is_open()) {
         ipc_debug(
             "Warning: IPC_COMMAND discarded a command of %zu bytes, more than it keeps; its child's output goes on",
             m_dropped_size);
@@ -118,9 +121,9 @@ void IPC_TCL_READER::begin_command(const std::string& line) {
 }
 
 bool IPC_TCL_READER::is_complete() const {
-    // Tcl scans from the start each time, which would be quadratic over the lines of a long message.
-    const bool may_be = m_nesting.is_closed() || m_command.size() < CHEAP_TO_RESCAN;
-    return may_be && Tcl_CommandComplete(m_command.c_str()) == 1;
+    // Tcl scans from the start each time, which would be quadratic over the lines of a long message; it is asked
+    // only where the script may have ended.
+    return m_nesting.may_be_complete() && Tcl_CommandComplete(m_command.c_str()) == 1;
 }
 
 void IPC_TCL_READER::post_command() {

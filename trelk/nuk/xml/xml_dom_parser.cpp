@@ -113,7 +113,7 @@ xercesc::DOMDocument* XML_DOM_PARSER::xml_parse_dom(const char* path, bool encry
     parser.setErrorHandler(&errors);
 
     const XML_INPUT_SOURCE source(path, encrypted);
-    const XML_COUNTED_SOURCE counted(source);
+    const XML_COUNTED_SOURCE counted(source, xml_file_size(path));
     XML_BOUNDS bounds(counted, validate, true);
     parser.set_bounds(&bounds);
     m_state->memory.set_bounds(&bounds);

@@ -82,7 +82,7 @@ const char* plural(int count) {
 }
 
 template <typename SOURCE>
-int parse(XML_CONTENT_HANDLER& handler, const SOURCE& source, const char* schema_name) {
+int parse(XML_CONTENT_HANDLER& handler, const SOURCE& source, uint64_t size, const char* schema_name) {
     FIO_PATH schema;
     if (schema_name != nullptr) {
         schema = xml_schema_path(schema_name);
@@ -91,7 +91,7 @@ int parse(XML_CONTENT_HANDLER& handler, const SOURCE& source, const char* schema
     xml_debug(XML_LEVEL_DETAIL, "Schema file: %s", schema.fullpath().c_str());
 
     XML_ERROR_HANDLER errors;
-    const XML_COUNTED_SOURCE counted(source);
+    const XML_COUNTED_SOURCE counted(source, size);
     XML_BOUNDS bounds(counted, true, false);
     // Whatever the parser throws ends the parse here; what the caller's handler throws of its own passes.
     try {
@@ -120,10 +120,10 @@ int parse(XML_CONTENT_HANDLER& handler, const SOURCE& source, const char* schema
 int xml_parse(XML_CONTENT_HANDLER* handler, const char* path, const char* schema_name, bool encrypted) {
     xml_debug(XML_LEVEL_PROGRESS, "Processing file: %s", path);
     xml_platform_initialize();
-    return parse(*handler, XML_INPUT_SOURCE(path, encrypted), schema_name);
+    return parse(*handler, XML_INPUT_SOURCE(path, encrypted), xml_file_size(path), schema_name);
 }
 
 int xml_parse(XML_CONTENT_HANDLER* handler, gsl::span<const char> document, const char* schema_name) {
     xml_platform_initialize();
-    return parse(*handler, XML_MEMORY_INPUT_SOURCE(document), schema_name);
+    return parse(*handler, XML_MEMORY_INPUT_SOURCE(document), document.size(), schema_name);
 }

@@ -4,10 +4,10 @@
 // from the directory of the running module. That schema is the only other file a parse reads: a reference to an
 // external entity or DTD is an error, and so are more than 50000 entity expansions.
 //
-// A document may not ask more of a parse than sound documents do: text (attribute values included) at most 16 times
-// as long as its bytes, or 16 Mi characters; elements nested at most 10,000 levels deep, and no more look-ups of name
-// spaces than 32 for each byte (or 128 Mi, for documents of leaves below chains of thousands of elements). A DOM parse
-// takes at most 20,000 different names. Each of these ends the parse as an exception would.
+// A document may not ask more time or memory of a parse than a sound one of its size does (docs/nuk_xml.md has the
+// figures): text from entity references and attribute defaults, name-space look-ups and, in a DOM, name look-ups
+// are bounded by the size of the document, far above what sound documents need; elements nest at most 10,000 levels
+// deep. Each of these ends the parse as an exception would.
 //
 // The result is the number of errors, the handler's own included, or -1 when the parser gave up with an exception. A
 // missing or damaged file counts as an error. xml_debug.h leads to the reasons. Threads may parse at the same time.

@@ -10,7 +10,9 @@
 class MSG_REPORT;
 
 // Gathers a child's lines into Tcl commands and queues those that this process knows for the main thread. A command
-// that passes a million bytes while still incomplete is followed to its end without being kept, and then dropped.
+// is complete where Tcl says so at the end of a line. One that passes a million bytes while still incomplete at a line
+// end is followed to its end without being kept, and then dropped; the pieces of one long line are kept, up to the
+// longest script that Tcl can take, since the line's end may complete the command.
 class IPC_TCL_READER {
 public:
     // Messages and internal errors for the child's default report go to this one; null undoes it.

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "testing/files.h"
@@ -151,6 +152,36 @@ TEST_P(IpcProtocol, APieceOfALongLineEndsNoCommand) {
     EXPECT_EQ(notes_after("Debug: " + std::string(PIECE - 7, 'x') + rest + "\nnote after\n"),
               std::string(PIECE - 7, 'x') + '|' + rest + "|after");
     EXPECT_FALSE(file_exists("x"));
+}
+
+// Commands with trailing comments that hold what opens a word elsewhere, short and long, one after the other in one
+// output: each is complete where Tcl says so, and the output runs as Tcl runs the same text.
+TEST_P(IpcProtocol, ACommandEndsWhereTclSaysSo) {
+    std::string output;
+    int number = 0;
+    for (const size_t size : {10, 1'100, 5'000}) {
+        for (const char* comment : {"{", "\"hi", "[doc", "}", "]", "{ \\\\", "} {"}) {
+            output +=
+                "note " + std::to_string(++number) + std::string(size, 'v') + " ;# a comment with " + comment + '\n';
+        }
+    }
+    // Tcl stops a script at its first error, the runner each command; so the error comes last.
+    output += "note [# a comment inside brackets ]\n]\nnote after\nnote \"a\"b {\n";
+    write_file("script.tcl", output);
+    eval("set notes {}; proc note args {lappend ::notes {*}$args}");
+    const std::string expected = eval("catch {source script.tcl}; join $notes |");
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '|'), 3 * 7 + 1);
+    const std::string notes = notes_after(output);
+    EXPECT_TRUE(notes == expected) << notes.substr(0, 200);
+}
+
+// The runner hands a line on in pieces of 16 MiB; a command that the line's end completes runs whole.
+TEST_P(IpcProtocol, ACompleteCommandOfMoreThanAPieceRuns) {
+    for (const size_t size : {16'700'000, 16'800'000, 40'000'000}) {
+        const std::string notes = notes_after("note {" + std::string(size, 'x') + "}\nnote after\n");
+        EXPECT_EQ(notes.size(), size + std::string("|after").size());
+        EXPECT_TRUE(notes.ends_with("x|after")) << size;
+    }
 }
 
 TEST(IpcPlainMode, EachLineBecomesAnInformationMessage) {

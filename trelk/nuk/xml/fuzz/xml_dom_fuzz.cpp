@@ -1,5 +1,6 @@
-// XML documents through the DOM parser, with the caller's error handler and without one. Where plain Xerces-C reads
-// the document within our bounds, our tree and our verdict must be its own; without a handler a refusal gives no tree.
+// XML documents through the DOM parser, with the caller's error handler and without one. Our tree and our verdict must
+// be plain Xerces-C's; without a handler a refusal gives no tree. Where ours met a bound, plain Xerces-C reads the
+// document in a child with a budget of time and memory: what it reads within that, ours must read too.
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string decoded = decoded_file(path, damaged);
     if (damaged || tells_of_a_bound(recorded_messages())) {
         fuzz_require(ours.refused, "a damaged file or a bound that was met refuses the document", recorded_messages());
+        if (!damaged) {
+            const std::string wrong = refusal_by_a_bound_is_wrong(decoded, true, recorded_messages());
+            fuzz_require(wrong.empty(), wrong.c_str(), recorded_messages());
+        }
         return 0;
     }
     const OUTCOME plain = plain_dom(decoded);

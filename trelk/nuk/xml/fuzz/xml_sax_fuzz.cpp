@@ -1,5 +1,6 @@
-// XML documents through the SAX parser, from memory and from a file, which may also be compressed. Where plain Xerces-C
-// reads the document within our bounds, our events and our verdict must be its own.
+// XML documents through the SAX parser, from memory and from a file, which may also be compressed. Our events and our
+// verdict must be plain Xerces-C's. Where ours met a bound, plain Xerces-C reads the document in a child with a budget
+// of time and memory: what it reads within that, ours must read too.
 #include <cstdint>
 #include <string>
 
@@ -21,10 +22,11 @@ public:
     }
 };
 
-// Ours against plain Xerces-C, unless ours met a bound, where plain Xerces-C might go on without end.
 void compare(const OUTCOME& ours, std::string_view document) {
     if (tells_of_a_bound(recorded_messages())) {
         fuzz_require(ours.refused, "a bound that was met refuses the document", recorded_messages());
+        const std::string wrong = refusal_by_a_bound_is_wrong(document, false, recorded_messages());
+        fuzz_require(wrong.empty(), wrong.c_str(), recorded_messages());
         return;
     }
     const OUTCOME plain = plain_sax(document);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <xercesc/sax2/DeclHandler.hpp>
 #include <xercesc/util/BinInputStream.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
@@ -80,7 +81,7 @@ void XML_PREFIX_WATCH::bytes(const unsigned char* data, size_t count) {
     }
     if (m_width == 1) {
         for (size_t index = 0; index < count; ++index) {
-            unit(m_document, data[index], false);
+            unit(data[index]);
         }
         return;
     }
@@ -98,88 +99,208 @@ void XML_PREFIX_WATCH::bytes(const unsigned char* data, size_t count) {
         for (size_t byte = 0; byte < width; ++byte) {
             character |= uint32_t{m_partial[m_big_endian ? width - 1 - byte : byte]} << (8 * byte);
         }
-        unit(m_document, character, false);
+        unit(character);
     }
 }
 
-void XML_PREFIX_WATCH::entity(const XMLCh* text) {
-    LEXER lexer;
+void XML_PREFIX_WATCH::text(const XMLCh* text) {
     for (; *text != 0; ++text) {
-        unit(lexer, *text, true);
+        unit(*text);
     }
 }
 
-uint64_t XML_PREFIX_WATCH::cost() const {
-    return std::max(m_tag_cost, m_entity_prefixed * (m_mappings + m_depth + 1));
-}
-
-void XML_PREFIX_WATCH::unit(LEXER& lexer, uint32_t character, bool entity) {
-    if (character == '<') {
-        lexer = LEXER{};
-        lexer.after_less = true;
-        lexer.last = character;
-        return;
-    }
-    if (!entity) {
-        if (lexer.after_less && character == '/') {
-            m_depth -= m_depth > 0 ? 1 : 0;
-        } else if (lexer.after_less && character != '!' && character != '?') {
-            ++m_depth;
-        } else if (character == '>' && lexer.last == '/') {
-            m_depth -= m_depth > 0 ? 1 : 0;
-        }
-    }
-    lexer.after_less = false;
-    lexer.last = character;
-    const auto kind = [&]() -> uint8_t {
-        if (lexer.name >= 5 && lexer.mapping) {
-            return 1;
-        }
-        return lexer.colon ? 2 : 3;
-    };
-    if (character == '=') {
-        const uint8_t named = lexer.name > 0 ? kind() : lexer.pending;
-        lexer.name = 0;
-        lexer.pending = 0;
-        if (named == 1) {
-            ++m_mappings;
-        } else if (named == 2) {
-            ++lexer.prefixed;
+void XML_PREFIX_WATCH::unit(uint32_t character) {
+    const uint32_t before = m_last[0];
+    const uint32_t last = m_last[1];
+    m_last[0] = last;
+    m_last[1] = character;
+    const auto count_xmlns = [&] {
+        if (character == static_cast<unsigned char>("xmlns"[m_xmlns_match])) {
+            if (++m_xmlns_match == 5) {
+                ++m_default_mappings;
+                m_xmlns_match = 0;
+            }
         } else {
+            m_xmlns_match = character == 'x' ? 1 : 0;
+        }
+    };
+    switch (m_state) {
+        case STATE::TEXT:
+            if (character == '<') {
+                m_state = STATE::LESS;
+            }
+            return;
+        case STATE::LESS:
+            if (character == '/') {
+                m_state = STATE::END_TAG;
+            } else if (character == '!') {
+                m_state = STATE::BANG;
+            } else if (character == '?') {
+                m_state = STATE::PI;
+                m_last[1] = 0;
+            } else {
+                m_state = STATE::TAG;
+                m_tag_mappings = 0;
+                m_tag_prefixed = 0;
+                m_name = 0;
+                m_named = 0;
+                m_in_element_name = true;
+                m_closing_slash = false;
+                tag_unit(character);
+            }
+            return;
+        case STATE::BANG:
+            m_state = character == '-' ? STATE::BANG_DASH : character == '[' ? STATE::CDATA : STATE::DOCTYPE;
+            m_doctype_depth = 0;
+            m_last[1] = 0;
+            return;
+        case STATE::BANG_DASH:
+            m_state = character == '-' ? STATE::COMMENT : STATE::DOCTYPE;
+            m_last[1] = 0;
+            return;
+        case STATE::COMMENT:
+        case STATE::DOCTYPE_COMMENT:
+        case STATE::CDATA:
+        case STATE::PI:
+        case STATE::DOCTYPE_PI: {
+            // "-->", "]]>" and "?>" end them, and the document type goes on after its own.
+            const bool instruction = m_state == STATE::PI || m_state == STATE::DOCTYPE_PI;
+            const uint32_t closing = m_state == STATE::CDATA ? ']' : '-';
+            if (character == '>' && (instruction ? last == '?' : before == closing && last == closing)) {
+                const bool in_doctype = m_state == STATE::DOCTYPE_COMMENT || m_state == STATE::DOCTYPE_PI;
+                m_state = in_doctype ? STATE::DOCTYPE : STATE::TEXT;
+            }
             return;
         }
-        if (entity) {
-            m_entity_prefixed = std::max(m_entity_prefixed, lexer.prefixed);
-        } else {
-            m_tag_cost = std::max(m_tag_cost, lexer.prefixed * (m_mappings + m_depth + 1));
-        }
-        return;
+        case STATE::DOCTYPE:
+            count_xmlns();
+            if (character == '"' || character == '\'') {
+                m_quote = character;
+                m_state = STATE::DOCTYPE_QUOTE;
+            } else if (character == '[') {
+                ++m_doctype_depth;
+            } else if (character == ']') {
+                m_doctype_depth -= m_doctype_depth > 0 ? 1 : 0;
+            } else if (character == '<' && m_doctype_depth > 0) {
+                m_state = STATE::DOCTYPE_LESS;
+            } else if (character == '>' && m_doctype_depth == 0) {
+                m_state = STATE::TEXT;
+            }
+            return;
+        case STATE::DOCTYPE_QUOTE:
+            count_xmlns();
+            if (character == m_quote) {
+                m_state = STATE::DOCTYPE;
+            }
+            return;
+        case STATE::DOCTYPE_LESS:
+        case STATE::DOCTYPE_BANG:
+        case STATE::DOCTYPE_BANG_DASH:
+            // "<!--" begins a comment and "<?" an instruction; a declaration is read as the document type.
+            if (m_state == STATE::DOCTYPE_LESS && character == '?') {
+                m_state = STATE::DOCTYPE_PI;
+                m_last[1] = 0;
+            } else if (m_state == STATE::DOCTYPE_LESS && character == '!') {
+                m_state = STATE::DOCTYPE_BANG;
+            } else if (m_state == STATE::DOCTYPE_BANG && character == '-') {
+                m_state = STATE::DOCTYPE_BANG_DASH;
+            } else if (m_state == STATE::DOCTYPE_BANG_DASH && character == '-') {
+                m_state = STATE::DOCTYPE_COMMENT;
+                m_last[1] = 0;
+            } else {
+                m_state = STATE::DOCTYPE;
+                m_last[1] = last;
+                unit(character);
+            }
+            return;
+        case STATE::END_TAG:
+            if (character == '>') {
+                m_state = STATE::TEXT;
+                if (!m_open.empty()) {
+                    m_open_mappings -= m_open.back();
+                    m_open.pop_back();
+                }
+            }
+            return;
+        case STATE::TAG:
+            tag_unit(character);
+            return;
+        case STATE::VALUE:
+            if (character == m_quote) {
+                m_state = STATE::TAG;
+            }
+            return;
     }
-    if (is_space(character)) {
-        if (lexer.name > 0) {
-            lexer.pending = kind();
-            lexer.name = 0;
-        }
-        return;
-    }
-    if (character == '>' || character == '"' || character == '\'' || character == '/') {
-        lexer.name = 0;
-        lexer.pending = 0;
-        return;
-    }
-    if (lexer.name == 0) {
-        lexer.pending = 0;
-        lexer.mapping = true;
-        lexer.colon = false;
-    }
-    if (lexer.name < 5) {
-        lexer.mapping = lexer.mapping && character == static_cast<unsigned char>("xmlns"[lexer.name]);
-    }
-    lexer.colon = lexer.colon || character == ':' || character == '&';
-    lexer.name += lexer.name < UINT32_MAX ? 1 : 0;
 }
 
-XML_COUNTED_SOURCE::XML_COUNTED_SOURCE(const xercesc::InputSource& source) : m_source(source) {
+void XML_PREFIX_WATCH::tag_unit(uint32_t character) {
+    if (is_space(character) || character == '/' || character == '>') {
+        end_of_name();
+        if (character == '>') {
+            m_state = STATE::TEXT;
+            if (!m_closing_slash) {  // else an empty element, which ends here
+                m_open.push_back(m_tag_mappings);
+                m_open_mappings += m_tag_mappings;
+            }
+        }
+        m_closing_slash = character == '/';
+        return;
+    }
+    m_closing_slash = false;
+    if (character == '=') {
+        end_of_name();
+        attribute_named();
+        return;
+    }
+    if (character == '"' || character == '\'') {
+        m_quote = character;
+        m_state = STATE::VALUE;
+        return;
+    }
+    if (m_name == 0) {
+        m_mapping_name = true;
+        m_colon = false;
+        m_named = 0;
+    }
+    if (m_name < 5) {
+        m_mapping_name = m_mapping_name && character == static_cast<unsigned char>("xmlns"[m_name]);
+    } else if (m_name == 5) {
+        m_mapping_name = m_mapping_name && character == ':';
+    }
+    m_colon = m_colon || character == ':';
+    m_name += m_name < UINT32_MAX ? 1 : 0;
+}
+
+void XML_PREFIX_WATCH::end_of_name() {
+    if (m_name == 0) {
+        return;
+    }
+    if (m_in_element_name) {
+        m_in_element_name = false;
+        m_named = 0;
+    } else {
+        m_named = m_mapping_name && m_name >= 5 ? 1 : m_colon ? 2 : 3;
+    }
+    m_name = 0;
+}
+
+void XML_PREFIX_WATCH::attribute_named() {
+    const uint8_t named = std::exchange(m_named, 0);
+    if (named == 1) {
+        ++m_tag_mappings;
+    } else if (named == 2) {
+        ++m_tag_prefixed;
+    } else {
+        return;
+    }
+    // Xerces-C maps all prefixes of a tag before it resolves any of its attributes.
+    m_most_prefixed = std::max(m_most_prefixed, m_tag_prefixed);
+    const uint64_t levels = m_open.size() + m_open_mappings + m_tag_mappings + m_default_mappings + 1;
+    m_tag_cost = std::max(m_tag_cost, m_tag_prefixed * levels);
+}
+
+XML_COUNTED_SOURCE::XML_COUNTED_SOURCE(const xercesc::InputSource& source, uint64_t size)
+    : m_source(source), m_size(size) {
     setEncoding(source.getEncoding());
     setPublicId(source.getPublicId());
     setSystemId(source.getSystemId());
@@ -195,7 +316,7 @@ xercesc::BinInputStream* XML_COUNTED_SOURCE::makeStream() const {
 }
 
 void XML_COUNTED_SOURCE::check_prefixes() const {
-    if (m_prefixes != nullptr && m_prefixes->cost() > XML_LOOK_UPS_PER_BYTE * std::max(m_bytes, XML_LOOK_UP_FLOOR)) {
+    if (m_prefixes != nullptr && m_prefixes->cost() > XML_LOOK_UPS_PER_BYTE * std::max(bytes(), XML_LOOK_UP_FLOOR)) {
         throw XML_REFUSED("Name-space look-ups are too many for the size of the document");
     }
 }
@@ -205,6 +326,7 @@ void XML_BOUNDS::start_element(const XMLCh* name, const xercesc::RefVectorOf<xer
     uint32_t mappings = 0;
     uint64_t prefixed = 0;
     uint64_t units = 0;
+    uint64_t default_units = 0;
     for (XMLSize_t index = 0; index < count; ++index) {
         const xercesc::XMLAttr& attribute = *attributes.elementAt(index);
         const std::u16string_view qualified = attribute.getQName();
@@ -213,7 +335,7 @@ void XML_BOUNDS::start_element(const XMLCh* name, const xercesc::RefVectorOf<xer
         } else if (qualified.find(u':') != std::u16string_view::npos) {
             ++prefixed;
         }
-        units += std::char_traits<char16_t>::length(attribute.getValue());
+        (attribute.getSpecified() ? units : default_units) += std::char_traits<char16_t>::length(attribute.getValue());
     }
     if (m_level_mappings.size() >= XML_MAX_NESTING) {
         throw XML_REFUSED("Elements are nested too deeply");
@@ -222,17 +344,25 @@ void XML_BOUNDS::start_element(const XMLCh* name, const xercesc::RefVectorOf<xer
     m_mappings += mappings;
     if (m_resolves_name_spaces) {
         m_look_ups += (m_level_mappings.size() + m_mappings) * (1 + prefixed);
-        if (m_look_ups > XML_LOOK_UPS_PER_BYTE * std::max(m_source.bytes(), XML_LOOK_UP_FLOOR)) {
-            throw XML_REFUSED("Name-space look-ups are too many for the size of the document");
-        }
+        check_look_ups(m_look_ups);
     }
     text(units);
+    m_default_units += default_units;
+    if (m_default_units > text_bound()) {
+        throw XML_REFUSED("Attribute values that the document type defaults are too long for the size of the document");
+    }
     if (m_builds_tree) {
         refuse_repeated(name, attributes, count);
         this->name(name);
         for (XMLSize_t index = 0; index < count; ++index) {
             this->name(attributes.elementAt(index)->getQName());
         }
+    }
+}
+
+void XML_BOUNDS::check_look_ups(uint64_t look_ups) const {
+    if (look_ups > XML_LOOK_UPS_PER_BYTE * std::max(m_source.bytes(), XML_LOOK_UP_FLOOR)) {
+        throw XML_REFUSED("Name-space look-ups are too many for the size of the document");
     }
 }
 
@@ -280,21 +410,41 @@ void XML_BOUNDS::text(uint64_t units) {
     }
 }
 
+// A name's look-up walks its list down to it, and a new name's to the list's end.
 void XML_BOUNDS::name(const XMLCh* name) {
-    if (!m_builds_tree || m_names.contains(std::u16string_view(name))) {
+    if (!m_builds_tree) {
         return;
     }
-    if (m_names.size() >= XML_MAX_NAMES) {
-        throw XML_REFUSED("The document has too many different names");
+    auto found = m_names.find(std::u16string_view(name));
+    if (found == m_names.end()) {
+        found = m_names.emplace(name, m_names.size()).first;
     }
-    m_names.emplace(name);
+    m_name_steps += 1 + found->second / XML_DOM_NAME_LISTS;
+    if (m_name_steps > XML_NAME_STEPS_PER_BYTE * std::max(m_source.bytes(), XML_NAME_STEP_FLOOR)) {
+        throw XML_REFUSED("The document's names take too long to look up for its size");
+    }
 }
 
-void XML_BOUNDS::entity(const XMLCh* replacement) {
-    if (XML_PREFIX_WATCH* const prefixes = m_source.prefixes(); prefixes != nullptr && replacement != nullptr) {
-        prefixes->entity(replacement);
-        m_source.check_prefixes();
+void XML_BOUNDS::entity(const XMLCh* name, const XMLCh* replacement) {
+    if (!m_resolves_name_spaces || name == nullptr || replacement == nullptr) {
+        return;
     }
+    XML_PREFIX_WATCH tags;
+    tags.text(replacement);
+    if (tags.most_prefixed() != 0) {
+        m_entities.insert_or_assign(name, ENTITY_TAGS{tags.most_prefixed(), tags.cost()});
+    }
+}
+
+void XML_BOUNDS::entity_reference(const XMLCh* name) {
+    const auto found = m_entities.find(std::u16string_view(name));
+    if (found == m_entities.end()) {
+        return;
+    }
+    const XML_PREFIX_WATCH* const document = m_source.prefixes();
+    const uint64_t defaults = document != nullptr ? document->default_mappings() : 0;
+    const uint64_t levels = m_level_mappings.size() + m_mappings + defaults;
+    check_look_ups(found->second.most_prefixed * levels + found->second.own_cost);
 }
 
 void XML_BOUNDS::allocation(size_t bytes) {
@@ -370,6 +520,14 @@ void XML_BOUNDED<BASE>::docCharacters(const XMLCh* text, XMLSize_t length, bool 
 }
 
 template <class BASE>
+void XML_BOUNDED<BASE>::startEntityReference(const xercesc::XMLEntityDecl& declaration) {
+    if (m_bounds != nullptr) {
+        m_bounds->entity_reference(declaration.getName());
+    }
+    BASE::startEntityReference(declaration);
+}
+
+template <class BASE>
 void XML_BOUNDED<BASE>::ignorableWhitespace(const XMLCh* text, XMLSize_t length, bool is_cdata) {
     if (m_bounds != nullptr) {
         m_bounds->text(length);
@@ -382,7 +540,7 @@ void XML_BOUNDED<BASE>::entityDecl(const xercesc::DTDEntityDecl& declaration, bo
     if (m_bounds != nullptr) {
         m_bounds->name(declaration.getName());
         if (!is_parameter) {
-            m_bounds->entity(declaration.getValue());
+            m_bounds->entity(declaration.getName(), declaration.getValue());
         }
     }
     BASE::entityDecl(declaration, is_parameter, is_ignored);

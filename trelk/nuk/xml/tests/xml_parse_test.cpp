@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <latch>
 #include <thread>
 #include <xercesc/dom/DOMElement.hpp>
@@ -13,6 +14,7 @@
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/ktl/ktl_zfile.h"
 #include "trelk/nuk/xml/tests/xml_recorder.h"
+#include "trelk/nuk/xml/tests/xml_reference.h"
 #include "trelk/nuk/xml/xml_debug.h"
 #include "trelk/nuk/xml/xml_default_root_handler.h"
 #include "trelk/nuk/xml/xml_dom_parser.h"
@@ -171,14 +173,7 @@ TEST_F(XmlParse, BoundsTheTextThatEntityReferencesExpandTo) {
     EXPECT_GT(by_dom("in.xml", nullptr).errors, 0);
 }
 
-std::string repeat(std::string_view part, size_t count) {
-    std::string text;
-    text.reserve(part.size() * count);
-    for (size_t i = 0; i < count; ++i) {
-        text += part;
-    }
-    return text;
-}
+using xml_reference::repeat;
 
 TEST_F(XmlParse, BoundsTheTextThatEntityReferencesExpandToInAttributes) {
     const auto document = [](size_t elements, size_t references) {
@@ -266,7 +261,8 @@ TEST_F(XmlParse, RefusesManyPrefixedAttributesOverManyMappingsWhileReading) {
         {"<r" + many + prefixed(20'000), -1},
         {"<r" + many + "><e" + prefixed(20'000), -1},
         {utf16("<?xml version='1.0' encoding='UTF-16'?><r" + many + prefixed(20'000)), -1},
-        {entity + "<r" + many, -1},
+        // An entity's tags cost nothing until it is referenced, which this one never is: cut off.
+        {entity + "<r" + many, 1},
         {entity + "<r" + many + ">&e;</r>", -1},
         // Far below: tens of mappings and hundreds of prefixed attributes, on every element.
         {"<r>" + repeat("<e" + mapped(40) + prefixed(40) + "/>", 2'000) + "</r>", 0},
@@ -280,7 +276,56 @@ TEST_F(XmlParse, RefusesManyPrefixedAttributesOverManyMappingsWhileReading) {
     }
 }
 
-TEST_F(XmlParse, ADomTakesAtMostTwentyThousandNames) {
+// The watch of the bytes follows the document's tags: what is no tag, and the mappings of closed elements, cost
+// nothing; a DTD's defaults may map prefixes, and an entity's tags are costed where it is referenced.
+TEST_F(XmlParse, TheWatchOfTheBytesFollowsTheTags) {
+    const auto times = [](const std::function<std::string(int)>& part, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += part(i);
+        }
+        return text;
+    };
+    const auto prefixed = [&](int count) {
+        return times([](int i) { return " p" + std::to_string(i) + ":a='v'"; }, count);
+    };
+    const auto mapped = [&](int count) {
+        return times([](int i) { return " xmlns:p" + std::to_string(i) + "='u" + std::to_string(i) + "'"; }, count);
+    };
+    const std::string many_tags = times([&](int) { return "<e" + mapped(3) + " x='>'>"; }, 100'000);
+    const std::pair<std::string, bool> cases[] = {
+        {"<r xmlns:p0='u'><!--" + many_tags + "--><![CDATA[" + many_tags + "]]><?pi " + many_tags + "?>" + "<e" +
+             prefixed(1) + "/>" + repeat("k:n=v ", 10'000) + "</r>",
+         false},
+        {"<!DOCTYPE r [<!ENTITY t \"" + many_tags + "\"><!-- '\" ]> -->]><r xmlns:p0='u'><e" + prefixed(1) + "/></r>",
+         false},
+        {"<r>" + repeat("<s" + mapped(2'000) + "/>", 50) + "<e" + mapped(1) + prefixed(1) + " " +
+             times([](int i) { return " p0:b" + std::to_string(i) + "='v'"; }, 20'000) + "/></r>",
+         false},
+        {"<!DOCTYPE r [<!ATTLIST r" +
+             times([](int i) { return " xmlns:p" + std::to_string(i) + " CDATA 'u" + std::to_string(i) + "'"; },
+                   20'000) +
+             ">]><r" + prefixed(20'000) + "/>",
+         true},
+        {"<!DOCTYPE r [<!ENTITY e '&#60;e" +
+             times([](int i) { return " p" + std::to_string(i) + ":a=\"v\""; }, 20'000) + "/>'>]><r" + mapped(20'000) +
+             ">&e;</r>",
+         true},
+    };
+    for (const auto& [document, refused] : cases) {
+        SCOPED_TRACE(document.substr(0, 60));
+        write_file("in.xml", document);
+        const OUTCOME ours = by_sax("in.xml", nullptr);
+        EXPECT_EQ(ours.errors, refused ? -1 : 0);
+        if (!refused) {
+            EXPECT_EQ(xml_reference::plain_sax(document).refused, false);
+        }
+    }
+}
+
+// Each look-up of a name in a DOM walks a list that grows with the different names of the document. Those steps are
+// bounded by the document's size: far above what sound documents need, short of floods of short names.
+TEST_F(XmlParse, ADomBoundsTheStepsOfItsNameLookUps) {
     const auto numbered = [](std::string_view before, std::string_view after, int count) {
         std::string text;
         for (int i = 0; i < count; ++i) {
@@ -289,12 +334,12 @@ TEST_F(XmlParse, ADomTakesAtMostTwentyThousandNames) {
         return text;
     };
     const std::pair<std::string, bool> cases[] = {
-        {"<e" + numbered(" a", "='v'", 19'999) + "/>", false},
-        {"<e" + numbered(" a", "='v'", 20'000) + "/>", true},
+        {"<e" + numbered(" a", "='v'", 20'000) + "/>", false},
+        {"<e" + numbered(" a", "='v'", 60'000) + "/>", false},
+        {"<!DOCTYPE r [" + numbered("<!ENTITY e", " 'x'>", 50'000) + "]><r/>", false},
+        {"<!DOCTYPE r [" + numbered("<!ATTLIST e", " a CDATA 'x'>", 50'000) + "]><r/>", false},
         {"<e" + numbered(" a", "='v'", 200'000) + "/>", true},
         {"<r>" + numbered("<e", "/>", 200'000) + "</r>", true},
-        {"<!DOCTYPE r [" + numbered("<!ENTITY e", " 'x'>", 100'000) + "]><r/>", true},
-        {"<!DOCTYPE r [" + numbered("<!ATTLIST e", " a CDATA 'x'>", 50'000) + "]><r/>", true},
     };
     for (const auto& [document, refused] : cases) {
         SCOPED_TRACE(document.substr(0, 40));

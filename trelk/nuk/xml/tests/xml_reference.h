@@ -4,9 +4,18 @@
 // own bound on entity expansions, but none of our bounds. Used by the tests and the fuzz targets.
 #pragma once
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <xercesc/dom/DOM.hpp>
@@ -19,6 +28,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include "trelk/nuk/xml/tests/xml_trace.h"
 #include "trelk/nuk/xml/xml_content_handler.h"
 #include "trelk/nuk/xml/xml_debug.h"
 #include "trelk/nuk/xml/xml_dom_parser.h"
@@ -72,9 +82,11 @@ public:
     void startElement(const XMLCh*, const XMLCh* local_name, const XMLCh*,
                       const xercesc::Attributes& attributes) override {
         add_start(trace, local_name, attributes);
+        deepest = std::max(deepest, ++depth);
     }
     void endElement(const XMLCh*, const XMLCh* local_name, const XMLCh*) override {
         trace += "</" + utf8(local_name) + '>';
+        --depth;
     }
     void characters(const XMLCh* text, XMLSize_t length) override { trace += utf8(text, length); }
     void error(const xercesc::SAXParseException&) override { refused = true; }
@@ -82,6 +94,8 @@ public:
 
     std::string trace;
     bool refused = false;
+    size_t depth = 0;
+    size_t deepest = 0;
 };
 
 // Xerces-C must be initialised while one lives.
@@ -99,7 +113,7 @@ inline OUTCOME ours_sax(std::string_view document) {
     return {errors != 0, handler.trace};
 }
 
-inline OUTCOME plain_sax(std::string_view document) {
+inline OUTCOME plain_sax(std::string_view document, size_t* deepest = nullptr) {
     const PLATFORM platform;
     xercesc::SecurityManager limits;
     PLAIN_HANDLER handler;
@@ -119,60 +133,22 @@ inline OUTCOME plain_sax(std::string_view document) {
             handler.refused = true;
         }
     }
+    if (deepest != nullptr) {
+        *deepest = handler.deepest;
+    }
     return {handler.refused, handler.trace};
 }
 
-// The tree in document order. Iterative, so that a deep tree costs no stack.
-inline std::string tree_trace(const xercesc::DOMNode* root) {
-    std::string trace;
-    const auto open = [&](const xercesc::DOMNode* node) {
-        switch (node->getNodeType()) {
-            case xercesc::DOMNode::ELEMENT_NODE: {
-                trace += '<' + utf8(node->getNodeName());
-                const xercesc::DOMNamedNodeMap* attributes = node->getAttributes();
-                for (XMLSize_t index = 0; index < attributes->getLength(); ++index) {
-                    const xercesc::DOMNode* attribute = attributes->item(index);
-                    trace += ' ' + utf8(attribute->getNodeName()) + "=\"" + utf8(attribute->getNodeValue()) + '"';
-                }
-                trace += '>';
-                break;
-            }
-            case xercesc::DOMNode::DOCUMENT_TYPE_NODE:
-                trace += "<!DOCTYPE " + utf8(node->getNodeName()) + '[' +
-                         utf8(static_cast<const xercesc::DOMDocumentType*>(node)->getInternalSubset()) + "]>";
-                break;
-            case xercesc::DOMNode::DOCUMENT_NODE:
-                break;
-            default:
-                trace += '{' + std::to_string(node->getNodeType()) + ' ' + utf8(node->getNodeName()) + ' ' +
-                         utf8(node->getNodeValue()) + '}';
-        }
-    };
-    const auto close = [&](const xercesc::DOMNode* node) {
-        if (node->getNodeType() == xercesc::DOMNode::ELEMENT_NODE) {
-            trace += "</" + utf8(node->getNodeName()) + '>';
-        }
-    };
-    const xercesc::DOMNode* node = root;
-    while (node != nullptr) {
-        open(node);
-        if (node->getFirstChild() != nullptr) {
-            node = node->getFirstChild();
-            continue;
-        }
-        while (node != nullptr) {
-            close(node);
-            if (node == root) {
-                node = nullptr;
-            } else if (node->getNextSibling() != nullptr) {
-                node = node->getNextSibling();
-                break;
-            } else {
-                node = node->getParentNode();
-            }
-        }
+using xml_trace::tree_trace;
+
+// A text made of a part repeated.
+inline std::string repeat(std::string_view part, size_t count) {
+    std::string text;
+    text.reserve(part.size() * count);
+    for (size_t i = 0; i < count; ++i) {
+        text += part;
     }
-    return trace;
+    return text;
 }
 
 // With an error handler of its own, or without one, when the verdict is whether a document came back.
@@ -217,6 +193,70 @@ inline OUTCOME plain_dom(std::string_view document) {
     return {handler.refused, tree != nullptr ? tree_trace(tree) : ""};
 }
 
+// What plain Xerces-C makes of a document in a child of this process that may spend `seconds` of processor time and
+// `megabytes` of memory besides what it has; nothing when it did not end within them. `deepest` is how deep the
+// elements of the document nest, as far as plain Xerces-C read it.
+inline std::optional<OUTCOME> plain_within_budget(std::string_view document, bool tree, rlim_t seconds,
+                                                  rlim_t megabytes, size_t& deepest) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+        std::abort();
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        unsigned long pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r"); statm != nullptr) {
+            if (std::fscanf(statm, "%lu", &pages) != 1) {
+                pages = 0;
+            }
+            std::fclose(statm);
+        }
+        const rlimit cpu{seconds, seconds};
+        const rlim_t memory = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (megabytes << 20);
+        const rlimit space{memory, memory};
+        if (pages == 0 || setrlimit(RLIMIT_CPU, &cpu) != 0 || setrlimit(RLIMIT_AS, &space) != 0) {
+            _exit(2);
+        }
+        size_t depth = 0;
+        OUTCOME outcome = plain_sax(document, &depth);
+        if (tree) {
+            outcome = plain_dom(document);
+        }
+        std::string answer(1, outcome.refused ? 'r' : 'a');
+        answer.append(reinterpret_cast<const char*>(&depth), sizeof depth);
+        answer += outcome.trace;
+        for (std::string_view rest = answer; !rest.empty();) {
+            const ssize_t written = write(ends[1], rest.data(), rest.size());
+            if (written <= 0) {
+                _exit(2);
+            }
+            rest.remove_prefix(static_cast<size_t>(written));
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string answer;
+    char buffer[65536];
+    ssize_t count = 0;
+    while ((count = read(ends[0], buffer, sizeof buffer)) != 0) {
+        if (count > 0) {
+            answer.append(buffer, static_cast<size_t>(count));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    close(ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.size() < 1 + sizeof deepest) {
+        return std::nullopt;
+    }
+    std::memcpy(&deepest, answer.data() + 1, sizeof deepest);
+    return OUTCOME{answer[0] == 'r', answer.substr(1 + sizeof deepest)};
+}
+
 // The document that a file holds, as our parses read it: a compressed file is read decompressed. Empty, and
 // *damaged set, when the file cannot be decoded.
 inline std::string decoded_file(const std::string& path, bool& damaged) {
@@ -248,13 +288,29 @@ inline bool record_message(const char*, MSG_D_LEVEL, const char* format, va_list
 // True when the debug messages of a parse tell that it crossed one of our bounds or Xerces-C's bound on entity
 // expansions, where plain Xerces-C may go on.
 inline bool tells_of_a_bound(std::string_view messages) {
-    for (const std::string_view bound : {"nested too deeply", "look-ups are too many", "expand to too much text",
-                                         "too many different names", "entity expansions", "Out of memory"}) {
+    for (const std::string_view bound :
+         {"nested too deeply", "look-ups are too many", "expand to too much text", "defaults are too long",
+          "names take too long", "entity expansions", "Out of memory"}) {
         if (messages.find(bound) != std::string_view::npos) {
             return true;
         }
     }
     return false;
+}
+
+// Where our parse met a bound, plain Xerces-C is given a budget of a second and 512 megabytes in a
+// child: a document that it reads within them is one that ours must read too, unless its elements nest more deeply
+// than ours takes. Empty when the refusal stands, else what is wrong.
+inline std::string refusal_by_a_bound_is_wrong(std::string_view document, bool tree, std::string_view messages) {
+    size_t deepest = 0;
+    const std::optional<OUTCOME> plain = plain_within_budget(document, tree, 1, 512, deepest);
+    if (!plain || plain->refused) {
+        return "";
+    }
+    if (messages.find("nested too deeply") != std::string_view::npos && deepest > 10'000) {
+        return "";
+    }
+    return "plain Xerces-C reads within its budget what a bound of ours refuses";
 }
 
 }  // namespace xml_reference

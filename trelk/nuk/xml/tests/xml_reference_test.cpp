@@ -16,14 +16,6 @@ namespace {
 using namespace brenvox_testing;
 using namespace xml_reference;
 
-std::string repeat(std::string_view part, size_t count) {
-    std::string text;
-    for (size_t i = 0; i < count; ++i) {
-        text += part;
-    }
-    return text;
-}
-
 std::string utf16le(std::u16string_view text) {
     std::string bytes = "\xFF\xFE";
     for (const char16_t unit : text) {
@@ -94,6 +86,27 @@ TEST(XmlReference, DomTreesAndVerdictsAreThoseOfPlainXerces) {
         EXPECT_EQ(alone.refused, plain.refused);
         EXPECT_EQ(alone.trace, plain.refused ? "" : plain.trace);
     }
+}
+
+// The fuzz targets' judge of a refusal by a bound: plain Xerces-C in a child with a budget.
+TEST(XmlReference, TheBudgetedChildReadsWhatFitsAndStopsWhatDoesNot) {
+    size_t deepest = 0;
+    const std::optional<OUTCOME> sound = plain_within_budget("<r><a>1</a><b/></r>", true, 5, 256, deepest);
+    ASSERT_TRUE(sound.has_value());
+    EXPECT_EQ(*sound, plain_dom("<r><a>1</a><b/></r>"));
+    EXPECT_EQ(deepest, 2U);
+
+    const std::string deep = repeat("<a>", 10'001) + repeat("</a>", 10'001);
+    EXPECT_TRUE(plain_within_budget(deep, false, 5, 256, deepest).has_value());
+    EXPECT_EQ(deepest, 10'001U);
+    EXPECT_EQ(refusal_by_a_bound_is_wrong(deep, false, "Elements are nested too deeply"), "");
+    EXPECT_NE(refusal_by_a_bound_is_wrong("<r>ok</r>", false, "look-ups are too many"), "");
+
+    // Gigabytes from a few kilobytes: over a budget of a second and 256 MB.
+    const std::string flood =
+        "<!DOCTYPE r [<!ENTITY e '" + std::string(100'000, 'x') + "'>]><r a='" + repeat("&e;", 40'000) + "'/>";
+    EXPECT_FALSE(plain_within_budget(flood, true, 1, 256, deepest).has_value());
+    EXPECT_EQ(refusal_by_a_bound_is_wrong(flood, true, "Entity references expand to too much text"), "");
 }
 
 }  // namespace
