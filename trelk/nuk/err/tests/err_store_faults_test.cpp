@@ -111,7 +111,7 @@ TEST_F(ErrStoreFaults, AReportFileKeepsItsNamesAndOwners) {
 // A pipe, or a link to one, takes the report when it has a reader and refuses it at once when it has none; a link
 // that another user planted in a sticky directory is not followed, whether it leads to a file of this user's or to
 // where none is yet.
-TEST(ErrStoreFaults, APipeOrAPlantedLinkNeitherHoldsUpNorRedirectsTheReport) {
+TEST_F(ErrStoreFaults, APipeOrAPlantedLinkNeitherHoldsUpNorRedirectsTheReport) {
     constexpr uid_t OTHER_USER = 65534;
     ASSERT_EQ(mkfifo("pipe", 0644), 0);
     std::filesystem::create_symlink("pipe", "to_pipe");
