@@ -7,11 +7,15 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 
+#include "trelk/nuk/curl/internal/curl_debug.h"
 #include "trelk/nuk/curl/internal/curl_header_line.h"
+#include "trelk/nuk/fio/fio_resolved_name.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
+#include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_sys.h"
 
@@ -32,14 +36,60 @@ std::optional<int64_t> count_in(std::string_view text) {
     return read ? std::optional(value) : std::nullopt;
 }
 
+// The destination as the table of stores has it: a regular file, or where one is to be made, reached through the
+// resolver. A download is resumed from the length of what is there, which a pipe, a terminal or a device does not
+// have, so those are refused at once, with a reason in the debug output and errno.
+std::FILE* open_destination(const std::string& path, std::string& refusal) {
+    const std::optional<FIO_RESOLVED_NAME> resolved = fio_resolve_name(path);
+    if (!resolved) {
+        return nullptr;
+    }
+    if (osi_store_action(OSI_STORE::DOWNLOAD, resolved->kind) != OSI_FILE_ACTION::APPEND) {
+        refusal = osi_refusal_text(OSI_STORE::DOWNLOAD, resolved->kind);
+        curl_debug("%s: %s", path.c_str(), refusal.c_str());
+        errno = resolved->kind == OSI_FILE_KIND::DIRECTORY ? EISDIR : EINVAL;
+        return nullptr;
+    }
+    OSI_DESCRIPTOR file = osi_open_resolved_for_writing(*resolved, /*append=*/true);
+    std::FILE* stream = file ? fdopen(file.get(), "ab") : nullptr;
+    if (stream != nullptr) {
+        (void)file.release();
+    }
+    return stream;
+}
+
 }  // namespace
 
 CURL_FILE_SINK::CURL_FILE_SINK(const CURL_EASY& easy, const std::string& path, curl_write_callback write)
-    : m_easy(easy), m_path(path), m_write(write), m_file(osi_fopen(path.c_str(), "abN")) {
-    if (is_open()) {
-        // The file that was opened, even if its name has been given to another since.
-        m_position = static_cast<int64_t>(osi_file_size(fileno(m_file.get())).value_or(0));
+    : m_easy(easy), m_path(path), m_write(write) {
+    m_file.reset(open_destination(path, m_kind_refused));
+    if (!is_open()) {
+        m_open_error = errno;
+        return;
     }
+    // Another transfer into this file, of this process or another, would append its bytes after ours. The lock is
+    // the open file's, so a killed run holds it no longer; the length is read under it, and so is the file's.
+    if (!osi_lock_open_file(fileno(m_file.get()), std::chrono::milliseconds(0))) {
+        m_open_error = errno == EWOULDBLOCK ? EBUSY : errno;
+        m_file.reset();
+        return;
+    }
+    // The file that was opened, even if its name has been given to another since; but one that lost its last name
+    // while this waited (a run that found it empty removed it) would take the bytes where nobody finds them.
+    struct stat status {};
+    if (fstat(fileno(m_file.get()), &status) != 0 || status.st_nlink == 0) {
+        m_open_error = status.st_nlink == 0 ? ENOENT : errno;
+        m_file.reset();
+        return;
+    }
+    m_position = static_cast<int64_t>(status.st_size);
+}
+
+std::string CURL_FILE_SINK::open_failure() const {
+    if (m_open_error == EBUSY) {
+        return "cannot write " + m_path + ": another download is writing it";
+    }
+    return "cannot write " + m_path + ": " + (m_kind_refused.empty() ? osi_error_text(m_open_error) : m_kind_refused);
 }
 
 int64_t CURL_FILE_SINK::file_size() const {
@@ -62,14 +112,25 @@ CURL_FILE_SINK::VERDICT CURL_FILE_SINK::receive() {
     const int code = m_easy.perform();
     m_easy.set_pointer(CURLOPT_ERRORBUFFER, nullptr);
 
+    // The file's length is what counts, not the bytes that this transfer brought: a program that writes to it without
+    // the lock makes the two differ.
+    std::optional<int64_t> length;
+    struct stat status {};
+    if (std::fflush(m_file.get()) != 0) {
+        m_write_error = m_write_error != 0 ? m_write_error : errno;
+    } else if (fstat(fileno(m_file.get()), &status) == 0) {
+        length = static_cast<int64_t>(status.st_size);
+    }
     if (std::fclose(m_file.release()) != 0 && m_write_error == 0) {
         m_write_error = errno;
     }
     if (m_write_error != 0) {
         return {CURLE_WRITE_ERROR, osi_error_text(m_write_error)};
     }
-    // Every byte taken was written and the file closed cleanly, so its size is known without asking the disk again.
-    m_size_written = m_position + m_received;
+    m_size_written = length.value_or(m_position + m_received);
+    if (*m_size_written != m_position + m_received) {
+        return {CURLE_WRITE_ERROR, "Another program wrote to the file during the download"};
+    }
     if (m_refusal) {
         return *m_refusal;  // libcurl saw only that the writing stopped
     }
