@@ -435,43 +435,25 @@ template DCL_EXPORT void DCL_BYTE_ARRAY::serialize(boost::archive::xml_oarchive&
 
 namespace boost::archive {
 
-template <>
-void save<binary_oarchive, const DCL_BYTE_ARRAY>(binary_oarchive& archive, const DCL_BYTE_ARRAY& array) {
-    save_array(archive, array);
-}
-template <>
-void save<text_oarchive, const DCL_BYTE_ARRAY>(text_oarchive& archive, const DCL_BYTE_ARRAY& array) {
-    save_array(archive, array);
-}
-template <>
-void save<xml_oarchive, const DCL_BYTE_ARRAY>(xml_oarchive& archive, const DCL_BYTE_ARRAY& array) {
-    save_array(archive, array);
-}
+// What the library calls for an array and for a pointer to one, in each archive that writes them.
+#define DCL_SAVES_OF_ARRAYS(ARCHIVE)                                                                         \
+    template <>                                                                                              \
+    void save<ARCHIVE, const DCL_BYTE_ARRAY>(ARCHIVE & archive, const DCL_BYTE_ARRAY& array) {               \
+        save_array(archive, array);                                                                          \
+    }                                                                                                        \
+    template <>                                                                                              \
+    void save<ARCHIVE, const DCL_BYTE_ARRAY* const>(ARCHIVE & archive, const DCL_BYTE_ARRAY* const& array) { \
+        save_array_pointer(archive, array);                                                                  \
+    }                                                                                                        \
+    template <>                                                                                              \
+    void save<ARCHIVE, DCL_BYTE_ARRAY* const>(ARCHIVE & archive, DCL_BYTE_ARRAY* const& array) {             \
+        save_array_pointer(archive, array);                                                                  \
+    }
 
-template <>
-void save<binary_oarchive, const DCL_BYTE_ARRAY* const>(binary_oarchive& archive, const DCL_BYTE_ARRAY* const& array) {
-    save_array_pointer(archive, array);
-}
-template <>
-void save<binary_oarchive, DCL_BYTE_ARRAY* const>(binary_oarchive& archive, DCL_BYTE_ARRAY* const& array) {
-    save_array_pointer(archive, array);
-}
-template <>
-void save<text_oarchive, const DCL_BYTE_ARRAY* const>(text_oarchive& archive, const DCL_BYTE_ARRAY* const& array) {
-    save_array_pointer(archive, array);
-}
-template <>
-void save<text_oarchive, DCL_BYTE_ARRAY* const>(text_oarchive& archive, DCL_BYTE_ARRAY* const& array) {
-    save_array_pointer(archive, array);
-}
-template <>
-void save<xml_oarchive, const DCL_BYTE_ARRAY* const>(xml_oarchive& archive, const DCL_BYTE_ARRAY* const& array) {
-    save_array_pointer(archive, array);
-}
-template <>
-void save<xml_oarchive, DCL_BYTE_ARRAY* const>(xml_oarchive& archive, DCL_BYTE_ARRAY* const& array) {
-    save_array_pointer(archive, array);
-}
+DCL_SAVES_OF_ARRAYS(binary_oarchive)
+DCL_SAVES_OF_ARRAYS(text_oarchive)
+DCL_SAVES_OF_ARRAYS(xml_oarchive)
+#undef DCL_SAVES_OF_ARRAYS
 
 }  // namespace boost::archive
 
