@@ -36,7 +36,7 @@ TEST_F(Shell, SetsItsArgumentsAsTclshDoes) {
     constexpr char SHOW[] = "puts $argv0; puts $argv; puts $argc";
     write_file("script.tcl", SHOW);
     const std::string tclsh = "/usr/bin/tclsh";
-    for (const std::vector<std::string> arguments :
+    for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"script.tcl", "a b", "c"}, {"script.tcl"}, {}, {"-", "a"}, {"--", "x"}, {"-x"}}) {
         const std::string input = arguments.empty() || arguments[0] != "script.tcl" ? SHOW : "";
         std::vector<std::string> command = {tclsh};
