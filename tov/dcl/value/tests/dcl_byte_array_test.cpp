@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/archive/text_iarchive.hpp>
@@ -435,6 +436,32 @@ TEST(ByteArray, ATemporaryWrittenInALoopTakesNoMemoryForItsCopies) {
     });
     EXPECT_EQ(child.exit_code == 0 ? child.out : "ended with " + std::to_string(child.exit_code) + ": " + child.err,
               "written");
+}
+
+// Arrays die during the exit that another thread calls while an archive still writes, and each tells that archive.
+TEST(ByteArray, AProcessEndsWhileAnArchiveWritesOnAnotherThread) {
+    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([] {
+        static std::atomic<int> written{0};
+        std::thread ender([] {
+            written.wait(0);
+            std::exit(0);
+        });
+        ender.detach();
+        DISCARDING_BUFFER discarded;
+        archive::binary_oarchive writer(discarded);
+        for (;;) {
+            {
+                const std::vector<DCL_BYTE_ARRAY> values{{1}, {2}};
+                writer << values;
+            }
+            const auto pointer = std::make_unique<DCL_BYTE_ARRAY>(DCL_BYTE_ARRAY{3});
+            writer << pointer;
+            written.fetch_add(1);
+            written.notify_one();
+        }
+    });
+    EXPECT_EQ(child.exit_code, 0) << child.err;
+    EXPECT_FALSE(child.timed_out);
 }
 
 // One archive written by two modules: this one writes arrays through shared pointers, the other only by value. Both
