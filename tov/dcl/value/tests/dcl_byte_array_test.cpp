@@ -13,6 +13,7 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/unique_ptr.hpp>
 #include <boost/serialization/vector.hpp>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -397,21 +398,17 @@ TEST(ByteArray, PointersAfterFreedArraysReadBackAsTheirOwn) {
         EXPECT_THAT(child.out, testing::EndsWith("read back")) << child.exit_code << child.err;
     });
     // Archives on several threads at once, each told of the arrays that die on the others.
-    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([] {
-        std::vector<std::thread> writers;
-        for (int thread = 0; thread < 4; ++thread) {
-            writers.emplace_back([] {
-                for (int round = 0; round < 20; ++round) {
-                    expect_pointers_after_freed_values_read_back<archive::binary_oarchive, archive::binary_iarchive>(0);
-                }
-            });
-        }
-        for (std::thread& writer : writers) {
-            writer.join();
-        }
-        std::fputs(testing::Test::HasFailure() ? "failed" : "read back", stdout);
-    });
-    EXPECT_THAT(child.out, testing::EndsWith("read back")) << child.exit_code << child.err;
+    std::vector<std::thread> writers;
+    for (int thread = 0; thread < 4; ++thread) {
+        writers.emplace_back([] {
+            for (int round = 0; round < 20; ++round) {
+                expect_pointers_after_freed_values_read_back<archive::binary_oarchive, archive::binary_iarchive>(0);
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
 }
 
 // Takes whatever is written and keeps none of it.
@@ -438,9 +435,12 @@ TEST(ByteArray, ATemporaryWrittenInALoopTakesNoMemoryForItsCopies) {
               "written");
 }
 
-// Arrays die during the exit that another thread calls while an archive still writes, and each tells that archive.
-TEST(ByteArray, AProcessEndsWhileAnArchiveWritesOnAnotherThread) {
-    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([] {
+// Static arrays that an open archive knows die during the exit that another thread calls, and each tells the archive.
+// The trial runs in a program of its own, as threads are not to be started in a fork of a process that has some.
+TEST(ByteArray, AProcessEndsOnAnotherThreadWhileAnArchiveIsOpen) {
+    if (std::getenv("DCL_EXIT_TRIAL") != nullptr) {
+        static const DCL_BYTE_ARRAY known{1};
+        static const auto pointed_to = std::make_unique<DCL_BYTE_ARRAY>(DCL_BYTE_ARRAY{2});
         static std::atomic<int> written{0};
         std::thread ender([] {
             written.wait(0);
@@ -449,17 +449,16 @@ TEST(ByteArray, AProcessEndsWhileAnArchiveWritesOnAnotherThread) {
         ender.detach();
         DISCARDING_BUFFER discarded;
         archive::binary_oarchive writer(discarded);
+        writer << known << pointed_to;
+        written = 1;
+        written.notify_one();
         for (;;) {
-            {
-                const std::vector<DCL_BYTE_ARRAY> values{{1}, {2}};
-                writer << values;
-            }
-            const auto pointer = std::make_unique<DCL_BYTE_ARRAY>(DCL_BYTE_ARRAY{3});
-            writer << pointer;
-            written.fetch_add(1);
-            written.notify_one();
+            written.wait(1);  // until the process ends
         }
-    });
+    }
+    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_child(
+        {"/proc/self/exe", "--gtest_filter=ByteArray.AProcessEndsOnAnotherThreadWhileAnArchiveIsOpen"},
+        {.environment = {{"DCL_EXIT_TRIAL", "1"}}});
     EXPECT_EQ(child.exit_code, 0) << child.err;
     EXPECT_FALSE(child.timed_out);
 }
