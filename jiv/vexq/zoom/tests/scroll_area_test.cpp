@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -216,6 +217,79 @@ TEST_F(ZoomActionOnScreen, TheViewTakesTheZoomAsTyped) {
     m_area->get_set_zoom_action()->trigger();
     EXPECT_TRUE(driven);
     EXPECT_FLOAT_EQ(m_view->get_zoom(), 0.2f);
+}
+
+}  // namespace
+}  // namespace brenvox_testing
+
+namespace brenvox_testing {
+namespace {
+
+class WheelOnScreen : public X_GUI_TEST {
+protected:
+    WheelOnScreen() : X_GUI_TEST(APPLICATION::FRAMEWORK) {}
+};
+
+// The wheel in every direction, and Ctrl with the horizontal wheel, beside a plain scroll area over a picture of the
+// same size: what the area does not zoom with, the base scrolls, as in the plain area. Ctrl with the vertical wheel
+// zooms, which the plain area does not, so it is tried apart.
+TEST_F(WheelOnScreen, ScrollsWhatItDoesNotZoomAsAPlainScrollArea) {
+    const auto make = [] {
+        auto ours = std::make_unique<VEXQ_ZOOM_SCROLL_AREA>();
+        auto* view = new TEST_VIEW;
+        ours->setWidget(view);
+        ours->setWidgetResizable(true);
+        ours->set_view(view, true);
+        view->set_logical_size({0, 0, 4000, 2000});
+        auto plain = std::make_unique<QScrollArea>();
+        auto* picture = new QWidget;
+        picture->setFixedSize(4000, 2000);
+        plain->setWidget(picture);
+        for (QScrollArea* area : {static_cast<QScrollArea*>(ours.get()), plain.get()}) {
+            area->setFrameShape(QFrame::NoFrame);
+            area->resize(800, 600);
+            area->show();  // for the ranges of the scroll bars
+            settle();
+            area->hide();
+            area->horizontalScrollBar()->setValue(1000);
+            area->verticalScrollBar()->setValue(500);
+        }
+        return WIDGET_PAIR{std::move(ours), std::move(plain)};
+    };
+    const auto wheel = [](int button, std::vector<std::string> held = {}) {
+        return INPUT_STEP{.kind = INPUT_STEP::KIND::CLICK, .keys = std::move(held), .point = middle(), .count = button};
+    };
+    INPUT_TRIAL trial{.make = make,
+                      .alphabet = {{"up", wheel(4)},
+                                   {"down", wheel(5)},
+                                   {"left", wheel(6)},
+                                   {"right", wheel(7)},
+                                   {"ctrl+left", wheel(6, {"ctrl"})},
+                                   {"ctrl+right", wheel(7, {"ctrl"})}},
+                      .state = [](QWidget& widget) {
+                          auto& area = static_cast<QScrollArea&>(widget);
+                          auto* zoomed = qobject_cast<VEXQ_ZOOM_SCROLL_AREA*>(&area);
+                          const float zoom = zoomed != nullptr ? zoomed->get_view()->get_zoom() : 1;
+                          return WIDGET_STATE{.text = QString("%1,%2 at %3")
+                                                          .arg(area.horizontalScrollBar()->value())
+                                                          .arg(area.verticalScrollBar()->value())
+                                                          .arg(zoom)};
+                      }};
+    for (const std::vector<std::string>& kept :
+         {std::vector<std::string>{"right", "left", "left"}, {"ctrl+right", "ctrl+left"}, {"down", "up"}}) {
+        const std::optional<DRIFT> drift = m_input.compare(trial, kept);
+        EXPECT_FALSE(drift.has_value()) << to_string(*drift);
+    }
+    const std::optional<DRIFT> drift = m_input.find_drift(trial, 3, 3, 8);
+    EXPECT_FALSE(drift.has_value()) << to_string(*drift);
+
+    // Ctrl with the vertical wheel zooms in and out around the pointer.
+    const WIDGET_PAIR pair = make();
+    auto& ours = static_cast<VEXQ_ZOOM_SCROLL_AREA&>(*pair.ours);
+    m_input.run(ours, {wheel(4, {"ctrl"})});
+    EXPECT_FLOAT_EQ(ours.get_view()->get_zoom(), 1.25f);
+    m_input.run(ours, {wheel(5, {"ctrl"}), wheel(5, {"ctrl"})});
+    EXPECT_FLOAT_EQ(ours.get_view()->get_zoom(), 1 / 1.25f);
 }
 
 }  // namespace
