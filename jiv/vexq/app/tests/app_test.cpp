@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -408,4 +409,43 @@ TEST_F(AppOnScreen, AQuestionOnScreenWhenTheLoopEndsIsDeclined) {
     ASSERT_EQ(asked.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(asked.get(), MSG_PROMPT::MSG_VALUE_CANCEL);
     EXPECT_EQ(driver.count(), 1);
+}
+
+// A program may run a loop of its own before the main one, for a start-up window. Workers that wait on the GUI are
+// answered in the second loop as in the first: a command's result, and the answer the user clicked.
+TEST_F(AppOnScreen, ASecondLoopAnswersTheWorkersAsTheFirst) {
+    VEXQ_MSG_DISPLAY display;
+    const MSG_SCOPED_REPORT report(&display);
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+
+    const MODAL_DRIVER driver([](QWidget& box) {
+        if (auto* question = qobject_cast<QMessageBox*>(&box)) {
+            question->button(QMessageBox::Yes)->click();
+        }
+    });
+    std::string sum;
+    int code = TCL_ERROR;
+    int answer = 0;
+    std::thread worker;
+    QTimer::singleShot(0, [&] {
+        worker = std::thread([&] {
+            code = ytcl_post("expr {1 + 1}", true, &sum);
+            answer = vexq_message_box("Overwrite the file?", MSG_PROMPT_YES_NO);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        });
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    worker.join();
+    EXPECT_EQ(code, TCL_OK) << sum;
+    EXPECT_EQ(sum, "2");
+    EXPECT_EQ(answer, MSG_PROMPT::MSG_VALUE_YES);
+    EXPECT_EQ(driver.count(), 1);
+
+    // Once that loop has ended too, a worker is answered at once again.
+    EXPECT_EQ(ytcl_post("expr {1 + 1}", true, &sum), TCL_OK);  // the main thread's own post runs
+    auto later = std::async(std::launch::async, [&] { return ytcl_post("expr {2 + 2}", true, &sum); });
+    ASSERT_EQ(later.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(later.get(), TCL_ERROR);
+    EXPECT_EQ(sum, "The application is ending");
 }
