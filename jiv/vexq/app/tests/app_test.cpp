@@ -449,3 +449,65 @@ TEST_F(AppOnScreen, ASecondLoopAnswersTheWorkersAsTheFirst) {
     EXPECT_EQ(later.get(), TCL_ERROR);
     EXPECT_EQ(sum, "The application is ending");
 }
+
+namespace {
+
+// Works until it is asked to end.
+struct BUSY_WORKER : VEXQ_THREAD_WORKER {
+    void startWork() override {
+        while (!is_end_requested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+};
+
+}  // namespace
+
+// A program that asks its worker to end, and leaves the thread to its scope without waiting for it, with or without
+// asking it to quit, ends at once and cleanly; so does one whose thread never started. A worker that does not end is
+// reported, after the thread's time limit, as Qt reports a thread destroyed while it runs.
+TEST(Thread, LeftToItsScopeEndsWithTheProgram) {
+    struct CASE {
+        const char* name;
+        bool starts;
+        bool ends_work;
+        bool quits;
+        int exit_code;
+    } cases[] = {
+        {"asked to end and to quit", true, true, true, 0},
+        {"asked to end only", true, true, false, 0},
+        {"never started", false, false, false, 0},
+        {"working on", true, false, true, 2},
+    };
+    for (const CASE& each : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        const CHILD_RESULT result = run_forked(
+            [&] {
+                const RUNNING_APP app;
+                BUSY_WORKER worker;
+                VEXQ_THREAD thread;
+                worker.moveToThread(&thread);
+                QObject::connect(&thread, &VEXQ_THREAD::started_in_chain, &worker, &VEXQ_THREAD_WORKER::startWork);
+                if (each.starts) {
+                    thread.start();
+                }
+                QTimer::singleShot(100, [] { QCoreApplication::quit(); });
+                QApplication::exec();
+                if (each.ends_work) {
+                    worker.endWork();
+                }
+                if (each.quits) {
+                    thread.quit();
+                }
+            },
+            {.time_limit = std::chrono::seconds(20)});
+        EXPECT_FALSE(result.timed_out) << each.name;
+        EXPECT_EQ(result.exit_code, each.exit_code) << each.name << "\n" << result.err;
+        const std::string report = result.out + result.err;
+        EXPECT_EQ(report.find("Destroyed while thread is still running") != std::string::npos, each.exit_code != 0)
+            << each.name << "\n"
+            << report;
+        EXPECT_LT(clock.elapsed(), each.exit_code == 0 ? 3000 : 9000) << each.name;
+    }
+}
