@@ -466,7 +466,7 @@ struct BUSY_WORKER : VEXQ_THREAD_WORKER {
 // A program that asks its worker to end, and leaves the thread to its scope without waiting for it, with or without
 // asking it to quit, ends at once and cleanly; so does one whose thread never started. A worker that does not end is
 // reported, after the thread's time limit, as Qt reports a thread destroyed while it runs.
-TEST(Thread, LeftToItsScopeEndsWithTheProgram) {
+TEST(ThreadInScope, EndsWithTheProgram) {
     struct CASE {
         const char* name;
         bool starts;
