@@ -253,7 +253,14 @@ TEST_F(ChecklistOnScreen, TheFieldIsEditedAndClearedAsAPlainComboBoxs) {
         alphabet.push_back({keys, press_keys({keys})});
     }
     const INPUT_TRIAL trial{.make = make, .alphabet = alphabet, .state = [](QWidget& widget) {
-                                return state_of(*static_cast<QComboBox&>(widget).lineEdit());
+                                // The clear button fades in and out when the field fills or empties, and Qt loses
+                                // the fading if the field goes meanwhile.
+                                QLineEdit& edit = *static_cast<QComboBox&>(widget).lineEdit();
+                                if (edit.property("was_empty") != edit.text().isEmpty()) {
+                                    edit.setProperty("was_empty", edit.text().isEmpty());
+                                    QTest::qWait(250);
+                                }
+                                return state_of(edit);
                             }};
     const std::optional<DRIFT> kept = m_input.compare(trial, {"a", "asterisk", "clear", "g", "asterisk"});
     EXPECT_FALSE(kept.has_value()) << to_string(*kept);
@@ -265,6 +272,7 @@ TEST_F(ChecklistOnScreen, TheFieldIsEditedAndClearedAsAPlainComboBoxs) {
     auto& ours = static_cast<VEXQ_CHECKLIST&>(*pair.ours);
     m_input.run(ours, {type_text("a*"), click_at(clear_button), type_text("g*")});
     EXPECT_EQ(marks_of(ours) + ' ' + ours.currentText(), ".x... g*");
+    QTest::qWait(250);
 }
 
 // The combo box writes the current row's text when Enter closes the list, and on Down or the wheel over the closed
