@@ -56,8 +56,8 @@ public:
         }
         // The classes have no meta-objects of their own, which Qt's look-up by class would need.
         for (QWidget* sibling : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (const auto* composite = dynamic_cast<VEXQ_RADIOBUTTON_WITH_HELP*>(sibling)) {
-                if (auto* button = dynamic_cast<HELP_RADIO_BUTTON*>(composite->get_radiobutton())) {
+            if (const auto* other = dynamic_cast<VEXQ_RADIOBUTTON_WITH_HELP*>(sibling)) {
+                if (auto* button = dynamic_cast<HELP_RADIO_BUTTON*>(other->get_radiobutton())) {
                     button->join(button->autoExclusive() ? parent : nullptr);
                 }
             }
