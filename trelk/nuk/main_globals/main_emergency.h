@@ -7,8 +7,24 @@
 #include "trelk/nuk/main_globals/main_globals_export.h"
 
 // Flushes a stream ahead of a fatal report. Gives up, and returns false, when another thread keeps the stream locked
-// for a second: that thread may never let go, and the report matters more than the buffered output.
+// for a second: that thread may never let go, and the report matters more than the buffered output. The flush itself
+// is bounded as MAIN_WRITE_DEADLINE bounds it: the output that a stalled reader has not taken by then is dropped.
 MAIN_GLOBALS_EXPORT bool main_flush_unless_held(FILE* stream);
+
+// While it lives, a write of the calling thread that still waits for its reader a second after the object was made
+// is interrupted (EINTR, or a short count), once: a pipe whose reader has stopped, as the reader of `prog | less`
+// does while it waits for a key, must not keep a failing process from its report. Writes that go on do so unhindered.
+// A signal of its own, which nothing else uses, does the interrupting. Safe inside a signal handler.
+class MAIN_GLOBALS_EXPORT MAIN_WRITE_DEADLINE {
+public:
+    MAIN_WRITE_DEADLINE();
+    ~MAIN_WRITE_DEADLINE();
+    MAIN_WRITE_DEADLINE(const MAIN_WRITE_DEADLINE&) = delete;
+    MAIN_WRITE_DEADLINE& operator=(const MAIN_WRITE_DEADLINE&) = delete;
+
+private:
+    int m_timer = -1;  // the kernel's timer, -1 when none could be made
+};
 
 // Takes the stream's lock as main_flush_unless_held does, for a caller that has more to flush under it; it releases
 // the lock with funlockfile. A stream given up once is given up at once from then on, so that a fatal road that

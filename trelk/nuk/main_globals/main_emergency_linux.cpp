@@ -1,4 +1,6 @@
+#include <signal.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,7 +30,50 @@ void give_up(FILE* stream) {
     }
 }
 
+// Not the signal of the error library's watchdog, which ends the process.
+int deadline_signal() {
+#ifdef __SANITIZE_THREAD__
+    return SIGXCPU;  // this sanitizer holds other signals back while the thread waits for a lock
+#else
+    return SIGRTMAX - 2;
+#endif
+}
+
+// Without SA_RESTART, so that the interrupted write returns.
+void prepare_deadline_signal() {
+    struct sigaction action = {};
+    action.sa_handler = [](int) {};
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    sigaction(deadline_signal(), &action, nullptr);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, deadline_signal());
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
 }  // namespace
+
+// The kernel is called directly: the C library does not promise that timer_create is safe in a signal handler.
+MAIN_WRITE_DEADLINE::MAIN_WRITE_DEADLINE() {
+    prepare_deadline_signal();
+    sigevent event = {};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = deadline_signal();
+    event._sigev_un._tid = static_cast<pid_t>(syscall(SYS_gettid));
+    if (syscall(SYS_timer_create, CLOCK_MONOTONIC, &event, &m_timer) != 0) {
+        m_timer = -1;
+        return;
+    }
+    const itimerspec expiry = {.it_interval = {}, .it_value = {1, 0}};
+    syscall(SYS_timer_settime, m_timer, 0, &expiry, nullptr);
+}
+
+MAIN_WRITE_DEADLINE::~MAIN_WRITE_DEADLINE() {
+    if (m_timer >= 0) {
+        syscall(SYS_timer_delete, m_timer);
+    }
+}
 
 bool main_lock_unless_held(FILE* stream) {
     using namespace std::chrono_literals;
@@ -50,6 +95,7 @@ bool main_flush_unless_held(FILE* stream) {
     if (!main_lock_unless_held(stream)) {
         return false;
     }
+    const MAIN_WRITE_DEADLINE deadline;
     std::fflush(stream);
     funlockfile(stream);
     return true;

@@ -119,6 +119,17 @@ TEST(FatalReport, AnUnwritableFileIsToldAndKeepsTheExitCode) {
     EXPECT_TRUE(std::filesystem::is_character_file("full"));
 }
 
+// Under a limit on the size of files the write fails, and the process must not die of the signal that says so.
+TEST(FatalReport, AFileSizeLimitIsToldAndKeepsTheExitCode) {
+    // Standard error goes through a pipe, which the limit does not touch, to a reader without the limit.
+    const CHILD_RESULT result =
+        run_child({"bash", "-c", "(ulimit -f 0 && exec \"$0\" divide) 2>&1 | cat; exit ${PIPESTATUS[0]}",
+                   staged_file("err_fatal_probe")});
+    EXPECT_EQ(result.exit_code, 2) << result.out;
+    EXPECT_THAT(result.out, HasSubstr(REPORT_FILE + ": write error\n"));
+    EXPECT_THAT(result.out, HasSubstr(BANNER));
+}
+
 TEST(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {
     const std::string earlier = "<internal_error>an earlier report</internal_error>\n";
     write_file(REPORT_FILE, earlier);
@@ -142,6 +153,21 @@ TEST(FatalReport, IsMadeDespiteALockOfTheCrashedProgram) {
         run_child({"env", "--default-signal=INT", staged_file("err_fatal_probe"), "held_lock_interrupt"});
     EXPECT_EQ(interrupted.exit_code, 2);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+}
+
+// Output that waits for a pipe nobody reads is given up after a while, not the report.
+TEST(FatalReport, IsMadeWhileStandardOutputIsAStalledPipe) {
+    for (const std::string failure : {"stalled_output", "stalled_output_interrupt"}) {
+        std::filesystem::remove(REPORT_FILE);
+        const auto start = std::chrono::steady_clock::now();
+        const CHILD_RESULT result = run_child({"env", "--default-signal=INT", staged_file("err_fatal_probe"), failure});
+        EXPECT_EQ(result.exit_code, 2) << failure << result.err;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << failure;
+        if (failure == "stalled_output") {
+            EXPECT_THAT(result.err, HasSubstr("brenvox_testing::write_to_null")) << failure;
+            EXPECT_TRUE(file_exists(REPORT_FILE)) << failure;
+        }
+    }
 }
 
 TEST(FatalReport, TellsOfAnOverflowInTheLastDestructorsOfAThread) {
