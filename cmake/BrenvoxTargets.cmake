@@ -95,6 +95,23 @@ function(brenvox_example name)
     install(TARGETS ${name} RUNTIME DESTINATION bin64)
 endfunction()
 
+# brenvox_helper_program(<name> FOR <library> SOURCES <file>...)
+#
+# An installed program that a library starts itself, beside which it is staged and installed. Building the library
+# builds it. It uses nothing but the C library, linked in, so that it starts as fast as a program can; under a
+# sanitizer, which cannot be linked in, it is linked as usual.
+function(brenvox_helper_program name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOR" "SOURCES")
+    add_executable(${name} ${arg_SOURCES})
+    target_compile_features(${name} PRIVATE cxx_std_20)
+    if(NOT BRENVOX_SANITIZER)
+        target_link_options(${name} PRIVATE -static)
+    endif()
+    add_dependencies(${arg_FOR} ${name})
+    _brenvox_record_for_checks(${name} example ${arg_SOURCES})
+    install(TARGETS ${name} RUNTIME DESTINATION bin64)
+endfunction()
+
 # brenvox_module(<name> [QT] [NODELETE] SOURCES <file>... [LINKS <target>...] [FOR <target>...])
 #
 # An installed library that a program or a library of the FOR list loads by name, so that building one of those builds

@@ -77,7 +77,7 @@ THR_PROCESS_CREATE_RESULT thr_process_create_and_save_job2(const char* command_l
     hand_out(std::move(spawned.output), stdout_pipe);
     hand_out(std::move(spawned.error), stderr_pipe);
 
-    const auto child = std::make_shared<THR_CHILD>(std::move(spawned.job));
+    const auto child = std::make_shared<THR_CHILD>(spawned);
     if (job != nullptr) {
         *job = thr_child_open_handle(child);
     }
@@ -142,9 +142,7 @@ int thr_process_get_id(THR_PROCESS_HANDLE process) {
 }
 
 THR_JOB_HANDLE thr_process_open_job(int process_id) {
-    const auto child = process_id == thr_getpid() && thr_is_in_own_job()
-                           ? std::make_shared<THR_CHILD>(thr_get_own_job())
-                           : thr_child_from_id(process_id);
+    const auto child = process_id == thr_getpid() ? THR_CHILD::own_job() : thr_child_from_id(process_id);
     if (!child) {
         errno = ESRCH;
         return 0;
@@ -173,6 +171,6 @@ int thr_run(const char* command_line) {
         trace_failed_start(request.command_line, error);
         return -1;
     }
-    const THR_CHILD::STATUS status = THR_CHILD(std::move(spawned.job)).wait(false);
+    const THR_CHILD::STATUS status = THR_CHILD(spawned).wait(false);
     return status.state == THR_CHILD::STATE::ENDED ? status.exit_code : -1;
 }

@@ -2,8 +2,9 @@
 //
 // A command line is split into words as thr_command_line.h describes; no shell runs. A program named without a
 // directory is looked for beside the executable, then in PATH. Each child gets a job: itself and all its descendants,
-// except those that break away by starting a session. A child inherits the standard streams that get no pipe, and no
-// other descriptor; one that cannot read from the terminal gets an empty input in its place.
+// whatever session or group they take, held by a small process of the library between this process and the child
+// (docs/nuk_thr.md). The child's own processes are left as a shell leaves them. A child inherits the standard streams
+// that get no pipe, and no other descriptor, and the signals that this process ignores, but none of its handlers.
 //
 // Any thread may call these functions. For starts that tell why they failed, see thr_process_result.h.
 #pragma once
@@ -64,8 +65,10 @@ THR_EXPORT int thr_process_get_id(THR_PROCESS_HANDLE process);
 // started the caller through this library. Returns 0 with errno set when there is no such job.
 THR_EXPORT THR_JOB_HANDLE thr_process_open_job(int process_id);
 
-// Kills every process of the job; a wait for the child then reports `exit_code`. The handle stays open. Returns 0, -1
-// for handle 0, or an errno value. On the caller's own job it does not return.
+// Kills every process of the job and no other; a wait for the child then reports `exit_code`, unless it ended first.
+// The job's members are its members while a handle to the child or the job is open; once the last is closed, what
+// still runs of it runs on outside any job. The handle stays open. Returns 0, -1 for handle 0, or an errno value
+// (EPERM for a member that another user's rights protect, which runs on). On the caller's own job it does not return.
 THR_EXPORT int thr_process_terminate_job(THR_JOB_HANDLE job, int exit_code);
 
 // Posts a quit request to the calling thread's message queue (see thr_pump.h) and returns; the code is not used.

@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstring>
 #include <future>
@@ -160,6 +164,39 @@ TEST(IpcCommand, OtherThreadsWriteToTheChild) {
         EXPECT_TRUE(ran.get());
         EXPECT_EQ(piped.lines.back(), "first last");
     }
+}
+
+// Another user who binds every name that the runner's pipe could take, as abstract local sockets (where pipes once
+// lived), keeps no child from starting with its pipe.
+TEST(IpcCommand, AnotherUsersSocketsKeepNoPipeFromTheChild) {
+    ASSERT_EQ(geteuid(), 0u) << "needs to become another user";
+    CHILD_PROCESS stranger([] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) {
+            return;
+        }
+        for (int number = 0; number < 255; ++number) {
+            for (const char* role : {"claim", "out", "in"}) {
+                const std::string name = "brenvox.pipe.0." + std::string(role) + ":zpipe" + std::to_string(number);
+                sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+                name.copy(address.sun_path + 1, sizeof address.sun_path - 2);
+                const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+                for (const int type : {SOCK_DGRAM, SOCK_STREAM}) {
+                    ::bind(::socket(AF_UNIX, type, 0), reinterpret_cast<const sockaddr*>(&address), size);
+                }
+            }
+        }
+        std::puts("squatting");
+        std::fflush(stdout);
+        pause();
+    });
+    ASSERT_TRUE(stranger.wait_for_output("squatting"));
+    output_of({"ln", "-sf", staged_file("ipc_child"), "child"});
+    RECORDER piped;
+    auto ran = std::async(std::launch::async, [&] { return piped.run("./child last", "", false, nullptr, "", true); });
+    ASSERT_EQ(piped.get_process_status(0), IPC_COMMAND::RUNNING);
+    EXPECT_TRUE(piped.send_through_pipe("first"));
+    EXPECT_TRUE(ran.get());
+    EXPECT_EQ(piped.lines.back(), "first last");
 }
 
 TEST(IpcCommand, TerminateEndsTheWholeTreeWithTheGivenCode) {

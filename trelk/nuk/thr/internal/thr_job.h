@@ -1,32 +1,35 @@
-// Jobs. A job is its first process, every process that descends from it, and every process that carries its mark in
-// the environment. Its first process is made a subreaper, so that descendants that are orphaned, or that leave the
-// session, stay its descendants while it lives; the mark finds those that outlive it.
+// Jobs. A job is a child with every process that descends from it. The starter finds them through the one process
+// that it puts between itself and the child, the job's reaper (reaper/thr_job_reaper.cpp): the only subreaper, so
+// the orphans of the job come to the reaper, whatever session, group or environment they have taken, and nothing in
+// the child's own processes changes. A process outside the job is never one of its members, whatever it carries.
 //
-// A child's job is also a process group of its own, which ends even members that have dropped the mark after the first
-// process has gone. But a starter that is itself in a job keeps its children in its own group, so that ending the outer
-// job ends them too; so does a starter with a controlling terminal, whose children may then read from the terminal.
+// The starter and the reaper exchange short messages over a socket, each a letter and a number.
 #pragma once
 
 #include <string>
-#include <string_view>
 
-// Begins the environment entry by which a starter marks a child: "<prefix><starter's id>.<serial number>".
-inline constexpr std::string_view THR_JOB_MARK_PREFIX = "BRENVOX_JOB=";
+#include "trelk/nuk/osi/osi_descriptor.h"
 
-struct THR_JOB {
-    int root_id = 0;  // the process that the job was made for
-    bool has_own_group = false;
-    std::string mark;  // inherited, so it also identifies descendants whose parent has ended
+// The reaper's end of the socket, in the reaper.
+inline constexpr int THR_JOB_CONTROL_DESCRIPTOR = 3;
+
+struct THR_JOB_MESSAGE {
+    char kind = '\0';  // '\0' when nothing has come; '.' once the reaper has gone
+    int number = 0;
 };
 
-// Whether the calling process's parent started it through this library.
+// Takes the next message; without `wait`, only one that has already come.
+THR_JOB_MESSAGE thr_job_receive(const OSI_DESCRIPTOR& control, bool wait);
+
+// Returns 0 or an errno value.
+int thr_job_send(const OSI_DESCRIPTOR& control, char kind, int number);
+
+// The reaper program, beside this library.
+const std::string& thr_job_reaper_path();
+
+// Whether the calling process was started as a job through this library, and so is the first process of one.
 bool thr_is_in_own_job();
 
-// The calling process's job; only when it is in one.
-THR_JOB thr_get_own_job();
-
-// The job for the next child, still without its root.
-THR_JOB thr_plan_child_job();
-
-// Kills every process of the job but the caller. Returns 0 or an errno value.
-int thr_kill_job(const THR_JOB& job);
+// Has the calling process's job ended, with the calling process and the code given for it. Returns an errno value
+// when the job cannot be ended; else it does not return.
+int thr_end_own_job(int exit_code);

@@ -1,97 +1,103 @@
 #include "trelk/nuk/thr/internal/thr_job.h"
 
-#include <fcntl.h>
+#include <dlfcn.h>
 #include <signal.h>
+#include <sys/pidfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdlib>
-#include <set>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 
-#include "trelk/nuk/thr/internal/thr_process_table.h"
+#include "trelk/h/brenvox_no_destructor.h"
+#include "trelk/nuk/main_globals/main_emergency.h"
 
 namespace {
 
-const char* inherited_mark_value() {
-    const std::string_view name = THR_JOB_MARK_PREFIX.substr(0, THR_JOB_MARK_PREFIX.size() - 1);
-    const char* value = std::getenv(std::string(name).c_str());
-    return value == nullptr ? "" : value;
+constexpr size_t LONGEST_MESSAGE = 32;
+constexpr auto OWN_END_WAIT = std::chrono::seconds(5);
+
+bool is_same_file(const std::string& first, const std::string& second) {
+    struct stat a {};
+    struct stat b {};
+    return stat(first.c_str(), &a) == 0 && stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
-// Judged at load, while the starter is still the parent. Leading a group proves nothing: every shell command does.
-const pid_t id_of_job_root =
-    *inherited_mark_value() != '\0' && std::atoi(inherited_mark_value()) == getppid() ? getpid() : 0;
-
-bool belongs_to_job(const THR_PROCESS_FACTS& process, const THR_JOB& job, const std::set<int>& known_members) {
-    return (job.has_own_group && process.group_id == job.root_id) || process.id == job.root_id ||
-           process.parent_id == job.root_id || known_members.contains(process.parent_id) ||
-           thr_process_has_environment_entry(process.id, job.mark);
-}
-
-// Outside the terminal's foreground group, the first read from the terminal would stop a child for good.
-bool has_controlling_terminal() {
-    const int terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (terminal < 0) {
-        return false;
+// The parent, when it is a reaper of this installation, as a descriptor that no later process can take over; else
+// none.
+OSI_DESCRIPTOR open_parent_reaper() {
+    const pid_t parent = getppid();
+    OSI_DESCRIPTOR reaper(pidfd_open(parent, 0));
+    // Still the parent once the descriptor is open, so the descriptor names the parent.
+    if (!reaper || getppid() != parent ||
+        !is_same_file("/proc/" + std::to_string(parent) + "/exe", thr_job_reaper_path())) {
+        return {};
     }
-    close(terminal);
-    return true;
-}
-
-// Stops each member as it is found, so that it can neither start a child nor orphan one behind the search's back.
-// Members may be in any group and session.
-std::set<int> stop_members(const THR_JOB& job) {
-    if (job.has_own_group && job.root_id != getpid()) {
-        kill(-job.root_id, SIGSTOP);
-    }
-    std::set<int> members;
-    size_t known = 0;
-    do {
-        known = members.size();
-        for (const int id : thr_list_process_ids()) {
-            if (id == getpid() || members.contains(id)) {
-                continue;
-            }
-            if (const auto facts = thr_read_process_facts(id); facts && belongs_to_job(*facts, job, members)) {
-                kill(id, SIGSTOP);
-                members.insert(id);
-            }
-        }
-    } while (members.size() != known);
-    return members;
-}
-
-int send_kill(pid_t target) {
-    return kill(target, SIGKILL) == 0 || errno == ESRCH ? 0 : errno;
+    return reaper;
 }
 
 }  // namespace
 
+THR_JOB_MESSAGE thr_job_receive(const OSI_DESCRIPTOR& control, bool wait) {
+    char text[LONGEST_MESSAGE] = {};
+    const ssize_t length = TEMP_FAILURE_RETRY(recv(control.get(), text, sizeof text - 1, wait ? 0 : MSG_DONTWAIT));
+    if (length < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return {};
+    }
+    THR_JOB_MESSAGE message{'.'};
+    if (length > 2 && std::from_chars(text + 2, text + length, message.number).ec == std::errc()) {
+        message.kind = text[0];
+    }
+    return message;
+}
+
+int thr_job_send(const OSI_DESCRIPTOR& control, char kind, int number) {
+    char text[LONGEST_MESSAGE];
+    const int length = std::snprintf(text, sizeof text, "%c %d", kind, number);
+    return TEMP_FAILURE_RETRY(send(control.get(), text, static_cast<size_t>(length), MSG_NOSIGNAL)) == length ? 0
+                                                                                                              : errno;
+}
+
+const std::string& thr_job_reaper_path() {
+    static const BRENVOX_NO_DESTRUCTOR<std::string> path([] {
+        Dl_info library{};
+        if (dladdr(reinterpret_cast<void*>(&thr_job_reaper_path), &library) == 0 || library.dli_fname == nullptr) {
+            return std::string();
+        }
+        std::error_code error;
+        const auto directory = std::filesystem::weakly_canonical(library.dli_fname, error).parent_path();
+        return (directory / "brenvox_job_reaper").string();
+    }());
+    return *path;
+}
+
 bool thr_is_in_own_job() {
-    return id_of_job_root == getpid();
+    return static_cast<bool>(open_parent_reaper());
 }
 
-THR_JOB thr_get_own_job() {
-    return {getpid(), getpgrp() == getpid(), std::string(THR_JOB_MARK_PREFIX) + inherited_mark_value()};
-}
-
-THR_JOB thr_plan_child_job() {
-    static constinit std::atomic<uint64_t> serial_number = 0;
-    return {0, !thr_is_in_own_job() && !has_controlling_terminal(),
-            std::string(THR_JOB_MARK_PREFIX) + std::to_string(getpid()) + '.' + std::to_string(++serial_number)};
-}
-
-int thr_kill_job(const THR_JOB& job) {
-    const bool kills_group = job.has_own_group && job.root_id != getpid();
-    int first_error = 0;
-    for (const int member : stop_members(job)) {
-        const int error = send_kill(member);
-        first_error = first_error != 0 ? first_error : error;
+int thr_end_own_job(int exit_code) {
+    const OSI_DESCRIPTOR reaper = open_parent_reaper();
+    if (!reaper) {
+        return ESRCH;
     }
-    if (kills_group) {
-        const int error = send_kill(-job.root_id);
-        first_error = first_error != 0 ? first_error : error;
+    siginfo_t request{};
+    request.si_signo = SIGUSR1;
+    request.si_code = SI_QUEUE;
+    request.si_pid = getpid();
+    request.si_uid = getuid();
+    request.si_value.sival_int = exit_code;
+    if (pidfd_send_signal(reaper.get(), SIGUSR1, &request, 0) != 0) {
+        return errno;
     }
-    return first_error;
+    // The reaper kills this process with the rest of the job; should it fail to, the process ends all the same.
+    const auto give_up = std::chrono::steady_clock::now() + OWN_END_WAIT;
+    while (std::chrono::steady_clock::now() < give_up) {
+        usleep(10'000);
+    }
+    main_exit_at_once(exit_code);
 }

@@ -13,13 +13,18 @@
 
 // The system's side of a named pipe: a local stream socket on which a length precedes each message.
 //
-// Its addresses are abstract, so they vanish with their process. A server holds three: a claim, which keeps the name to
-// one server; a listener for its direction, until the one client has come; and a sign of that direction, by which a
-// client that finds no listener tells a busy pipe from a missing one.
+// Its files lie in the user's private pipe directory (thr_pipe_end_directory.h). A server holds two: a claim, a file
+// that it keeps locked while it lives, which keeps the name to one server and tells clients which way the pipe runs;
+// and a listener for that direction, until the one client has come. A client that finds no listener tells a busy pipe
+// from a missing one by the claim's lock. Files that a killed server left behind are taken over by the next one.
 class THR_PIPE_END {
 public:
     // `inbound` is the direction of the pipe as its server sees it.
     THR_PIPE_END(std::string name, bool inbound) : m_name(std::move(name)), m_inbound(inbound) {}
+
+    ~THR_PIPE_END();
+    THR_PIPE_END(const THR_PIPE_END&) = delete;
+    THR_PIPE_END& operator=(const THR_PIPE_END&) = delete;
 
     bool is_server() const { return static_cast<bool>(m_claim); }
 
@@ -40,15 +45,17 @@ public:
     THR_PIPE_ERROR receive(std::span<char> buffer, bool consume, size_t& count);
 
 private:
+    THR_PIPE_ERROR take_claim();
     THR_PIPE_ERROR listen();
+    void stop_listening();
     THR_PIPE_ERROR accept_pending();
     THR_PIPE_ERROR prepare_transfer(bool reading);
     THR_PIPE_ERROR fetch_message(bool wait);
 
     std::string m_name;
     bool m_inbound;
+    OSI_DESCRIPTOR m_directory;
     OSI_DESCRIPTOR m_claim;
-    OSI_DESCRIPTOR m_sign;
     OSI_DESCRIPTOR m_listener;
     OSI_DESCRIPTOR m_connection;
     std::optional<std::string> m_message;  // taken off the socket, but not yet read to its end

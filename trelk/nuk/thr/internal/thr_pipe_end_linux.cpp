@@ -4,6 +4,7 @@
 #include <fmt/core.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "trelk/nuk/osi/osi_stable_hash.h"
+#include "trelk/nuk/thr/internal/thr_pipe_end_directory.h"
 
 using std::chrono::milliseconds;
 
@@ -21,34 +23,50 @@ namespace {
 
 using MESSAGE_LENGTH = uint32_t;  // as the header of THR_PIPE_END holds it
 
-constexpr const char* CLAIM_ROLE = "claim";
 constexpr size_t LONGEST_PLAIN_NAME = 64;
 constexpr size_t RECEIVE_STEP = 256 * 1024;
 constexpr int WITHOUT_LIMIT = -1;
+constexpr int CLAIM_ATTEMPTS = 10;  // each lost only to a server that removed the claim at that moment
 
-const char* direction_role(bool inbound) {
+const char* direction_of(bool inbound) {
     return inbound ? "in" : "out";
 }
 
-// Sockets of different types do not share addresses, so a sign and its listener can have the same one.
+// A name becomes part of file names only when it is short and harmless; any other is hashed, so that no name can
+// lead out of the directory. A hashed one has a '#', which plain ones lack.
+std::string file_stem(const std::string& name) {
+    const bool is_plain = !name.empty() && name.size() <= LONGEST_PLAIN_NAME && name[0] != '.' &&
+                          name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") ==
+                              std::string::npos;
+    return is_plain ? name : fmt::format("#{:016x}", osi_stable_hash(name));
+}
+
+// Claims end in ".pipe" and sockets in ".sock", so that no name's files are another name's.
+std::string claim_file(const std::string& name) {
+    return file_stem(name) + ".pipe";
+}
+
+std::string socket_file(const std::string& name, bool inbound) {
+    return file_stem(name) + '.' + direction_of(inbound) + ".sock";
+}
+
+// The socket file of a pipe in an opened directory.
 class ADDRESS {
 public:
-    ADDRESS(const std::string& name, const char* role) {
-        const std::string text =
-            name.size() <= LONGEST_PLAIN_NAME
-                ? fmt::format("brenvox.pipe.{}.{}:{}", geteuid(), role, name)
-                : fmt::format("brenvox.pipe.{}.{}#{:016x}", geteuid(), role, osi_stable_hash(name));
-        const size_t length = text.copy(m_address.sun_path + 1, sizeof m_address.sun_path - 1);
-        m_size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+    ADDRESS(const OSI_DESCRIPTOR& directory, const std::string& name, bool inbound) {
+        const std::string path = thr_name_in_directory(directory, socket_file(name, inbound));
+        m_size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.copy(m_address.sun_path, MAX_PATH));
     }
 
     // Both give no descriptor, with errno set, on failure.
-    OSI_DESCRIPTOR bind(int type) const { return attach(type, ::bind); }
-    OSI_DESCRIPTOR connect(int type) const { return attach(type, ::connect); }
+    OSI_DESCRIPTOR bind() const { return attach(::bind); }
+    OSI_DESCRIPTOR connect() const { return attach(::connect); }
 
 private:
-    OSI_DESCRIPTOR attach(int type, int (*call)(int, const sockaddr*, socklen_t)) const {
-        OSI_DESCRIPTOR socket(::socket(AF_UNIX, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    static constexpr size_t MAX_PATH = sizeof(sockaddr_un::sun_path) - 1;
+
+    OSI_DESCRIPTOR attach(int (*call)(int, const sockaddr*, socklen_t)) const {
+        OSI_DESCRIPTOR socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
         if (socket && call(socket.get(), reinterpret_cast<const sockaddr*>(&m_address), m_size) != 0) {
             socket.reset();
         }
@@ -58,6 +76,19 @@ private:
     sockaddr_un m_address{.sun_family = AF_UNIX, .sun_path = {}};
     socklen_t m_size;
 };
+
+// A lock on the whole claim, which dies with the descriptor, however its server ends.
+flock whole_file(short type) {
+    return {.l_type = type, .l_whence = SEEK_SET, .l_start = 0, .l_len = 0, .l_pid = 0};
+}
+
+bool is_same_file(const OSI_DESCRIPTOR& opened, const OSI_DESCRIPTOR& directory, const std::string& file) {
+    struct stat held {};
+    struct stat named {};
+    return fstat(opened.get(), &held) == 0 &&
+           fstatat(directory.get(), file.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
 
 THR_PIPE_ERROR error_from_errno() {
     switch (errno) {
@@ -110,19 +141,71 @@ THR_PIPE_ERROR receive_some(const OSI_DESCRIPTOR& connection, std::span<char> by
 
 }  // namespace
 
-THR_PIPE_ERROR THR_PIPE_END::serve() {
-    m_claim = ADDRESS(m_name, CLAIM_ROLE).bind(SOCK_DGRAM);
-    if (!m_claim) {
-        return error_from_errno();
+THR_PIPE_END::~THR_PIPE_END() {
+    if (is_server()) {
+        stop_listening();
+        unlinkat(m_directory.get(), claim_file(m_name).c_str(), 0);  // while the lock still says it is ours
     }
-    m_sign = ADDRESS(m_name, direction_role(m_inbound)).bind(SOCK_DGRAM);
-    return m_sign ? listen() : error_from_errno();
+}
+
+THR_PIPE_ERROR THR_PIPE_END::serve() {
+    m_directory = thr_open_pipe_directory();
+    if (!m_directory) {
+        return THR_PIPE_ERROR_SYSTEM;
+    }
+    if (const THR_PIPE_ERROR error = take_claim()) {
+        return error;
+    }
+    // The claim is ours, so whatever sockets the name has are left over from a server that was killed.
+    for (const bool inbound : {false, true}) {
+        unlinkat(m_directory.get(), socket_file(m_name, inbound).c_str(), 0);
+    }
+    const std::string_view direction = direction_of(m_inbound);
+    if (ftruncate(m_claim.get(), 0) != 0 || !osi_write_all(m_claim.get(), direction)) {
+        m_claim.reset();
+        return THR_PIPE_ERROR_SYSTEM;
+    }
+    return listen();
+}
+
+// A claim that its server removed while this process opened it is no longer the name's: the lock is taken again on
+// the file that the name now leads to.
+THR_PIPE_ERROR THR_PIPE_END::take_claim() {
+    const std::string file = claim_file(m_name);
+    for (int attempt = 0; attempt < CLAIM_ATTEMPTS; ++attempt) {
+        OSI_DESCRIPTOR claim(openat(m_directory.get(), file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!claim) {
+            return THR_PIPE_ERROR_SYSTEM;
+        }
+        flock lock = whole_file(F_WRLCK);
+        if (fcntl(claim.get(), F_OFD_SETLK, &lock) != 0) {
+            return errno == EAGAIN || errno == EACCES ? THR_PIPE_ERROR_ACCESS_DENIED : THR_PIPE_ERROR_SYSTEM;
+        }
+        if (is_same_file(claim, m_directory, file)) {
+            m_claim = std::move(claim);
+            return THR_PIPE_ERROR_NONE;
+        }
+    }
+    return THR_PIPE_ERROR_ACCESS_DENIED;
 }
 
 // A backlog of 0 lets exactly one client queue.
 THR_PIPE_ERROR THR_PIPE_END::listen() {
-    m_listener = ADDRESS(m_name, direction_role(m_inbound)).bind(SOCK_STREAM);
-    return m_listener && ::listen(m_listener.get(), 0) == 0 ? THR_PIPE_ERROR_NONE : error_from_errno();
+    m_listener = ADDRESS(m_directory, m_name, m_inbound).bind();
+    if (m_listener && ::listen(m_listener.get(), 0) == 0) {
+        return THR_PIPE_ERROR_NONE;
+    }
+    const THR_PIPE_ERROR error = error_from_errno();
+    stop_listening();
+    return error;
+}
+
+// Later clients find no socket, and the claim tells them that the pipe is busy.
+void THR_PIPE_END::stop_listening() {
+    if (m_listener) {
+        unlinkat(m_directory.get(), socket_file(m_name, m_inbound).c_str(), 0);
+        m_listener.reset();
+    }
 }
 
 THR_PIPE_ERROR THR_PIPE_END::accept_client(std::optional<milliseconds> timeout) {
@@ -163,14 +246,17 @@ THR_PIPE_ERROR THR_PIPE_END::accept_pending() {
     shutdown(m_listener.get(), SHUT_RD);
     while (OSI_DESCRIPTOR(accept4(m_listener.get(), nullptr, nullptr, SOCK_CLOEXEC))) {
     }
-    m_listener.reset();
+    stop_listening();
     m_connection = std::move(client);
     return THR_PIPE_ERROR_NONE;
 }
 
 THR_PIPE_ERROR THR_PIPE_END::join() {
-    const ADDRESS address(m_name, direction_role(m_inbound));
-    if (OSI_DESCRIPTOR connection = address.connect(SOCK_STREAM)) {
+    m_directory = thr_open_pipe_directory();
+    if (!m_directory) {
+        return THR_PIPE_ERROR_SYSTEM;
+    }
+    if (OSI_DESCRIPTOR connection = ADDRESS(m_directory, m_name, m_inbound).connect()) {
         if (!is_same_user(connection)) {
             return THR_PIPE_ERROR_ACCESS_DENIED;
         }
@@ -178,14 +264,21 @@ THR_PIPE_ERROR THR_PIPE_END::join() {
         m_connection = std::move(connection);
         return THR_PIPE_ERROR_NONE;
     }
-    if (errno != ECONNREFUSED && errno != EAGAIN) {
+    if (errno != ECONNREFUSED && errno != EAGAIN && errno != ENOENT) {
         return error_from_errno();
     }
-    if (address.connect(SOCK_DGRAM)) {
-        return THR_PIPE_ERROR_BUSY;
+    // No listener: a live server holds its claim locked, and has written its direction into it.
+    const OSI_DESCRIPTOR claim(
+        openat(m_directory.get(), claim_file(m_name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    flock lock = whole_file(F_RDLCK);
+    if (!claim || fcntl(claim.get(), F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) {
+        return THR_PIPE_ERROR_NOT_FOUND;
     }
-    const bool runs_the_other_way = static_cast<bool>(ADDRESS(m_name, direction_role(!m_inbound)).connect(SOCK_DGRAM));
-    return runs_the_other_way ? THR_PIPE_ERROR_ACCESS_DENIED : THR_PIPE_ERROR_NOT_FOUND;
+    // A server that is still starting has not written it yet.
+    char direction[4] = {};
+    const ssize_t length = pread(claim.get(), direction, sizeof direction - 1, 0);
+    const bool runs_other_way = length > 0 && std::string_view(direction) != direction_of(m_inbound);
+    return runs_other_way ? THR_PIPE_ERROR_ACCESS_DENIED : THR_PIPE_ERROR_BUSY;
 }
 
 // A server need not have called connect to talk to a client that has come.

@@ -18,11 +18,7 @@ bool thr_process_exists(int process_id);
 
 std::optional<THR_PROCESS_FACTS> thr_read_process_facts(int process_id);
 
-// Whether the process was started with that "NAME=value" entry in its environment.
-bool thr_process_has_environment_entry(int process_id, std::string_view entry);
-
 // With a final '/'; empty when unknown.
 std::string thr_get_executable_directory();
 
-std::vector<int> thr_list_process_ids();
 std::vector<int> thr_list_own_thread_ids();

@@ -50,22 +50,8 @@ std::optional<THR_PROCESS_FACTS> thr_read_process_facts(int process_id) {
     return facts;
 }
 
-bool thr_process_has_environment_entry(int process_id, std::string_view entry) {
-    std::ifstream environment = open_process_file(process_id, "environ");
-    for (std::string candidate; std::getline(environment, candidate, '\0');) {
-        if (candidate == entry) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string thr_get_executable_directory() {
     return std::filesystem::path(thr_get_executable_path()).remove_filename();
-}
-
-std::vector<int> thr_list_process_ids() {
-    return list_numbered_entries("/proc");
 }
 
 std::vector<int> thr_list_own_thread_ids() {

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "trelk/nuk/osi/osi_descriptor.h"
-#include "trelk/nuk/thr/internal/thr_job.h"
 #include "trelk/nuk/thr/thr_process.h"
 
 enum class THR_STREAM { INHERITED, PIPE, DISCARDED, JOINED_WITH_OUTPUT };
@@ -17,15 +16,18 @@ struct THR_SPAWN_REQUEST {
     bool force_inheritance = false;  // of standard streams that are marked close-on-exec
 };
 
-// The descriptors are the parent's ends of the requested pipes.
+// The child runs under a reaper of its own (thr_job.h), which the control socket reaches. The other descriptors are
+// the parent's ends of the requested pipes.
 struct THR_SPAWNED {
-    THR_JOB job;
+    int child_id = 0;
+    int reaper_id = 0;
+    OSI_DESCRIPTOR control;
     OSI_DESCRIPTOR input;
     OSI_DESCRIPTOR output;
     OSI_DESCRIPTOR error;
 };
 
-// Returns 0 or an errno value.
+// Starts the command's program as a job. Returns 0 or an errno value, which tells why the program did not start.
 int thr_spawn(const THR_SPAWN_REQUEST& request, THR_SPAWNED& child);
 
 // Gives up the descriptor for a handle, which the pipe functions take.

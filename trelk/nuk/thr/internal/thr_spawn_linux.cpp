@@ -1,12 +1,9 @@
 #include "trelk/nuk/thr/internal/thr_spawn.h"
 
 #include <fcntl.h>
-#include <linux/close_range.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
+#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,12 +12,14 @@
 #include <sstream>
 #include <vector>
 
-#include "trelk/nuk/main_globals/main_emergency.h"
 #include "trelk/nuk/osi/osi_descriptor_query.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
+#include "trelk/nuk/thr/internal/thr_job.h"
 #include "trelk/nuk/thr/internal/thr_process_table.h"
 #include "trelk/nuk/thr/thr_command_line.h"
+
+extern char** environ;
 
 namespace {
 
@@ -47,21 +46,27 @@ std::string find_program(const std::string& word) {
     return {};
 }
 
-std::vector<char*> environment_with(std::string& job_mark) {
-    std::vector<char*> entries;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        if (!std::string_view(*entry).starts_with(THR_JOB_MARK_PREFIX)) {
-            entries.push_back(*entry);
-        }
-    }
-    entries.insert(entries.end(), {job_mark.data(), nullptr});
-    return entries;
-}
-
-// Collects what happens between the creation of a child and the start of its program. Remembers the first failure.
+// What the reaper is given in place of the caller's descriptors. Remembers the first failure.
 class SPAWN_PLAN {
 public:
-    explicit SPAWN_PLAN(bool own_group) : m_own_group(own_group) {}
+    SPAWN_PLAN() {
+        posix_spawn_file_actions_init(&m_actions);
+        posix_spawnattr_init(&m_attributes);
+        // Handlers do not survive the start anyway, and ignored signals stay ignored, as exec leaves them. Only the
+        // mask is cleared: a thread of this process may block signals for a wait of its own.
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&m_attributes, &none);
+        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGMASK);
+    }
+
+    ~SPAWN_PLAN() {
+        posix_spawnattr_destroy(&m_attributes);
+        posix_spawn_file_actions_destroy(&m_actions);
+    }
+
+    SPAWN_PLAN(const SPAWN_PLAN&) = delete;
+    SPAWN_PLAN& operator=(const SPAWN_PLAN&) = delete;
 
     // Returns the parent's end when the stream is a pipe.
     OSI_DESCRIPTOR connect(int stream, THR_STREAM kind, bool force_inheritance) {
@@ -69,168 +74,72 @@ public:
             return connect_pipe(stream);
         }
         if (kind == THR_STREAM::DISCARDED) {
-            m_steps.push_back({STEP::DISCARD, -1, stream});
+            note(posix_spawn_file_actions_addopen(&m_actions, stream, "/dev/null", O_RDWR, 0));
         } else if (kind == THR_STREAM::JOINED_WITH_OUTPUT) {
-            m_steps.push_back({STEP::DUPLICATE, STDOUT_FILENO, stream});
+            note(posix_spawn_file_actions_adddup2(&m_actions, STDOUT_FILENO, stream));
         } else if (force_inheritance && osi_descriptor_is_open(stream)) {
-            m_steps.push_back({STEP::DUPLICATE, stream, stream});  // clears close-on-exec
+            // A copy under another number, since a descriptor duplicated onto itself keeps close-on-exec.
+            m_child_ends.push_back(keep_private(fcntl(stream, F_DUPFD_CLOEXEC, FIRST_PRIVATE_DESCRIPTOR)));
+            note(posix_spawn_file_actions_adddup2(&m_actions, m_child_ends.back().get(), stream));
         }
         return {};
     }
 
-    void change_directory(const std::string& native_path) { m_directory = native_path; }
+    void change_directory(const std::string& native_path) {
+        note(posix_spawn_file_actions_addchdir_np(&m_actions, native_path.c_str()));
+    }
 
-    int run(const std::string& program, std::vector<std::string>& words, THR_JOB& job) {
-        if (m_error != 0) {
-            return m_error;
+    int run(const std::string& program, std::vector<std::string>& words, THR_SPAWNED& child) {
+        int ends[2];
+        if (m_error != 0 || socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+            return m_error != 0 ? m_error : errno;
         }
-        std::vector<char*> arguments;
+        child.control.reset(ends[0]);
+        // Above the number that it gets, which a copy onto itself would leave close-on-exec.
+        const OSI_DESCRIPTOR reaper_end(fcntl(ends[1], F_DUPFD_CLOEXEC, THR_JOB_CONTROL_DESCRIPTOR + 1));
+        close(ends[1]);
+        if (!reaper_end) {
+            return errno;
+        }
+        note(posix_spawn_file_actions_adddup2(&m_actions, reaper_end.get(), THR_JOB_CONTROL_DESCRIPTOR));
+
+        std::string reaper = thr_job_reaper_path();
+        std::vector<char*> arguments{reaper.data(), const_cast<char*>(program.c_str())};
         for (std::string& word : words) {
             arguments.push_back(word.data());
         }
         arguments.push_back(nullptr);
-        std::vector<char*> environment = environment_with(job.mark);
-        return run_as_subreaper(program, arguments.data(), environment.data(), job.root_id);
+        pid_t reaper_id = 0;
+        if (m_error != 0) {
+            return m_error;
+        }
+        if (const int error =
+                posix_spawn(&reaper_id, reaper.c_str(), &m_actions, &m_attributes, arguments.data(), environ)) {
+            return error;
+        }
+        child.reaper_id = reaper_id;
+        // The reaper's first word tells whether the program runs.
+        const THR_JOB_MESSAGE first = thr_job_receive(child.control, true);
+        if (first.kind == 'S') {
+            child.child_id = first.number;
+            return 0;
+        }
+        child.control.reset();
+        int status = 0;
+        while (waitpid(reaper_id, &status, 0) < 0 && errno == EINTR) {
+        }
+        return first.kind == 'F' && first.number != 0 ? first.number : ECHILD;
     }
 
 private:
-    // What the child does with its descriptors before it starts the program, in order.
-    struct STEP {
-        enum { DISCARD, DUPLICATE } kind;
-        int from;
-        int to;
-    };
-
     void note(int error) { m_error = m_error != 0 ? m_error : error; }
-
-    // The child is made a subreaper, so that the orphans of its descendants become its own children rather than those
-    // of the system's first process, whatever environment, group or session they have taken: its job finds them
-    // through their parent. posix_spawn cannot set that, so the child is made here, sharing this process's memory
-    // until its program starts, as posix_spawn does too: copying a large process would take far longer. Between its
-    // creation and the program the child makes only plain system calls, and this thread waits meanwhile.
-    // Returns 0 or the errno value of the step that failed.
-    int run_as_subreaper(const std::string& program, char* const* arguments, char* const* environment, pid_t& id) {
-        START start{this, program.c_str(), arguments, environment};
-        const int caller_errno = errno;
-        // Until the child has put its handlers back to the defaults, a signal must not run one of ours in it.
-        sigset_t all;
-        sigset_t previous;
-        sigfillset(&all);
-        pthread_sigmask(SIG_SETMASK, &all, &previous);
-        const pid_t child = create_child(start);
-        const int create_error = child < 0 ? errno : 0;
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        errno = caller_errno;  // the child shared it
-        if (child < 0) {
-            return create_error;
-        }
-        if (start.error != 0) {
-            int status = 0;
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-            return start.error;
-        }
-        if (m_own_group) {
-            setpgid(child, child);  // as the child did itself; harmless once its program runs
-        }
-        id = child;
-        return 0;
-    }
-
-    struct START {
-        const SPAWN_PLAN* plan;
-        const char* program;
-        char* const* arguments;
-        char* const* environment;
-        int error = 0;  // written by the child before it ends
-    };
-
-#ifdef BRENVOX_SANITIZED
-    // A sanitizer keeps state for each thread, which a child sharing the memory would change: the child is a copy.
-    static pid_t create_child(START& start) {
-        int report[2];
-        if (pipe2(report, O_CLOEXEC) != 0) {
-            return -1;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(report[0]);
-            start_program(start);
-            (void)!write(report[1], &start.error, sizeof start.error);
-            main_exit_at_once(127);
-        }
-        close(report[1]);
-        while (child > 0 && read(report[0], &start.error, sizeof start.error) < 0 && errno == EINTR) {
-        }
-        close(report[0]);
-        return child;
-    }
-#else
-    static pid_t create_child(START& start) {
-        constexpr size_t STACK_SIZE = 256 * 1024;
-        void* stack = mmap(nullptr, STACK_SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-        if (stack == MAP_FAILED) {
-            return -1;
-        }
-        const auto run = [](void* record) -> int {
-            START& start = *static_cast<START*>(record);
-            start_program(start);
-            main_exit_at_once(127);
-        };
-        // The caller goes on once the child's program has started, or once the child has ended.
-        const pid_t child =
-            clone(run, static_cast<char*>(stack) + STACK_SIZE, CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
-        const int clone_error = errno;
-        munmap(stack, STACK_SIZE);
-        errno = clone_error;
-        return child;
-    }
-#endif
-
-    // Returns only when a step failed, with the step's errno value in the record.
-    static void start_program(START& start) {
-        const SPAWN_PLAN& plan = *start.plan;
-        if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 || (plan.m_own_group && setpgid(0, 0) != 0)) {
-            start.error = errno;
-            return;
-        }
-        for (const STEP& step : plan.m_steps) {
-            if (step.kind == STEP::DISCARD) {
-                const int opened = open("/dev/null", O_RDWR);
-                if (opened < 0 || (opened != step.to && (dup2(opened, step.to) < 0 || close(opened) != 0))) {
-                    start.error = errno;
-                    return;
-                }
-            } else if (step.from == step.to ? fcntl(step.to, F_SETFD, 0) != 0 : dup2(step.from, step.to) < 0) {
-                start.error = errno;
-                return;
-            }
-        }
-        if (!plan.m_directory.empty() && chdir(plan.m_directory.c_str()) != 0) {
-            start.error = errno;
-            return;
-        }
-        // Everything from the first private descriptor on closes with the program's start.
-        if (syscall(SYS_close_range, FIRST_PRIVATE_DESCRIPTOR, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
-            start.error = errno;
-            return;
-        }
-        struct sigaction default_action {};
-        default_action.sa_handler = SIG_DFL;
-        for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-            sigaction(signal_number, &default_action, nullptr);  // fails harmlessly for SIGKILL and the like
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        execve(start.program, start.arguments, start.environment);
-        start.error = errno;
-    }
 
     // In a process that has closed a standard stream, a new pipe may take that number and be overwritten in the child.
     OSI_DESCRIPTOR keep_private(int descriptor) {
         OSI_DESCRIPTOR owned(descriptor);
-        if (descriptor < FIRST_PRIVATE_DESCRIPTOR) {
+        if (descriptor < 0) {
+            note(errno);
+        } else if (descriptor < FIRST_PRIVATE_DESCRIPTOR) {
             owned.reset(fcntl(descriptor, F_DUPFD_CLOEXEC, FIRST_PRIVATE_DESCRIPTOR));
             note(owned ? 0 : errno);
         }
@@ -245,14 +154,15 @@ private:
         }
         const int child_side = stream == STDIN_FILENO ? 0 : 1;
         m_child_ends.push_back(keep_private(ends[child_side]));
-        m_steps.push_back({STEP::DUPLICATE, m_child_ends.back().get(), stream});
+        if (m_child_ends.back()) {
+            note(posix_spawn_file_actions_adddup2(&m_actions, m_child_ends.back().get(), stream));
+        }
         return keep_private(ends[1 - child_side]);
     }
 
-    std::vector<OSI_DESCRIPTOR> m_child_ends;
-    std::vector<STEP> m_steps;
-    std::string m_directory;
-    bool m_own_group;
+    posix_spawn_file_actions_t m_actions;
+    posix_spawnattr_t m_attributes;
+    std::vector<OSI_DESCRIPTOR> m_child_ends;  // closed here once the reaper has its copies
     int m_error = 0;
 };
 
@@ -264,19 +174,18 @@ int thr_spawn(const THR_SPAWN_REQUEST& request, THR_SPAWNED& child) {
     if (program.empty()) {
         return ENOENT;
     }
-    child.job = thr_plan_child_job();
-
-    // Outside the terminal's foreground group, the first read from it would stop the child.
-    const bool cannot_read_input =
-        child.job.has_own_group && request.input == THR_STREAM::INHERITED && osi_descriptor_is_terminal(STDIN_FILENO);
-
-    SPAWN_PLAN plan(child.job.has_own_group);
-    child.input = plan.connect(STDIN_FILENO, cannot_read_input ? THR_STREAM::DISCARDED : request.input,
-                               request.force_inheritance);
-    child.output = plan.connect(STDOUT_FILENO, request.output, request.force_inheritance);
-    child.error = plan.connect(STDERR_FILENO, request.error, request.force_inheritance);
+    SPAWN_PLAN plan;
+    OSI_DESCRIPTOR input = plan.connect(STDIN_FILENO, request.input, request.force_inheritance);
+    OSI_DESCRIPTOR output = plan.connect(STDOUT_FILENO, request.output, request.force_inheritance);
+    OSI_DESCRIPTOR error = plan.connect(STDERR_FILENO, request.error, request.force_inheritance);
     if (!request.working_directory.empty()) {
         plan.change_directory(osi_native_path(request.working_directory));
     }
-    return plan.run(program, words, child.job);
+    if (const int failure = plan.run(program, words, child)) {
+        return failure;
+    }
+    child.input = std::move(input);
+    child.output = std::move(output);
+    child.error = std::move(error);
+    return 0;
 }

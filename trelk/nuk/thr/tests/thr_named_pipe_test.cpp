@@ -1,16 +1,21 @@
 #include "trelk/nuk/thr/thr_named_pipe.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <thread>
 
 #include "testing/child_process.h"
+#include "testing/files.h"
 #include "testing/wait_until.h"
 
 using namespace brenvox_testing;
@@ -29,34 +34,44 @@ protected:
 
 constexpr uid_t STRANGER = 65534;
 
-// Joins the server's listener the way a program that knows the naming scheme can, without the client's checks.
-// Returns the socket, or -1.
-int connect_raw(const std::string& pipe_name, const char* role, uid_t owner = geteuid()) {
-    const std::string text = "brenvox.pipe." + std::to_string(owner) + '.' + role + ':' + pipe_name;
+// Where the pipes of the user who runs the tests live: their runtime directory, which the tests set.
+std::string pipe_directory() {
+    return std::string(std::getenv("XDG_RUNTIME_DIR")) + "/brenvox-pipes/";
+}
+
+sockaddr_un address_of(const std::string& path) {
     sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
-    text.copy(address.sun_path + 1, sizeof address.sun_path - 1);
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    return address;
+}
+
+// Joins the server's listener the way a program that knows the layout can, without the client's checks.
+// Returns the socket, or -1.
+int connect_raw(const std::string& pipe_name, const char* direction) {
+    const sockaddr_un address = address_of(pipe_directory() + pipe_name + '.' + direction + ".sock");
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + text.size());
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         close(socket);
         return -1;
     }
     return socket;
 }
 
-// In a fork that has become another user: connects and holds the connection until killed.
-void intrude(const std::string& pipe_name, const char* role) {
-    const uid_t owner = geteuid();
+bool become_stranger() {
     if (setgid(STRANGER) != 0 || setuid(STRANGER) != 0) {
         std::puts("cannot change user");
-        return;
+        return false;
     }
-    const int socket = connect_raw(pipe_name, role, owner);
-    std::puts(socket >= 0 ? "connected" : "refused");
-    std::fflush(stdout);
-    if (socket >= 0) {
-        pause();
-    }
+    return true;
+}
+
+// Binds a socket of that type at an address, abstract when it begins with '@'. Returns whether that worked.
+bool squat(const std::string& name, int type) {
+    sockaddr_un address = address_of(name);
+    address.sun_path[0] = name[0] == '@' ? '\0' : name[0];
+    const int socket = ::socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + name.size());
+    return ::bind(socket, reinterpret_cast<const sockaddr*>(&address), size) == 0;
 }
 
 TEST_F(ThrNamedPipe, MessagesKeepTheirBoundsBetweenProcesses) {
@@ -158,31 +173,147 @@ TEST_F(ThrNamedPipe, ASecondClientWaitsWhileThePipeIsBusy) {
     EXPECT_FALSE(opened.get());
 }
 
-// Whoever connects to a pipe of another user is turned away, and the pipe waits on for its own client.
-TEST_F(ThrNamedPipe, AStrangerCannotStallOrBreakThePipe) {
+// Another user can neither reach a pipe nor take a name before it: not the names the class picks, under any scheme
+// that a stranger could guess, nor files in the pipe directory.
+TEST_F(ThrNamedPipe, AnotherUserCannotReachOrTakeThePipes) {
     ASSERT_EQ(geteuid(), 0u) << "needs to become another user";
-    for (const bool inbound : {true, false}) {
-        SCOPED_TRACE(inbound ? "inbound" : "outbound");
-        THR_NAMED_PIPE server(m_name.c_str());
-        THR_NAMED_PIPE client(m_name.c_str());
-        ASSERT_TRUE(inbound ? server.create_r() : server.create());
-        {
-            CHILD_PROCESS stranger([&] { intrude(m_name, inbound ? "in" : "out"); });
-            ASSERT_TRUE(stranger.wait_for_output("connected")) << stranger.out();
-            EXPECT_FALSE(server.connect_for(50ms));
-            EXPECT_EQ(server.get_error(), THR_PIPE_ERROR_NOT_CONNECTED);
-            auto opened = std::async(std::launch::async, [&] { return inbound ? client.open_w() : client.open(); });
-            ASSERT_EQ(opened.wait_for(5s), std::future_status::ready);
-            ASSERT_TRUE(opened.get()) << client.get_error();
-            EXPECT_TRUE(server.connect_for(1s)) << server.get_error();
+    THR_NAMED_PIPE existing;
+    ASSERT_TRUE(existing.create());  // makes the directory
+    CHILD_PROCESS stranger([&] {
+        if (!become_stranger()) {
+            return;
         }
+        int taken = 0;
+        for (int number = -1; number < 255; ++number) {
+            const std::string name = number < 0 ? "jobs" : "zpipe" + std::to_string(number);
+            for (const char* role : {"claim", "in", "out"}) {
+                taken += squat("@brenvox.pipe.0." + std::string(role) + ':' + name, SOCK_DGRAM) ? 1 : 0;
+                taken += squat("@brenvox.pipe.0." + std::string(role) + ':' + name, SOCK_STREAM) ? 1 : 0;
+            }
+            for (const char* file : {".pipe", ".in.sock", ".out.sock"}) {
+                taken += squat(pipe_directory() + name + file, SOCK_STREAM) ? 1 : 0;
+            }
+        }
+        const int connection = connect_raw(existing.get_name(), "out");
+        std::printf("squatting %d, %s\n", taken, connection >= 0 ? "connected" : "refused");
+        std::fflush(stdout);
+        pause();
+    });
+    ASSERT_TRUE(stranger.wait_for_output("squatting")) << stranger.out();
+    EXPECT_THAT(stranger.out(), testing::EndsWith(", refused\n"));
+    for (const bool inbound : {false, true}) {
+        THR_NAMED_PIPE named("jobs");
+        EXPECT_TRUE(inbound ? named.create_r() : named.create()) << named.get_error();
+        THR_NAMED_PIPE server;
+        ASSERT_TRUE(inbound ? server.create_r() : server.create()) << server.get_error();
+        THR_NAMED_PIPE client(server.get_name());
+        ASSERT_TRUE(inbound ? client.open_w() : client.open()) << client.get_error();
+        EXPECT_TRUE(server.connect_for(1s));
         THR_NAMED_PIPE& writer = inbound ? client : server;
         THR_NAMED_PIPE& reader = inbound ? server : client;
         EXPECT_EQ(writer.write("mine", 4), 4);
         EXPECT_TRUE(wait_until([&] { return reader.peek(m_buffer, sizeof m_buffer) == 4; }, 5s));
-        EXPECT_EQ(reader.read(m_buffer, sizeof m_buffer), 4);
-        EXPECT_EQ(std::string(m_buffer, 4), "mine");
     }
+}
+
+// Where the pipes go when the runtime directory is missing or not private: a folder of the user's own in the temporary
+// folder, used only when it is one, whatever the length of its path.
+TEST_F(ThrNamedPipe, ThePipeDirectoryIsCheckedBeforeUse) {
+    const std::string scratch = std::filesystem::current_path();
+    const std::string deep = scratch + '/' + std::string(150, 'd') + '/' + std::string(150, 'e');
+    const std::string own = "/brenvox-pipes-" + std::to_string(geteuid());
+    std::filesystem::create_directories(deep);
+    const struct {
+        const char* name;
+        std::string runtime;    // XDG_RUNTIME_DIR
+        std::string temporary;  // TMPDIR
+        std::string prepare;    // a shell command run first
+        std::string used;       // the directory that then holds the pipe, or "" when none may be used
+    } cases[] = {
+        {"private runtime directory", scratch + "/run", scratch + "/tmp", "mkdir -m 700 run tmp",
+         scratch + "/run/brenvox-pipes"},
+        {"open runtime directory", scratch + "/run2", scratch + "/tmp", "mkdir -m 755 run2", scratch + "/tmp" + own},
+        {"no runtime directory, a deep temporary folder", "", deep, "true", deep + own},
+        {"linked folder", "", scratch + "/tmp3", "mkdir -p tmp3 elsewhere && ln -s ../elsewhere tmp3" + own, ""},
+        {"open folder", "", scratch + "/tmp4", "mkdir -p tmp4" + own + " && chmod 711 tmp4" + own, ""},
+        {"another user's folder", "", scratch + "/tmp5", "mkdir -p -m 700 tmp5" + own + " && chown 65534 tmp5" + own,
+         ""},
+    };
+    for (const auto& [name, runtime, temporary, prepare, used] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(std::system(prepare.c_str()), 0);
+        const CHILD_RESULT result = run_forked([&] {
+            setenv("TMPDIR", temporary.c_str(), 1);
+            runtime.empty() ? unsetenv("XDG_RUNTIME_DIR") : setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            THR_NAMED_PIPE server("p");
+            THR_NAMED_PIPE client("p");
+            const bool created = server.create();
+            std::printf("%d %d", created ? 1 : server.get_error(), client.open() ? 1 : client.get_error());
+            std::fflush(stdout);
+            if (created) {
+                struct stat facts {};
+                std::printf(" %o", stat((used + "/p.pipe").c_str(), &facts) == 0 ? facts.st_mode : 0);
+            }
+        });
+        if (used.empty()) {
+            EXPECT_EQ(result.out, "31 31");
+        } else {
+            EXPECT_EQ(result.out, "1 1 100600");
+            struct stat facts {};
+            ASSERT_EQ(lstat(used.c_str(), &facts), 0);
+            EXPECT_EQ(facts.st_mode, S_IFDIR | 0700);
+            EXPECT_EQ(list_directory(used).size(), 0u) << "left behind";
+        }
+    }
+}
+
+// A killed server leaves its files; the next server of that name takes them over, and a client meanwhile is told that
+// the pipe is missing, not busy.
+TEST_F(ThrNamedPipe, AKilledServerDoesNotKeepItsName) {
+    for (const bool inbound : {false, true}) {
+        CHILD_PROCESS server([&] {
+            THR_NAMED_PIPE pipe(m_name.c_str());
+            std::puts(inbound ? pipe.create_r() ? "created" : "failed" : pipe.create() ? "created" : "failed");
+            std::fflush(stdout);
+            pause();
+        });
+        ASSERT_TRUE(server.wait_for_output("created"));
+        server.send_signal(SIGKILL);
+        server.wait();
+        EXPECT_TRUE(std::filesystem::exists(pipe_directory() + m_name + ".pipe"));
+        THR_NAMED_PIPE client(m_name.c_str());
+        EXPECT_FALSE(inbound ? client.open_w() : client.open());
+        EXPECT_EQ(client.get_error(), THR_PIPE_ERROR_NOT_FOUND);
+
+        THR_NAMED_PIPE successor(m_name.c_str());
+        ASSERT_TRUE(inbound ? successor.create_r() : successor.create());
+        EXPECT_TRUE(inbound ? client.open_w() : client.open());
+        EXPECT_TRUE(successor.connect_for(1s));
+    }
+    EXPECT_EQ(list_directory(pipe_directory()).size(), 0u);
+}
+
+// Thousands of pipes in turn, under a low limit of descriptors: each leaves neither a descriptor nor a file behind.
+TEST_F(ThrNamedPipe, ThousandsOfPipesLeaveNothingBehind) {
+    const CHILD_RESULT result = run_forked([] {
+        const rlimit few{64, 64};
+        setrlimit(RLIMIT_NOFILE, &few);
+        const size_t descriptors = list_directory("/proc/self/fd").size();
+        int failures = 0;
+        for (int round = 0; round < 3000; ++round) {
+            THR_NAMED_PIPE server;
+            const bool inbound = round % 2 == 1;
+            if (!(inbound ? server.create_r() : server.create())) {
+                ++failures;
+                continue;
+            }
+            THR_NAMED_PIPE client(server.get_name());
+            failures += (inbound ? client.open_w() : client.open()) && server.connect_for(1s) ? 0 : 1;
+        }
+        std::printf("%d %zu %zu", failures, list_directory("/proc/self/fd").size() - descriptors,
+                    list_directory(pipe_directory()).size());
+    });
+    EXPECT_EQ(result.out, "0 0 0");
 }
 
 // The reading end that never waits keeps what has come of a message and goes on with it at the next call.

@@ -167,11 +167,37 @@ TEST(ThrProcess, OutputAndErrorOnOnePipeOrTwo) {
     EXPECT_EQ(read_all(error), "error\n");
 }
 
-TEST(ThrProcess, AChildInheritsNeitherDescriptorsNorSignalSettings) {
+// As exec and system() do: a child keeps the signals that its starter ignores, as nohup relies on, and gets the default
+// for those that its starter handles.
+TEST(ThrProcess, AChildInheritsIgnoredSignalsButNeitherHandlersNorDescriptors) {
     ASSERT_EQ(dup2(STDERR_FILENO, 50), 50);
-    signal(SIGTERM, SIG_IGN);
     EXPECT_EQ(thr_run("test -e /proc/self/fd/50"), 1);
-    EXPECT_EQ(PIPED_CHILD(shell("kill $$")).wait(), 128 + SIGTERM);
+    const CHILD_RESULT result = run_forked([] {
+        signal(SIGINT, SIG_IGN);
+        signal(SIGTERM, [](int) {});
+        const char* const command = "grep -E \"^Sig(Ign|Cgt)\" /proc/self/status";
+        thr_process_wait(thr_process_create(command, nullptr, nullptr, nullptr, nullptr, nullptr), nullptr, false);
+        std::fflush(stdout);
+        std::system(command);
+        std::printf("%d %d\n", PIPED_CHILD(shell("kill -INT $$; exit 3")).wait(),
+                    PIPED_CHILD(shell("kill -TERM $$; exit 3")).wait());
+        signal(SIGCHLD, SIG_IGN);  // which would have the kernel reap children unseen
+        std::printf("%d\n", PIPED_CHILD(shell("exit 4")).wait());
+    });
+    std::istringstream lines(result.out);
+    std::string ours[2];
+    std::string reference[2];
+    std::getline(lines, ours[0]) && std::getline(lines, ours[1]);
+    std::getline(lines, reference[0]) && std::getline(lines, reference[1]);
+    EXPECT_EQ(ours[0], reference[0]);
+    EXPECT_EQ(ours[1], reference[1]);
+    EXPECT_EQ(std::stoull(ours[0].substr(ours[0].find('\t') + 1), nullptr, 16) & (1U << (SIGINT - 1)),
+              1U << (SIGINT - 1));
+    std::string codes;
+    std::getline(lines, codes);
+    EXPECT_EQ(codes, "3 " + std::to_string(128 + SIGTERM));
+    std::getline(lines, codes);
+    EXPECT_EQ(codes, "4");
 }
 
 TEST(ThrProcess, MuchDataPassesThroughPipes) {
@@ -240,7 +266,81 @@ TEST(ThrProcess, LowerPriorityReachesEveryThread) {
     EXPECT_EQ(getpriority(PRIO_PROCESS, 0), 19);
 }
 
-TEST(ThrJob, EndingAJobKillsAllDescendants) {
+// A program that tells how its own children end, as wait() reports them: it double-forks a daemon that exits with 7,
+// then starts a helper that exits with 3, later, and waits for any child.
+const std::string DAEMON_AND_HELPER = "python3 -c " + thr_quote_argument(R"(import os, time
+if os.fork() == 0:
+    if os.fork() == 0:
+        time.sleep(0.2)
+        os._exit(7)
+    os._exit(0)
+os.wait()
+if os.fork() == 0:
+    time.sleep(0.6)
+    os._exit(3)
+print(os.WEXITSTATUS(os.wait()[1]), flush=True)
+)");
+
+// Starts ten commands in the background through system(), as a program does, waits until they have ended, and counts
+// the children it is left with.
+const std::string BACKGROUND_COMMANDS = "python3 -c " + thr_quote_argument(R"(import os, time
+for _ in range(10):
+    os.system("sleep 0.1 &")
+time.sleep(1)
+print(len(open("/proc/self/task/%d/children" % os.getpid()).read().split()), flush=True)
+)");
+
+// Starts a daemon that lives for a while, prints its id, and waits until it has no child left.
+const std::string WAITS_FOR_ITS_CHILDREN = "python3 -c " + thr_quote_argument(R"(import os, time
+reader, writer = os.pipe()
+if os.fork() == 0:
+    if os.fork() == 0:
+        os.write(writer, b"%d" % os.getpid())
+        time.sleep(30)
+    os._exit(0)
+os.close(writer)
+print(os.read(reader, 20).decode(), flush=True)
+try:
+    while True:
+        os.wait()
+except ChildProcessError:
+    pass
+)");
+
+// A child's own processes behave as when a shell starts it: wait() gives only its own children, and the orphans of
+// its descendants are neither its zombies nor its to wait for.
+TEST(ThrJob, AChildsProcessesBehaveAsUnderAShell) {
+    for (const std::string& command : {DAEMON_AND_HELPER, BACKGROUND_COMMANDS}) {
+        SCOPED_TRACE(command);
+        const std::string reference = output_of({"sh", "-c", command});
+        EXPECT_EQ(read_all(PIPED_CHILD(command).out), reference);
+    }
+    EXPECT_EQ(output_of({"sh", "-c", DAEMON_AND_HELPER}), "3\n");
+    EXPECT_EQ(output_of({"sh", "-c", BACKGROUND_COMMANDS}), "0\n");
+
+    const PIPED_CHILD child(WAITS_FOR_ITS_CHILDREN);
+    const int daemon = child.read_number();
+    EXPECT_EQ(child.wait(), 0);
+    EXPECT_TRUE(thr_is_pid_active(daemon)) << "the child waited for the daemon";
+    kill(daemon, SIGKILL);
+}
+
+// A job ends with all its descendants, whatever session, group or environment they took, and with nothing else: not
+// with processes that carry what an earlier design marked members with.
+TEST(ThrJob, EndingAJobKillsAllDescendantsAndNobodyElse) {
+    std::vector<std::string> marks;
+    for (int serial = 1; serial <= 500; ++serial) {
+        marks.push_back("BRENVOX_JOB=" + std::to_string(getpid()) + '.' + std::to_string(serial));
+    }
+    CHILD_PROCESS outsider([&] {
+        std::vector<char*> environment;
+        for (std::string& mark : marks) {
+            environment.push_back(mark.data());
+        }
+        environment.push_back(nullptr);
+        const char* const arguments[] = {"sleep", "100", nullptr};
+        execve("/bin/sleep", const_cast<char* const*>(arguments), environment.data());
+    });
     for (const std::string& family_command : FAMILIES) {
         SCOPED_TRACE(family_command);
         const PIPED_CHILD child(family_command);
@@ -251,6 +351,22 @@ TEST(ThrJob, EndingAJobKillsAllDescendants) {
         EXPECT_EQ(child.wait(), 9);
         EXPECT_TRUE(all_end(family));
     }
+    EXPECT_TRUE(outsider.is_running());
+}
+
+// Should the process that holds a job be killed from outside, waits and ends fail at once instead of waiting for ever,
+// and the child runs on, as an orphan of any other killed parent does.
+TEST(ThrJob, AJobWhoseHolderIsKilledFailsCleanly) {
+    const PIPED_CHILD child("sleep 100");
+    const int id = thr_process_get_id(child.process);
+    const auto facts = read_file("/proc/" + std::to_string(id) + "/stat");
+    const int holder = std::stoi(facts.substr(facts.rfind(')') + 4));
+    ASSERT_NE(holder, getpid());
+    ASSERT_EQ(kill(holder, SIGKILL), 0);
+    EXPECT_EQ(thr_process_wait(child.process, nullptr, false), -1);
+    EXPECT_EQ(thr_process_terminate_job(child.job, 1), ESRCH);
+    EXPECT_TRUE(thr_is_pid_active(id));
+    kill(id, SIGKILL);
 }
 
 TEST(ThrJob, AStarterInsideAJob) {
