@@ -40,10 +40,11 @@ void append_marks(std::string& result, size_t count) {
     }
 }
 
-// A backslash is listed as the stand-in. So that a name which really holds the stand-in can be told apart, the
-// marks that follow a stand-in in a text count: an even number 2n stands for a backslash followed by n marks, an
-// odd number 2n + 1 for a real stand-in followed by n marks. A name without the stand-in, in which no backslash is
-// followed by a mark, is therefore listed exactly as a plain replacement of each backslash would list it.
+// A backslash would be taken for a separator, so it is listed as the stand-in followed by a mark. A text as a user
+// has it, from the command line or a file dialog, may hold the stand-in itself, and must then reach that name, not
+// one with a backslash. So the marks that follow a stand-in in a text count: an even number 2n, none included, stands
+// for the stand-in itself followed by n marks, an odd number 2n + 1 for a backslash followed by n marks. A name
+// without the stand-in and without a backslash is listed as it is.
 void append_listed(std::string& result, std::string_view native) {
     while (!native.empty()) {
         const bool is_stand_in = native.starts_with(BACKSLASH_STAND_IN);
@@ -56,7 +57,7 @@ void append_listed(std::string& result, std::string_view native) {
         const size_t marks = count_marks(native);
         native.remove_prefix(marks * STAND_IN_MARK.size());
         result.append(BACKSLASH_STAND_IN);
-        append_marks(result, 2 * marks + (is_stand_in ? 1 : 0));
+        append_marks(result, 2 * marks + (is_stand_in ? 0 : 1));
     }
 }
 
@@ -67,7 +68,7 @@ void append_native(std::string& result, std::string_view name) {
         name.remove_prefix(found + BACKSLASH_STAND_IN.size());
         const size_t marks = count_marks(name);
         name.remove_prefix(marks * STAND_IN_MARK.size());
-        result.append(marks % 2 == 1 ? BACKSLASH_STAND_IN : BACKSLASH);
+        result.append(marks % 2 == 1 ? BACKSLASH : BACKSLASH_STAND_IN);
         append_marks(result, marks / 2);
     }
     result.append(name);
