@@ -15,6 +15,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <stdexcept>
 
 namespace brenvox_testing {
@@ -70,6 +72,10 @@ INPUT_STEP type_text(std::string text) {
 
 INPUT_STEP click_at(POINT_IN point, int button) {
     return {.kind = INPUT_STEP::KIND::CLICK, .point = std::move(point), .count = button};
+}
+
+INPUT_STEP click_holding(std::vector<std::string> held, POINT_IN point) {
+    return {.kind = INPUT_STEP::KIND::CLICK, .keys = std::move(held), .point = std::move(point)};
 }
 
 INPUT_STEP double_click_at(POINT_IN point) {
@@ -145,7 +151,7 @@ void REAL_INPUT::send(QWidget& widget, const INPUT_STEP& step) const {
             break;
         case KIND::CLICK: {
             const QPoint point = global(widget, step.point);
-            m_server.click(point.x(), point.y(), step.count);
+            m_server.click(point.x(), point.y(), step.count, step.keys);
             break;
         }
         case KIND::DOUBLE_CLICK: {
@@ -171,7 +177,8 @@ void REAL_INPUT::send(QWidget& widget, const INPUT_STEP& step) const {
     settle();
 }
 
-void REAL_INPUT::run(QWidget& widget, const std::vector<INPUT_STEP>& steps) const {
+void REAL_INPUT::run(QWidget& widget, const std::vector<INPUT_STEP>& steps,
+                     const std::function<void(std::size_t)>& after_step) const {
     QWidget& window = *widget.window();
     window.show();
     window.raise();
@@ -205,8 +212,11 @@ void REAL_INPUT::run(QWidget& widget, const std::vector<INPUT_STEP>& steps) cons
         widget.setFocus(Qt::OtherFocusReason);
     }
     settle();
-    for (const INPUT_STEP& step : steps) {
-        send(widget, step);
+    for (std::size_t each = 0; each < steps.size(); ++each) {
+        send(widget, steps[each]);
+        if (after_step) {
+            after_step(each);
+        }
     }
 }
 
@@ -221,6 +231,85 @@ std::pair<WIDGET_STATE, WIDGET_STATE> REAL_INPUT::side_by_side(QWidget& ours, QW
     states.second = state_of(plain);
     plain.window()->hide();
     return states;
+}
+
+std::string to_string(const DRIFT& drift) {
+    std::ostringstream text;
+    text << "after step " << drift.step << " of {";
+    for (std::size_t each = 0; each < drift.actions.size(); ++each) {
+        text << (each == 0 ? "\"" : ", \"") << drift.actions[each] << '"';
+    }
+    text << "}\n  ours:  ";
+    PrintTo(drift.ours, &text);
+    text << "\n  plain: ";
+    PrintTo(drift.plain, &text);
+    return text.str();
+}
+
+std::vector<WIDGET_STATE> REAL_INPUT::states_along(QWidget& widget, const std::vector<INPUT_STEP>& steps,
+                                                   const INPUT_TRIAL& trial) const {
+    std::vector<WIDGET_STATE> states;
+    run(widget, steps, [&](std::size_t) { states.push_back(trial.state(widget)); });
+    widget.hide();
+    return states;
+}
+
+std::optional<DRIFT> REAL_INPUT::compare(const INPUT_TRIAL& trial, const std::vector<std::string>& actions) const {
+    std::vector<INPUT_STEP> steps;
+    for (const std::string& name : actions) {
+        const auto action = std::find_if(trial.alphabet.begin(), trial.alphabet.end(),
+                                         [&](const INPUT_ACTION& known) { return known.name == name; });
+        if (action == trial.alphabet.end()) {
+            throw std::invalid_argument("no action is called " + name);
+        }
+        steps.push_back(action->step);
+    }
+    const WIDGET_PAIR pair = trial.make();
+    pair.plain->hide();
+    const std::vector<WIDGET_STATE> ours = states_along(*pair.ours, steps, trial);
+    const std::vector<WIDGET_STATE> plain = states_along(*pair.plain, steps, trial);
+    for (std::size_t step = 0; step < steps.size(); ++step) {
+        if (ours[step] != plain[step]) {
+            return DRIFT{.actions = actions, .step = step, .ours = ours[step], .plain = plain[step]};
+        }
+    }
+    return std::nullopt;
+}
+
+// Leaves out ever smaller runs of actions as long as the rest still drifts, and what follows the drift.
+std::optional<DRIFT> REAL_INPUT::shrink(const INPUT_TRIAL& trial, DRIFT drift) const {
+    const auto cut_after_drift = [](DRIFT& found) { found.actions.resize(found.step + 1); };
+    cut_after_drift(drift);
+    for (std::size_t run_length = std::max<std::size_t>(drift.actions.size() / 2, 1); run_length > 0; run_length /= 2) {
+        for (std::size_t start = 0; start < drift.actions.size() && drift.actions.size() > 1;) {
+            std::vector<std::string> fewer = drift.actions;
+            fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(start),
+                        fewer.begin() + static_cast<std::ptrdiff_t>(std::min(start + run_length, fewer.size())));
+            if (std::optional<DRIFT> still = fewer.empty() ? std::nullopt : compare(trial, fewer)) {
+                drift = std::move(*still);
+                cut_after_drift(drift);
+            } else {
+                start += run_length;
+            }
+        }
+    }
+    return drift;
+}
+
+std::optional<DRIFT> REAL_INPUT::find_drift(const INPUT_TRIAL& trial, unsigned int seed, int sequences,
+                                            int length) const {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> any(0, trial.alphabet.size() - 1);
+    for (int sequence = 0; sequence < sequences; ++sequence) {
+        std::vector<std::string> actions;
+        for (int step = 0; step < length; ++step) {
+            actions.push_back(trial.alphabet[any(random)].name);
+        }
+        if (std::optional<DRIFT> drift = compare(trial, actions)) {
+            return shrink(trial, std::move(*drift));
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace brenvox_testing

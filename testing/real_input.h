@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,7 +28,7 @@ POINT_IN at(QPoint point);
 struct INPUT_STEP {
     enum class KIND { KEYS, TYPE, CLICK, DOUBLE_CLICK, DRAG, WHEEL };
     KIND kind;
-    std::vector<std::string> keys{};  // for KEYS
+    std::vector<std::string> keys{};  // for KEYS, and the keys held down during a click
     std::string text{};               // for TYPE
     POINT_IN point{};                 // for the pointer, and where a drag starts
     POINT_IN end{};                   // where a drag ends
@@ -36,6 +38,7 @@ struct INPUT_STEP {
 INPUT_STEP press_keys(std::vector<std::string> names);  // xdotool's names: "shift+Down", "Return"
 INPUT_STEP type_text(std::string text);
 INPUT_STEP click_at(POINT_IN point, int button = 1);
+INPUT_STEP click_holding(std::vector<std::string> held, POINT_IN point);  // {"shift"}, {"ctrl"}
 INPUT_STEP double_click_at(POINT_IN point);
 INPUT_STEP drag_from_to(POINT_IN from, POINT_IN to);
 INPUT_STEP turn_wheel(POINT_IN point, int clicks);  // positive: away from the user
@@ -56,6 +59,42 @@ struct WIDGET_STATE {
 WIDGET_STATE state_of(QWidget& widget);
 void PrintTo(const WIDGET_STATE& state, std::ostream* stream);
 
+// An input step with a name, so that a sequence reads as a list of names and can be kept as a test.
+struct INPUT_ACTION {
+    std::string name;
+    INPUT_STEP step;
+};
+using INPUT_ALPHABET = std::vector<INPUT_ACTION>;
+
+// Our widget and the plain Qt widget that it should answer as, each a window of its own.
+struct WIDGET_PAIR {
+    std::unique_ptr<QWidget> ours;
+    std::unique_ptr<QWidget> plain;
+};
+
+// A comparison of two widgets under input: a fresh pair, set up alike, for each sequence; the actions to draw from;
+// and what must be equal after every step.
+//
+//     const auto make = [] { return WIDGET_PAIR{std::make_unique<OUR_EDIT>(), std::make_unique<QLineEdit>()}; };
+//     INPUT_TRIAL trial{.make = make,
+//                       .alphabet = {{"a", type_text("a")}, {"shift+Home", press_keys({"shift+Home"})}}};
+//     const std::optional<DRIFT> drift = input.find_drift(trial, 1, 10, 12);
+//     EXPECT_FALSE(drift.has_value()) << to_string(*drift);  // then keep what it names: compare(trial, {...})
+struct INPUT_TRIAL {
+    std::function<WIDGET_PAIR()> make;
+    INPUT_ALPHABET alphabet;
+    std::function<WIDGET_STATE(QWidget&)> state = state_of;
+};
+
+// A sequence after which the two widgets differ.
+struct DRIFT {
+    std::vector<std::string> actions;  // by name
+    std::size_t step = 0;              // the first step after which the states differ, counted from 0
+    WIDGET_STATE ours;                 // after that step
+    WIDGET_STATE plain;
+};
+std::string to_string(const DRIFT& drift);
+
 // Sends input to widgets of this process's application, which must be connected to the server.
 class REAL_INPUT {
 public:
@@ -63,18 +102,31 @@ public:
 
     // Sends the steps to a widget, whose window is shown and activated first; the widget gets the focus when the
     // steps begin with keys. Returns once the application has handled all of the input.
-    void run(QWidget& widget, const std::vector<INPUT_STEP>& steps) const;
+    // After each step `after_step`, where given, is called with the step's number.
+    void run(QWidget& widget, const std::vector<INPUT_STEP>& steps,
+             const std::function<void(std::size_t)>& after_step = {}) const;
 
     // Runs the same steps on each widget in turn (each shown alone, the other hidden) and returns their states.
     // Set both up alike: same size, same model or contents, same current item.
     std::pair<WIDGET_STATE, WIDGET_STATE> side_by_side(QWidget& ours, QWidget& plain,
                                                        const std::vector<INPUT_STEP>& steps) const;
 
+    // Sends the named actions to a fresh pair and compares the states after every step: nothing when they stay
+    // equal. A name that the alphabet lacks throws.
+    std::optional<DRIFT> compare(const INPUT_TRIAL& trial, const std::vector<std::string>& actions) const;
+
+    // Tries random sequences of `length` actions, drawn with the seed, and returns the first that makes the pair
+    // differ, shrunk to the shortest sequence that still does: each action that can go is left out.
+    std::optional<DRIFT> find_drift(const INPUT_TRIAL& trial, unsigned int seed, int sequences, int length) const;
+
     // Lets the application read and handle all the input that the server has taken so far.
     static void settle();
 
 private:
     void send(QWidget& widget, const INPUT_STEP& step) const;
+    std::vector<WIDGET_STATE> states_along(QWidget& widget, const std::vector<INPUT_STEP>& steps,
+                                           const INPUT_TRIAL& trial) const;
+    std::optional<DRIFT> shrink(const INPUT_TRIAL& trial, DRIFT drift) const;
 
     const X_SERVER& m_server;
 };

@@ -4,6 +4,7 @@
 // Only tests that link nuk_osi may include this. Failures are reported to GoogleTest; the figures are returned.
 #pragma once
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -456,9 +457,16 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
                 ADD_FAILURE() << "cannot make a pipe";
                 return figures;
             }
-            CHILD_PROCESS drain({"cat", file});
+            // The reader is there before the save: a store does not wait for one that may never come.
+            const int reader = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             const CHILD_RESULT saved = run_as(
                 std::nullopt, [&] { return store.save(file, "new-value") ? 0 : 1; }, std::chrono::seconds(10));
+            std::string drained;
+            char buffer[4096];
+            for (ssize_t count; (count = read(reader, buffer, sizeof buffer)) > 0;) {
+                drained.append(buffer, static_cast<size_t>(count));
+            }
+            close(reader);
             if (saved.timed_out) {
                 ++figures.hung;
                 ADD_FAILURE() << "a save into a pipe did not end";
@@ -466,9 +474,7 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
             }
             judge(S_ISFIFO(status_of(file).st_mode), "the pipe is no longer a pipe");
             if (saved.exit_code == 0) {
-                const CHILD_RESULT drained = drain.wait();
-                judge(holds(drained.out, "new-value"),
-                      "the save reported success, and the pipe's reader got: " + drained.out);
+                judge(holds(drained, "new-value"), "the save reported success, and the pipe's reader got: " + drained);
             }
             figures.reported += saved.exit_code == 0 ? 0 : 1;
             figures.lost += lost ? 1 : 0;

@@ -31,8 +31,8 @@ public:
     void type(const std::string& text) const;
 
     // Moves the pointer to a point of the screen and clicks a button there once, or twice as a double click.
-    // Button 1 is the left one.
-    void click(int x, int y, int button = 1) const;
+    // Button 1 is the left one. The keys held, such as "shift" or "ctrl", are down during the click.
+    void click(int x, int y, int button = 1, const std::vector<std::string>& held = {}) const;
     void double_click(int x, int y) const;
 
     // Presses the left button at one point, moves in steps to another and releases it there. A drag and drop runs

@@ -58,9 +58,15 @@ void X_SERVER::type(const std::string& text) const {
     xdotool({"type", "--delay", CLICK_DELAY_MS, "--", text});
 }
 
-void X_SERVER::click(int x, int y, int button) const {
+void X_SERVER::click(int x, int y, int button, const std::vector<std::string>& held) const {
     std::vector<std::string> arguments = move_to(x, y);
+    for (const std::string& key : held) {
+        arguments.insert(arguments.end(), {"keydown", key});
+    }
     arguments.insert(arguments.end(), {"click", std::to_string(button)});
+    for (const std::string& key : held) {
+        arguments.insert(arguments.end(), {"keyup", key});
+    }
     xdotool(arguments);
 }
 

@@ -17,12 +17,13 @@
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/fio/fio_file_replacement.h"
 #include "trelk/nuk/fio/fio_file_system.h"
+#include "trelk/nuk/fio/fio_resolved_name.h"
+#include "trelk/nuk/fio/fio_save_lock.h"
 #include "trelk/nuk/gen/paths/gen_temp.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_native_file.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
-#include "trelk/nuk/thr/thr_file_mutex.h"
 #include "trelk/nuk/tst/tst_main.h"
 #include "trelk/nuk/ver/ver_build.h"
 
@@ -48,11 +49,6 @@ using FILE_IDENTITY = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long
 FILE_IDENTITY identity_of(const struct stat& status) {
     return {status.st_dev,          status.st_ino,         status.st_size,        status.st_mtim.tv_sec,
             status.st_mtim.tv_nsec, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
-}
-
-std::optional<FILE_IDENTITY> identity_of(const std::string& path) {
-    struct stat status {};
-    return FIO_FILE_SYSTEM::status(path, &status) ? std::optional(identity_of(status)) : std::nullopt;
 }
 
 // What was last read of each file, so that opening a key on a file that has not changed costs no parsing.
@@ -108,7 +104,9 @@ timespec later_than(const timespec& previous) {
 
 // Where the bytes could not all be written, QSettings would still put the short file in place of the old one, so it
 // only ever reads. A pipe or a device is written in place. Returns the errno value of a failure, 0 after success.
-int replace(const std::string& path, const QByteArray& text) {
+// The file that was written is told by its device and inode, so that a later look at the name can tell whether it
+// is still the one.
+int replace(const std::string& path, const QByteArray& text, std::optional<struct stat>& written) {
     struct stat old_status {};
     const bool existed = FIO_FILE_SYSTEM::status(path, &old_status);
     FIO_FILE_REPLACEMENT file(path);
@@ -119,6 +117,7 @@ int replace(const std::string& path, const QByteArray& text) {
         const timespec modified = later_than(old_status.st_mtim);
         static_cast<void>(osi_set_times(file.descriptor(), modified, modified));  // at worst a later read is stale
     }
+    written = osi_status_of(file.descriptor());
     return file.commit() ? 0 : file.error();
 }
 
@@ -167,7 +166,11 @@ std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path, RIZI_STOR
     // and keeps what it read under the later size and time for the rest of the process. Through a descriptor of its
     // own, it sees one file throughout. Every save moves the file's time on, so a number that names another file later
     // never finds this one's.
-    const OSI_DESCRIPTOR file = osi_open_to_inspect(osi_native_path(path));
+    const std::optional<FIO_RESOLVED_NAME> resolved = fio_resolve_name(path);
+    if (resolved && resolved->kind == OSI_FILE_KIND::MISSING) {
+        return RIZI_VALUES();
+    }
+    const OSI_DESCRIPTOR file = resolved ? osi_open_resolved_for_reading(*resolved) : OSI_DESCRIPTOR();
     const std::optional<struct stat> status = file ? osi_status_of(file.get()) : std::nullopt;
     if (!status) {
         return errno == ENOENT ? std::optional(RIZI_VALUES()) : std::nullopt;
@@ -217,17 +220,10 @@ std::optional<RIZI_VALUES> rizi_read_settings(const std::string& path, RIZI_STOR
 
 int rizi_save_settings(const std::string& path, const std::vector<RIZI_CHANGE>& changes, RIZI_VALUES& saved) {
     // Every name of the file, through links to it or to its directory or hard links, leads to one lock; it dies with
-    // its process. A pipe or a device is not read, so there is nothing to guard, and its directory (such as /dev) may
-    // not take a lock file.
-    const std::string behind = FIO_FILE_REPLACEMENT::file_behind(path);
-    struct stat status {};
-    const bool in_place = FIO_FILE_SYSTEM::status(behind, &status) && !S_ISREG(status.st_mode);
-    THR_IP_FILE_MUTEX_OBJ savers(behind);
-    if (!in_place) {
-        if (const THR_IP_LOCK_RESULT locked = savers.try_lock_for(SAVE_LOCK_TIMEOUT); !locked) {
-            const bool timed_out = dynamic_cast<const THR::ERRC::IP_MUTEX_TIMEOUT*>(locked.error().get()) != nullptr;
-            return timed_out ? ETIMEDOUT : ENOLCK;
-        }
+    // its descriptor. A pipe or a device is not read, so there is nothing to guard.
+    std::optional<FIO_SAVE_LOCK> savers = FIO_SAVE_LOCK::take(path, OSI_STORE::SETTINGS, SAVE_LOCK_TIMEOUT);
+    if (!savers) {
+        return errno;
     }
     RIZI_STORED_TEXTS texts;
     std::optional<RIZI_VALUES> read = rizi_read_settings(path, &texts);
@@ -240,14 +236,17 @@ int rizi_save_settings(const std::string& path, const std::vector<RIZI_CHANGE>& 
         forget_changed_texts(change, texts);
     }
     RIZI_STORED_TEXTS written;
-    const int error = replace(path, rizi_ini_text(values, texts, &written));
-    if (const std::optional<FILE_IDENTITY> identity = identity_of(path); error == 0 && identity) {
-        // Known while no other process may save, so that the next key needs not read the file again.
+    std::optional<struct stat> replaced;
+    const int error = replace(path, rizi_ini_text(values, texts, &written), replaced);
+    // The lock guards the file that was read, not the one that took its place, so another save may have replaced this
+    // one already: only while the name still leads to the file written here are its values known without a read.
+    struct stat now {};
+    if (error == 0 && replaced && FIO_FILE_SYSTEM::status(path, &now) && now.st_dev == replaced->st_dev &&
+        now.st_ino == replaced->st_ino) {
+        const FILE_IDENTITY identity = identity_of(now);
+        // So that the next key needs not read the file again.
         const std::scoped_lock lock(read_cache().mutex);
-        read_cache().files.insert_or_assign(path, READ_FILE{*identity, values, std::move(written)});
-    }
-    if (!in_place) {
-        savers.unlock();
+        read_cache().files.insert_or_assign(path, READ_FILE{identity, values, std::move(written)});
     }
     if (error == 0) {
         saved = std::move(values);

@@ -39,8 +39,9 @@ TEST(RiziStoreNames, TheSettingsKeepTheirNamesAndOwners) {
     EXPECT_EQ(figures.survived, figures.cases);
 }
 
-// Half of the writers reach the file through a link in another directory. Each saves its values one at a time, so
-// that a save which missed another's would take that one's values away.
+// The writers reach the file by its own name, through a link in another directory, through a link to its directory
+// and by another spelling. Each saves its values one at a time, so that a save which missed another's would take that
+// one's values away.
 TEST(RiziStoreNames, WritersThroughALinkAndTheFileLoseNoValue) {
     const fs::path real = fs::absolute("real");
     const fs::path linked = fs::absolute("linked");
@@ -48,12 +49,14 @@ TEST(RiziStoreNames, WritersThroughALinkAndTheFileLoseNoValue) {
     fs::create_directories(linked);
     write_file(real / "brenvox2.zreg", "");
     fs::create_symlink(real / "brenvox2.zreg", linked / "brenvox2.zreg");
-    constexpr int WRITERS = 6;
+    fs::create_directory_symlink(real, fs::absolute("linked_directory"));
+    const fs::path homes[] = {real, linked, fs::absolute("linked_directory"), linked / ".." / "real"};
+    constexpr int WRITERS = 8;
     constexpr int VALUES = 8;
     std::list<CHILD_PROCESS> writers;
     for (int writer = 0; writer < WRITERS; ++writer) {
         writers.emplace_back([&, writer] {
-            setenv("HOME", (writer % 2 == 0 ? real : linked).c_str(), 1);
+            setenv("HOME", homes[writer % 4].c_str(), 1);
             for (int value = 0; value < VALUES; ++value) {
                 RIZI_REGISTRY_KEY key(RIZI_REGISTRY_KEY::GENERAL);
                 key.set_value(QString("w%1_%2").arg(writer).arg(value), value);

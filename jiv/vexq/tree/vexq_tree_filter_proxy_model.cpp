@@ -1,12 +1,26 @@
 #include "jiv/vexq/tree/vexq_tree_filter_proxy_model.h"
 
-#include <algorithm>
+#include <QSet>
 #include <utility>
 
 namespace {
 
-// Shared by all proxies; see get_search_result_count().
+// Shared by all proxies; see get_search_result_count(). The base judges a row once for each row above it that it
+// judges, to learn whether the row keeps those, and once for its own place: a row counts the first time only.
 unsigned int s_search_result_count = 0;
+QSet<QModelIndex> s_counted_rows;
+
+void start_count() {
+    s_search_result_count = 0;
+    s_counted_rows.clear();
+}
+
+void count(const QModelIndex& row) {
+    if (!s_counted_rows.contains(row)) {
+        s_counted_rows.insert(row);
+        ++s_search_result_count;
+    }
+}
 
 // Unlike QRegularExpression::escape, this leaves white space as it is.
 QString escaped(QString text) {
@@ -41,9 +55,11 @@ QString pattern_of(const QString& keyword) {
 }  // namespace
 
 VEXQ_TREE_FILTER_PROXY_MODEL::VEXQ_TREE_FILTER_PROXY_MODEL(QObject* parent) : QSortFilterProxyModel(parent) {
+    // The base keeps a row when a descendant is kept, and after a change judges the changed rows and their
+    // ancestors again.
+    setRecursiveFilteringEnabled(true);
     // Emitted once the base has connected its own handlers, so that ours come after them.
     connect(this, &QAbstractProxyModel::sourceModelChanged, this, &VEXQ_TREE_FILTER_PROXY_MODEL::watch_source_model);
-    connect(this, &QAbstractItemModel::rowsInserted, this, [this] { m_rows_shown = true; });
 }
 
 VEXQ_TREE_FILTER_PROXY_MODEL::~VEXQ_TREE_FILTER_PROXY_MODEL() = default;
@@ -75,7 +91,7 @@ void VEXQ_TREE_FILTER_PROXY_MODEL::start_filter(const QString& keyword, bool mat
 
 void VEXQ_TREE_FILTER_PROXY_MODEL::regexp_filter(const QString& keyword, bool /*match_case*/, bool filter) {
     const QRegularExpression expression = process_keyword_expression(keyword.trimmed());
-    s_search_result_count = 0;
+    start_count();
     setFilterRegularExpression(filter ? expression : QRegularExpression());
     if (filter) {
         Q_EMIT filter_content(expression);
@@ -96,10 +112,29 @@ QRegularExpression VEXQ_TREE_FILTER_PROXY_MODEL::process_keyword_expression(QStr
 bool VEXQ_TREE_FILTER_PROXY_MODEL::filterAcceptsRow(int source_row, const QModelIndex& source_parent) const {
     if (filter_accepts_row_itself(source_row, source_parent) ||
         (m_include_invisible_root_child && !source_parent.isValid())) {
-        ++s_search_result_count;
+        count(sourceModel()->index(source_row, 0, source_parent));
         return true;
     }
-    return (m_include_child && is_within_match(source_parent)) || children_is_accepted(source_row, source_parent);
+    // A row with a match below it is the base's to find, unless an owner has turned that off.
+    return (m_include_child && is_within_match(source_parent)) ||
+           (!isRecursiveFilteringEnabled() && children_is_accepted(source_row, source_parent));
+}
+
+// The base maps the rows below every parent that it is asked about, shown or not. After an insertion below a hidden
+// row it judges again only the highest row that comes to be shown, and what it had mapped below keeps the state
+// of before: a row looked up below a hidden one stays hidden when a match is added beside it. So rows are looked up
+// from the top, and not below a row that is hidden.
+QModelIndex VEXQ_TREE_FILTER_PROXY_MODEL::mapFromSource(const QModelIndex& source_index) const {
+    QModelIndexList ancestors;
+    for (QModelIndex ancestor = source_index.parent(); ancestor.isValid(); ancestor = ancestor.parent()) {
+        ancestors.prepend(ancestor.siblingAtColumn(0));
+    }
+    for (const QModelIndex& ancestor : std::as_const(ancestors)) {
+        if (!QSortFilterProxyModel::mapFromSource(ancestor).isValid()) {
+            return {};
+        }
+    }
+    return QSortFilterProxyModel::mapFromSource(source_index);
 }
 
 bool VEXQ_TREE_FILTER_PROXY_MODEL::filter_accepts_row_itself(int source_row, const QModelIndex& source_parent) const {
@@ -128,128 +163,56 @@ bool VEXQ_TREE_FILTER_PROXY_MODEL::children_is_accepted(int source_row, const QM
     return false;
 }
 
-// The base judges again only the rows that changed. But whether a row is kept also depends on its ancestors and on
-// its descendants, so after a rename, an addition, a removal or a move those are judged again as well.
 void VEXQ_TREE_FILTER_PROXY_MODEL::watch_source_model() {
-    for (const QMetaObject::Connection& connection : std::as_const(m_source_connections)) {
-        disconnect(connection);
+    disconnect(m_source_connection);
+    if (const QAbstractItemModel* source = sourceModel()) {
+        m_source_connection = connect(source, &QAbstractItemModel::dataChanged, this,
+                                      &VEXQ_TREE_FILTER_PROXY_MODEL::rejudge_after_change);
     }
-    m_source_connections.clear();
-    const QAbstractItemModel* source = sourceModel();
-    if (source == nullptr) {
+}
+
+// After a change the base judges again the changed rows and their ancestors, but not the rows below them, which are
+// kept for a match above them: when a changed row may decide for rows below it, the whole tree is judged again. So is
+// it when only the texts of the filter columns changed, for which the base judges no ancestor. Insertions and removals
+// the base judges whole: new rows are judged with their ancestors, and the rows below them when first asked for.
+void VEXQ_TREE_FILTER_PROXY_MODEL::rejudge_after_change(const QModelIndex& top_left, const QModelIndex& bottom_right,
+                                                        const QVector<int>& roles) {
+    if (!dynamicSortFilter() || filterRegularExpression().pattern().isEmpty() || !top_left.isValid()) {
         return;
     }
-    using SELF = VEXQ_TREE_FILTER_PROXY_MODEL;
-    m_source_connections = {
-        connect(source, &QAbstractItemModel::dataChanged, this, &SELF::refilter_after_change),
-        connect(source, &QAbstractItemModel::rowsInserted, this, &SELF::refilter_after_insertion),
-        connect(source, &QAbstractItemModel::rowsRemoved, this, &SELF::refilter_after_removal),
-        connect(source, &QAbstractItemModel::rowsMoved, this, &SELF::refilter_after_move),
-    };
-}
-
-void VEXQ_TREE_FILTER_PROXY_MODEL::refilter_after_change(const QModelIndex& top_left, const QModelIndex& bottom_right,
-                                                         const QVector<int>& roles) {
-    // A change of what is not searched, such as a check mark or a colour, keeps the tree as it is.
-    const bool searched_role = roles.isEmpty() || roles.contains(filterRole()) ||
-                               (!m_filter_columns.isEmpty() && roles.contains(Qt::DisplayRole));
-    const auto within = [&](int column) { return column >= top_left.column() && column <= bottom_right.column(); };
-    const bool searched_column = filterKeyColumn() < 0 || within(filterKeyColumn()) ||
-                                 std::any_of(m_filter_columns.begin(), m_filter_columns.end(), within);
-    if (!searched_role || !searched_column || !filtering()) {
+    const bool key_role = roles.isEmpty() || roles.contains(filterRole());
+    const bool column_role = !m_filter_columns.isEmpty() && (roles.isEmpty() || roles.contains(Qt::DisplayRole));
+    if (!key_role && !column_role) {
+        return;  // a check mark, a colour: nothing that is searched
+    }
+    if (!key_role) {
+        invalidateFilter();
         return;
     }
-    const QModelIndex parent = top_left.parent();
-    if (rejudge_ancestors(parent)) {
-        rejudge_descendants(parent, top_left.row(), bottom_right.row());
+    if (!m_include_child || is_within_match(top_left.parent())) {
+        return;  // below a match every row stays, whatever the changed rows say
     }
-}
-
-void VEXQ_TREE_FILTER_PROXY_MODEL::refilter_after_insertion(const QModelIndex& parent, int /*first*/, int /*last*/) {
-    // The new rows were judged by the base, and the rows below them are judged when they are first asked for.
-    if (filtering()) {
-        rejudge_ancestors(parent);
-    }
-}
-
-void VEXQ_TREE_FILTER_PROXY_MODEL::refilter_after_removal(const QModelIndex& parent, int /*first*/, int /*last*/) {
-    if (filtering()) {
-        rejudge_ancestors(parent);
-    }
-}
-
-void VEXQ_TREE_FILTER_PROXY_MODEL::refilter_after_move(const QModelIndex& parent, int first, int last,
-                                                       const QModelIndex& destination, int row) {
-    if (!filtering() || !rejudge_ancestors(parent) || !rejudge_ancestors(destination)) {
-        return;
-    }
-    // The moved rows have new ancestors, so what is kept below them may change too. Moved down within their parent,
-    // they end above the row they were put before.
-    const int count = last - first + 1;
-    const int now_first = parent == destination && row > last ? row - count : row;
-    rejudge_descendants(destination, now_first, now_first + count - 1);
-}
-
-bool VEXQ_TREE_FILTER_PROXY_MODEL::filtering() const {
-    // Without a pattern every row stays, whatever changed.
-    return !filterRegularExpression().pattern().isEmpty();
-}
-
-bool VEXQ_TREE_FILTER_PROXY_MODEL::rejudge(const QModelIndex& first, const QModelIndex& last) {
-    // The base's own handler of a change judges the given rows again and shows or hides them; only this proxy hears
-    // of it, not the other users of the source.
-    if (QMetaObject::invokeMethod(this, "_q_sourceDataChanged", Qt::DirectConnection, Q_ARG(QModelIndex, first),
-                                  Q_ARG(QModelIndex, last), Q_ARG(QVector<int>, QVector<int>()))) {
-        return true;
-    }
-    invalidateFilter();  // a base without that handler: judge the whole tree
-    return false;
-}
-
-// Judges the row and its ancestors again, the nearest first, as what is below each of them has changed: a row hidden
-// now hides a subtree already judged.
-bool VEXQ_TREE_FILTER_PROXY_MODEL::rejudge_ancestors(const QModelIndex& source_parent) {
-    QModelIndexList ancestors;
-    for (QModelIndex ancestor = source_parent; ancestor.isValid(); ancestor = ancestor.parent()) {
-        ancestors.append(ancestor.siblingAtColumn(0));
-    }
-    m_rows_shown = false;
-    for (const QModelIndex& ancestor : std::as_const(ancestors)) {
-        if (!rejudge(ancestor, ancestor)) {
-            return false;
-        }
-    }
-    if (!m_rows_shown) {
-        return true;
-    }
-    // An ancestor that was hidden is shown now. The base kept the rows below it as they were while it was hidden,
-    // and judged nothing below it since, so they are judged again from the top.
-    for (auto ancestor = ancestors.crbegin(); ancestor != ancestors.crend(); ++ancestor) {
-        if (!rejudge(*ancestor, *ancestor)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Judges again the descendants of the given rows that are shown, since a row below a match is kept for that match.
-void VEXQ_TREE_FILTER_PROXY_MODEL::rejudge_descendants(const QModelIndex& source_parent, int first, int last) {
-    if (!m_include_child) {
-        return;
-    }
-    const QAbstractItemModel* source = sourceModel();
-    for (int row = first; row <= last; ++row) {
-        const QModelIndex index = source->index(row, 0, source_parent);
-        const int children = source->rowCount(index);
-        // A hidden row hides all below it, and those are judged afresh once it is shown again.
-        if (children == 0 || !mapFromSource(index).isValid()) {
-            continue;
-        }
-        if (!rejudge(source->index(0, 0, index), source->index(children - 1, 0, index))) {
+    for (int row = top_left.row(); row <= bottom_right.row(); ++row) {
+        if (may_decide_below(row, top_left.parent())) {
+            invalidateFilter();
             return;
         }
-        rejudge_descendants(index, 0, children - 1);
     }
+}
+
+// Whether a change of the row may have changed what is kept below it: when it matches now, or when it is shown with
+// all the rows below it, as it would be had it matched before. A row that is hidden now has nothing shown below it.
+bool VEXQ_TREE_FILTER_PROXY_MODEL::may_decide_below(int source_row, const QModelIndex& source_parent) const {
+    const QAbstractItemModel& source = *sourceModel();
+    const QModelIndex index = source.index(source_row, 0, source_parent);
+    if (!source.hasChildren(index)) {
+        return false;
+    }
+    if (filter_accepts_row_itself(source_row, source_parent)) {
+        return true;
+    }
+    const QModelIndex shown = mapFromSource(index);
+    return shown.isValid() && rowCount(shown) == source.rowCount(index);
 }
 
 // Whether the row or one of its ancestors matches.

@@ -6,9 +6,11 @@
 #include "jiv/vexq/vexq_export.h"
 
 // Filters a tree so that every match stays reachable: a row is kept when it matches, or a descendant does, or (by
-// default) an ancestor. When the source model changes what is searched, the changed rows are judged again with their
-// ancestors and the shown rows below them, since a change of one row decides for those too. Letter case never matters.
-// A keyword is read by the first rule that fits:
+// default) an ancestor. The base filters recursively: after a change of the source it judges the changed rows and
+// their ancestors again; the proxy adds the rows below a match, and judges them again when a row above them changes.
+// With the base's recursive filtering turned off, the proxy finds the matches below a row itself, and a change of
+// the source leaves the rows above it as they were. Letter case never matters. A keyword is read by the first
+// rule that fits:
 //
 //     "a b"    in double quotes: that very phrase
 //     a*b      with a star: literal text, the star standing for anything
@@ -33,7 +35,11 @@ public:
     void insert_filter_column(int column);
     void clear_filter_column_list();
 
-    // The matches met since the last keyword. All proxies of the process share the one counter.
+    // Invalid for a row that is hidden, or below one.
+    QModelIndex mapFromSource(const QModelIndex& source_index) const override;
+
+    // The rows met since the last keyword that match, or are kept as top-level rows, each counted once. Rows are met
+    // as a view asks for them. All proxies of the process share the one counter.
     unsigned int get_search_result_count() const;
 
 Q_SIGNALS:
@@ -53,24 +59,20 @@ public Q_SLOTS:
 protected:
     bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
     virtual bool filter_accepts_row_itself(int source_row, const QModelIndex& source_parent) const;
+
+    // Whether a row below this one matches. The base's recursive filtering finds the same by judging the rows
+    // below through filterAcceptsRow; the proxy calls this only while that is turned off.
     virtual bool children_is_accepted(int source_row, const QModelIndex& source_parent) const;
     QRegularExpression process_keyword_expression(QString keyword);
 
 private:
     bool is_within_match(const QModelIndex& source_index) const;
     void watch_source_model();
-    void refilter_after_change(const QModelIndex& top_left, const QModelIndex& bottom_right, const QVector<int>& roles);
-    void refilter_after_insertion(const QModelIndex& parent, int first, int last);
-    void refilter_after_removal(const QModelIndex& parent, int first, int last);
-    void refilter_after_move(const QModelIndex& parent, int first, int last, const QModelIndex& destination, int row);
-    bool filtering() const;
-    bool rejudge(const QModelIndex& first, const QModelIndex& last);
-    bool rejudge_ancestors(const QModelIndex& source_parent);
-    void rejudge_descendants(const QModelIndex& source_parent, int first, int last);
+    void rejudge_after_change(const QModelIndex& top_left, const QModelIndex& bottom_right, const QVector<int>& roles);
+    bool may_decide_below(int source_row, const QModelIndex& source_parent) const;
 
     bool m_include_child = true;
     bool m_include_invisible_root_child = false;
     QList<int> m_filter_columns;
-    QList<QMetaObject::Connection> m_source_connections;
-    bool m_rows_shown = false;  // since it was last cleared: set by every row that this proxy shows anew
+    QMetaObject::Connection m_source_connection;
 };

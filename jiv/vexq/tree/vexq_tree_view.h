@@ -24,7 +24,8 @@ inline constexpr int VEXQ_TREE_CLICKABLE_ICON_ROLE = Qt::UserRole + 7000;
 
 // The base of the framework's trees. It adds a header menu that shows and hides columns, stored column widths, tool
 // tips for texts that are cut off, clickable icons, copying, and a memory of what was expanded. With item selection,
-// Left and Right move across the columns, and "+" and "-" expand and collapse.
+// Left and Right move across the visible columns without expanding or collapsing, and "+" and "-" expand and
+// collapse; Shift and Ctrl select as in a plain tree view. A press on a clickable icon is the icon's alone.
 //
 // It works under a plain QApplication. The operations on columns, paths and expansion need a model: without one they
 // are internal errors.
@@ -101,6 +102,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Where a key leads; the base selects from there.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool viewportEvent(QEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
@@ -140,7 +143,6 @@ private:
     QModelIndex icon_item_at(const QPoint& position) const;
     bool is_on_icon(const QModelIndex& index, const QPoint& position) const;
     QModelIndex visible_neighbour(const QModelIndex& index, int direction) const;
-    void move_by_key(const QModelIndex& start, const QModelIndex& target, const QKeyEvent& event);
     bool is_text_cut_off(const QModelIndex& index) const;
 
     QMap<QString, bool> m_expanded_by_path;
@@ -149,9 +151,5 @@ private:
     QBitArray m_always_hidden_columns;
     QPersistentModelIndex m_icon_down;
     QString m_registry_string;
-
-    // Where a range that Shift and the arrow keys extend starts, and the item those keys made current last: once
-    // the current item has moved by other means, the range starts anew from there.
-    QPersistentModelIndex m_range_start;
-    QPersistentModelIndex m_moved_to;
+    bool m_pressed_on_icon = false;  // until the release: the icon took the press, even if its item has gone since
 };

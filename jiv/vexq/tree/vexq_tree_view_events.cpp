@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <utility>
 
 #include "jiv/vexq/internal/vexq_item_view_support.h"
 #include "jiv/vexq/tree/internal/vexq_tree_support.h"
@@ -51,7 +52,8 @@ void VEXQ_TREE_VIEW::mousePressEvent(QMouseEvent* event) {
     m_icon_down = QModelIndex();
     const QModelIndex index = event->button() == Qt::LeftButton ? icon_item_at(event->pos()) : QModelIndex();
     update(index);
-    if (index.isValid() && is_on_icon(index, event->pos())) {
+    m_pressed_on_icon = index.isValid() && is_on_icon(index, event->pos());
+    if (m_pressed_on_icon) {
         qDebug() << "Hit the icon!" << index;
         m_icon_down = index;
     } else {
@@ -59,8 +61,11 @@ void VEXQ_TREE_VIEW::mousePressEvent(QMouseEvent* event) {
     }
 }
 
+// A press on an icon belongs to the icon, as a press on a button does: the base sees neither it nor the moves and
+// the release that follow. It still remembers the item pressed before, and would take that release for a click on
+// it, or those moves for a drag from it.
 void VEXQ_TREE_VIEW::mouseMoveEvent(QMouseEvent* event) {
-    if ((m_style & VEXQ_TREE_STYLE_CLICKABLE_ICONS) == 0 || !m_icon_down.isValid()) {
+    if (!m_pressed_on_icon) {
         QTreeView::mouseMoveEvent(event);
     }
     if (has_clickable_icons()) {
@@ -71,13 +76,14 @@ void VEXQ_TREE_VIEW::mouseMoveEvent(QMouseEvent* event) {
 void VEXQ_TREE_VIEW::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = icon_item_at(event->pos());
     update(index);
+    const bool pressed_on_icon = std::exchange(m_pressed_on_icon, false);
     const bool is_click = index.flags().testFlag(Qt::ItemIsEnabled) && m_icon_down == index &&
                           index.data(VEXQ_TREE_CLICKABLE_ICON_ROLE).toBool() && is_on_icon(index, event->pos());
     m_icon_down = QModelIndex();  // before the signal, whose receiver may delete the view
     if (is_click) {
         qDebug() << "Released over the icon" << index;
         Q_EMIT icon_clicked(index);
-    } else {
+    } else if (!pressed_on_icon) {
         QTreeView::mouseReleaseEvent(event);
     }
 }
@@ -96,6 +102,10 @@ void VEXQ_TREE_VIEW::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 // Keyboard
+//
+// Under item selection the arrow keys move across the visible columns and never expand or collapse; "+" and "-"
+// do. Where the keys lead is told to the base through moveCursor(), so that the base applies Shift and Ctrl from its
+// own anchor, which clicks set too, as in any other view.
 
 void VEXQ_TREE_VIEW::keyPressEvent(QKeyEvent* event) {
     if (selectionBehavior() != SelectItems) {
@@ -103,50 +113,40 @@ void VEXQ_TREE_VIEW::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QModelIndex start = currentIndex();
-    QModelIndex target;
     switch (event->key()) {
-        case Qt::Key_Up:
-            target = in_column_if_present(moveCursor(MoveUp, event->modifiers()), start.column());
-            break;
-        case Qt::Key_Down:
-            target = in_column_if_present(moveCursor(MoveDown, event->modifiers()), start.column());
-            break;
-        case Qt::Key_Left:
-            target = visible_neighbour(start, LEFTWARDS);
-            break;
-        case Qt::Key_Right:
-            target = visible_neighbour(start, RIGHTWARDS);
-            break;
         case Qt::Key_Plus:
             expand(start);
-            break;
+            return;
         case Qt::Key_Minus:
             collapse(start);
-            break;
+            return;
         default:
             QTreeView::keyPressEvent(event);
     }
-    if (target.isValid() && target != start) {
-        move_by_key(start, target, *event);
-        QTreeView::scrollTo(target, EnsureVisible);  // sideways too, unlike our own
+    if (const QModelIndex now = currentIndex(); now.isValid() && now != start) {
+        QTreeView::scrollTo(now, EnsureVisible);  // sideways too, unlike our own
     }
 }
 
-// As the base view moves by key: Shift extends the range from where it started to the new item, Ctrl moves without
-// changing the selection, and a plain move selects the new item alone (each as the selection mode has it).
-void VEXQ_TREE_VIEW::move_by_key(const QModelIndex& start, const QModelIndex& target, const QKeyEvent& event) {
-    if (!m_range_start.isValid() || start != m_moved_to) {
-        m_range_start = start;
+QModelIndex VEXQ_TREE_VIEW::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if (selectionBehavior() != SelectItems || !current.isValid()) {
+        return QTreeView::moveCursor(action, modifiers);
     }
-    m_moved_to = target;
-    const QItemSelectionModel::SelectionFlags command = selectionCommand(target, &event);
-    if (command.testFlag(QItemSelectionModel::Current)) {
-        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
-        // The rows and columns between the two items, as they are shown.
-        setSelection(QRect(visualRect(m_range_start).center(), visualRect(target).center()), command);
-    } else {
-        selectionModel()->setCurrentIndex(target, command);
-        m_range_start = target;
+    if (isRightToLeft() && (action == MoveLeft || action == MoveRight)) {
+        action = action == MoveLeft ? MoveRight : MoveLeft;
+    }
+    switch (action) {
+        case MoveUp:
+        case MoveDown:
+            return in_column_if_present(QTreeView::moveCursor(action, modifiers), current.column());
+        case MoveLeft:
+        case MoveRight: {
+            const QModelIndex next = visible_neighbour(current, action == MoveLeft ? LEFTWARDS : RIGHTWARDS);
+            return next.isValid() ? next : current;
+        }
+        default:
+            return QTreeView::moveCursor(action, modifiers);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "tov/dcl/color/dcl_color_set.h"
 #include "tov/dcl/color/dcl_highlight_set.h"
@@ -16,8 +17,8 @@
 #include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/fio/fio_file_replacement.h"
 #include "trelk/nuk/fio/fio_file_system.h"
+#include "trelk/nuk/fio/fio_save_lock.h"
 #include "trelk/nuk/osi/osi_sys.h"
-#include "trelk/nuk/thr/thr_file_mutex.h"
 
 namespace {
 
@@ -94,19 +95,13 @@ json append_records(json saved, json document) {
 
 // An append reads the file and then replaces it, so two saves at once would each miss the other's sets. Every name of
 // the file, through links to it or to its directory or hard links, leads to one lock; a killed holder frees it. A pipe
-// or a device is written in place and needs none, and its directory (such as /dev) may take no lock file. Tells whether
-// the file is such a one.
-bool lock_saves(const std::string& path, std::optional<THR_IP_FILE_MUTEX_OBJ>& savers) {
-    const std::string behind = FIO_FILE_REPLACEMENT::file_behind(path);
-    struct stat status {};
-    if (behind.empty() || (FIO_FILE_SYSTEM::status(behind, &status) && !S_ISREG(status.st_mode))) {
-        return true;
+// or a device is written in place and needs none.
+FIO_SAVE_LOCK lock_saves(const std::string& path) {
+    std::optional<FIO_SAVE_LOCK> savers = FIO_SAVE_LOCK::take(path, OSI_STORE::SET_FILE, SAVE_LOCK_TIMEOUT);
+    if (!savers) {
+        throw std::runtime_error(osi_error_text(errno));
     }
-    savers.emplace(behind);
-    if (THR_IP_LOCK_RESULT locked = savers->try_lock_for(SAVE_LOCK_TIMEOUT); !locked) {
-        throw std::runtime_error(locked.error().message().to_string());
-    }
-    return false;
+    return std::move(*savers);
 }
 
 void check(const FIO_FILE_REPLACEMENT& file) {
@@ -130,14 +125,13 @@ DCL_RESULT<void> DCL_OBJECT_SET_MANAGER::save_sets(const std::string& manager_na
         return built;
     }
     return dcl_catch_as_error("Fail to save to file '" + file_path + "' because ", [&] {
-        // Made first, so that a directory that is missing or closed to the writer is reported as the system says.
+        // Locked first, so that the file that is replaced is the one that was read; released after it is replaced.
+        const FIO_SAVE_LOCK savers = lock_saves(file_path);
         FIO_FILE_REPLACEMENT file(file_path);
         check(file);
-        std::optional<THR_IP_FILE_MUTEX_OBJ> savers;  // released after the file is replaced
         // A pipe or a device keeps nothing to read back: a read would wait for a writer, or take what another reader
         // is owed. Its sets are those of this save alone.
-        const bool in_place = lock_saves(file_path, savers);
-        if (append && !in_place) {
+        if (append && !savers.in_place()) {
             document = append_records(parse_file(file_path), std::move(document));
         }
         replace_file(file, document.dump(INDENT) + '\n');

@@ -2,8 +2,9 @@
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 
 #include <array>
+#include <optional>
+#include <sstream>
 
-#include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_dyn.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_check.h"
 #include "trelk/nuk/cfg_ini/internal/cfg_ini_search.h"
@@ -34,10 +35,11 @@ void apply_file(const std::string& path, CFG_INI_ORIGIN origin, PATH_BUFFER& ope
     if (path.empty()) {
         return;
     }
-    std::vystra_ifstream file(path);
-    if (!file) {
+    const std::optional<std::string> text = cfg_read_ini_text(path);
+    if (!text) {
         return;
     }
+    std::istringstream file(*text);
     gen_strlcpy(opened_path.data(), path.c_str(), opened_path.size());
     bool first = true;
     for (std::string line; cfg_read_line(file, line, first); first = false) {

@@ -1,5 +1,6 @@
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "trelk/nuk/cfg_ini/internal/cfg_user_ini_table.h"
 #include "trelk/nuk/fio/fio_file_replacement.h"
 #include "trelk/nuk/fio/fio_file_system.h"
+#include "trelk/nuk/fio/fio_resolved_name.h"
 #include "trelk/nuk/gen/paths/gen_path.h"
 #include "trelk/nuk/gen/paths/gen_temp.h"
 #include "trelk/nuk/mem/mem_settings.h"
@@ -52,11 +54,10 @@ std::string file_path() {
 
 void load_file(PREFERENCES& preferences) {
     const std::string path = file_path();
-    struct stat status {};
-    // A pipe or a device would have the reader wait, maybe for ever, for preferences that are not there. Anything
-    // else that is no file fails to be read, and is then not replaced.
-    if (!FIO_FILE_SYSTEM::status(path, &status) || S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode) ||
-        S_ISBLK(status.st_mode) || S_ISSOCK(status.st_mode)) {
+    // A pipe or a device would have the reader wait, maybe for ever, for preferences that are not there, and a write
+    // refuses them. A directory fails to be read, and is then not replaced.
+    const std::optional<FIO_RESOLVED_NAME> resolved = fio_resolve_name(path);
+    if (!resolved || (resolved->kind != OSI_FILE_KIND::REGULAR && resolved->kind != OSI_FILE_KIND::DIRECTORY)) {
         return;
     }
     std::vystra_ifstream file(path);
@@ -183,7 +184,15 @@ bool cfg_write_user_ini_file() {
     }
     const std::string path = file_path();
     cfg_ini_debug("writing ini file: %s", path.c_str());
-    // A writer killed at the wrong moment leaves its work file beside the preferences, which are in the home directory.
+    // They hold credentials, which go to no pipe, terminal or device.
+    if (const std::optional<FIO_RESOLVED_NAME> resolved = fio_resolve_name(path);
+        resolved && osi_store_action(OSI_STORE::PREFERENCES, resolved->kind) == OSI_FILE_ACTION::REFUSE) {
+        cfg_ini_debug("%s: %s", path.c_str(), osi_refusal_text(OSI_STORE::PREFERENCES, resolved->kind).c_str());
+        errno = resolved->kind == OSI_FILE_KIND::DIRECTORY ? EISDIR : EINVAL;
+        return false;
+    }
+    // A writer killed at the wrong moment, on a file system that keeps no nameless files, leaves its work file beside
+    // the preferences; only the preferences' own are removed.
     FIO_FILE_REPLACEMENT::remove_abandoned_work_files(path);
     FIO_FILE_REPLACEMENT file(path);
     return file.is_open() && restrict_to_owner(file.temporary_path()) && file.write(document().text()) && file.commit();

@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <limits>
 
+#include "trelk/nuk/curl/internal/curl_debug.h"
 #include "trelk/nuk/curl/internal/curl_header_line.h"
+#include "trelk/nuk/fio/fio_resolved_name.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
+#include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_sys.h"
 
@@ -32,10 +35,31 @@ std::optional<int64_t> count_in(std::string_view text) {
     return read ? std::optional(value) : std::nullopt;
 }
 
+// The destination as the table of stores has it: a regular file, or where one is to be made, reached through the
+// resolver. A download is resumed from the length of what is there, which a pipe, a terminal or a device does not
+// have, so those are refused at once, with a reason in the debug output and errno.
+std::FILE* open_destination(const std::string& path) {
+    const std::optional<FIO_RESOLVED_NAME> resolved = fio_resolve_name(path);
+    if (!resolved) {
+        return nullptr;
+    }
+    if (osi_store_action(OSI_STORE::DOWNLOAD, resolved->kind) != OSI_FILE_ACTION::APPEND) {
+        curl_debug("%s: %s", path.c_str(), osi_refusal_text(OSI_STORE::DOWNLOAD, resolved->kind).c_str());
+        errno = resolved->kind == OSI_FILE_KIND::DIRECTORY ? EISDIR : EINVAL;
+        return nullptr;
+    }
+    OSI_DESCRIPTOR file = osi_open_resolved_for_writing(*resolved, /*append=*/true);
+    std::FILE* stream = file ? fdopen(file.get(), "ab") : nullptr;
+    if (stream != nullptr) {
+        (void)file.release();
+    }
+    return stream;
+}
+
 }  // namespace
 
 CURL_FILE_SINK::CURL_FILE_SINK(const CURL_EASY& easy, const std::string& path, curl_write_callback write)
-    : m_easy(easy), m_path(path), m_write(write), m_file(osi_fopen(path.c_str(), "abN")) {
+    : m_easy(easy), m_path(path), m_write(write), m_file(open_destination(path)) {
     if (is_open()) {
         // The file that was opened, even if its name has been given to another since.
         m_position = static_cast<int64_t>(osi_file_size(fileno(m_file.get())).value_or(0));

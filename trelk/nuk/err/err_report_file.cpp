@@ -14,6 +14,7 @@
 #include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_native_file_resolver.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/thr/thr_process.h"
@@ -29,12 +30,11 @@ void tell_failure(const char* what) {
     std::fflush(stderr);
 }
 
-ERR_REPORT_FILE_RESULT write_in_place(const std::string& native, std::string_view text, int flags = 0) {
-    // A name of the process's own standard output is written after what the process wrote there itself.
-    std::optional<OSI_DESCRIPTOR> own = osi_own_descriptor_named(native);
-    OSI_DESCRIPTOR file =
-        own ? std::move(*own) : OSI_DESCRIPTOR(osi_open_native(native, OSI_O_WRONLY | OSI_O_NOINHERIT | flags, 0));
-    if (!file) {
+// Into the file as it is: a pipe without a reader fails at once, and a name of the process's own standard output is
+// written after what the process wrote there itself.
+ERR_REPORT_FILE_RESULT write_in_place(const OSI_RESOLVED_NAME& resolved, std::string_view text, bool empty_first) {
+    OSI_DESCRIPTOR file = osi_open_resolved_for_writing(resolved, /*append=*/false);
+    if (!file || (empty_first && !osi_set_size(file.get(), 0))) {
         return ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
     }
     const bool written = osi_write_all(file.get(), text);
@@ -76,24 +76,38 @@ bool is_refused_by_directory(int error) {
 
 ERR_REPORT_FILE_RESULT err_replace_report_file(const char* name, std::string_view text) {
     const std::string native = osi_native_path(name);
-    const auto present = osi_status_at(OSI_CURRENT_DIRECTORY, native, OSI_LINKS::FOLLOW);
-    if ((present && !S_ISREG(present->st_mode)) || osi_own_descriptor_named(native)) {
-        return write_in_place(native, text);
-    }
-    // Renaming over a report that its user may not write would get round its rights; opening it would be refused.
-    if (present && !osi_may_access(native, OSI_ACCESS::WRITE)) {
+    // A loop fails, and so does a link that another user planted in a shared directory: it could lead anywhere that
+    // this user may write.
+    const std::optional<OSI_RESOLVED_NAME> resolved = osi_resolve_name(native);
+    if (!resolved) {
         return ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
     }
+    switch (osi_store_action(OSI_STORE::SERVICE_REQUEST, resolved->kind)) {
+        case OSI_FILE_ACTION::REPLACE:
+            break;
+        case OSI_FILE_ACTION::WRITE_IN_PLACE:
+            return write_in_place(*resolved, text, /*empty_first=*/false);
+        default:
+            errno = resolved->kind == OSI_FILE_KIND::DIRECTORY ? EISDIR : EINVAL;
+            return ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
+    }
     // A link that leads to where no report is yet stays a link: the report is made where the links end.
-    const std::string behind = present ? osi_real_path(native).value_or(native) : osi_end_of_links(native);
-    const std::string target = behind.empty() ? native : behind;
+    const std::string& target = resolved->end;
+    std::optional<struct stat> present;
+    if (resolved->kind == OSI_FILE_KIND::REGULAR) {
+        present = osi_status_at(OSI_CURRENT_DIRECTORY, target, OSI_LINKS::KEEP);
+    }
+    // Renaming over a report that its user may not write would get round its rights; opening it would be refused.
+    if (present && !osi_may_access(target, OSI_ACCESS::WRITE)) {
+        return ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
+    }
     const size_t slash = target.rfind('/');
     const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     const std::string work = target + "." + std::to_string(thr_getpid()) + ".tmp";
     // The new text is written without a name where the file system allows, so that a killed writer leaves nothing;
     // it takes the work file's name only for the rename.
     const auto refused = [&] {
-        return present && is_refused_by_directory(errno) ? write_in_place(native, text, OSI_O_TRUNC)
+        return present && is_refused_by_directory(errno) ? write_in_place(*resolved, text, /*empty_first=*/true)
                                                          : ERR_REPORT_FILE_RESULT::CANNOT_OPEN;
     };
     OSI_DESCRIPTOR file = osi_open_anonymous_file(directory, NEW_FILE_MODE);
@@ -119,7 +133,7 @@ ERR_REPORT_FILE_RESULT err_replace_report_file(const char* name, std::string_vie
     }
     errno = error;
     if (renamed && present && is_refused_by_directory(error)) {
-        return write_in_place(native, text, OSI_O_TRUNC);
+        return write_in_place(*resolved, text, /*empty_first=*/true);
     }
     return ERR_REPORT_FILE_RESULT::WRITE_FAILED;
 }

@@ -11,30 +11,45 @@
 
 #include "trelk/nuk/fio/internal/fio_native.h"
 #include "trelk/nuk/fio/internal/fio_staged_file.h"
+#include "trelk/nuk/fio/internal/fio_temp_name.h"
 #include "trelk/nuk/osi/osi_directory.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_native_file_resolver.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 
 namespace {
 
+// The table of stores decides: a regular or missing end is replaced where the links end, so that they stay links; a
+// pipe, a terminal, a device or the process's own standard output is written in place, without waiting for a reader.
 std::unique_ptr<FIO_STAGED_FILE> stage(const std::string& native) {
-    // Standard output is written after what the process wrote there, even when it leads to a regular file.
-    if (std::optional<OSI_DESCRIPTOR> own = osi_own_descriptor_named(native)) {
-        return *own ? std::make_unique<FIO_STAGED_FILE>(native, "", std::move(*own)) : nullptr;
+    const std::optional<OSI_RESOLVED_NAME> resolved = osi_resolve_name(native);
+    if (!resolved) {
+        return nullptr;
     }
-    const auto existing = fio_native_status(native, FIO_LINKS::FOLLOW);
+    switch (osi_store_action(OSI_STORE::REPLACEMENT, resolved->kind)) {
+        case OSI_FILE_ACTION::WRITE_IN_PLACE: {
+            OSI_DESCRIPTOR file = osi_open_resolved_for_writing(*resolved, /*append=*/false);
+            return file ? std::make_unique<FIO_STAGED_FILE>(native, "", std::move(file)) : nullptr;
+        }
+        case OSI_FILE_ACTION::REPLACE:
+            break;
+        default:
+            errno = resolved->kind == OSI_FILE_KIND::DIRECTORY ? EISDIR : EINVAL;
+            return nullptr;
+    }
+    if (resolved->kind == OSI_FILE_KIND::MISSING) {
+        return FIO_STAGED_FILE::create_beside(resolved->end, DEFFILEMODE);
+    }
+    const auto existing = fio_native_status(resolved->end, FIO_LINKS::KEEP);
     if (!existing) {
-        return errno == ENOENT ? FIO_STAGED_FILE::create_beside(osi_end_of_links(native), DEFFILEMODE) : nullptr;
+        return nullptr;
     }
-    if (!S_ISREG(existing->st_mode)) {
-        return FIO_STAGED_FILE::open_in_place(native);  // which a directory refuses
-    }
-    if (fio_is_read_only(*existing) || !osi_may_access(native, OSI_ACCESS::WRITE)) {
+    if (fio_is_read_only(*existing) || !osi_may_access(resolved->end, OSI_ACCESS::WRITE)) {
         errno = EACCES;
         return nullptr;
     }
-    auto file = FIO_STAGED_FILE::create_beside(osi_end_of_links(native), S_IRUSR | S_IWUSR);
+    auto file = FIO_STAGED_FILE::create_beside(resolved->end, S_IRUSR | S_IWUSR);
     if (file) {
         file->adopt_owner(*existing);
         file->adopt_permissions(*existing);
@@ -77,25 +92,28 @@ bool FIO_FILE_REPLACEMENT::commit() {
 
 namespace {
 
-// The names that fio_make_temp_name gives: ".brenvox.", hexadecimal digits, ".tmp".
-bool is_work_file_name(std::string_view name) {
+// The names that fio_make_work_file_name gives for this target: ".brenvox.", hexadecimal digits, the target's mark and
+// ".tmp". Work files of other files, and those that other stores make, do not match.
+bool is_work_file_of(std::string_view name, std::string_view mark) {
     constexpr std::string_view START = ".brenvox.";
     constexpr std::string_view END = ".tmp";
-    if (name.size() <= START.size() + END.size() || !name.starts_with(START) || !name.ends_with(END)) {
+    if (name.size() <= START.size() + mark.size() + END.size() || !name.starts_with(START) ||
+        !name.ends_with(std::string(mark) + std::string(END))) {
         return false;
     }
-    const std::string_view digits = name.substr(START.size(), name.size() - START.size() - END.size());
+    const std::string_view digits = name.substr(START.size(), name.size() - START.size() - mark.size() - END.size());
     return std::ranges::all_of(digits, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace
 
 int FIO_FILE_REPLACEMENT::remove_abandoned_work_files(const std::string& target) {
-    const std::string behind = osi_end_of_links(osi_native_path(target));
-    if (behind.empty()) {
-        return 0;  // its directory is missing
+    const std::optional<OSI_RESOLVED_NAME> resolved = osi_resolve_name(osi_native_path(target));
+    if (!resolved || resolved->directory_missing) {
+        return 0;
     }
-    const std::string directory = fio_native_parent(behind);
+    const std::string directory = fio_native_parent(resolved->end);
+    const std::string mark = fio_work_file_mark(resolved->end);
     std::optional<OSI_DIRECTORY_LISTING> listing =
         OSI_DIRECTORY_LISTING::open(OSI_CURRENT_DIRECTORY, directory.empty() ? "." : directory, OSI_LINKS::FOLLOW);
     if (!listing) {
@@ -103,7 +121,7 @@ int FIO_FILE_REPLACEMENT::remove_abandoned_work_files(const std::string& target)
     }
     int removed = 0;
     for (OSI_LISTED_ENTRY entry; listing->next(entry);) {
-        if (entry.kind != OSI_ENTRY_KIND::OTHER || !is_work_file_name(entry.name)) {
+        if (entry.kind != OSI_ENTRY_KIND::OTHER || !is_work_file_of(entry.name, mark)) {
             continue;
         }
         const auto named = osi_status_at(listing->descriptor(), entry.name, OSI_LINKS::KEEP);
@@ -120,12 +138,6 @@ int FIO_FILE_REPLACEMENT::remove_abandoned_work_files(const std::string& target)
         removed += osi_remove_file_at(listing->descriptor(), entry.name) ? 1 : 0;
     }
     return removed;
-}
-
-std::string FIO_FILE_REPLACEMENT::file_behind(const std::string& target) {
-    const std::string native = osi_native_path(target);
-    const std::string behind = osi_end_of_links(native);
-    return behind.empty() || behind == native ? target : osi_text_from_native(behind);
 }
 
 void FIO_FILE_REPLACEMENT::discard() {

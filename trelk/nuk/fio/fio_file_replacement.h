@@ -16,9 +16,12 @@ class FIO_STAGED_FILE;
 //     if (!file.write(text) || !file.commit()) { ... std::strerror(file.error()) ... }
 //
 // The target need not exist, but its directory must, and must be writable. An existing target keeps its mode and,
-// where permitted, its owner; a read-only one is refused. A symbolic link is followed and stays a link. A device or
-// a pipe cannot be replaced and is written in place; so is a name of the process's own standard output or error
-// (/dev/stdout and the like), through the process's own descriptor, after what the process wrote there.
+// where permitted, its owner; a read-only one is refused. The name is resolved once (fio_resolved_name.h, whose table
+// of stores has a row for this class): a symbolic link is followed and stays a link, a link that another user planted
+// in a shared directory is refused with EACCES, and a loop fails with ELOOP. A device, a terminal or a pipe cannot be
+// replaced and is written in place; a pipe without a reader fails at once with ENXIO. A name of the process's own
+// standard output or error (/dev/stdout and the like) is written through the process's own descriptor, after what
+// the process wrote there. A directory fails with EISDIR.
 //
 // The first failure sticks: every later call fails as well. Not thread-safe.
 class FIO_EXPORT FIO_FILE_REPLACEMENT {
@@ -46,15 +49,12 @@ public:
     // Gives up now what the destructor would give up later.
     void discard();
 
-    // Removes the work files that killed writers left in the target's directory: those of this user that no live
-    // writer holds, as every writer of this library holds its own while it lives. Called by a store before it writes,
-    // so that such files do not pile up. A work file that has no content yet is left alone, as its writer may not hold
-    // it yet. Failures are ignored; returns how many were removed.
+    // Removes the work files that killed writers of this target left beside it: those of this user that no live writer
+    // holds, as every writer of this class holds its own while it lives. Work files of other files, and of other
+    // stores, are theirs and stay. Called by a store before it writes, where the file system cannot hold files
+    // without a name and such files would pile up. A work file that has no content yet is left alone, as its writer may
+    // not hold it yet. Failures are ignored; returns how many were removed.
     static int remove_abandoned_work_files(const std::string& target);
-
-    // The file that a replacement of the target writes: where its chain of symbolic links ends, so that a writer with
-    // work files of its own keeps the links too. The target itself when it is no link or its directory is missing.
-    static std::string file_behind(const std::string& target);
 
 private:
     bool fail();

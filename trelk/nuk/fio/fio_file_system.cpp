@@ -14,6 +14,7 @@
 #include "trelk/nuk/mem/mem_string.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_native_file_resolver.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
 
@@ -150,8 +151,16 @@ bool FIO_FILE_SYSTEM::touch(const std::string& path) {
     if (!fio_is_within_limit(path) || (!directory.empty() && !create(directory))) {
         return false;
     }
-    FILE* file = osi_fopen(path.c_str(), "aN");
-    return file && std::fclose(file) == 0;
+    // Anything that is there already is left as it is; opening a pipe would wait for its reader.
+    const std::optional<OSI_RESOLVED_NAME> resolved = osi_resolve_name(osi_native_path(path));
+    if (!resolved || resolved->kind != OSI_FILE_KIND::MISSING) {
+        if (resolved && resolved->kind == OSI_FILE_KIND::DIRECTORY) {
+            errno = EISDIR;
+        }
+        return resolved && resolved->kind != OSI_FILE_KIND::DIRECTORY;
+    }
+    OSI_DESCRIPTOR file = osi_open_resolved_for_writing(*resolved, /*append=*/true);
+    return file && osi_close(file);
 }
 
 FILE* FIO_FILE_SYSTEM::fopen(const char* path, const char* mode) {

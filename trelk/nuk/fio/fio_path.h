@@ -2,12 +2,14 @@
 
 #include <boost/optional/optional_fwd.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "trelk/nuk/fio/fio_export.h"
 
 enum FIO_EXTENSION_TYPE : int16_t;  // the enumerators are in fio_file_types.h
+struct OSI_RESOLVED_NAME;           // complete in fio_resolved_name.h
 
 // A path text, kept both whole and split into drive, directory, base name and extension:
 //
@@ -16,7 +18,7 @@ enum FIO_EXTENSION_TYPE : int16_t;  // the enumerators are in fio_file_types.h
 //
 // Whatever follows the last separator is the file name, so the text of a directory needs its trailing separator.
 // Both kinds of slash separate, a leading letter and ':' is a drive, and two equal leading slashes begin a network
-// (UNC) path. A path is only text: it never looks at the disk, except to learn the current directory.
+// (UNC) path. A path is only text: it never looks at the disk, except to learn the current directory and in resolve().
 //
 // Length: a text of 1024 characters or more gives an empty path for which is_legal_length() is false. The setters do
 // not measure; reading a path that has grown to the limit through an operation marked "guarded" is an internal error.
@@ -145,6 +147,9 @@ public:
     // The absolute name under which the operating system knows the text, or no value when it can name nothing here.
     // Callers include <boost/optional.hpp>.
     static boost::optional<std::string> canonical(const std::string& text);
+
+    // Where the path leads on the disk, its kind and its owner; callers include fio_resolved_name.h.
+    std::optional<OSI_RESOLVED_NAME> resolve() const;
 
     // Translate between a mapped network drive and its share. Linux maps no drives, so both return false and leave
     // their output alone.

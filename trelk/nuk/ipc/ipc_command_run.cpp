@@ -112,7 +112,9 @@ public:
 
         if (cfg_is_on("ipc_use_system")) {
             m_state.publish(RUNNING);
-            const int exit_code = thr_system(command_line.c_str());  // a shell in any case
+            // A shell in any case: a line of the library's own syntax is quoted again for it.
+            const std::string shell_line = use_shell ? command_line : thr_command_line_for_shell(command_line);
+            const int exit_code = thr_system(shell_line.c_str());
             return {exit_code != NOT_STARTED_EXIT_CODE, exit_code};
         }
         return start(full_line, directory) ? attend() : OUTCOME{false, NOT_STARTED_EXIT_CODE, FAILED};

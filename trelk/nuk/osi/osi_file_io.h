@@ -34,7 +34,9 @@ OSI_EXPORT bool osi_set_size(int descriptor, uint64_t size);
 // child of fork() is given), and it ends with osi_unlock_open_file or when the last of them is closed, so a killed
 // owner blocks nobody and a save costs no descriptor once it is done. Closing another descriptor of the same file,
 // in this process too, leaves it alone. A descriptor open for writing takes it exclusive; one open for reading only,
-// shared: that excludes the exclusive locks of others, but not each other.
+// shared: that excludes the exclusive locks of others, but not each other. It lies on one byte far beyond the end of
+// any file, so that it and the record locks of a database engine on the same file leave each other alone, while a
+// lock of the whole file by another program excludes it.
 OSI_EXPORT bool osi_lock_open_file_until(int descriptor, OSI_DEADLINE deadline);
 
 // The same, with a time limit counted from now; zero makes one attempt.

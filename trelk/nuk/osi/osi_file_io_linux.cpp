@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 #include "trelk/nuk/osi/internal/osi_fault_point.h"
 
@@ -45,8 +46,11 @@ bool osi_set_size(int descriptor, uint64_t size) {
 
 namespace {
 
-// Over the whole file, whatever its size becomes.
-struct flock whole_file(int descriptor, bool unlock = false) {
+// One byte far beyond the end of any file: the record locks that others take on the file's data, such as a database
+// engine's, neither stand in its way nor are stood in the way of, while a lock of the whole file still excludes it.
+constexpr off_t LOCK_BYTE = std::numeric_limits<off_t>::max() - 1;
+
+struct flock lock_byte(int descriptor, bool unlock = false) {
     struct flock range {};
     if (unlock) {
         range.l_type = F_UNLCK;
@@ -55,12 +59,14 @@ struct flock whole_file(int descriptor, bool unlock = false) {
         range.l_type = flags >= 0 && (flags & O_ACCMODE) == O_RDONLY ? F_RDLCK : F_WRLCK;
     }
     range.l_whence = SEEK_SET;
+    range.l_start = LOCK_BYTE;
+    range.l_len = 1;
     return range;
 }
 
 // One attempt: true when locked; false with EWOULDBLOCK while another open holds it.
 bool try_lock(int descriptor) {
-    struct flock range = whole_file(descriptor);
+    struct flock range = lock_byte(descriptor);
     if (TEMP_FAILURE_RETRY(fcntl(descriptor, F_OFD_SETLK, &range)) == 0) {
         return true;
     }
@@ -74,7 +80,7 @@ bool try_lock(int descriptor) {
 
 bool osi_lock_open_file_until(int descriptor, OSI_DEADLINE deadline) {
     if (deadline == OSI_NO_DEADLINE) {
-        struct flock range = whole_file(descriptor);
+        struct flock range = lock_byte(descriptor);
         return TEMP_FAILURE_RETRY(fcntl(descriptor, F_OFD_SETLKW, &range)) == 0;
     }
     int error = 0;
@@ -91,7 +97,7 @@ bool osi_lock_open_file(int descriptor, std::chrono::milliseconds limit) {
 }
 
 bool osi_unlock_open_file(int descriptor) {
-    struct flock range = whole_file(descriptor, /*unlock=*/true);
+    struct flock range = lock_byte(descriptor, /*unlock=*/true);
     return TEMP_FAILURE_RETRY(fcntl(descriptor, F_OFD_SETLK, &range)) == 0;
 }
 

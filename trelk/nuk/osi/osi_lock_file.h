@@ -1,35 +1,69 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "trelk/nuk/osi/osi_descriptor.h"
+#include "trelk/nuk/osi/osi_wait.h"
 
-// An exclusive lock on a file that exists for that purpose alone. Two objects exclude each other, whether they are in
-// one process or in two. The lock dies with its process, so the file of a killed owner blocks nobody.
+// An exclusive lock on a file by its name, held as the lock of one open of the file (see osi_lock_open_file): every
+// name of the file shares it, hard links included, and two objects exclude each other in one process as in two. It
+// ends with unlock(), with the object or with the process, so a killed owner blocks nobody. A child of fork() neither
+// keeps nor frees its parent's lock: the child's copy of the descriptor is closed at the fork, and in the child the
+// object holds nothing.
+//
+// Once taken, a lock is checked to rest on the file that the name leads to: where its holder removed or replaced the
+// file meanwhile, the attempt begins again on the file that is there now.
+//
 // Not thread-safe: each thread uses an object of its own.
 class OSI_EXPORT OSI_LOCK_FILE {
 public:
-    enum class RESULT {
-        LOCKED,
-        BUSY,    // somebody else holds it
-        FAILED,  // the file cannot be made or locked; errno tells why
+    enum class ROLE {
+        // A file that exists for the lock alone; a link in its place is refused. A missing one is made readable and
+        // writable by everyone, whatever the umask, so that any user who can reach it can take the lock after a
+        // killed owner, and it is already locked when it appears under its name. The unlock removes it where it may;
+        // one that stays behind (its owner was killed, or another user's file in a sticky directory) blocks nobody.
+        LOCK_FILE,
+        // A file of data, reached through its links. A missing one is made empty, with the mode that any new file
+        // gets; the unlock removes it again while it is still that empty file. A file that this process may only
+        // read is locked shared, which keeps out the writers, who lock exclusively.
+        DATA_FILE,
     };
 
-    OSI_LOCK_FILE() = default;
-    OSI_LOCK_FILE(OSI_LOCK_FILE&&) noexcept = default;
+    enum class RESULT {
+        LOCKED,
+        BUSY,         // somebody else held it until the deadline
+        NOT_REGULAR,  // a DATA_FILE that is a pipe, a device or a directory: nothing is locked
+        FAILED,       // the file cannot be made, opened or locked; errno tells why
+    };
+
+    explicit OSI_LOCK_FILE(ROLE role = ROLE::LOCK_FILE) : m_role(role) {}
+    OSI_LOCK_FILE(OSI_LOCK_FILE&& other) noexcept;
     OSI_LOCK_FILE& operator=(OSI_LOCK_FILE&& other) noexcept;
     ~OSI_LOCK_FILE() { unlock(); }
 
-    // Creates the file if need be and locks it, without waiting. Takes the result of osi_native_path.
-    // A lock that this object held before is released first.
-    [[nodiscard]] RESULT try_lock(const std::string& native_path);
+    // Locks the file of the native path (see osi_native_path), waiting until the deadline; OSI_NO_DEADLINE waits
+    // as long as it takes, without polling. A lock that this object held before is released first.
+    [[nodiscard]] RESULT lock(const std::string& native_path, OSI_DEADLINE deadline);
 
-    // Removes the file and releases the lock, if it is held.
+    // One attempt.
+    [[nodiscard]] RESULT try_lock(const std::string& native_path) { return lock(native_path, OSI_DEADLINE::min()); }
+
+    // Releases the lock, if it is held, removing the file as the role says. Touches nothing on disk in a process
+    // that does not hold the lock.
     void unlock();
 
-    [[nodiscard]] bool is_locked() const { return static_cast<bool>(m_file); }
+    [[nodiscard]] bool is_locked() const;
 
 private:
-    OSI_DESCRIPTOR m_file;
+    enum class STEP { LOCKED, BUSY, AGAIN, NOT_REGULAR, FAILED };
+
+    STEP attempt(const std::string& native_path, bool block);
+
+    ROLE m_role;
+    OSI_DESCRIPTOR m_file;  // locked while it is open; a child of fork() closes its copy
     std::string m_native_path;
+    pid_t m_owner = 0;    // the process that took the lock
+    bool m_made = false;  // a DATA_FILE that this lock made
 };

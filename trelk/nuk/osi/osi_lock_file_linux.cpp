@@ -1,75 +1,273 @@
+#include "trelk/nuk/osi/osi_lock_file.h"
+
 #include <fcntl.h>
-#include <sys/file.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
+#include <set>
 
 #include "trelk/nuk/osi/internal/osi_fault_point.h"
-#include "trelk/nuk/osi/osi_lock_file.h"
+#include "trelk/nuk/osi/osi_file_io.h"
+#include "trelk/nuk/osi/osi_native_file.h"
 
 namespace {
 
-OSI_DESCRIPTOR open_with(const std::string& path, int flags) {
-    flags |= O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    if (osi_fault_fails(OSI_FAULT_OPEN)) {
+// The descriptors of the locks that this process holds. A child of fork() shares the open files of its parent, and
+// with them their locks: the child closes its copies at once, so that it keeps no lock of its parent's alive after the
+// parent has let go of it or ended. Closing a copy leaves the parent's lock alone.
+struct HELD_LOCKS {
+    std::mutex mutex;
+    std::set<int> descriptors;
+};
+
+HELD_LOCKS& held_locks();
+
+void before_fork() {
+    held_locks().mutex.lock();
+}
+
+void after_fork_in_parent() {
+    held_locks().mutex.unlock();
+}
+
+void after_fork_in_child() {
+    HELD_LOCKS& held = held_locks();
+    for (const int descriptor : held.descriptors) {
+        close(descriptor);
+    }
+    held.descriptors.clear();
+    held.mutex.unlock();
+}
+
+// Never destroyed: a lock may still be released while the process ends.
+HELD_LOCKS& held_locks() {
+    static HELD_LOCKS* const held = [] {
+        auto* locks = new HELD_LOCKS;
+        pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child);
+        return locks;
+    }();
+    return *held;
+}
+
+// A descriptor that a child of fork() does not keep. It is opened under the lock of the table, so that no fork comes
+// between the open and its entry.
+class HELD_DESCRIPTOR {
+public:
+    HELD_DESCRIPTOR() = default;
+    HELD_DESCRIPTOR(const std::string& path, int flags, mode_t mode) {
+        if (osi_fault_fails(OSI_FAULT_OPEN)) {
+            return;
+        }
+        HELD_LOCKS& held = held_locks();
+        const std::scoped_lock lock(held.mutex);
+        // Never waits for the other end of a pipe, nor takes a terminal as the process's own.
+        m_file.reset(TEMP_FAILURE_RETRY(open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode)));
+        if (m_file) {
+            held.descriptors.insert(m_file.get());
+        }
+    }
+    HELD_DESCRIPTOR(HELD_DESCRIPTOR&& other) noexcept = default;
+    HELD_DESCRIPTOR& operator=(HELD_DESCRIPTOR&& other) noexcept {
+        close_held(m_file);
+        m_file = std::move(other.m_file);
+        return *this;
+    }
+    ~HELD_DESCRIPTOR() { close_held(m_file); }
+
+    explicit operator bool() const { return static_cast<bool>(m_file); }
+    [[nodiscard]] int get() const { return m_file.get(); }
+    // Still in the table, which the new owner must leave with close_held.
+    OSI_DESCRIPTOR release() { return std::move(m_file); }
+
+    // Leaves errno as it was.
+    static void close_held(OSI_DESCRIPTOR& file) {
+        if (file) {
+            const int error = errno;
+            HELD_LOCKS& held = held_locks();
+            const std::scoped_lock lock(held.mutex);
+            held.descriptors.erase(file.get());
+            file.reset();
+            errno = error;
+        }
+    }
+
+private:
+    OSI_DESCRIPTOR m_file;
+};
+
+enum class NAMING { SAME, OTHER, FAILED };
+
+// Whether the name still leads to the open file, with its links followed or as it stands. OTHER where it leads
+// nowhere now.
+NAMING naming(const std::string& path, int descriptor, bool follow) {
+    struct stat named {};
+    struct stat opened {};
+    if ((follow ? stat(path.c_str(), &named) : lstat(path.c_str(), &named)) != 0) {
+        return errno == ENOENT ? NAMING::OTHER : NAMING::FAILED;
+    }
+    if (fstat(descriptor, &opened) != 0) {
+        return NAMING::FAILED;
+    }
+    return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino ? NAMING::SAME : NAMING::OTHER;
+}
+
+HELD_DESCRIPTOR open_with(const std::string& path, int flags, mode_t mode = 0) {
+    return HELD_DESCRIPTOR(path, flags, mode);
+}
+
+std::string directory_of(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool is_regular(const HELD_DESCRIPTOR& file) {
+    struct stat status {};
+    return fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+HELD_DESCRIPTOR open_existing(OSI_LOCK_FILE::ROLE role, const std::string& native_path) {
+    // Without O_CREAT: in a sticky directory the kernel may refuse that on another user's file, whatever its mode.
+    if (role == OSI_LOCK_FILE::ROLE::LOCK_FILE) {
+        return open_with(native_path, O_RDWR | O_NOFOLLOW);
+    }
+    if (HELD_DESCRIPTOR file = open_with(native_path, O_RDWR); file || (errno != EACCES && errno != EROFS)) {
+        return file;
+    }
+    return open_with(native_path, O_RDONLY);
+}
+
+// Fails with EEXIST where another process made the file first.
+HELD_DESCRIPTOR make(OSI_LOCK_FILE::ROLE role, const std::string& native_path, bool& locked, bool& made) {
+    if (role == OSI_LOCK_FILE::ROLE::DATA_FILE) {
+        HELD_DESCRIPTOR file = open_with(native_path, O_RDWR | O_CREAT | O_EXCL, DEFFILEMODE);
+        if (!file && errno == EEXIST) {
+            // A link to a file that does not exist yet, which is then made behind it, as ">>" does.
+            return open_with(native_path, O_RDWR | O_CREAT, DEFFILEMODE);
+        }
+        made = static_cast<bool>(file);
+        return file;
+    }
+    // Locked and open to everyone before it has a name, so that nobody ever finds it otherwise.
+    HELD_DESCRIPTOR file = open_with(directory_of(native_path), O_TMPFILE | O_RDWR, DEFFILEMODE);
+    if (file && osi_set_permissions(file.get(), DEFFILEMODE) && osi_lock_open_file(file.get(), {})) {
+        if (osi_name_anonymous_file(file.get(), native_path)) {
+            locked = true;
+            return file;
+        }
+        if (errno == EEXIST) {
+            return {};
+        }
+    }
+    // A file system without nameless files: another process may open the file before its mode is set.
+    file = open_with(native_path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, DEFFILEMODE);
+    if (file && !osi_set_permissions(file.get(), DEFFILEMODE)) {
         return {};
     }
-    return OSI_DESCRIPTOR(TEMP_FAILURE_RETRY(open(path.c_str(), flags, DEFFILEMODE)));
-}
-
-// Network file systems lock only what is open for writing, but another user's file may be only readable. In a sticky
-// directory such as /tmp the kernel may also refuse O_CREAT on it, whatever its mode.
-OSI_DESCRIPTOR open_lock_file(const std::string& path) {
-    if (OSI_DESCRIPTOR file = open_with(path, O_RDWR | O_CREAT); file || errno != EACCES) {
-        return file;
-    }
-    if (OSI_DESCRIPTOR file = open_with(path, O_RDONLY); file || errno != ENOENT) {
-        return file;
-    }
-    return open_with(path, O_RDONLY | O_CREAT);  // its owner has just removed it, or the directory is closed to us
-}
-
-bool names_same_file(const std::string& path, const OSI_DESCRIPTOR& file) {
-    struct stat named;
-    struct stat opened;
-    return lstat(path.c_str(), &named) == 0 && fstat(file.get(), &opened) == 0 && named.st_dev == opened.st_dev &&
-           named.st_ino == opened.st_ino;
+    return file;
 }
 
 }  // namespace
 
+OSI_LOCK_FILE::OSI_LOCK_FILE(OSI_LOCK_FILE&& other) noexcept
+    : m_role(other.m_role),
+      m_file(std::move(other.m_file)),
+      m_native_path(std::move(other.m_native_path)),
+      m_owner(other.m_owner),
+      m_made(other.m_made) {}
+
 OSI_LOCK_FILE& OSI_LOCK_FILE::operator=(OSI_LOCK_FILE&& other) noexcept {
     if (this != &other) {
         unlock();
+        m_role = other.m_role;
         m_file = std::move(other.m_file);
         m_native_path = std::move(other.m_native_path);
+        m_owner = other.m_owner;
+        m_made = other.m_made;
     }
     return *this;
 }
 
-OSI_LOCK_FILE::RESULT OSI_LOCK_FILE::try_lock(const std::string& native_path) {
+bool OSI_LOCK_FILE::is_locked() const {
+    return m_file && m_owner == getpid();
+}
+
+OSI_LOCK_FILE::RESULT OSI_LOCK_FILE::lock(const std::string& native_path, OSI_DEADLINE deadline) {
     unlock();
-    while (OSI_DESCRIPTOR file = open_lock_file(native_path)) {
-        if (TEMP_FAILURE_RETRY(flock(file.get(), LOCK_EX | LOCK_NB)) != 0) {
-            return errno == EWOULDBLOCK ? RESULT::BUSY : RESULT::FAILED;
-        }
-        // The last owner may have removed the file since it was opened, and a lock on that one excludes nobody.
-        if (names_same_file(native_path, file)) {
-            m_native_path = native_path;
-            m_file = std::move(file);
+    const bool block = deadline == OSI_NO_DEADLINE;
+    STEP step = STEP::BUSY;
+    const bool done = osi_wait_until(deadline, [&] {
+        do {
+            step = attempt(native_path, block);
+        } while (step == STEP::AGAIN);
+        return step != STEP::BUSY;
+    });
+    switch (done ? step : STEP::BUSY) {
+        case STEP::LOCKED:
             return RESULT::LOCKED;
-        }
+        case STEP::NOT_REGULAR:
+            return RESULT::NOT_REGULAR;
+        case STEP::FAILED:
+            return RESULT::FAILED;
+        default:
+            errno = EWOULDBLOCK;
+            return RESULT::BUSY;
     }
-    return RESULT::FAILED;
+}
+
+OSI_LOCK_FILE::STEP OSI_LOCK_FILE::attempt(const std::string& native_path, bool block) {
+    m_made = false;
+    bool locked = false;
+    HELD_DESCRIPTOR file = open_existing(m_role, native_path);
+    if (!file && errno == ENOENT) {
+        file = make(m_role, native_path, locked, m_made);
+        if (!file) {
+            return errno == EEXIST ? STEP::AGAIN : STEP::FAILED;
+        }
+    } else if (!file) {
+        return STEP::FAILED;
+    }
+    if (!is_regular(file)) {
+        if (m_role == ROLE::DATA_FILE) {
+            return STEP::NOT_REGULAR;
+        }
+        errno = EINVAL;
+        return STEP::FAILED;
+    }
+    if (!locked && !osi_lock_open_file_until(file.get(), block ? OSI_NO_DEADLINE : OSI_DEADLINE::min())) {
+        return errno == EWOULDBLOCK ? STEP::BUSY : STEP::FAILED;
+    }
+    switch (naming(native_path, file.get(), m_role == ROLE::DATA_FILE)) {
+        case NAMING::SAME:
+            m_file = file.release();
+            m_native_path = native_path;
+            m_owner = getpid();
+            return STEP::LOCKED;
+        case NAMING::OTHER:
+            return STEP::AGAIN;  // its holder removed or replaced it between the open and the lock
+        default:
+            return STEP::FAILED;
+    }
 }
 
 void OSI_LOCK_FILE::unlock() {
-    if (m_file) {
-        // Removed while still locked: afterwards the name may be another owner's.
-        if (names_same_file(m_native_path, m_file)) {
-            unlink(m_native_path.c_str());
-        }
-        m_file.reset();
+    if (!m_file) {
+        return;
     }
+    if (m_owner != getpid()) {
+        (void)m_file.release();  // the parent's, which the fork closed here
+        return;
+    }
+    // Removed while still locked, so that nobody holds the name meanwhile; a waiter on the old file finds it gone.
+    bool remove = naming(m_native_path, m_file.get(), /*follow=*/false) == NAMING::SAME;
+    if (m_role == ROLE::DATA_FILE) {
+        remove = remove && m_made && osi_file_size(m_file.get()) == 0U;
+    }
+    if (remove) {
+        unlink(m_native_path.c_str());
+    }
+    HELD_DESCRIPTOR::close_held(m_file);
+    m_made = false;
 }

@@ -1,10 +1,9 @@
 #include <algorithm>
 #include <boost/locale/utf.hpp>
-#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <iterator>
-#include <thread>
+#include <utility>
 
 #include "trelk/nuk/osi/osi_lock_file.h"
 #include "trelk/nuk/osi/osi_mutex.h"
@@ -21,7 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto TIME_LIMIT = 10min;
-constexpr auto LONGEST_PAUSE = 16ms;
 
 // Taken over the path's UTF-16 units.
 uint64_t hash_of(std::wstring_view path) {
@@ -46,17 +44,18 @@ OSI_MUTEX_HANDLE* create_handle(std::wstring_view path) {
     }
     char name[64];
     std::snprintf(name, sizeof name, ".brenvox.%08" PRIX64 ".sem", hash_of(path));
-    return new OSI_MUTEX_HANDLE{directory + '/' + name, {}};
+    return new OSI_MUTEX_HANDLE{directory + '/' + name, OSI_LOCK_FILE()};
 }
 
 bool wait_for(OSI_MUTEX_HANDLE& handle) {
-    const auto deadline = std::chrono::steady_clock::now() + TIME_LIMIT;
-    for (auto pause = 1ms;; pause = std::min(pause * 2, LONGEST_PAUSE)) {
-        if (handle.lock.try_lock(handle.file_name) != OSI_LOCK_FILE::RESULT::BUSY ||
-            std::chrono::steady_clock::now() >= deadline) {
-            return handle.lock.is_locked();
-        }
-        std::this_thread::sleep_for(pause);
+    return handle.lock.lock(handle.file_name, osi_deadline_after(TIME_LIMIT)) == OSI_LOCK_FILE::RESULT::LOCKED;
+}
+
+// A child of fork() does not hold its parent's mutex: the holds it inherited are matched by unlocks without effect,
+// as failed locks are.
+void forget_the_parents(OSI_MUTEX& mutex) {
+    if (mutex.hold_count > 0 && !mutex.handle->lock.is_locked()) {
+        mutex.failed_count += std::exchange(mutex.hold_count, 0);
     }
 }
 
@@ -72,6 +71,7 @@ int osi_mutex_lock(OSI_MUTEX* mutex) BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
     if (mutex->handle == nullptr) {
         return 0;
     }
+    forget_the_parents(*mutex);
     if (mutex->hold_count == 0 && !wait_for(*mutex->handle)) {
         ++mutex->failed_count;
         return 0;
@@ -81,6 +81,9 @@ int osi_mutex_lock(OSI_MUTEX* mutex) BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
 }
 
 int osi_mutex_unlock(OSI_MUTEX* mutex) BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
+    if (mutex->handle != nullptr) {
+        forget_the_parents(*mutex);
+    }
     if (mutex->failed_count > 0) {
         return --mutex->failed_count;
     }

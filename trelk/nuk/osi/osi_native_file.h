@@ -62,12 +62,12 @@ OSI_EXPORT std::string osi_descriptor_name(int descriptor);
 OSI_EXPORT bool osi_make_link(const std::string& content, const std::string& native);
 // What the link leads to, as it was written. Fails with EINVAL for anything but a link.
 OSI_EXPORT std::optional<std::string> osi_read_link(const std::string& native);
-// The absolute name of something that exists, with every link and every "." and ".." resolved.
+// The absolute name of something that exists, with every link and every "." and ".." resolved. Where a name leads
+// when nothing may be there yet, and what kind of file is there, osi_native_file_resolver.h tells.
 OSI_EXPORT std::optional<std::string> osi_real_path(const std::string& native);
-// Where the chain of symbolic links that starts at the name ends, even where nothing is there yet, so that a writer can
-// put a file there and keep the links: the name itself when it is no link. Empty when a directory on the way is
-// missing or the chain does not end.
-OSI_EXPORT std::string osi_end_of_links(std::string native);
+// Only the end of osi_resolve_name: where the links end, the name itself when it is no link. Empty when the name
+// cannot be resolved (a loop, a planted link) or a directory on the way to the end is missing.
+OSI_EXPORT std::string osi_end_of_links(const std::string& native);
 
 // Only the superuser may give a file away; static_cast<uid_t>(-1) leaves the owner as it is.
 OSI_EXPORT bool osi_set_owner(int descriptor, uid_t owner, gid_t group);
@@ -80,17 +80,6 @@ OSI_EXPORT bool osi_set_link_times(const std::string& native, const timespec& ac
 // Opens a name for reading before its kind is known: a pipe does not wait for a writer and a terminal does not become
 // the controlling one. The descriptor does not block; the caller checks the kind (osi_status_of) before it reads.
 OSI_EXPORT OSI_DESCRIPTOR osi_open_to_inspect(const std::string& native);
-// Opens an existing file, device or pipe for writing, without emptying it and without making a terminal the
-// controlling one. A pipe waits for a reader; an interrupted wait is taken up again.
-OSI_EXPORT OSI_DESCRIPTOR osi_open_in_place(const std::string& native);
-
-// When the name stands for one of this process's own descriptors (/dev/stdout, /dev/stderr, /dev/fd/N,
-// /proc/self/fd/N, or a link that leads to one of them), or for the regular file that standard output or error writes
-// (by its own name or a link to it), a duplicate of that descriptor: writes to it go where the process's own writes
-// go, after them, even when the descriptor leads to a regular file. The C library's stream on
-// the descriptor is flushed first, so that lines keep their order. No value for any other name; a closed descriptor,
-// with errno set, when the duplicate cannot be made.
-OSI_EXPORT std::optional<OSI_DESCRIPTOR> osi_own_descriptor_named(const std::string& native);
 
 // Copies from the source's position to its end onto the target's position, through interruptions and short writes.
 OSI_EXPORT bool osi_copy_content(int source, int target);

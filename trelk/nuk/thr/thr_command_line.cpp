@@ -67,3 +67,20 @@ std::string thr_quote_argument(std::string_view argument) {
     }
     return quoted.append(backslashes, '\\') + '"';
 }
+
+std::string thr_quote_for_shell(std::string_view argument) {
+    std::string quoted(1, '\'');
+    for (const char character : argument) {
+        // A quote cannot stand inside single quotes: it ends them, stands escaped, and they begin again.
+        quoted += character == '\'' ? std::string_view("'\\''") : std::string_view(&character, 1);
+    }
+    return quoted + '\'';
+}
+
+std::string thr_command_line_for_shell(std::string_view command_line) {
+    std::string line;
+    for (const std::string& word : thr_split_command_line(command_line)) {
+        line += (line.empty() ? "" : " ") + thr_quote_for_shell(word);
+    }
+    return line;
+}

@@ -13,5 +13,13 @@
 
 THR_EXPORT std::vector<std::string> thr_split_command_line(std::string_view command_line);
 
-// Writes any text so that it is split into exactly one word, itself.
+// Writes any text so that it is split into exactly one word, itself. This is the syntax above, not the shell's: a line
+// that goes to /bin/sh instead goes through thr_command_line_for_shell first.
 THR_EXPORT std::string thr_quote_argument(std::string_view argument);
+
+// The same words for /bin/sh: each in single quotes, so that the shell expands, substitutes and runs nothing in them.
+THR_EXPORT std::string thr_quote_for_shell(std::string_view argument);
+
+// A command line of the syntax above, split and quoted again for /bin/sh, so that the shell runs the same program with
+// the same words.
+THR_EXPORT std::string thr_command_line_for_shell(std::string_view command_line);

@@ -1,12 +1,12 @@
 #include "trelk/nuk/thr/thr_interprocess_mutex.h"
 
-#include <algorithm>
+#include <unistd.h>
+
 #include <utility>
 
 #include "trelk/nuk/thr/internal/thr_ip_lock_file.h"
 #include "trelk/nuk/thr/internal/thr_report.h"
 #include "trelk/nuk/thr/thr_mutex.h"
-#include "trelk/nuk/thr/thr_thread.h"
 
 using std::chrono::milliseconds;
 
@@ -15,6 +15,10 @@ struct THR_IP_MUTEX_STRUCT {
     OSI_LOCK_FILE m_lock_fh{};  // locked exactly while the count is positive
     int32_t m_ref_count = 0;
     THR_MUTEX_OBJ m_mutex{};  // held for the whole of every operation, waiting included
+    pid_t m_owner = 0;        // the process that counted the holds
+    // Holds counted in the parent before a fork: the child does not hold the lock, and its unlocks of them do
+    // nothing.
+    int32_t m_inherited = 0;
 };
 
 namespace {
@@ -22,26 +26,27 @@ namespace {
 constexpr const char* LOCK_FILE_SUFFIX = ".mtx.flock";
 constexpr milliseconds ONE_ATTEMPT = milliseconds::zero();
 constexpr milliseconds NO_TIMEOUT = milliseconds::max();
-constexpr uint32_t FIRST_PAUSE_MS = 10;
-constexpr uint32_t LONGEST_PAUSE_MS = 1000;
 
-bool is_held_by_another(const THR_IP_ERROR& error) {
-    return dynamic_cast<const THR::ERRC::IP_MUTEX_ALREADY_LOCKED*>(error.get()) != nullptr;
+// The deadline of a time-out: none for the largest, now (one attempt) for 0 or less.
+OSI_DEADLINE deadline_of(milliseconds timeout) {
+    return timeout == NO_TIMEOUT ? OSI_NO_DEADLINE : osi_deadline_after(timeout);
 }
 
 THR_IP_ERROR acquire(const std::string& path, OSI_LOCK_FILE& lock_file, milliseconds timeout) {
-    const auto start = std::chrono::steady_clock::now();
-    for (uint32_t pause = FIRST_PAUSE_MS;; pause = std::min(pause * 3 / 2, LONGEST_PAUSE_MS)) {
-        THR_IP_ERROR error = thr_ip_lock_file_create(path, lock_file);
-        if (timeout == ONE_ATTEMPT || !is_held_by_another(error)) {
-            return error;
-        }
-        thr_msleep(pause);
-        if (std::chrono::floor<milliseconds>(std::chrono::steady_clock::now() - start) > timeout) {
-            thr_debug_print("The lock helper is about to time out. Last error encountered was: %s",
-                            error.message().to_string().c_str());
-            return std::make_unique<THR::ERRC::IP_MUTEX_TIMEOUT>(path);
-        }
+    THR_IP_ERROR error = thr_ip_lock_file_create(path, lock_file, deadline_of(timeout));
+    const bool busy = dynamic_cast<const THR::ERRC::IP_MUTEX_ALREADY_LOCKED*>(error.get()) != nullptr;
+    if (!busy || timeout == ONE_ATTEMPT) {
+        return error;
+    }
+    thr_debug_print("The lock helper is about to time out. Last error encountered was: %s",
+                    error.message().to_string().c_str());
+    return std::make_unique<THR::ERRC::IP_MUTEX_TIMEOUT>(path);
+}
+
+// In a child of fork() the parent's holds are the parent's.
+void forget_the_parents(THR_IP_MUTEX mutex) {
+    if (mutex->m_ref_count > 0 && mutex->m_owner != getpid()) {
+        mutex->m_inherited += std::exchange(mutex->m_ref_count, 0);
     }
 }
 
@@ -56,10 +61,13 @@ THR_IP_LOCK_RESULT thr_ip_mutex_lock_for(THR_IP_MUTEX mutex, milliseconds timeou
     if (!full_path) {
         return THR_IP_ERROR(std::make_unique<THR::ERRC::FAILED_TO_CREATE_IP_MUTEX>(mutex->m_file));
     }
+    forget_the_parents(mutex);
     if (mutex->m_ref_count == 0) {
-        if (THR_IP_ERROR error = acquire(*full_path + LOCK_FILE_SUFFIX, mutex->m_lock_fh, timeout)) {
+        if (THR_IP_ERROR error =
+                acquire(thr_ip_lock_file_path(*full_path, LOCK_FILE_SUFFIX), mutex->m_lock_fh, timeout)) {
             return error;
         }
+        mutex->m_owner = getpid();
     }
     check_held(mutex);
     ++mutex->m_ref_count;
@@ -75,7 +83,7 @@ THR_IP_MUTEX thr_ip_mutex_create(const char* filepath) {
 
 void thr_ip_mutex_destroy(THR_IP_MUTEX mutex, bool /*remove_lock_file*/) {
     THR_CHECK(mutex != 0);
-    delete mutex;
+    delete mutex;  // the lock file goes with its lock, here as in the process that holds it
 }
 
 int thr_ip_mutex_lock(THR_IP_MUTEX mutex) {
@@ -97,6 +105,11 @@ THR_IP_LOCK_RESULT thr_ip_mutex_try_lock2(THR_IP_MUTEX mutex) {
 void thr_ip_mutex_unlock(THR_IP_MUTEX mutex, bool /*remove_lock_file*/) {
     THR_CHECK(mutex != 0);
     const THR_SCOPED_MUTEX guard(mutex->m_mutex);
+    forget_the_parents(mutex);
+    if (mutex->m_ref_count == 0 && mutex->m_inherited > 0) {
+        --mutex->m_inherited;
+        return;
+    }
     check_held(mutex);
     THR_CHECK(mutex->m_ref_count > 0);
     if (--mutex->m_ref_count == 0) {

@@ -1,9 +1,14 @@
 // Excludes other processes, also on machines that share the directory, from a file by locking "<file>.mtx.flock"
-// beside it. The lock dies with its process, so a killed owner blocks nobody.
+// beside it (for a name so long that the suffix does not fit, its start and a digest of it). The lock file exists
+// while the lock is held and is removed with the last unlock. The lock dies with its process, so a killed owner
+// blocks nobody, whoever it was: lock files are open to every user, and one that a killed owner left is simply
+// locked again.
 //
 // The lock belongs to the process, not to a thread: while it is held, a lock call on the same mutex from any thread
-// succeeds and counts up. Two mutexes for one file exclude each other even within one process. A waiting call polls,
-// and notices a release within a second.
+// succeeds and counts up. Two mutexes for one file exclude each other even within one process. A child of fork()
+// neither holds its parent's lock nor frees it: its unlocks of the holds it inherited do nothing. A call without
+// time-out waits in the kernel and gets the lock as soon as it is let go; one with a time-out returns when it has
+// passed, not later.
 #pragma once
 
 #include <chrono>
@@ -16,8 +21,8 @@ using THR_IP_MUTEX = THR_IP_MUTEX_STRUCT*;
 
 using THR_IP_LOCK_RESULT = BRENVOX_RESULT<void, THR_ERRC>;
 
-// A null handle, or an unlock without a lock, is an internal error. The lock file is always removed with the last
-// unlock, whatever `remove_lock_file` says.
+// A null handle, or an unlock without a lock, is an internal error. The lock file is removed with the last unlock,
+// whatever `remove_lock_file` says, unless it is another user's in a sticky directory, where it stays for the next.
 extern "C" {
 
 // Touches nothing on disk: the file need not exist, and its directory only once the mutex is locked.
@@ -55,7 +60,7 @@ public:
     // Fails with IP_MUTEX_ALREADY_LOCKED when somebody else holds the lock.
     THR_IP_LOCK_RESULT try_lock();
 
-    // Fails with IP_MUTEX_TIMEOUT at the end of the first pause that passes the time-out; 0 acts as try_lock.
+    // Fails with IP_MUTEX_TIMEOUT once the time-out has passed; 0 acts as try_lock, and less than 0 tries once.
     THR_IP_LOCK_RESULT try_lock_for(std::chrono::milliseconds timeout);
 
     virtual void unlock();

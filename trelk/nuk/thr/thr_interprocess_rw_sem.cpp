@@ -1,12 +1,11 @@
 #include "trelk/nuk/thr/thr_interprocess_rw_sem.h"
 
-#include <algorithm>
 #include <mutex>
 
+#include "trelk/nuk/osi/osi_wait.h"
 #include "trelk/nuk/thr/internal/thr_ip_markers.h"
 #include "trelk/nuk/thr/internal/thr_report.h"
 #include "trelk/nuk/thr/thr_interprocess_mutex.h"
-#include "trelk/nuk/thr/thr_thread.h"
 
 struct THR_IP_RW_SEM_STRUCT {
     explicit THR_IP_RW_SEM_STRUCT(const std::string& full_path)
@@ -25,14 +24,10 @@ struct THR_IP_RW_SEM_STRUCT {
 
 namespace {
 
-constexpr uint32_t LONGEST_PAUSE_MS = 10;
-
-// Pauses between attempts, so that a waiter neither burns a core nor starves others of the atomic mutex.
+// With the pauses of the locks' one wait, so that a waiter neither burns a core nor starves others of the atomic mutex.
 template <class ATTEMPT>
 void repeat_until(ATTEMPT attempt) {
-    for (uint32_t pause = 1; !attempt(); pause = std::min(pause + 1, LONGEST_PAUSE_MS)) {
-        thr_msleep(pause);
-    }
+    osi_wait_until(OSI_NO_DEADLINE, attempt);
 }
 
 template <class ATTEMPT>

@@ -17,6 +17,7 @@
 #include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_native_file_resolver.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/tst/internal/tst_flags.h"
@@ -178,58 +179,77 @@ std::optional<TAIL> tail_of(int descriptor, uint64_t size) {
     return TAIL{size, completion_of(last)};
 }
 
-// The file by whatever name it has, without creating another user's file anew: in a sticky directory the kernel may
-// refuse a creating open of a file that exists. Read access is needed only to look at the file's tail.
-OSI_DESCRIPTOR open_results(const std::string& native, bool& readable) {
-    // A pipe opened for reading as well would take the block even without a reader, and lose it when closed.
-    if (const auto present = osi_status_at(OSI_CURRENT_DIRECTORY, native, OSI_LINKS::FOLLOW);
-        present && !S_ISREG(present->st_mode)) {
-        readable = false;
-        return OSI_DESCRIPTOR(osi_open_native(native, OSI_O_WRONLY | OSI_O_APPEND | OSI_O_NOINHERIT, 0));
+// The file by whatever name it has, opened as the shell's ">>" opens it: where its links end, made there when it is
+// missing. Read access is needed only to look at a regular file's tail; a pipe opened for reading as well would take
+// the block even without a reader, and lose it when closed.
+OSI_DESCRIPTOR open_results(const OSI_RESOLVED_NAME& resolved, bool& readable) {
+    if (osi_store_action(OSI_STORE::RESULTS, resolved.kind) != OSI_FILE_ACTION::APPEND) {
+        errno = resolved.kind == OSI_FILE_KIND::DIRECTORY ? EISDIR : EINVAL;
+        return {};
     }
+    const bool regular = resolved.kind == OSI_FILE_KIND::REGULAR || resolved.kind == OSI_FILE_KIND::MISSING;
+    readable = regular;
+    OSI_DESCRIPTOR file = osi_open_resolved_for_writing(resolved, /*append=*/true, RESULT_FILE_MODE, regular);
+    if (!file && regular && errno == EACCES) {
+        readable = false;
+        file = osi_open_resolved_for_writing(resolved, /*append=*/true, RESULT_FILE_MODE);
+    }
+    return file;
+}
+
+// The results file, locked where it is a regular file: the lock is on the open file, which every name of it shares.
+// A lock taken on a file that the name no longer leads to guards nothing, so the name is resolved again after it.
+struct OPENED_RESULTS {
+    OSI_DESCRIPTOR file;
+    bool readable = false;
+    bool regular = false;
+};
+
+std::optional<OPENED_RESULTS> open_locked_results(const std::string& native) {
+    const OSI_DEADLINE deadline = osi_deadline_after(FLUSH_LOCK_TIMEOUT);
     for (;;) {
-        readable = true;
-        if (OSI_DESCRIPTOR file(osi_open_native(native, OSI_O_RDWR | OSI_O_APPEND | OSI_O_NOINHERIT, 0)); file) {
-            return file;
+        const std::optional<OSI_RESOLVED_NAME> resolved = osi_resolve_name(native);
+        if (!resolved) {
+            return std::nullopt;
         }
-        if (errno == EACCES || errno == EISDIR || errno == ENXIO) {
-            readable = false;
-            OSI_DESCRIPTOR file(osi_open_native(native, OSI_O_WRONLY | OSI_O_APPEND | OSI_O_NOINHERIT, 0));
-            return file;
+        OPENED_RESULTS opened;
+        opened.file = open_results(*resolved, opened.readable);
+        if (!opened.file) {
+            return std::nullopt;
         }
-        if (errno != ENOENT) {
-            return {};
+        const auto status = osi_status_of(opened.file.get());
+        if (!status) {
+            return std::nullopt;
         }
-        OSI_DESCRIPTOR created(osi_open_native(
-            native, OSI_O_RDWR | OSI_O_APPEND | OSI_O_CREAT | OSI_O_EXCL | OSI_O_NOINHERIT, RESULT_FILE_MODE));
-        if (created || errno != EEXIST) {
-            return created;
+        opened.regular = S_ISREG(status->st_mode) && resolved->kind != OSI_FILE_KIND::OWN_STREAM;
+        if (!opened.regular) {
+            return opened;
+        }
+        if (!osi_lock_open_file_until(opened.file.get(), deadline)) {
+            return std::nullopt;
+        }
+        if (const auto again = osi_resolve_name(native);
+            again && again->is_same_file(opened.file.get()) && again->kind == OSI_FILE_KIND::REGULAR) {
+            return opened;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            errno = EWOULDBLOCK;
+            return std::nullopt;
         }
     }
 }
 
-// Appends the block in place, as a log does: under a lock on the open file, which every name of it shares, after a
-// torn tail has been cut back to the whole blocks and a kept one completed, in one write that is synced, and cut back
-// again when it fails. A pipe, a terminal or the process's own standard output is only written to.
+// Appends the block in place, as a log does: under the lock, after a torn tail has been cut back to the whole blocks
+// and a kept one completed, in one write that is synced, and cut back again when it fails. A pipe, a terminal, a
+// device or the process's own standard output is only written to.
 bool append_whole(const char* name, const std::string& block) {
-    const std::string native = osi_native_path(name);
-    if (std::optional<OSI_DESCRIPTOR> own = osi_own_descriptor_named(native)) {
-        return *own && osi_write_all(own->get(), block);
-    }
-    bool readable = false;
-    const OSI_DESCRIPTOR file = open_results(native, readable);
-    if (!file) {
+    std::optional<OPENED_RESULTS> opened = open_locked_results(osi_native_path(name));
+    if (!opened) {
         return false;
     }
-    const auto status = osi_status_of(file.get());
-    if (!status) {
-        return false;
-    }
-    if (!S_ISREG(status->st_mode)) {
+    const OSI_DESCRIPTOR& file = opened->file;
+    if (!opened->regular) {
         return osi_write_all(file.get(), block);
-    }
-    if (!osi_lock_open_file(file.get(), FLUSH_LOCK_TIMEOUT)) {
-        return false;
     }
     // The size before the lock may be old by now.
     const auto locked = osi_status_of(file.get());
@@ -237,7 +257,7 @@ bool append_whole(const char* name, const std::string& block) {
         return false;
     }
     const uint64_t size = static_cast<uint64_t>(locked->st_size);
-    const std::optional<TAIL> tail = readable ? tail_of(file.get(), size) : TAIL{size, {}};
+    const std::optional<TAIL> tail = opened->readable ? tail_of(file.get(), size) : TAIL{size, {}};
     if (!tail || (tail->keep != size && !osi_set_size(file.get(), tail->keep))) {
         return false;
     }
@@ -298,9 +318,9 @@ bool TST_TEMPLATE::flush_tst_file() {
     const char* name = tst_get_rout_filename();
     if (!is_variable_modified()) {
         // Nothing to write, but the file is there afterwards.
+        const std::optional<OSI_RESOLVED_NAME> resolved = osi_resolve_name(osi_native_path(name));
         bool readable = false;
-        const std::string native = osi_native_path(name);
-        return osi_own_descriptor_named(native) || static_cast<bool>(open_results(native, readable));
+        return resolved && static_cast<bool>(open_results(*resolved, readable));
     }
     if (!append_whole(name, result_block(m_result_sessions))) {
         return false;

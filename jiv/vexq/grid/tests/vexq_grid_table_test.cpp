@@ -116,6 +116,7 @@ TEST_F(GridTable, AVerticalHeaderWorksAlike) {
     rows->set_cell_span(1, 0, INT_MAX, 1);
     rows->set_column_width(0, 90);
     EXPECT_EQ(rows->width(), 150);
+    m_table->selectRow(0);
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, {80, rows->sectionViewportPosition(2)});
     EXPECT_EQ(m_table->selectionModel()->selectedRows().size(), 2);
     EXPECT_FALSE(m_table->selectionModel()->isRowSelected(0));
@@ -159,6 +160,62 @@ TEST_F(GridTable, AGridHeaderIsAsClickableAsTheHeaderItReplaces) {
     EXPECT_FALSE(table.grid_header_view(Qt::Horizontal)->sectionsClickable());
 }
 
+// The user sorts by a header click; the model gains a row and the owner installs the grid header again, as it is
+// asked to: the table stays sorted as the user chose, and the header keeps what it showed, as a plain table's header
+// that is never replaced.
+TEST_F(GridTable, InstallingTheHeaderAgainKeepsTheUsersSort) {
+    const auto fill = [](QStandardItemModel& data) {
+        for (const auto& [first, third] : {std::pair{"b", "20"}, {"c", "3"}, {"a", "100"}}) {
+            data.appendRow({new QStandardItem(first), new QStandardItem("-"), new QStandardItem(third)});
+        }
+    };
+    const auto click_heading = [](QHeaderView& header, int section) {
+        const QPoint middle(header.sectionViewportPosition(section) + header.sectionSize(section) / 2,
+                            header.height() / 2);
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, middle);
+    };
+    const auto third_column = [](const QStandardItemModel& data) {
+        QStringList texts;
+        for (int row = 0; row < data.rowCount(); ++row) {
+            texts << data.item(row, 2)->text();
+        }
+        return texts.join(' ');
+    };
+    for (const int clicks : {1, 2}) {
+        QStandardItemModel ours_data;
+        QStandardItemModel plain_data;
+        fill(ours_data);
+        fill(plain_data);
+        VEXQ_GRID_TABLE_VIEW ours;
+        QTableView plain;
+        for (QTableView* table : {static_cast<QTableView*>(&ours), &plain}) {
+            table->setModel(table == &ours ? &ours_data : &plain_data);
+            table->setSortingEnabled(true);
+            table->resize(500, 200);
+        }
+        ours.set_grid_header_view(Qt::Horizontal, 1);
+        show_and_activate(ours);
+        show_and_activate(plain);
+        for (int click = 0; click < clicks; ++click) {
+            click_heading(*ours.horizontalHeader(), 2);
+            click_heading(*plain.horizontalHeader(), 2);
+        }
+        ASSERT_EQ(plain.horizontalHeader()->sortIndicatorSection(), 2);
+        ASSERT_EQ(third_column(ours_data), third_column(plain_data)) << clicks;
+
+        for (QStandardItemModel* data : {&ours_data, &plain_data}) {
+            data->appendRow({new QStandardItem("d"), new QStandardItem("-"), new QStandardItem("7")});
+        }
+        ours.set_grid_header_view(Qt::Horizontal, 1);
+        plain.sortByColumn(2, plain.horizontalHeader()->sortIndicatorOrder());
+        const QHeaderView& header = *ours.horizontalHeader();
+        EXPECT_EQ(header.sortIndicatorSection(), 2) << clicks;
+        EXPECT_EQ(header.sortIndicatorOrder(), plain.horizontalHeader()->sortIndicatorOrder()) << clicks;
+        EXPECT_TRUE(header.isSortIndicatorShown() && header.sectionsClickable() && header.highlightSections());
+        EXPECT_EQ(third_column(ours_data), third_column(plain_data)) << clicks;
+    }
+}
+
 // With the pointer and the keyboard, cells and whole columns are selected as in a plain table view; a click on the
 // grid header selects the columns under the cell as the plain header selects its column.
 class GridTableOnScreen : public X_GUI_TEST {};
@@ -170,19 +227,22 @@ TEST_F(GridTableOnScreen, SelectsAsAPlainTableUnderRealInput) {
             data.setItem(row, column, new QStandardItem(QString("r%1c%2").arg(row).arg(column)));
         }
     }
-    VEXQ_GRID_TABLE_VIEW ours;
-    QTableView plain;
-    for (QTableView* table : {static_cast<QTableView*>(&ours), &plain}) {
-        table->setModel(&data);
-        table->resize(600, 300);
-    }
-    ours.set_grid_header_view(Qt::Horizontal, 1);
-    VEXQ_GRID_TABLE_HEADER_VIEW* grid_header = ours.grid_header_view(Qt::Horizontal);
-    for (int column = 0; column < data.columnCount(); ++column) {
-        grid_header->set_column_width(column, 100);
-        grid_header->set_cell_data(0, column, QString(QChar('A' + column)), Qt::DisplayRole);
-        plain.setColumnWidth(column, 100);
-    }
+    const auto make = [&data] {
+        auto ours = std::make_unique<VEXQ_GRID_TABLE_VIEW>();
+        auto plain = std::make_unique<QTableView>();
+        for (QTableView* table : {static_cast<QTableView*>(ours.get()), plain.get()}) {
+            table->setModel(&data);
+            table->resize(600, 300);
+        }
+        ours->set_grid_header_view(Qt::Horizontal, 1);
+        VEXQ_GRID_TABLE_HEADER_VIEW* grid_header = ours->grid_header_view(Qt::Horizontal);
+        for (int column = 0; column < data.columnCount(); ++column) {
+            grid_header->set_column_width(column, 100);
+            grid_header->set_cell_data(0, column, QString(QChar('A' + column)), Qt::DisplayRole);
+            plain->setColumnWidth(column, 100);
+        }
+        return WIDGET_PAIR{std::move(ours), std::move(plain)};
+    };
     const auto cell = [](int row, int column) {
         return [row, column](QWidget& widget) {
             auto& table = static_cast<QTableView&>(widget);
@@ -198,23 +258,38 @@ TEST_F(GridTableOnScreen, SelectsAsAPlainTableUnderRealInput) {
             return header.viewport()->mapTo(&widget, middle);
         };
     };
-    using namespace brenvox_testing;
-    const std::vector<std::vector<INPUT_STEP>> sequences = {
-        {click_at(cell(1, 1)), press_keys({"shift+Down", "shift+Down", "shift+Right"})},
-        {click_at(cell(0, 0)), press_keys({"ctrl+Down", "ctrl+Down", "ctrl+space"})},
-        {click_at(cell(2, 2)), press_keys({"shift+Up", "Right", "shift+Left", "shift+Left"})},
-        {click_at(heading(2))},
-        {click_at(heading(1)), press_keys({"Down"})},
-    };
-    for (std::size_t each = 0; each < sequences.size(); ++each) {
-        for (QTableView* table : {static_cast<QTableView*>(&ours), &plain}) {
-            table->clearSelection();
-            table->setCurrentIndex({});
+    INPUT_TRIAL trial{.make = make, .alphabet = {}};
+    for (const std::string held : {"", "shift", "ctrl"}) {
+        const std::string prefix = held.empty() ? "" : held + "+";
+        const auto click = [&](const std::string& name, const POINT_IN& point) {
+            trial.alphabet.push_back({prefix + name, held.empty() ? click_at(point) : click_holding({held}, point)});
+        };
+        for (const auto& [row, column] : {std::pair{0, 0}, {1, 1}, {2, 2}, {4, 3}}) {
+            click("click " + std::to_string(row) + ":" + std::to_string(column), cell(row, column));
         }
-        const auto [mine, theirs] = m_input.side_by_side(ours, plain, sequences[each]);
-        EXPECT_EQ(mine, theirs) << "sequence " << each;
-        EXPECT_FALSE(theirs.selection.isEmpty()) << "sequence " << each;
+        for (const int column : {1, 2}) {
+            click("click heading " + std::to_string(column), heading(column));
+        }
+        for (const char* key : {"Up", "Down", "Left", "Right", "Home", "End"}) {
+            trial.alphabet.push_back({prefix + key, press_keys({prefix + key})});
+        }
     }
+    trial.alphabet.push_back({"ctrl+space", press_keys({"ctrl+space"})});
+    const std::vector<std::vector<std::string>> kept = {
+        {"click 1:1", "shift+Down", "shift+Down", "shift+Right"},
+        {"click 0:0", "ctrl+Down", "ctrl+Down", "ctrl+space"},
+        {"click 2:2", "shift+Up", "Right", "shift+Left", "shift+Left"},
+        {"click heading 2"},
+        {"click heading 1", "Down"},
+        {"click heading 1", "shift+End"},
+        {"shift+click heading 2"},
+    };
+    for (const auto& actions : kept) {
+        const std::optional<DRIFT> drift = m_input.compare(trial, actions);
+        EXPECT_FALSE(drift.has_value()) << to_string(*drift);
+    }
+    const std::optional<DRIFT> drift = m_input.find_drift(trial, 111, 8, 10);
+    EXPECT_FALSE(drift.has_value()) << to_string(*drift);
 }
 
 TEST_F(GridTable, HoverAndToolTipsConcernTheWholeSpan) {

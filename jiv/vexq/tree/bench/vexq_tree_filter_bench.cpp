@@ -60,7 +60,7 @@ void filter_tree(benchmark::State& state, const char* pattern) {
     bool right = true;
     for (auto _ : state) {
         PROXY proxy;
-        proxy.setRecursiveFilteringEnabled(std::is_same_v<PROXY, QSortFilterProxyModel>);
+        proxy.setRecursiveFilteringEnabled(true);  // ours filters recursively from the start
         proxy.setSourceModel(&model);
         proxy.setFilterRegularExpression(expression);
         right = count_rows(proxy) == expected && right;
@@ -86,7 +86,7 @@ void rename_in_filtered_tree(benchmark::State& state) {
     int serial = 0;
     add_rows(*model.invisibleRootItem(), LEVELS, serial);
     PROXY proxy;
-    proxy.setRecursiveFilteringEnabled(std::is_same_v<PROXY, QSortFilterProxyModel>);
+    proxy.setRecursiveFilteringEnabled(true);
     proxy.setSourceModel(&model);
     const QRegularExpression expression("777$");
     proxy.setFilterRegularExpression(expression);
@@ -97,7 +97,7 @@ void rename_in_filtered_tree(benchmark::State& state) {
     leaf->setText("leaf_777");
     const int renamed = kept_rows(model, expression, KEEP_DESCENDANTS).rows;
     leaf->setText(text);
-    bool right = before != renamed;
+    bool right = before != renamed && count_rows(proxy) == before;  // as a view has shown it before the user edits
     for (auto _ : state) {
         leaf->setText("leaf_777");
         right = count_rows(proxy) == renamed && right;

@@ -61,6 +61,8 @@ TEST_F(TreeFilter, OptionsWidenAndNarrowWhatIsKept) {
     fill_tree(m_model, {"top,module", "  u1,AND2", "    pin,input", "other,module"});
     EXPECT_EQ(kept_by("u1"), "top|u1|pin");
     EXPECT_EQ(m_proxy.get_search_result_count(), 1U);
+    EXPECT_EQ(kept_by("pin"), "top|u1|pin");  // found from each row above it, and counted once
+    EXPECT_EQ(m_proxy.get_search_result_count(), 1U);
     m_proxy.set_include_child(false);
     EXPECT_EQ(kept_by("u1"), "top|u1");
     EXPECT_EQ(kept_by("and2 u1"), "");
@@ -154,70 +156,177 @@ TEST_F(TreeFilter, AChangeOfTheTreeIsJudgedForItsAncestorsAndDescendants) {
     }
 }
 
-// Random renames, additions and removals, the tree walked as an expanded view walks it after some of them only, so
-// that changes meet rows the proxy has not been asked for yet.
-TEST_F(TreeFilter, KeepsWhatAFreshProxyKeepsThroughRandomChanges) {
-    std::mt19937 random(7);
-    const auto any_index = [&](const QStandardItemModel& model) {
-        QModelIndex index;
-        for (int depth = random() % 5; depth >= 0 && model.rowCount(index) > 0; --depth) {
-            index = model.index(static_cast<int>(random() % model.rowCount(index)), 0, index);
+// The rows that a proxy shows, with their texts in both columns and a mark on each that has rows below it, as a
+// view draws an expand arrow.
+QStringList shown(const QAbstractItemModel& model, const QModelIndex& parent = {}) {
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        rows << QString(parent.isValid() ? "  " : "") + index.data().toString() + '/' +
+                    index.siblingAtColumn(1).data().toString() + (model.hasChildren(index) ? "+" : "");
+        for (const QString& below : shown(model, index)) {
+            rows << "  " + below;
         }
-        return index;
-    };
-    for (const auto& [include_child, sorted] : {std::pair(true, false), {false, false}, {true, true}}) {
+    }
+    return rows;
+}
+
+// The tree that a user reported: the match moves from below "grass" to another row, a row below the
+// hidden "grass" is renamed, or only looked up, and then "grass" itself comes to match.
+TEST_F(TreeFilter, ARowThatComesToMatchShowsAllRowsBelowIt) {
+    for (const bool renamed_below : {true, false}) {
         QStandardItemModel model;
-        fill_tree(model, random_tree(300));
+        fill_tree(model,
+                  {"grass", "  grass", "    pin", "      pin", "  hay", "    straw", "      needlebox", "needle tray"});
         VEXQ_TREE_FILTER_PROXY_MODEL proxy;
-        proxy.set_include_child(include_child);
         proxy.setSourceModel(&model);
-        if (sorted) {
-            proxy.sort(0);
+        proxy.start_filter("needle", true, true);
+        EXPECT_EQ(texts_of(proxy).join('|'), "grass|hay|straw|needlebox|needle tray");
+        QStandardItem* straw = model.itemFromIndex(index_named(model, "straw"));
+        straw->removeRow(0);
+        EXPECT_EQ(texts_of(proxy).join('|'), "needle tray");
+        QStandardItem* pin = model.item(0)->child(0)->child(0);
+        if (renamed_below) {
+            pin->setText("straw");
+        } else {
+            EXPECT_FALSE(proxy.mapFromSource(pin->child(0)->index()).isValid());
         }
-        proxy.start_filter("ab", true, true);
-        texts_of(proxy);
-        for (int step = 0; step < 300; ++step) {
-            const QModelIndex index = any_index(model);
-            QStandardItem* item = index.isValid() ? model.itemFromIndex(index) : model.invisibleRootItem();
-            const QString text = QString(random() % 3 == 0 ? "ab%1" : "cd%1").arg(step);
-            switch (random() % 4) {
-                case 0:
-                case 1:
-                    if (index.isValid()) {
-                        item->setText(text);
-                    }
-                    break;
-                case 2:
-                    item->insertRow(static_cast<int>(random() % (item->rowCount() + 1)), new QStandardItem(text));
-                    break;
-                default:
-                    if (item->rowCount() > 0) {
-                        item->removeRow(static_cast<int>(random() % item->rowCount()));
-                    }
-            }
-            if (step % 3 != 0) {
-                continue;
-            }
-            VEXQ_TREE_FILTER_PROXY_MODEL fresh;
-            fresh.set_include_child(include_child);
-            fresh.setSourceModel(&model);
-            fresh.start_filter("ab", true, true);
-            if (sorted) {
-                fresh.sort(0);
-            }
-            ASSERT_EQ(texts_of(proxy), texts_of(fresh))
-                << "step " << step << ", include child " << include_child << ", sorted " << sorted;
-        }
+        model.item(0)->setText("needlebox");
+        const QString below_pin = renamed_below ? "straw" : "pin";
+        EXPECT_EQ(texts_of(proxy).join('|'), "needlebox|grass|" + below_pin + "|pin|hay|straw|needle tray")
+            << renamed_below;
+        EXPECT_TRUE(proxy.hasChildren(proxy.index(0, 0))) << renamed_below;
     }
 }
 
-// A rename deep in a large tree is judged for the rows around it, not for the whole tree again.
+// Random renames, appends, insertions and removals, with and without the options, sorting and a second searched
+// column. After each edit the proxy shows what a proxy set up afresh on the edited tree shows. Some runs look at
+// the proxy only now and then, and in between only look up single rows, as an owner that keeps an index does, so
+// that edits meet rows that the proxy has not been asked for yet.
+TEST_F(TreeFilter, ShowsWhatAFreshProxyShowsAfterEveryEdit) {
+    const QStringList words = {"needle", "hay", "straw", "pin", "needlebox", "grass", "tray", "Needles"};
+    std::mt19937 random(39);
+    const auto any = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    int serial = 0;  // no two texts are equal, so that a sorted tree has one order
+    const auto word = [&] { return words[any(words.size())] + QString::number(++serial); };
+    const auto any_item = [&](QStandardItemModel& model) {
+        QStandardItem* item = model.invisibleRootItem();
+        for (int depth = any(5); depth > 0 && item->rowCount() > 0; --depth) {
+            item = item->child(any(item->rowCount()));
+        }
+        return item;
+    };
+    const auto new_row = [&] {
+        QList<QStandardItem*> row{new QStandardItem(word()), new QStandardItem(word())};
+        if (any(3) == 0) {
+            row.front()->appendRow({new QStandardItem(word()), new QStandardItem(word())});
+        }
+        return row;
+    };
+    int differing_runs = 0;
+    for (int run = 0; run < 400; ++run) {
+        const bool include_child = any(4) != 0;
+        const bool include_root = any(4) == 0;
+        const bool sorted = any(2) == 0;
+        const bool second_column = any(2) == 0;
+        const bool every_edit = any(2) == 0;
+        const auto set_up = [&](VEXQ_TREE_FILTER_PROXY_MODEL& proxy, QStandardItemModel& model) {
+            proxy.set_include_child(include_child);
+            proxy.set_include_invisible_root_child(include_root);
+            if (second_column) {
+                proxy.insert_filter_column(0);
+                proxy.insert_filter_column(1);
+            }
+            proxy.setSourceModel(&model);
+            if (sorted) {
+                proxy.sort(0);
+            }
+            proxy.start_filter("needle", true, true);
+        };
+        QStandardItemModel model;
+        for (int row = 0; row < 6; ++row) {
+            model.appendRow(new_row());
+            for (int child = any(3); child > 0; --child) {
+                model.item(row)->appendRow(new_row());
+            }
+        }
+        VEXQ_TREE_FILTER_PROXY_MODEL proxy;
+        set_up(proxy, model);
+        QStringList edits;
+        for (int step = 0; step < 60; ++step) {
+            QStandardItem* item = any_item(model);
+            const bool root = item == model.invisibleRootItem();
+            switch (any(7)) {
+                case 0:
+                case 1:
+                    if (!root) {
+                        item->setText(word());
+                        edits << "rename to " + item->text();
+                    }
+                    break;
+                case 2:
+                    if (!root) {
+                        const QModelIndex second = item->index().siblingAtColumn(1);
+                        model.setData(second, word());
+                        edits << "second column " + second.data().toString() + " of " + item->text();
+                    }
+                    break;
+                case 3:
+                    item->appendRow(new_row());
+                    edits << "append " + item->child(item->rowCount() - 1)->text() + " to " + item->text();
+                    break;
+                case 4:
+                    item->insertRow(any(item->rowCount() + 1), new_row());
+                    edits << "insert below " + item->text();
+                    break;
+                case 5:
+                    if (item->rowCount() > 0) {
+                        const int row = any(item->rowCount());
+                        edits << "remove " + item->child(row)->text() + " from " + item->text();
+                        item->removeRow(row);
+                    }
+                    break;
+                default:
+                    if (!root) {
+                        proxy.mapFromSource(item->index());
+                        edits << "look up " + item->text();
+                    }
+            }
+            if (!every_edit && step % 5 != 4) {
+                continue;
+            }
+            VEXQ_TREE_FILTER_PROXY_MODEL fresh;
+            set_up(fresh, model);
+            if (shown(proxy) != shown(fresh)) {
+                if (++differing_runs <= 2) {  // the first few in full, and how many runs differ at the end
+                    ADD_FAILURE() << "run " << run << " (include child " << include_child << ", top-level rows "
+                                  << include_root << ", sorted " << sorted << ", second column " << second_column
+                                  << "), after:\n  " << edits.join("\n  ").toStdString() << "\nshows\n  "
+                                  << shown(proxy).join("\n  ").toStdString() << "\ninstead of\n  "
+                                  << shown(fresh).join("\n  ").toStdString();
+                }
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(differing_runs, 0);
+}
+
+// A rename deep in a large tree is judged for the rows that the base judges again, each with its ancestors, not
+// for the whole tree again. The base alone, filtering recursively, is the measure.
 TEST_F(TreeFilter, ARenameJudgesOnlyTheRowsItDecidesFor) {
     struct COUNTING : VEXQ_TREE_FILTER_PROXY_MODEL {
         mutable int judged = 0;
         bool filter_accepts_row_itself(int row, const QModelIndex& parent) const override {
             ++judged;
             return VEXQ_TREE_FILTER_PROXY_MODEL::filter_accepts_row_itself(row, parent);
+        }
+    };
+    struct COUNTING_BASE : QSortFilterProxyModel {
+        mutable int judged = 0;
+        bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+            ++judged;
+            return QSortFilterProxyModel::filterAcceptsRow(row, parent);
         }
     };
     QStringList lines;  // 8 top-level rows, each over 3 levels of 8
@@ -231,12 +340,19 @@ TEST_F(TreeFilter, ARenameJudgesOnlyTheRowsItDecidesFor) {
     COUNTING proxy;
     proxy.setSourceModel(&model);
     proxy.start_filter("row1$", true, true);
+    COUNTING_BASE base;
+    base.setRecursiveFilteringEnabled(true);
+    base.setSourceModel(&model);
+    base.setFilterRegularExpression(QRegularExpression("row1$"));
     const QStringList before = texts_of(proxy);
+    texts_of(base);
     QStandardItem* leaf = model.item(5)->child(3)->child(2)->child(1);
     for (const QString text : {"row1", "leaf"}) {
         proxy.judged = 0;
+        base.judged = 0;
         leaf->setText(text);
-        EXPECT_LT(proxy.judged, lines.size() / 4) << text.toStdString();
+        constexpr int LEVELS = 4;
+        EXPECT_LE(proxy.judged, LEVELS * base.judged) << text.toStdString();
     }
     EXPECT_EQ(texts_of(proxy), before);
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "jiv/vexq/tree/vexq_tree_item_delegate.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 
 namespace {
 
@@ -153,6 +155,38 @@ TEST_F(TreeView, AnIconClickNeedsPressAndReleaseOnTheSameClickableIcon) {
     EXPECT_TRUE(m_view.selectionModel()->isSelected(at("top")));
 }
 
+// With the switch that makes every icon a button, a press on an icon is the icon's as well: the moves that follow
+// it do not drag a selection from the item that the view saw pressed before.
+TEST_F(TreeView, UnderTheTestSwitchAPressOnAnIconDragsNoSelection) {
+    const CHILD_RESULT child = run_forked([this] {
+        cfg_set_on("test_clickable_icons");
+        m_view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        m_view.expandAll();
+        for (const char* item : {"lib", "u2"}) {
+            m_model.setData(at(item), QColor(Qt::red), Qt::DecorationRole);
+            m_model.setData(at(item), true, VEXQ_TREE_CLICKABLE_ICON_ROLE);
+        }
+        show_and_activate(m_window);
+        const auto inside = [this](const char* item, int x) {
+            const QRect cell = m_view.visualRect(at(item));
+            return QPoint(cell.left() + x, cell.center().y());
+        };
+        int clicks = 0;
+        QObject::connect(&m_view, &QAbstractItemView::clicked, [&clicks] { ++clicks; });
+        QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, inside("u1", 50));
+        QTest::mousePress(m_view.viewport(), Qt::LeftButton, {}, inside("lib", 8));
+        for (const char* over : {"cell", "u2"}) {
+            QMouseEvent move(QEvent::MouseMove, inside(over, 50), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(m_view.viewport(), &move);
+        }
+        QTest::mouseRelease(m_view.viewport(), Qt::LeftButton, {}, inside("u2", 50));
+        std::printf("%d rows selected, current %s, %d clicks\n",
+                    static_cast<int>(m_view.selectionModel()->selectedRows().size()),
+                    qPrintable(m_view.currentIndex().data().toString()), clicks);
+    });
+    EXPECT_EQ(child.out, "1 rows selected, current u1, 1 clicks\n") << child.err;
+}
+
 TEST_F(TreeView, ToolTipsShowOwnTextsAndTextsThatAreCutOff) {
     m_model.setData(at("lib"), "Shared cells", Qt::ToolTipRole);
     show_and_activate(m_window);
@@ -235,48 +269,152 @@ TEST_F(TreeViewOnX, ADoubleClickOnAnIconIsTwoIconClicks) {
     }
 }
 
-// Shift and Ctrl with the arrow keys under item selection, beside a plain tree view set up alike.
-TEST_F(TreeViewOnX, ShiftAndCtrlWithArrowsSelectAsAPlainTreeView) {
-    QStandardItemModel table(30, 3);  // more rows than the view shows, so that a range may start out of sight
+// A point in a tree view: the middle of a column on a line of what it shows, the first line 0.
+POINT_IN on_line(int line, int column) {
+    return [line, column](QWidget& widget) {
+        auto& view = static_cast<QTreeView&>(widget);
+        const QRect first = view.visualRect(view.indexAt({1, 1}));
+        const QPoint point(view.columnViewportPosition(column) + view.columnWidth(column) / 2,
+                           first.top() + line * first.height() + first.height() / 2);
+        return view.viewport()->mapTo(&view, point);
+    };
+}
+
+// The keys that move the current item, alone and with Shift or Ctrl; clicks on a few lines, alone and with them.
+INPUT_ALPHABET keys_and_clicks() {
+    INPUT_ALPHABET alphabet;
+    for (const std::string held : {"", "shift", "ctrl"}) {
+        const std::string prefix = held.empty() ? "" : held + "+";
+        for (const char* key : {"Up", "Down", "Left", "Right", "Home", "End", "Prior", "Next"}) {
+            alphabet.push_back({prefix + key, press_keys({prefix + key})});
+        }
+        for (const int line : {0, 2, 3, 5}) {
+            for (const int column : {0, 1}) {
+                const std::string name = prefix + "click " + std::to_string(line) + ":" + std::to_string(column);
+                alphabet.push_back({name, held.empty() ? click_at(on_line(line, column))
+                                                       : click_holding({held}, on_line(line, column))});
+            }
+        }
+    }
+    alphabet.push_back({"space", press_keys({"space"})});
+    alphabet.push_back({"ctrl+space", press_keys({"ctrl+space"})});
+    return alphabet;
+}
+
+// A table of 12 rows and 3 columns in our tree view and in a plain one, each 6 rows high, under cell selection.
+INPUT_TRIAL cell_selection(QStandardItemModel& table, QAbstractItemView::SelectionMode mode,
+                           Qt::LayoutDirection direction = Qt::LeftToRight) {
+    const auto make = [&table, mode, direction] {
+        WIDGET_PAIR pair{std::make_unique<VEXQ_TREE_VIEW>(), std::make_unique<QTreeView>()};
+        for (auto* view : {static_cast<QTreeView*>(pair.ours.get()), static_cast<QTreeView*>(pair.plain.get())}) {
+            view->setModel(&table);
+            view->setSelectionBehavior(QAbstractItemView::SelectItems);
+            view->setSelectionMode(mode);
+            view->setLayoutDirection(direction);
+            view->resize(400, view->header()->sizeHint().height() + 6 * view->sizeHintForRow(0) + 6);
+        }
+        return pair;
+    };
+    return {.make = make, .alphabet = keys_and_clicks()};
+}
+
+// Kept sequences: those a user reported and those that random runs shrank to, after which the view once selected
+// otherwise than a plain one, and a range that Shift extends from a start out of sight.
+const std::vector<std::vector<std::string>> KEPT_KEY_SEQUENCES = {
+    {"click 2:0", "shift+click 5:0", "shift+Down"},
+    {"click 2:0", "shift+Down", "shift+End", "shift+Up"},
+    {"click 3:0", "shift+Next", "shift+Right"},
+    {"click 2:0", "Down", "shift+End"},
+    {"click 5:0", "ctrl+Down", "shift+Home"},
+    {"shift+click 0:1", "shift+Right"},
+    {"click 0:1", "shift+Down", "shift+Down", "shift+Down", "shift+Down", "shift+Down", "shift+Down", "shift+Down",
+     "shift+Down", "shift+Down", "shift+Down", "shift+Right", "shift+Up"},  // from a start out of sight
+    {"click 5:0", "Down", "ctrl+click 5:1"},
+};
+
+TEST_F(TreeViewOnX, KeysAndClicksSelectCellsAsInAPlainTreeView) {
+    QStandardItemModel table(12, 3);
     for (int row = 0; row < table.rowCount(); ++row) {
         for (int column = 0; column < table.columnCount(); ++column) {
             table.setItem(row, column, new QStandardItem(QString("r%1c%2").arg(row).arg(column)));
         }
     }
-    QTreeView plain;
-    for (QTreeView* view : {static_cast<QTreeView*>(&m_view), &plain}) {
-        view->setModel(&table);
-        view->setSelectionBehavior(QAbstractItemView::SelectItems);
-        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view->window()->resize(500, 160);
-        view->resize(500, 160);
+    for (const auto mode : {QAbstractItemView::ExtendedSelection, QAbstractItemView::ContiguousSelection}) {
+        const INPUT_TRIAL trial = cell_selection(table, mode);
+        for (const auto& kept : KEPT_KEY_SEQUENCES) {
+            const std::optional<DRIFT> drift = m_input.compare(trial, kept);
+            EXPECT_FALSE(drift.has_value()) << "mode " << mode << ": " << to_string(*drift);
+        }
+        const std::optional<DRIFT> drift = m_input.find_drift(trial, 17 + mode, 8, 12);
+        EXPECT_FALSE(drift.has_value()) << "mode " << mode << ": " << to_string(*drift);
     }
-    const std::vector<std::vector<std::string>> sequences = {
-        {"shift+Down", "shift+Down"},
-        {"shift+Down", "shift+Down", "shift+Right"},
-        {"shift+Down", "shift+Down", "ctrl+Down"},
-        {"shift+Down", "Down", "shift+Up", "shift+Left"},
-        {"ctrl+Down", "ctrl+Down", "shift+Down"},
-        {"Right", "shift+Up", "shift+Up"},
-        {"shift+Down", "shift+Down", "shift+Down", "shift+Down", "shift+Down", "shift+Down", "shift+Down", "shift+Down",
-         "shift+Down", "shift+Down", "shift+Right", "shift+Up"},
+    // From right to left, Left moves to the column on the left of the screen, as in the plain view.
+    const INPUT_TRIAL mirrored = cell_selection(table, QAbstractItemView::ExtendedSelection, Qt::RightToLeft);
+    for (const std::vector<std::string>& kept : {std::vector<std::string>{"click 3:1", "Left", "shift+Left"},
+                                                 {"click 2:0", "Right", "shift+Down", "ctrl+Left"}}) {
+        const std::optional<DRIFT> drift = m_input.compare(mirrored, kept);
+        EXPECT_FALSE(drift.has_value()) << "right to left: " << to_string(*drift);
+    }
+    const std::optional<DRIFT> drift = m_input.find_drift(mirrored, 5, 3, 10);
+    EXPECT_FALSE(drift.has_value()) << "right to left: " << to_string(*drift);
+}
+
+// A press on a clickable icon is the icon's: released anywhere else, it clicks nothing, as a press released over
+// another item of a plain view clicks nothing. The clicks that the view announces are compared.
+TEST_F(TreeViewOnX, APressOnAnIconReleasedElsewhereClicksNothing) {
+    QStandardItemModel folders;
+    fill_tree(folders, {"folder A", "  file", "folder B", "  file", "folder C"});
+    for (int row = 0; row < folders.rowCount(); ++row) {
+        folders.item(row)->setData(QColor(Qt::red), Qt::DecorationRole);
+        folders.item(row)->setData(true, VEXQ_TREE_CLICKABLE_ICON_ROLE);
+    }
+    const auto make = [&folders] {
+        auto ours = std::make_unique<VEXQ_TREE_VIEW>(nullptr, VEXQ_TREE_STYLE_CLICKABLE_ICONS);
+        WIDGET_PAIR pair{std::move(ours), std::make_unique<QTreeView>()};
+        for (auto* view : {static_cast<QTreeView*>(pair.ours.get()), static_cast<QTreeView*>(pair.plain.get())}) {
+            view->setModel(&folders);
+            view->resize(400, 200);
+            QObject::connect(view, &QAbstractItemView::clicked, view, [view](const QModelIndex& index) {
+                view->setProperty("clicks", view->property("clicks").toString() + index.data().toString() + ";");
+            });
+        }
+        return pair;
     };
-    for (const auto& keys : sequences) {
-        for (QTreeView* view : {static_cast<QTreeView*>(&m_view), &plain}) {
-            view->selectionModel()->setCurrentIndex(table.index(1, 1), QItemSelectionModel::ClearAndSelect);
-        }
-        // A click puts the start of a range in both: the plain view keeps its own from an earlier sequence.
-        const brenvox_testing::POINT_IN r1c1 = [&](QWidget& widget) {
-            auto& view = static_cast<QTreeView&>(widget);
-            return view.viewport()->mapTo(&view, view.visualRect(table.index(1, 1)).center());
+    const auto icon_of = [](int line) {
+        return [line](QWidget& widget) {
+            const auto& view = static_cast<QTreeView&>(widget);
+            return on_line(line, 0)(widget) - QPoint(view.columnWidth(0) / 2, 0) +
+                   QPoint(view.visualRect(view.model()->index(0, 0)).left() + 10, 0);
         };
-        const auto [ours, theirs] =
-            m_input.side_by_side(m_view, plain, {brenvox_testing::click_at(r1c1), brenvox_testing::press_keys(keys)});
-        EXPECT_EQ(ours, theirs) << keys.back() << " after " << keys.size() - 1 << " keys";
-        if (&keys == &sequences.front()) {
-            EXPECT_EQ(ours.selection, QStringList({"r1c1", "r2c1", "r3c1"}));
+    };
+    const auto text_of = [](int line) {
+        return [line](QWidget& widget) {
+            const auto& view = static_cast<QTreeView&>(widget);
+            return on_line(line, 0)(widget) - QPoint(view.columnWidth(0) / 2, 0) +
+                   QPoint(view.visualRect(view.model()->index(0, 0)).left() + 50, 0);
+        };
+    };
+    INPUT_TRIAL trial{.make = make, .alphabet = {}, .state = [](QWidget& widget) {
+                          WIDGET_STATE clicks;
+                          clicks.text = widget.property("clicks").toString();
+                          return clicks;
+                      }};
+    for (const int line : {0, 1, 2}) {
+        const std::string name = std::to_string(line);
+        trial.alphabet.push_back({"click text " + name, click_at(text_of(line))});
+        for (const int other : {0, 1, 2}) {
+            if (other != line) {
+                trial.alphabet.push_back({"drag icon " + name + " to text " + std::to_string(other),
+                                          drag_from_to(icon_of(line), text_of(other))});
+            }
         }
     }
+    trial.alphabet.push_back({"Down", press_keys({"Down"})});
+
+    const std::optional<DRIFT> kept = m_input.compare(trial, {"click text 0", "drag icon 1 to text 0"});
+    EXPECT_FALSE(kept.has_value()) << to_string(*kept);
+    const std::optional<DRIFT> drift = m_input.find_drift(trial, 5, 6, 8);
+    EXPECT_FALSE(drift.has_value()) << to_string(*drift);
 }
 
 TEST_F(TreeView, DumpsVisibleColumnsWithTheirLevels) {

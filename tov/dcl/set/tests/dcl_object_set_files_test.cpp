@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -60,19 +63,29 @@ TEST(SetFiles, AnotherProcessRestoresWhatWasSavedAndAppended) {
 }
 
 // A pipe keeps nothing to read back, so sets appended to one are those of the save alone, and the save never waits.
+// The reader is there before the save; one without a reader fails at once rather than waiting for one.
 TEST(SetFiles, SetsAppendedToAPipeAreWrittenIntoIt) {
     ASSERT_EQ(mkfifo("sets.pipe", 0600), 0);
-    CHILD_PROCESS reader({"cat", "sets.pipe"}, {.time_limit = std::chrono::seconds(10)});
-    const CHILD_RESULT saver = run_forked(
-        [] {
-            COLORS::create_set("piped");
-            std::_Exit(FILES::save_sets("color", "sets.pipe", true) ? 0 : 1);
-        },
-        {.time_limit = std::chrono::seconds(10)});
-    const CHILD_RESULT read = reader.wait();
+    const auto save = [] {
+        return run_forked(
+            [] {
+                COLORS::create_set("piped");
+                std::_Exit(FILES::save_sets("color", "sets.pipe", true) ? 0 : 1);
+            },
+            {.time_limit = std::chrono::seconds(10)});
+    };
+    const CHILD_RESULT alone = save();
+    EXPECT_FALSE(alone.timed_out);
+    EXPECT_EQ(alone.exit_code, 1);
+
+    const int reader = open("sets.pipe", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const CHILD_RESULT saver = save();
+    std::string read_back(65536, '\0');
+    read_back.resize(static_cast<size_t>(std::max<ssize_t>(read(reader, read_back.data(), read_back.size()), 0)));
+    close(reader);
     EXPECT_EQ(saver.exit_code, 0) << (saver.timed_out ? "the save waited for ever" : saver.err);
-    const nlohmann::json sets = nlohmann::json::parse(read.out, nullptr, false);
-    ASSERT_TRUE(sets.is_array() && !sets.empty()) << read.out;
+    const nlohmann::json sets = nlohmann::json::parse(read_back, nullptr, false);
+    ASSERT_TRUE(sets.is_array() && !sets.empty()) << read_back;
     EXPECT_EQ(sets[0].value("name", ""), "piped");
 }
 

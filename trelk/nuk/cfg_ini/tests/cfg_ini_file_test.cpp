@@ -1,10 +1,15 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 
+#include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
 #include "testing/scratch_directory.h"
@@ -88,6 +93,108 @@ TEST(CfgFile, SettingsAreReadFromAPipeWithOrWithoutAByteOrderMark) {
         close(ends[0]);
         EXPECT_EQ(cfg_get_value("piped"), "1") << mark.size();
         EXPECT_EQ(cfg_get_value("second"), "2") << mark.size();
+    }
+}
+
+// A pipe that nobody writes, one whose writer says nothing more, and a device that never ends: each is read for a
+// moment and up to a limit, and the program starts.
+TEST(CfgFile, APipeOrAnEndlessDeviceHoldsUpNoStart) {
+    ASSERT_EQ(mkfifo("brenvox.ini", 0644), 0);
+    const CHILD_RESULT silent = run_forked(
+        [] {
+            cfg_read_ini_file();
+            std::printf("started");
+        },
+        {.time_limit = std::chrono::seconds(10)});
+    EXPECT_EQ(silent.out, "started");
+
+    // A writer that stays, as a program's `<(command)` whose command is still at work.
+    const int writer = open("brenvox.ini", O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(write(writer, "piped=1\n", 8), 8);
+    const CHILD_RESULT stalled = run_forked(
+        [] {
+            cfg_read_ini_file();
+            std::printf("%s", cfg_get_value("piped").c_str());
+        },
+        {.time_limit = std::chrono::seconds(10)});
+    EXPECT_EQ(stalled.out, "1");
+    close(writer);
+
+    ASSERT_EQ(symlink("/dev/zero", "endless.ini"), 0);
+    setenv("APPENDED_BRENVOX_INI", "endless.ini", 1);
+    const auto start = std::chrono::steady_clock::now();
+    cfg_read_ini_file();
+    unsetenv("APPENDED_BRENVOX_INI");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// Settings through a pipe of half, once and twice the bound, beside the same settings in a regular file: whole below
+// and at the bound; past it, the settings that came within it and not one line cut off, and the program says so.
+TEST(CfgFile, APipeIsReadWholeUpToItsBoundAndSaysWhenItIsCut) {
+    constexpr size_t BOUND = size_t{1} << 20;
+    constexpr size_t LINE = 32;  // "k0000012=" and 22 letters and a line feed, so that the bound ends a line
+    const auto key = [](size_t line) {
+        char name[16];
+        std::snprintf(name, sizeof name, "k%07zu", line);
+        return std::string(name);
+    };
+    for (const size_t size : {BOUND / 2, BOUND, 2 * BOUND}) {
+        std::string text;
+        for (size_t line = 0; line < size / LINE; ++line) {
+            text += key(line) + "=" + std::string(LINE - 10, 'v') + "\n";
+        }
+        ASSERT_EQ(text.size(), size);
+        write_file("settings.ini", text);
+        ASSERT_EQ(mkfifo("settings.pipe", 0644), 0);
+        // Which of the last line, the last line within the bound and the first past it were read.
+        const auto read = [&](const char* name) {
+            return run_forked([&, name] {
+                setenv("APPENDED_BRENVOX_INI", name, 1);
+                cfg_read_ini_file();
+                for (const size_t line : {size / LINE - 1, BOUND / LINE - 1, BOUND / LINE}) {
+                    std::printf("%d", cfg_get_value(key(line).c_str()).empty() ? 0 : 1);
+                }
+                std::fflush(stdout);
+            });
+        };
+        CHILD_PROCESS writer({"/bin/sh", "-c", "cat settings.ini > settings.pipe"});
+        const CHILD_RESULT piped = read("settings.pipe");
+        const CHILD_RESULT plain = read("settings.ini");
+        std::remove("settings.pipe");
+        EXPECT_EQ(plain.out, size < BOUND ? "100" : size == BOUND ? "110" : "111") << size;
+        if (size <= BOUND) {
+            EXPECT_EQ(piped.out, plain.out) << size;
+            EXPECT_EQ(piped.err, "") << size;
+        } else {
+            EXPECT_EQ(piped.out, "010") << size;
+            EXPECT_THAT(piped.err, testing::HasSubstr("settings.pipe is not read to its end")) << size;
+        }
+    }
+}
+
+// Anyone may leave a file in a shared directory: one there that belongs to another user, or that others may change,
+// sets nothing, and the program says once that it skipped it. The user's own file is read.
+TEST(CfgFile, AnotherUsersFileInTheWorkingDirectoryIsNotRead) {
+    write_file("brenvox.ini", "pdb_reporting_filename=notes.txt\n");
+    struct CASE {
+        uid_t owner;
+        mode_t mode;
+        const char* value;
+    };
+    for (const CASE& test : {CASE{65534, 0644, ""}, CASE{0, 0666, ""}, CASE{0, 0644, "notes.txt"}}) {
+        ASSERT_EQ(chown("brenvox.ini", test.owner, 0), 0);
+        ASSERT_EQ(chmod("brenvox.ini", test.mode), 0);
+        const CHILD_RESULT reader = run_forked([] {
+            cfg_read_ini_file();
+            cfg_read_ini_file();
+            std::printf("%s", cfg_get_value("pdb_reporting_filename").c_str());
+        });
+        EXPECT_EQ(reader.out, test.value) << test.owner << " " << test.mode;
+        const bool skipped = *test.value == '\0';
+        // Said once, though the search ran twice.
+        EXPECT_THAT(reader.err, testing::MatchesRegex(skipped ? "[^\n]*/brenvox.ini is not read: it belongs to another "
+                                                                "user, or others may change it\n"
+                                                              : ""));
     }
 }
 

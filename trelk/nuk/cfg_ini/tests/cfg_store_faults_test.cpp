@@ -10,6 +10,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/store_faults.h"
+#include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 
 namespace {
@@ -69,27 +70,31 @@ TEST_F(CfgStoreFaults, AKilledWriterLeavesTheOldOrTheNewPreferences) {
     EXPECT_EQ(figures.left, 0);
 }
 
-// Only a work file that nobody holds, that has content and that is this user's own is taken for a killed writer's.
-TEST_F(CfgStoreFaults, AWriteRemovesTheWorkFilesThatKilledWritersLeft) {
+// Only a work file of the preferences that nobody holds, that has content and that is this user's own is taken for a
+// killed writer's. The work files of other files and of other stores stay: a segment that failed keeps its own for
+// the user to rescue.
+TEST_F(CfgStoreFaults, AWriteRemovesOnlyItsOwnWorkFilesThatKilledWritersLeft) {
     ASSERT_TRUE(save(OLD));
-    for (const char* name : {".brenvox.1A2B.tmp", ".brenvox.3C.tmp", ".brenvox.5E.tmp", ".brenvox.xyz.tmp",
-                             "brenvox.7F.tmp", ".brenvox.8.tmp.old"}) {
-        write_file(std::string("d/") + name, "left by a killed writer");
+    const std::string own = ".brenvox2.ini.tmp";
+    for (const std::string& name :
+         {".brenvox.1A2B" + own, ".brenvox.3C" + own, ".brenvox.5E" + own, ".brenvox.xyz" + own, "brenvox.7F" + own,
+          ".brenvox.8" + own + ".old", std::string(".brenvox.9A.tmp"), std::string(".brenvox.9B.other.ini.tmp")}) {
+        write_file("d/" + name, "left by a killed writer");
     }
-    write_file("d/.brenvox.4D.tmp", "");
+    write_file("d/.brenvox.4D" + own, "");
     write_file("outside", "precious");
-    fs::create_symlink("../outside", "d/.brenvox.6F.tmp");
-    ASSERT_EQ(chown("d/.brenvox.5E.tmp", 1000, 1000), 0);
-    const int held = open("d/.brenvox.3C.tmp", O_RDWR | O_CLOEXEC);
-    struct flock whole_file {};
-    whole_file.l_type = F_WRLCK;
-    ASSERT_EQ(fcntl(held, F_OFD_SETLK, &whole_file), 0);  // as its live writer holds it
+    fs::create_symlink("../outside", "d/.brenvox.6F" + own);
+    ASSERT_EQ(chown(("d/.brenvox.5E" + own).c_str(), 1000, 1000), 0);
+    const int held = open(("d/.brenvox.3C" + own).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_TRUE(osi_lock_open_file(held, std::chrono::milliseconds(0)));  // as its live writer holds it
 
     ASSERT_TRUE(save(NEW));
     close(held);
     EXPECT_EQ(list_directory("d"),
-              (std::vector<std::string>{".brenvox.3C.tmp", ".brenvox.4D.tmp", ".brenvox.5E.tmp", ".brenvox.6F.tmp",
-                                        ".brenvox.8.tmp.old", ".brenvox.xyz.tmp", "brenvox.7F.tmp", "brenvox2.ini"}));
+              (std::vector<std::string>{".brenvox.3C" + own, ".brenvox.4D" + own, ".brenvox.5E" + own,
+                                        ".brenvox.6F" + own, ".brenvox.8" + own + ".old", ".brenvox.9A.tmp",
+                                        ".brenvox.9B.other.ini.tmp", ".brenvox.xyz" + own, "brenvox.7F" + own,
+                                        "brenvox2.ini"}));
     EXPECT_EQ(read_file("outside"), "precious");
 }
 

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 
 #include "testing/child_process.h"
@@ -134,6 +137,24 @@ TEST_F(CfgUserIni, WritesThroughALinkForTheOwnerOnly) {
     ASSERT_TRUE(cfg_write_user_ini_file());
     EXPECT_EQ(read_file("elsewhere/real.ini"), "\n" + section("Cloud") + "CLOUD_TOKEN = secret\n");
     EXPECT_EQ(fs::status(FILE_NAME).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Preferences that are a pipe, with or without a reader, or a device, are neither waited for nor written: they hold
+// credentials.
+TEST_F(CfgUserIni, APipeOrADeviceInThePlaceOfThePreferencesIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(FILE_NAME, 0600), 0);
+    const CHILD_RESULT pipe = run_forked(
+        [] {
+            cfg_set_user_ini_value(CLOUD_TOKEN, "secret");
+            std::printf("%d", cfg_write_and_close_user_ini_file() ? 1 : 0);
+        },
+        {.time_limit = std::chrono::seconds(10)});
+    EXPECT_EQ(pipe.out, "0");
+    fs::remove(FILE_NAME);
+    fs::create_symlink("/dev/null", FILE_NAME);
+    cfg_set_user_ini_value(CLOUD_TOKEN, "secret");
+    EXPECT_FALSE(cfg_write_and_close_user_ini_file());
+    EXPECT_TRUE(fs::is_symlink(FILE_NAME));
 }
 
 TEST_F(CfgUserIni, AFailedWriteLeavesTheOldFile) {

@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -145,6 +148,31 @@ TEST(CurlDownloader, AFullDiskOrAnAbortIsAFailure) {
     EXPECT_EQ(record.curl_code, 42);
     EXPECT_EQ(record.http_code, 200);
     EXPECT_TRUE(random_bytes(3'000'000).starts_with(read_file("large")));
+}
+
+// A download is resumed from the destination's length, which only a regular file has: a pipe, with or without a
+// reader, a device or a directory is refused at once, and left as it is.
+TEST(CurlDownloader, ADestinationThatIsNoFileIsRefusedAtOnce) {
+    const NGINX server;
+    write_file(server.root() / "file", TRUE_FILE);
+    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    ASSERT_EQ(mkfifo("pipe", 0644), 0);
+    std::filesystem::create_symlink("pipe", "to_pipe");
+    std::filesystem::create_directory("folder");
+    const CHILD_RESULT refused = run_forked(
+        [&] {
+            for (const char* name : {"pipe", "to_pipe", "/dev/null", "folder"}) {
+                std::printf("%ld ", downloader.download_one_file("file", name, "", nullptr));
+            }
+            std::fflush(stdout);
+        },
+        {.time_limit = std::chrono::seconds(20)});
+    EXPECT_EQ(refused.out, "-1 -1 -1 -1 ");
+    EXPECT_TRUE(std::filesystem::is_fifo("pipe"));
+    EXPECT_TRUE(std::filesystem::is_symlink("to_pipe"));
+    // A regular file is still made and written.
+    EXPECT_EQ(downloader.download_one_file("file", "new", "", nullptr), 200);
+    EXPECT_EQ(read_file("new"), TRUE_FILE);
 }
 
 TEST(CurlDownloader, WorkersShareOneLogAndFillEachFilesOwnRecord) {

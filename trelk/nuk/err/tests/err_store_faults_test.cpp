@@ -1,8 +1,11 @@
 // What a report file survives: any single failing step of its writing, and a writer killed at any moment.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "testing/child_process.h"
@@ -100,6 +103,39 @@ TEST(ErrStoreFaults, AReportFileKeepsItsNamesAndOwners) {
     });
     std::printf("%s\n", figures.summary("service request names and owners").c_str());
     EXPECT_EQ(figures.survived, figures.cases);
+}
+
+// A pipe, or a link to one, takes the report when it has a reader and refuses it at once when it has none; a link
+// that another user planted in a sticky directory is not followed, whether it leads to a file of this user's or to
+// where none is yet.
+TEST(ErrStoreFaults, APipeOrAPlantedLinkNeitherHoldsUpNorRedirectsTheReport) {
+    constexpr uid_t OTHER_USER = 65534;
+    ASSERT_EQ(mkfifo("pipe", 0644), 0);
+    std::filesystem::create_symlink("pipe", "to_pipe");
+    for (const char* name : {"pipe", "to_pipe"}) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(err_replace_report_file(name, "lost"), ERR_REPORT_FILE_RESULT::CANNOT_OPEN) << name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << name;
+    }
+    const int reader = open("pipe", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_EQ(err_replace_report_file("to_pipe", "read"), ERR_REPORT_FILE_RESULT::WRITTEN);
+    char text[8] = {};
+    EXPECT_EQ(read(reader, text, sizeof text), 4);
+    close(reader);
+
+    write_file("home/notes.txt", "mine");
+    std::filesystem::create_directories("shared");
+    std::filesystem::permissions("shared", std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    for (const char* planted : {"../home/notes.txt", "../home/new.txt"}) {
+        const std::string link = std::string("shared/") + ERR_SERVICE_REQUEST_FILE_NAME;
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(planted, link);
+        ASSERT_EQ(lchown(link.c_str(), OTHER_USER, OTHER_USER), 0);
+        EXPECT_EQ(err_replace_report_file(link.c_str(), "report"), ERR_REPORT_FILE_RESULT::CANNOT_OPEN) << planted;
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+    }
+    EXPECT_EQ(read_file("home/notes.txt"), "mine");
+    EXPECT_EQ(list_directory("home"), std::vector<std::string>{"notes.txt"});
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ std::unique_ptr<FIO_STAGED_FILE> FIO_STAGED_FILE::create_beside(const std::strin
         return nullptr;
     }
     for (int attempt = 0; attempt < MAX_CREATION_ATTEMPTS; ++attempt) {
-        std::string temporary = fio_make_temp_name(target);
+        std::string temporary = fio_make_work_file_name(target);
         OSI_DESCRIPTOR file(osi_open_native(temporary, OSI_O_RDWR | OSI_O_CREAT | OSI_O_EXCL | OSI_O_NOINHERIT,
                                             static_cast<int>(mode)));
         if (file) {
@@ -47,11 +47,6 @@ std::unique_ptr<FIO_STAGED_FILE> FIO_STAGED_FILE::create_beside(const std::strin
         }
     }
     return nullptr;
-}
-
-std::unique_ptr<FIO_STAGED_FILE> FIO_STAGED_FILE::open_in_place(const std::string& target) {
-    OSI_DESCRIPTOR file = osi_open_in_place(target);
-    return file ? std::make_unique<FIO_STAGED_FILE>(target, "", std::move(file)) : nullptr;
 }
 
 FIO_STAGED_FILE::FIO_STAGED_FILE(std::string target, std::string temporary, OSI_DESCRIPTOR file, bool anonymous)
@@ -96,7 +91,7 @@ bool FIO_STAGED_FILE::name_anonymous_file(bool replace) {
         return osi_name_anonymous_file(descriptor(), m_target);
     }
     for (int attempt = 0; attempt < MAX_CREATION_ATTEMPTS; ++attempt) {
-        std::string temporary = fio_make_temp_name(m_target);
+        std::string temporary = fio_make_work_file_name(m_target);
         if (osi_name_anonymous_file(descriptor(), temporary)) {
             m_temporary = std::move(temporary);
             return true;

@@ -15,8 +15,6 @@ class FIO_STAGED_FILE {
 public:
     // The mode is subject to the umask.
     static std::unique_ptr<FIO_STAGED_FILE> create_beside(const std::string& target, mode_t mode);
-    // For a device or a pipe, which has no content to protect: the bytes go straight to it.
-    static std::unique_ptr<FIO_STAGED_FILE> open_in_place(const std::string& target);
 
     // With an empty temporary name the file is either the target itself or, when `anonymous`, nameless.
     FIO_STAGED_FILE(std::string target, std::string temporary, OSI_DESCRIPTOR file, bool anonymous = false);

@@ -28,11 +28,15 @@ uint64_t make_seed() {
     return static_cast<uint64_t>(std::time(nullptr)) * TIME_FACTOR + host * HOST_FACTOR;
 }
 
+// Long enough to tell files apart, short enough to leave room in a name of 255 bytes.
+constexpr size_t MARK_LENGTH = 64;
+
 template <typename IS_TAKEN>
-std::string first_free_name(const std::string& directory, IS_TAKEN is_taken) {
+std::string first_free_name(const std::string& directory, IS_TAKEN is_taken, const std::string& mark = "") {
     for (int tried = 1;; ++tried) {
         std::string name;
-        MEM_DETAIL::stl_raw_sprintf(&name, ".brenvox.%llX.tmp", static_cast<unsigned long long>(fio_temp_name_value()));
+        MEM_DETAIL::stl_raw_sprintf(&name, ".brenvox.%llX%s.tmp",
+                                    static_cast<unsigned long long>(fio_temp_name_value()), mark.c_str());
         name.insert(0, directory);
         if (tried == MAX_CANDIDATES || !is_taken(name)) {
             return name;
@@ -54,6 +58,18 @@ std::string fio_make_temp_name(const std::string& native) {
     return first_free_name(fio_native_parent(native), [](const std::string& name) {
         return fio_native_status(name, FIO_LINKS::KEEP).has_value();
     });
+}
+
+std::string fio_work_file_mark(const std::string& native) {
+    const std::string base = native.substr(native.rfind('/') + 1);
+    return '.' + base.substr(0, MARK_LENGTH);
+}
+
+std::string fio_make_work_file_name(const std::string& native) {
+    return first_free_name(
+        fio_native_parent(native),
+        [](const std::string& name) { return fio_native_status(name, FIO_LINKS::KEEP).has_value(); },
+        fio_work_file_mark(native));
 }
 
 std::string FIO_FILE_SYSTEM::get_tmp_path(const char* path) {

@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdarg>
@@ -290,13 +293,45 @@ TEST(FioFileReplacement, AKilledWriterLeavesOnlyTheOldFile) {
     EXPECT_EQ(read_file("f"), "old\n");
 }
 
-TEST(FioFileReplacement, WritesAPipeInPlace) {
+TEST(FioFileReplacement, WritesAPipeInPlaceAndDoesNotWaitForAReader) {
     shell("mkfifo pipe");
-    CHILD_PROCESS reader({"cat", "pipe"});
+    const FIO_FILE_REPLACEMENT alone("pipe");
+    EXPECT_FALSE(alone.is_open());
+    EXPECT_EQ(alone.error(), ENXIO);
+
+    const int reader = open("pipe", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     FIO_FILE_REPLACEMENT file("pipe");
     EXPECT_TRUE(file.write("through") && file.commit());
-    EXPECT_EQ(reader.wait().out, "through");
+    char read_back[16] = {};
+    EXPECT_EQ(read(reader, read_back, sizeof read_back), 7);
+    EXPECT_STREQ(read_back, "through");
+    close(reader);
     EXPECT_TRUE(S_ISFIFO(status_of("pipe").st_mode));
+}
+
+// A program that runs with standard output closed and opens its settings gets descriptor 1 for them; they are still
+// a file of their own, replaced whole, and no stream of the process.
+TEST(FioFileReplacement, AFileOpenedInThePlaceOfAClosedStandardOutputIsReplaced) {
+    write_file("settings", "old settings");
+    const CHILD_RESULT child = run_forked([] {
+        close(STDOUT_FILENO);
+        const int opened = open("settings", O_RDONLY | O_CLOEXEC);
+        FIO_FILE_REPLACEMENT file("settings");
+        _exit(opened == STDOUT_FILENO && file.write("new") && file.commit() ? 0 : 1);
+    });
+    EXPECT_EQ(child.exit_code, 0);
+    EXPECT_EQ(read_file("settings"), "new");
+}
+
+// touch of something that is there leaves it alone, and does not wait for the reader of a pipe.
+TEST(FioFileSystem, TouchLeavesAPipeAlone) {
+    shell("mkfifo pipe; mkdir folder; ln -s missing/new dangling");
+    EXPECT_TRUE(FIO_FILE_SYSTEM::touch("pipe"));
+    EXPECT_FALSE(FIO_FILE_SYSTEM::touch("folder"));
+    EXPECT_TRUE(FIO_FILE_SYSTEM::touch("made/file"));
+    EXPECT_TRUE(file_exists("made/file"));
+    EXPECT_FALSE(FIO_FILE_SYSTEM::touch("dangling"));  // its directory is missing, as for the shell's touch
+    EXPECT_TRUE(S_ISLNK(status_of("dangling").st_mode));
 }
 
 }  // namespace

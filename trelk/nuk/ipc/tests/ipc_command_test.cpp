@@ -128,6 +128,17 @@ TEST(IpcCommand, TheSystemSwitchRunsAShellAndReadsNothing) {
     EXPECT_THAT(runner.lines, ElementsAre());
 }
 
+// A line of quoted words, not meant for a shell, runs the same words through the shell of the switch.
+TEST(IpcCommand, TheSystemSwitchRunsNothingThatAQuotedWordHolds) {
+    cfg_set_on("ipc_use_system");
+    RECORDER runner;
+    THR_PROCESS_EXIT_CODE exit;
+    EXPECT_TRUE(runner.run("touch " + thr_quote_argument("report$(id -u > made_by_shell).txt"), "", false, &exit));
+    EXPECT_EQ(exit.exit_code, 0);
+    EXPECT_TRUE(file_exists("report$(id -u > made_by_shell).txt"));
+    EXPECT_FALSE(file_exists("made_by_shell"));
+}
+
 TEST(IpcCommand, AStopRequestEndsTheChildAndSucceeds) {
     RECORDER runner;
     runner.stop_after_a_line = true;

@@ -5,20 +5,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "trelk/nuk/thr/thr_std_mutex.h"
 
 namespace {
 
-constexpr int BUSY_TIMEOUT_MS = 5000;
-
 constinit THR_STD_MUTEX g_connections_mutex;
 constinit int g_open_connections BRENVOX_GUARDED_BY(g_connections_mutex) = 0;
+
+// Keeps the shared lock of a writer: a statement that has read the schema and is not stepped to its end.
+constexpr char HOLD[] = "SELECT count(*) FROM sqlite_master";
 
 void count_connections(int change) {
     const THR_STD_LOCK lock(g_connections_mutex);
     g_open_connections += change;
+}
+
+void set_busy_timeout(sqlite3* database, std::chrono::milliseconds wait) {
+    sqlite3_busy_timeout(database, static_cast<int>(wait.count()));
 }
 
 int open_and_configure(const char* file_name, int flags, const char* pragma, sqlite3** database) {
@@ -26,48 +37,13 @@ int open_and_configure(const char* file_name, int flags, const char* pragma, sql
     if (status != SQLITE_OK) {
         return status;
     }
-    sqlite3_busy_timeout(*database, BUSY_TIMEOUT_MS);
+    set_busy_timeout(*database, MSG_SQLITE_BUSY_TIMEOUT);
     return sqlite3_exec(*database, pragma, nullptr, nullptr, nullptr);
 }
 
 int open_for_writing(const char* file_name, int create, sqlite3** database) {
     // Spilling a large transaction would wait for readers at every row, not just once at the commit.
     return open_and_configure(file_name, SQLITE_OPEN_READWRITE | create, "PRAGMA cache_spill=OFF", database);
-}
-
-// Drops every table of the database, in one transaction that waits for readers as any write does.
-int empty_database(sqlite3* database) {
-    sqlite3_db_config(database, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
-    const int status = sqlite3_exec(database, "VACUUM", nullptr, nullptr, nullptr);
-    sqlite3_db_config(database, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
-    return status;
-}
-
-// For a file that holds no database at all: its bytes go, the file stays.
-int truncate_file(const char* file_name) {
-    const int file = open(file_name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) {
-        return SQLITE_CANTOPEN;
-    }
-    struct stat status {};
-    const bool emptied = fstat(file, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(file, 0) == 0;
-    close(file);
-    return emptied ? SQLITE_OK : SQLITE_IOERR;
-}
-
-// A new database starts empty. The file itself is kept, so that its links, its other names, its mode and its owner
-// stay as they were.
-int open_afresh(const char* file_name, sqlite3** database) {
-    int status = open_for_writing(file_name, SQLITE_OPEN_CREATE, database);
-    if (status == SQLITE_OK) {
-        status = empty_database(*database);
-    }
-    if (status != SQLITE_NOTADB) {
-        return status;
-    }
-    sqlite3_close(std::exchange(*database, nullptr));
-    status = truncate_file(file_name);
-    return status == SQLITE_OK ? open_for_writing(file_name, SQLITE_OPEN_CREATE, database) : status;
 }
 
 int open_database(const char* file_name, MSG_SQLITE_ACCESS access, sqlite3** database) {
@@ -79,7 +55,99 @@ int open_database(const char* file_name, MSG_SQLITE_ACCESS access, sqlite3** dat
         case MSG_SQLITE_ACCESS::CREATE:
             break;
     }
-    return open_afresh(file_name, database);
+    return open_for_writing(file_name, SQLITE_OPEN_CREATE, database);
+}
+
+// Every table and view of the database, which the caller quotes: the names come from the file.
+std::vector<std::pair<std::string, std::string>> schema_objects(sqlite3* database) {
+    std::vector<std::pair<std::string, std::string>> objects;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database,
+                           "SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') AND name NOT LIKE "
+                           "'sqlite\\_%' ESCAPE '\\'",
+                           -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            objects.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                                 reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)));
+        }
+    }
+    const int status = sqlite3_finalize(statement);
+    if (status != SQLITE_OK) {
+        objects.clear();
+        objects.emplace_back("", "");  // tells the caller that the list is unknown
+    }
+    return objects;
+}
+
+// Drops what an earlier run left, views first, so that the file holds no schema. Indexes and triggers go with their
+// tables. The file keeps its pages, free for the new rows.
+int drop_everything(sqlite3* database) {
+    auto objects = schema_objects(database);
+    if (objects.size() == 1 && objects.front().first.empty()) {
+        return sqlite3_errcode(database);
+    }
+    std::ranges::stable_sort(objects,
+                             [](const auto& a, const auto& b) { return a.first == "view" && b.first != "view"; });
+    for (const auto& [type, name] : objects) {
+        char* sql = sqlite3_mprintf(type == "view" ? "DROP VIEW \"%w\"" : "DROP TABLE \"%w\"", name.c_str());
+        const int status = sqlite3_exec(database, sql, nullptr, nullptr, nullptr);
+        sqlite3_free(sql);
+        if (status != SQLITE_OK) {
+            return status;
+        }
+    }
+    return sqlite3_exec(database, "DELETE FROM sqlite_sequence", nullptr, nullptr, nullptr) == SQLITE_OK ||
+                   sqlite3_errcode(database) == SQLITE_ERROR  // there is no such table
+               ? SQLITE_OK
+               : sqlite3_errcode(database);
+}
+
+// For a file that holds no database at all: its bytes go, the file stays. Left alone when it has become a database
+// meanwhile, as another program may have made it one.
+int truncate_file(const char* file_name) {
+    const int file = open(file_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        return SQLITE_CANTOPEN;
+    }
+    static constexpr char HEADER[] = "SQLite format 3";
+    std::array<char, sizeof HEADER> start{};
+    struct stat status {};
+    const bool regular = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    const bool is_database = pread(file, start.data(), start.size(), 0) == static_cast<ssize_t>(start.size()) &&
+                             std::memcmp(start.data(), HEADER, sizeof HEADER) == 0;
+    const bool emptied = regular && (is_database || ftruncate(file, 0) == 0);
+    close(file);
+    return emptied ? SQLITE_OK : SQLITE_IOERR;
+}
+
+int begin_exclusive(sqlite3* database, std::chrono::milliseconds wait, bool keep) {
+    set_busy_timeout(database, wait);
+    int status = sqlite3_exec(database, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    set_busy_timeout(database, MSG_SQLITE_BUSY_TIMEOUT);
+    if (status == SQLITE_OK && sqlite3_db_readonly(database, "main") == 1) {
+        status = SQLITE_READONLY;
+    }
+    if (status == SQLITE_OK && !keep) {
+        status = drop_everything(database);
+    }
+    if (status != SQLITE_OK && sqlite3_get_autocommit(database) == 0) {
+        sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return status;
+}
+
+// The other statements belong to their owners, who finalize them. Tells whether there was one.
+bool finalize_hold(sqlite3* database) {
+    bool held = false;
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(database, nullptr); statement != nullptr;) {
+        sqlite3_stmt* next = sqlite3_next_stmt(database, statement);
+        if (std::strcmp(sqlite3_sql(statement), HOLD) == 0) {
+            sqlite3_finalize(statement);
+            held = true;
+        }
+        statement = next;
+    }
+    return held;
 }
 
 }  // namespace
@@ -105,10 +173,68 @@ int msg_sqlite_connect(const char* file_name, MSG_SQLITE_ACCESS access, sqlite3*
     return status;
 }
 
+int msg_sqlite_take_over(sqlite3** database, const char* file_name, std::chrono::milliseconds wait, bool keep) {
+    int status = begin_exclusive(*database, wait, keep);
+    if (status == SQLITE_NOTADB && !keep) {
+        msg_sqlite_disconnect(database, sqlite3_close);
+        status = truncate_file(file_name);
+        if (status == SQLITE_OK) {
+            status = msg_sqlite_connect(file_name, MSG_SQLITE_ACCESS::CREATE, database);
+        }
+        if (status == SQLITE_OK) {
+            status = begin_exclusive(*database, wait, keep);
+        }
+    }
+    if (status != SQLITE_OK) {
+        msg_sqlite_disconnect(database, sqlite3_close);
+    }
+    return status;
+}
+
+int msg_sqlite_hold_and_commit(sqlite3* database) {
+    sqlite3_stmt* hold = nullptr;
+    int status = sqlite3_prepare_v2(database, HOLD, -1, &hold, nullptr);
+    if (status == SQLITE_OK && sqlite3_step(hold) != SQLITE_ROW) {
+        status = sqlite3_errcode(database);
+    }
+    if (status == SQLITE_OK) {
+        status = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    if (status != SQLITE_OK) {
+        sqlite3_finalize(hold);
+        if (sqlite3_get_autocommit(database) == 0) {
+            sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    return status;  // the statement, once held, is finalized with the connection
+}
+
+int msg_sqlite_renew_hold(sqlite3* database) {
+    if (!finalize_hold(database)) {
+        return SQLITE_OK;
+    }
+    const int status = sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    return status == SQLITE_OK ? msg_sqlite_hold_and_commit(database) : status;
+}
+
+// SQLite's own steps between attempts, in milliseconds.
+int msg_sqlite_begin_writing(sqlite3* database) {
+    static constexpr int PAUSES[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t attempt = 0;; ++attempt) {
+        const int status = sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (status != SQLITE_BUSY || std::chrono::steady_clock::now() - start >= MSG_SQLITE_BUSY_TIMEOUT) {
+            return status;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(PAUSES[std::min(attempt, std::size(PAUSES) - 1)]));
+    }
+}
+
 int msg_sqlite_disconnect(sqlite3** database, int (*close)(sqlite3*)) {
     if (*database == nullptr) {
         return SQLITE_OK;
     }
+    finalize_hold(*database);
     const int status = close(*database);
     if (status == SQLITE_OK) {
         *database = nullptr;

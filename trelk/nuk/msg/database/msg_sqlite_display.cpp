@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <system_error>
 
 #include "trelk/h/gen_format_guard.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
@@ -19,7 +20,8 @@
 #include "trelk/nuk/msg/debug/msg_d.h"
 #include "trelk/nuk/msg/internal/msg_check.h"
 #include "trelk/nuk/msg/location/generic/msg_gen_loc_schema.h"
-#include "trelk/nuk/thr/thr_errc.h"
+#include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/thr/thr_process.h"
 
 namespace {
@@ -27,8 +29,40 @@ namespace {
 constexpr char DEFAULT_DATABASE_FILE[] = "d:/tmp/my_test_message_set.db";
 constexpr char ALREADY_LOADED[] = "Database is already loaded.";
 constexpr char CREATION_FAILED[] = "Database creation failed! Status: %s";
-// How long a display waits for another one that writes its file before it writes a file of its own.
-constexpr std::chrono::milliseconds CLAIM_WAIT(2000);
+// How long a display waits for the file that its name leads to before it writes a file of its own. A display that
+// holds the file and wants to write waits longer (MSG_SQLITE_BUSY_TIMEOUT), so that it outlasts this wait.
+constexpr std::chrono::milliseconds TAKE_OVER_WAIT(2000);
+constexpr int OWN_FILE_ATTEMPTS = 100;
+
+// Where the links of the name end: the file that SQLite opens, so that a link stays a link.
+std::string end_of_links(const std::string& file) {
+    const std::string end = osi_end_of_links(osi_native_path(file));
+    return end.empty() ? file : osi_text_from_native(end);
+}
+
+std::string directory_of(const std::string& file) {
+    const size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+}
+
+// "top.4711.zmsgdb" for "top.zmsgdb", "top.4711-2.zmsgdb" for a second attempt, beside the name or in the directory
+// given.
+std::string own_file_name(const std::string& wanted, const std::string& directory, int attempt) {
+    const size_t name_start = wanted.find_last_of('/') + 1;  // 0 without a directory
+    const size_t dot = wanted.rfind('.');
+    const size_t stem_end = dot != std::string::npos && dot > name_start ? dot : wanted.size();
+    std::string name = directory.empty() ? wanted.substr(0, stem_end)
+                                         : directory + '/' + wanted.substr(name_start, stem_end - name_start);
+    name += '.' + std::to_string(thr_getpid()) + (attempt > 0 ? '-' + std::to_string(attempt + 1) : "");
+    return name + wanted.substr(stem_end);
+}
+
+// For a run whose report lies in a directory that it may not write.
+std::string temporary_directory() {
+    std::error_code failed;
+    const std::filesystem::path directory = std::filesystem::temp_directory_path(failed);
+    return failed ? "/tmp" : directory.string();
+}
 
 }  // namespace
 
@@ -38,16 +72,25 @@ const char* const MSG_SQLITE_DISPLAY::MSG_BRENVOX_GUI_DATABASE_FILE_NAME = "mess
 MSG_SQLITE_DISPLAY::MSG_SQLITE_DISPLAY()
     : m_debug_mode(cfg_is_on("msg_enable_sql_debug_messages")),
       m_database_file(DEFAULT_DATABASE_FILE),
-      m_adapter(std::make_unique<MSG_SQLITE_ADAPTER_IMPLEMENTATION>()) {
+      m_given_file(DEFAULT_DATABASE_FILE),
+      m_adapter(std::make_unique<MSG_SQLITE_ADAPTER_IMPLEMENTATION>()),
+      m_owner(thr_getpid()) {
     m_adapter->set_display(this);
     msg_sqlite_register_display(this);
 }
 
 MSG_SQLITE_DISPLAY::~MSG_SQLITE_DISPLAY() {
     msg_sqlite_unregister_display(this);
+    msg_sqlite_forget_files(this);
+    if (is_forked_copy()) {
+        return;  // the parent's connection and queue, which only the parent may use
+    }
     tell_queue_flush_thread_to_stop();
     join_queue_flush_thread();
     MSG_SQLITE_DISPLAY::flush_message_queue();
+    // A report that is destroyed, or given another file, says what its database did not get.
+    tell_what_was_not_stored(true);
+    const THR_SCOPED_MUTEX lock(m_writer_mutex);
     close_database_connection();
     // That keeps an in-memory database open, which nothing could reach once the display is gone.
     msg_sqlite_disconnect(&m_database, sqlite3_close);
@@ -55,8 +98,12 @@ MSG_SQLITE_DISPLAY::~MSG_SQLITE_DISPLAY() {
 
 void MSG_SQLITE_DISPLAY::set_database_file(const char* file_name) {
     MSG_CHECK(file_name != NULL);
-    const THR_SCOPED_MUTEX lock(m_queue_mutex);
-    m_database_file = file_name;
+    {
+        const THR_SCOPED_MUTEX lock(m_queue_mutex);
+        m_database_file = file_name;
+        m_given_file = file_name;
+    }
+    msg_sqlite_note_files(this, file_name, file_name);
 }
 
 std::string MSG_SQLITE_DISPLAY::get_database_file_name() {
@@ -64,59 +111,131 @@ std::string MSG_SQLITE_DISPLAY::get_database_file_name() {
     return m_database_file;
 }
 
+std::string MSG_SQLITE_DISPLAY::get_given_database_file_name() {
+    const THR_SCOPED_MUTEX lock(m_queue_mutex);
+    return m_given_file;
+}
+
+bool MSG_SQLITE_DISPLAY::is_forked_copy() const {
+    return thr_getpid() != m_owner;
+}
+
 bool MSG_SQLITE_DISPLAY::is_in_memory() {
     return get_database_file_name() == MSG_IN_MEMORY_DATABASE_FILE_NAME;
 }
 
-// One transaction: readers find all the tables or none, and a failure leaves the next flush a fresh start.
+// One transaction takes the file and makes the tables: readers find all the tables or none, and a failure leaves the
+// next flush a fresh start.
 bool MSG_SQLITE_DISPLAY::initialize_database_and_tables() {
     const THR_SCOPED_MUTEX lock(m_writer_mutex);
     const bool was_open = m_database != nullptr;
     if (!create_database()) {
         return false;
     }
-    if (start_transaction()) {
-        const bool created = create_tables();
-        if (end_transaction() && created) {
-            return true;
+    if (was_open || is_in_memory()) {
+        if (start_transaction()) {
+            const bool created = create_tables();
+            if (end_transaction() && created) {
+                return true;
+            }
         }
+        if (!was_open) {
+            close_database_connection();
+        }
+        return false;
     }
-    if (!was_open) {
-        close_database_connection();
+    // create_database left the transaction of the take-over open.
+    const bool created = m_retaken || (create_tables() && !inserter().is_spoiled());
+    m_inserter.reset();
+    const int status = created ? msg_sqlite_hold_and_commit(m_database) : SQLITE_ABORT;
+    if (status == SQLITE_OK) {
+        m_taken_file = get_database_file_name();
+        return true;
     }
+    print_debug_output_with_argument(CREATION_FAILED, msg_sqlite_status_string(status));
+    close_database_connection();
     return false;
 }
 
+// Opens the file and takes it, leaving the transaction of the take-over open: see the class comment.
 bool MSG_SQLITE_DISPLAY::create_database() {
     if (m_database != nullptr) {
         print_debug_output(ALREADY_LOADED);
         return true;
     }
-    if (!is_in_memory() && (!may_hold_database(get_database_file_name()) || !claim_file())) {
+    const std::string file = get_database_file_name();
+    if (is_in_memory()) {
+        const int status = msg_sqlite_connect(file.c_str(), MSG_SQLITE_ACCESS::CREATE, &m_database);
+        if (status != SQLITE_OK) {
+            print_debug_output_with_argument(CREATION_FAILED, msg_sqlite_status_string(status));
+        }
+        return status == SQLITE_OK;
+    }
+    if (!may_hold_database(file)) {
         return false;
     }
-    // The database of an earlier run is emptied, not replaced, through the file that the name leads to.
-    const std::string file = get_database_file_name();
-    const std::string target = is_in_memory() ? file : resolved_path(file);
-    const int status = msg_sqlite_connect(target.c_str(), MSG_SQLITE_ACCESS::CREATE, &m_database);
-    if (status == SQLITE_OK && m_file_lock != nullptr && !m_file_lock->lock_the_file()) {
-        // A file made just now that another program reached at once by a name of its own.
-        print_debug_output_with_argument("The lock does not cover other names of %s", file.c_str());
+    const int status = take_file(file, TAKE_OVER_WAIT);
+    if (status == SQLITE_OK) {
+        return true;
     }
-    if (status != SQLITE_OK) {
-        print_debug_output_with_argument(CREATION_FAILED, msg_sqlite_status_string(status));
-        print_debug_output_with_argument("Database file was : %s", file.c_str());
+    if (status == SQLITE_BUSY) {
+        return take_own_file(file, "", nullptr);
     }
     // Only a file that is already there can refuse to be emptied: its rows are an earlier run's, and nobody must take
     // them for this one's. A missing directory, by contrast, may yet be made, and is told of at the stop.
-    if (status == SQLITE_READONLY && !is_in_memory()) {
-        const char* reason = access(target.c_str(), W_OK) != 0 ? "the file is read-only" : "its directory is read-only";
-        tell_once(
-            gen_format_guard("The message database %s cannot be written (%s), and what it holds is from an "
-                             "earlier run; the messages of this run are not stored while it stays so.",
-                             file.c_str(), reason));
+    if (status == SQLITE_READONLY) {
+        const std::string end = end_of_links(file);
+        const bool file_is_read_only = access(end.c_str(), W_OK) != 0;
+        const bool directory_is_read_only = access(directory_of(end).c_str(), W_OK) != 0;
+        return take_own_file(file, directory_is_read_only ? temporary_directory() : "",
+                             file_is_read_only ? "the file is read-only" : "its directory is read-only");
     }
-    return status == SQLITE_OK;
+    print_debug_output_with_argument(CREATION_FAILED, msg_sqlite_status_string(status));
+    print_debug_output_with_argument("Database file was : %s", file.c_str());
+    return false;
+}
+
+// Takes the file that the name's links lead to; a file that this display had taken before keeps its rows.
+int MSG_SQLITE_DISPLAY::take_file(const std::string& file, std::chrono::milliseconds wait) {
+    const std::string end = end_of_links(file);
+    m_retaken = file == m_taken_file;
+    int status = msg_sqlite_connect(end.c_str(), MSG_SQLITE_ACCESS::CREATE, &m_database);
+    if (status == SQLITE_OK) {
+        status = msg_sqlite_take_over(&m_database, end.c_str(), wait, m_retaken);
+    }
+    return status;
+}
+
+// A file of this run's own, beside the name wanted or in the directory given, which the console is told of. Another
+// display of this process may have taken one of the names already.
+bool MSG_SQLITE_DISPLAY::take_own_file(const std::string& wanted, const std::string& directory, const char* reason) {
+    for (int attempt = 0; attempt < OWN_FILE_ATTEMPTS; ++attempt) {
+        const std::string own = own_file_name(wanted, directory, attempt);
+        const int status = take_file(own, std::chrono::milliseconds::zero());
+        if (status == SQLITE_BUSY) {
+            continue;
+        }
+        if (status != SQLITE_OK) {
+            print_debug_output_with_argument(CREATION_FAILED, msg_sqlite_status_string(status));
+            print_debug_output_with_argument("Database file was : %s", own.c_str());
+            return false;
+        }
+        {
+            const THR_SCOPED_MUTEX lock(m_queue_mutex);
+            m_database_file = own;
+        }
+        msg_sqlite_note_files(this, get_given_database_file_name(), own);
+        tell_once(reason == nullptr
+                      ? gen_format_guard("The message database %s is in use by another program; the messages of "
+                                         "this one go to %s.",
+                                         wanted.c_str(), own.c_str())
+                      : gen_format_guard("The message database %s cannot be written (%s), and what it holds is from "
+                                         "an earlier run; the messages of this run go to %s.",
+                                         wanted.c_str(), reason, own.c_str()));
+        return true;
+    }
+    print_debug_output_with_argument("No free name for the database beside %s", wanted.c_str());
+    return false;
 }
 
 // A pipe, a terminal or a device cannot hold a database. Nor can the file behind a standard stream of this process
@@ -140,13 +259,6 @@ bool MSG_SQLITE_DISPLAY::may_hold_database(const std::string& file) {
     return false;
 }
 
-// The file that the name leads to through links, or where it will be made; every name of one file gives the same.
-std::string MSG_SQLITE_DISPLAY::resolved_path(const std::string& file) {
-    std::error_code failed;
-    const std::filesystem::path path = std::filesystem::weakly_canonical(file, failed);
-    return failed ? file : path.string();
-}
-
 bool MSG_SQLITE_DISPLAY::create_tables() {
     for (const MSG_SQLITE_SCHEMA::TABLE& table : MSG_SQLITE_SCHEMA::TABLES) {
         MSG_SQLITE_STATEMENT statement(m_database, table.definition, this, m_adapter.get());
@@ -162,53 +274,6 @@ bool MSG_SQLITE_DISPLAY::create_tables() {
         register_tag_type(name);
     }
     return true;
-}
-
-// Two writers of one file would remove each other's file and journal, so that commits fail after they have been made,
-// and are made again. The lock dies with its process, so a killed writer blocks nobody.
-bool MSG_SQLITE_DISPLAY::claim_file() {
-    const std::string wanted = get_database_file_name();
-    if (m_file_lock != nullptr && m_locked_file == wanted) {
-        return true;
-    }
-    m_file_lock.reset();
-    const size_t name_start = wanted.find_last_of('/') + 1;  // 0 without a directory
-    const size_t dot = wanted.rfind('.');
-    const size_t stem_end = dot != std::string::npos && dot > name_start ? dot : wanted.size();
-    const std::string stem = wanted.substr(0, stem_end);
-    const std::string extension = wanted.substr(stem_end);
-    constexpr int ATTEMPTS = 100;
-    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
-        std::string file = wanted;
-        if (attempt > 0) {
-            file = stem + '.' + std::to_string(thr_getpid()) + (attempt > 1 ? '-' + std::to_string(attempt) : "");
-            file += extension;
-        }
-        // Two spellings or links of one file, hard links too, take one lock. A run that ends soon is waited for, as an
-        // earlier run whose file this one replaces.
-        auto lock = std::make_unique<THR_IP_FILE_MUTEX_OBJ>(resolved_path(file));
-        const THR_IP_LOCK_RESULT result = attempt == 0 ? lock->try_lock_for(CLAIM_WAIT) : lock->try_lock();
-        const auto* error = result ? nullptr : result.error().get();
-        const bool is_busy = dynamic_cast<const THR::ERRC::IP_MUTEX_ALREADY_LOCKED*>(error) != nullptr ||
-                             dynamic_cast<const THR::ERRC::IP_MUTEX_TIMEOUT*>(error) != nullptr;
-        if (!result && !is_busy) {
-            return true;  // no lock file can be made there, nor, most likely, the database, which says why
-        }
-        if (result) {
-            m_file_lock = std::move(lock);
-            m_locked_file = file;
-            if (attempt > 0) {
-                set_database_file(file.c_str());
-                tell_once(
-                    gen_format_guard("The message database %s is in use by another program; the messages of "
-                                     "this one go to %s.",
-                                     wanted.c_str(), file.c_str()));
-            }
-            return true;
-        }
-    }
-    print_debug_output_with_argument("No free name for the database beside %s", wanted.c_str());
-    return false;
 }
 
 // Shown as a warning of the console, not queued: it is about the queue itself.
@@ -250,11 +315,7 @@ int MSG_SQLITE_DISPLAY::close_database_connection() {
     if (is_in_memory()) {
         return SQLITE_OK;
     }
-    const int status = msg_sqlite_disconnect(&m_database, sqlite3_close);
-    if (m_database == nullptr) {
-        m_file_lock.reset();
-    }
-    return status;
+    return msg_sqlite_disconnect(&m_database, sqlite3_close);
 }
 
 MSG_POST_TYPE MSG_SQLITE_DISPLAY::get_type_from_string(const std::string& type_name) {

@@ -1,6 +1,7 @@
 // The message database: an SQLite file that holds every message tree of a report.
 #pragma once
 
+#include <sys/types.h>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -19,7 +20,6 @@
 #include "trelk/nuk/msg/message/msg_post.h"
 #include "trelk/nuk/msg/msg_export.h"
 #include "trelk/nuk/thr/thr_event.h"
-#include "trelk/nuk/thr/thr_file_mutex.h"
 #include "trelk/nuk/thr/thr_mutex.h"
 #include "trelk/nuk/thr/thr_thread.h"
 
@@ -46,24 +46,33 @@ struct MSG_SQLITE_ROW_CELLS {
 struct MSG_SQLITE_QUEUE_ENTRY {
     std::vector<MSG_SQLITE_ROW_CELLS> rows;
     int64_t parent_sequence_id;  // of the root; -1 for a top-level message
+    size_t bytes = 0;            // of the cells, about what the entry takes in memory
 };
 
 // A display that stores messages instead of showing them. Posting makes the cells of the tree's rows and queues them,
-// so that later changes to the message do not reach the database; a thread writes the queue every
-// 250 ms, or as soon as 1000 trees wait, in one transaction, which goes on with the next batch while posters keep the
-// queue full (for up to 250 ms or 30000 trees). The queue holds at most 10000 trees: beyond that a poster waits for
-// the writer. The first write empties the database of an earlier run in the file itself, through any links, so that
-// the file keeps its names, mode and owner; a name that leads to no regular file, or to a standard stream of the
-// process, is refused and said so once on the console. While another display, of this or another program, writes
-// that file for more than two seconds, this one writes a file of its own beside it, named after its process
-// ("top.4711.zmsgdb"), and says so once on the console.
+// so that later changes to the message do not reach the database; a thread writes the queue every 250 ms, or as soon
+// as 1000 trees or 4 MiB wait, in one transaction, which goes on with the next batch while posters keep the queue full
+// (for up to 250 ms, 30000 trees or 64 MiB). The queue holds at most 10000 trees and 64 MiB (and always one tree):
+// beyond that a poster waits for the writer.
+//
+// The first write takes the file that the name's links lead to, and holds it until the display closes it: through
+// SQLite's own shared lock, which every name and hard link of the file shares, which readers do not mind and which
+// no other writer gets past. Taking it waits up to two seconds for SQLite's exclusive lock, as readers and a run that
+// is ending let go, and empties the database of an earlier run in the file itself, so that the file keeps its names,
+// mode and owner. While another display, of this or another program, holds the file, this one writes a file of its
+// own beside the name it was given, named after its process ("top.4711.zmsgdb"), and says so once on the console;
+// so it does where an earlier run left a file that this one may not write, in the temporary directory when the
+// directory may not be written either. A name that leads to no regular file, or to a standard stream of the process,
+// is refused and said so once.
 //
 // What cannot be written, because the file is locked or the disk full, stays queued for the next pass, and the
 // failures show only as debug output, under the INI switch msg_enable_sql_debug_messages. After ten seconds of
-// failures a full queue takes no more trees, and the display says once on the console that messages were not stored.
+// failures a full queue takes no more trees, and the display says on the console that messages were not stored; at
+// its stop and at its end it tells how many were not stored in all.
 //
 // A normal exit writes what was posted before it began, even while other threads go on posting. Any thread may post
-// and flush. A derived class calls stop_and_flush in its own destructor.
+// and flush. A forked child writes nothing of the queue that it inherited. A derived class calls stop_and_flush in
+// its own destructor.
 class MSG_EXPORT MSG_SQLITE_DISPLAY : public MSG_DISPLAY {
 public:
     // Names a database without a file, whose connection is never closed.
@@ -82,7 +91,10 @@ public:
 
     // A connection that is already open stays in use.
     virtual void set_database_file(const char* file_name);
+    // The file that is written: the name given, or the display's own file where it had to write one.
     virtual std::string get_database_file_name();
+    // The name given by set_database_file.
+    std::string get_given_database_file_name();
     // Creates the database now instead of at the first write.
     virtual bool initialize_database_and_tables();
     // Opens an existing file for the two readers below. Returns SQLite's result code, 0 for success.
@@ -175,8 +187,11 @@ private:
     void finish();
 
     static constexpr size_t WRITE_BATCH = 1000;
+    static constexpr size_t WRITE_BATCH_BYTES = size_t{4} << 20;
     static constexpr size_t QUEUE_CAPACITY = 10 * WRITE_BATCH;
+    static constexpr size_t QUEUE_BYTES = size_t{64} << 20;
     static constexpr size_t TRANSACTION_LIMIT = 3 * QUEUE_CAPACITY;
+    static constexpr size_t TRANSACTION_BYTES = QUEUE_BYTES;
 
     void enqueue(MSG_SQLITE_QUEUE_ENTRY entry);
     static MSG_SQLITE_QUEUE_ENTRY make_entry(const MSG_POST& root, int64_t parent_sequence_id);
@@ -186,12 +201,15 @@ private:
     size_t queued_before(uint64_t end);
     void put_back(QUEUE entries);
     bool begin_writing() BRENVOX_REQUIRES(m_writer_mutex);
+    bool has_room_for(const MSG_SQLITE_QUEUE_ENTRY& entry) BRENVOX_REQUIRES(m_queue_mutex);
     bool queue_is_full();
     void join_queue_flush_thread();
-    bool claim_file() BRENVOX_REQUIRES(m_writer_mutex);
+    bool is_forked_copy() const;
+    int take_file(const std::string& file, std::chrono::milliseconds wait) BRENVOX_REQUIRES(m_writer_mutex);
+    bool take_own_file(const std::string& wanted, const std::string& directory, const char* reason)
+        BRENVOX_REQUIRES(m_writer_mutex);
     bool may_hold_database(const std::string& file);
-    static std::string resolved_path(const std::string& file);
-    void tell_what_was_not_stored(bool with_queued);
+    void tell_what_was_not_stored(bool at_stop);
     void tell_once(const std::string& text);
     bool execute(const char* sql) BRENVOX_REQUIRES(m_writer_mutex);
     MSG_SQLITE_INSERTER& inserter() BRENVOX_REQUIRES(m_writer_mutex);
@@ -203,7 +221,9 @@ private:
 
     THR_MUTEX_OBJ m_queue_mutex BRENVOX_ACQUIRED_AFTER(m_writer_mutex);
     std::string m_database_file BRENVOX_GUARDED_BY(m_queue_mutex);
+    std::string m_given_file BRENVOX_GUARDED_BY(m_queue_mutex);
     QUEUE m_write_queue BRENVOX_GUARDED_BY(m_queue_mutex);
+    size_t m_queued_bytes BRENVOX_GUARDED_BY(m_queue_mutex) = 0;
     THR_THREAD_ID m_flush_thread BRENVOX_GUARDED_BY(m_queue_mutex) = nullptr;
     uint64_t m_appended BRENVOX_GUARDED_BY(m_queue_mutex) = 0;  // entries ever queued
     uint64_t m_taken BRENVOX_GUARDED_BY(m_queue_mutex) = 0;     // of those, the ones no longer queued
@@ -212,7 +232,9 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_failing_since BRENVOX_GUARDED_BY(m_queue_mutex);
     THR_EVENT_OBJ m_wake_writer;
     THR_EVENT_OBJ m_queue_has_room;
-    std::atomic<bool> m_told = false;
+    std::atomic<bool> m_told = false;                            // of the file itself
+    std::atomic<bool> m_told_refusal = false;                    // of the first tree turned away
+    uint64_t m_told_lost BRENVOX_GUARDED_BY(m_queue_mutex) = 0;  // the count last told
     std::atomic<bool> m_finished = false;
 
     THR_EVENT_OBJ m_flush_thread_started;
@@ -224,8 +246,9 @@ private:
     std::unique_ptr<MSG_SQLITE_ADAPTER_INTERFACE> m_adapter BRENVOX_GUARDED_BY(m_writer_mutex);
     // Lasts until the end of a transaction.
     std::unique_ptr<MSG_SQLITE_INSERTER> m_inserter BRENVOX_GUARDED_BY(m_writer_mutex);
-    // Held while the file is open for writing, so that no other display removes it or writes into it.
-    std::unique_ptr<THR_IP_FILE_MUTEX_OBJ> m_file_lock BRENVOX_GUARDED_BY(m_writer_mutex);
-    std::string m_locked_file BRENVOX_GUARDED_BY(m_writer_mutex);
+    const pid_t m_owner;  // the process whose queue this is; a forked child has a copy
     int64_t m_last_row_id BRENVOX_GUARDED_BY(m_writer_mutex) = 0;  // of the open transaction
+    // The name of the file that this display took last, which it opens again without emptying it.
+    std::string m_taken_file BRENVOX_GUARDED_BY(m_writer_mutex);
+    bool m_retaken BRENVOX_GUARDED_BY(m_writer_mutex) = false;
 };

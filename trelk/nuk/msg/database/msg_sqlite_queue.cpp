@@ -56,10 +56,13 @@ void MSG_SQLITE_DISPLAY::enqueue(MSG_SQLITE_QUEUE_ENTRY entry) {
         bool refused = false;
         {
             const THR_SCOPED_MUTEX lock(m_queue_mutex);
-            if (m_write_queue.size() < QUEUE_CAPACITY || t_flushing == this) {
+            if (has_room_for(entry) || t_flushing == this) {
+                const size_t bytes_before = m_queued_bytes;
+                m_queued_bytes += entry.bytes;
                 m_write_queue.push_back(std::move(entry));
                 ++m_appended;
-                if (m_write_queue.size() == WRITE_BATCH) {
+                if (m_write_queue.size() == WRITE_BATCH ||
+                    (bytes_before < WRITE_BATCH_BYTES && m_queued_bytes >= WRITE_BATCH_BYTES)) {
                     m_wake_writer.post();
                 }
                 return;
@@ -88,9 +91,15 @@ void MSG_SQLITE_DISPLAY::enqueue(MSG_SQLITE_QUEUE_ENTRY entry) {
     }
 }
 
+// A tree larger than the bound of bytes is taken alone.
+bool MSG_SQLITE_DISPLAY::has_room_for(const MSG_SQLITE_QUEUE_ENTRY& entry) {
+    return m_write_queue.size() < QUEUE_CAPACITY &&
+           (m_write_queue.empty() || m_queued_bytes + entry.bytes <= QUEUE_BYTES);
+}
+
 bool MSG_SQLITE_DISPLAY::queue_is_full() {
     const THR_SCOPED_MUTEX lock(m_queue_mutex);
-    return m_write_queue.size() >= QUEUE_CAPACITY;
+    return m_write_queue.size() >= QUEUE_CAPACITY || m_queued_bytes >= QUEUE_BYTES;
 }
 
 void MSG_SQLITE_DISPLAY::flush_message_queue() {
@@ -101,16 +110,17 @@ void MSG_SQLITE_DISPLAY::flush_message_queue() {
 // entries are counted from the first ever posted; those from `end` on stay queued.
 //
 // Each commit waits for the disk, so while posters keep the queue full one transaction takes batch after batch, for
-// up to one period or TRANSACTION_LIMIT trees. Until the commit the written entries are kept: a transaction that
-// fails puts them all back in front of the queue.
+// up to one period, TRANSACTION_LIMIT trees or TRANSACTION_BYTES. Until the commit the written entries are kept: a
+// transaction that fails puts them all back in front of the queue.
 void MSG_SQLITE_DISPLAY::flush_entries(uint64_t end) {
     const THR_SCOPED_MUTEX writer_lock(m_writer_mutex);
-    if (t_flushing == this || m_finished) {
-        return;  // a debug line of this very flush, or after the end
+    if (t_flushing == this || m_finished || is_forked_copy()) {
+        return;  // a debug line of this very flush, after the end, or the parent's queue in a forked child
     }
     const auto started = std::chrono::steady_clock::now();
     const auto period = std::chrono::milliseconds(m_flush_period_ms);
     QUEUE written;
+    size_t written_bytes = 0;
     bool is_open = false;
     bool is_whole = true;
     do {
@@ -127,11 +137,12 @@ void MSG_SQLITE_DISPLAY::flush_entries(uint64_t end) {
         t_flushing = this;
         for (const MSG_SQLITE_QUEUE_ENTRY& entry : batch) {
             write_entry(entry);
+            written_bytes += entry.bytes;
         }
         t_flushing = nullptr;
         std::ranges::move(batch, std::back_inserter(written));
     } while (queued_before(end) >= WRITE_BATCH && written.size() < TRANSACTION_LIMIT &&
-             std::chrono::steady_clock::now() - started < period);
+             written_bytes < TRANSACTION_BYTES && std::chrono::steady_clock::now() - started < period);
 
     if (is_open) {
         t_flushing = this;
@@ -157,14 +168,20 @@ size_t MSG_SQLITE_DISPLAY::queued_before(uint64_t end) {
     return static_cast<size_t>(std::min<uint64_t>(end > m_taken ? end - m_taken : 0, m_write_queue.size()));
 }
 
-// Takes the entries before `end`, at most a queue's capacity.
+// Takes the entries before `end`, at most a queue's capacity of trees and of bytes, and at least one.
 MSG_SQLITE_DISPLAY::QUEUE MSG_SQLITE_DISPLAY::take_batch(uint64_t end) {
     QUEUE batch;
     const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
     const uint64_t wanted = std::min<uint64_t>(end > m_taken ? end - m_taken : 0, QUEUE_CAPACITY);
-    const auto count = static_cast<ptrdiff_t>(std::min<uint64_t>(wanted, m_write_queue.size()));
+    const auto limit = static_cast<ptrdiff_t>(std::min<uint64_t>(wanted, m_write_queue.size()));
+    ptrdiff_t count = 0;
+    size_t bytes = 0;
+    while (count < limit && (count == 0 || bytes + m_write_queue[count].bytes <= QUEUE_BYTES)) {
+        bytes += m_write_queue[count++].bytes;
+    }
     std::move(m_write_queue.begin(), m_write_queue.begin() + count, std::back_inserter(batch));
     m_write_queue.erase(m_write_queue.begin(), m_write_queue.begin() + count);
+    m_queued_bytes -= bytes;
     m_taken += count;
     m_wake_writer.reset();
     m_queue_has_room.post();
@@ -174,6 +191,9 @@ MSG_SQLITE_DISPLAY::QUEUE MSG_SQLITE_DISPLAY::take_batch(uint64_t end) {
 void MSG_SQLITE_DISPLAY::put_back(QUEUE entries) {
     const THR_SCOPED_MUTEX queue_lock(m_queue_mutex);
     m_taken -= entries.size();
+    for (const MSG_SQLITE_QUEUE_ENTRY& entry : entries) {
+        m_queued_bytes += entry.bytes;
+    }
     std::ranges::move(m_write_queue, std::back_inserter(entries));
     m_write_queue = std::move(entries);
 }
@@ -192,7 +212,7 @@ std::unique_lock<THR_MUTEX_OBJ> MSG_SQLITE_DISPLAY::lock_db_writer(MSG_SQLITE_AC
 
 void MSG_SQLITE_DISPLAY::start_queue_flush_thread_if_necessary() {
     const THR_SCOPED_MUTEX lock(m_queue_mutex);
-    if (m_flush_thread != nullptr || err_get_in_code_exit() || m_stop_flush_thread.is_posted()) {
+    if (m_flush_thread != nullptr || err_get_in_code_exit() || m_stop_flush_thread.is_posted() || is_forked_copy()) {
         return;
     }
     m_flush_thread_started.post();
@@ -239,6 +259,9 @@ void MSG_SQLITE_DISPLAY::join_queue_flush_thread() {
 
 // Writes what was posted before the call, and no more: threads that go on posting cannot hold up an exit.
 void MSG_SQLITE_DISPLAY::stop_and_flush() {
+    if (is_forked_copy()) {
+        return;  // the writer thread is the parent's, and so is the queue
+    }
     uint64_t end = 0;
     {
         const THR_SCOPED_MUTEX lock(m_queue_mutex);
@@ -253,19 +276,34 @@ void MSG_SQLITE_DISPLAY::stop_and_flush() {
 void MSG_SQLITE_DISPLAY::finish() {
     stop_and_flush();
     const THR_SCOPED_MUTEX writer_lock(m_writer_mutex);
-    m_finished = true;
-    close_database_connection();  // also removes the lock file
+    if (!is_forked_copy()) {
+        m_finished = true;
+        close_database_connection();  // lets go of the file
+    }
 }
 
-// Counts what was turned away and, at a stop, also what is still queued.
-void MSG_SQLITE_DISPLAY::tell_what_was_not_stored(bool with_queued) {
+// Says so at the first tree turned away, and at a stop or the end the count of all the trees not stored: those turned
+// away, and those still queued while the database fails.
+void MSG_SQLITE_DISPLAY::tell_what_was_not_stored(bool at_stop) {
     uint64_t lost = 0;
+    bool first = false;
     {
         const THR_SCOPED_MUTEX lock(m_queue_mutex);
-        lost = m_refused + (with_queued && m_failing_since ? m_write_queue.size() : 0);
+        lost = m_refused + (at_stop && m_failing_since ? m_write_queue.size() : 0);
+        if (lost == 0 || lost <= m_told_lost || (!at_stop && m_told_refusal)) {
+            return;
+        }
+        first = !at_stop && !m_told_refusal.exchange(true);
+        m_told_lost = lost;
     }
-    if (lost != 0) {
-        tell_once(gen_format_guard("The message database %s cannot be written; messages not stored so far: %llu.",
-                                   get_database_file_name().c_str(), static_cast<unsigned long long>(lost)));
-    }
+    const std::string file = get_database_file_name();
+    const auto count = static_cast<unsigned long long>(lost);
+    MSG_W warning;
+    warning.set_msg_text(
+        (first ? gen_format_guard("The message database %s cannot be written; messages not stored so far: %llu.",
+                                  file.c_str(), count)
+               : gen_format_guard("The message database %s cannot be written; messages not stored: %llu.", file.c_str(),
+                                  count))
+            .c_str());
+    MSG_DISPLAY::post_display(&warning, 0);
 }

@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "trelk/nuk/gen/time/gen_time_text.h"
+#include "trelk/nuk/msg/database/internal/msg_sqlite_connection.h"
+#include "trelk/nuk/msg/database/internal/msg_sqlite_failure.h"
 #include "trelk/nuk/msg/database/internal/msg_sqlite_inserter.h"
 #include "trelk/nuk/msg/database/internal/msg_sqlite_schema.h"
 #include "trelk/nuk/msg/database/msg_sqlite_display.h"
@@ -75,10 +77,15 @@ bool MSG_SQLITE_DISPLAY::execute(const char* sql) {
     return statement.prepare() && statement.step();
 }
 
+// Takes SQLite's write lock at once, so that the transaction cannot fail half-way for a lock.
 bool MSG_SQLITE_DISPLAY::start_transaction() {
     m_inserter.reset();
     m_last_row_id = 0;
-    return execute("BEGIN TRANSACTION;");
+    const int status = msg_sqlite_begin_writing(m_database);
+    if (status != SQLITE_OK) {
+        print_debug_output(msg_sqlite_failure_text("Step", status).c_str());
+    }
+    return status == SQLITE_OK;
 }
 
 // A commit can fail after its rows have become durable, when the journal cannot be removed, say. Only the rows that
@@ -91,6 +98,11 @@ bool MSG_SQLITE_DISPLAY::end_transaction() {
     }
     if (sqlite3_get_autocommit(m_database) == 0) {
         execute("ROLLBACK;");
+    }
+    // SQLite recovers from a failed commit only once the connection lets go of the file.
+    if (const int status = msg_sqlite_renew_hold(m_database); status != SQLITE_OK) {
+        print_debug_output(msg_sqlite_failure_text("Holding the file", status).c_str());
+        close_database_connection();
         return false;
     }
     if (is_spoiled || m_last_row_id == 0) {
@@ -123,6 +135,13 @@ MSG_SQLITE_QUEUE_ENTRY MSG_SQLITE_DISPLAY::make_entry(const MSG_POST& root, int6
         pending.pop_back();
         const auto index = static_cast<int32_t>(entry.rows.size());
         entry.rows.push_back(make_row(*message, parent == -1 && parent_sequence_id == NO_SEQUENCE_ID, parent));
+        for (const std::string& cell : entry.rows.back().cells) {
+            entry.bytes += cell.size();
+        }
+        for (const auto& [tag, value] : entry.rows.back().tags) {
+            entry.bytes += value.size();
+        }
+        entry.bytes += sizeof(MSG_SQLITE_ROW_CELLS);
         const auto& sub_messages = message->sub_messages();
         for (auto sub_message = sub_messages.rbegin(); sub_message != sub_messages.rend(); ++sub_message) {
             MSG_CHECK_TEXT(*sub_message != NULL, "sub_message != NULL");

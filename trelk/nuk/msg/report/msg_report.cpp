@@ -196,12 +196,13 @@ void MSG_REPORT::set_report_file(MSG_REPORT_FILE* file) {
 void MSG_REPORT::set_report_file(const FIO_PATH& path) {
     const std::string file_name = path.fullpath();
     const std::string database_name = FIO_PATH(path).extension(FIO_EXTENSION_ZMSGDB).access_fullpath();
-    const bool writer_stays = m_sqlite_display && m_sqlite_display->get_database_file_name() == database_name;
+    const bool writer_stays = m_sqlite_display && m_sqlite_display->get_given_database_file_name() == database_name;
 
     m_report_file.reset();
     auto file = std::make_unique<MSG_REPORT_FILE>(file_name);
-    // Deleting the database of a writer that stays would leave it writing to a file without a name.
-    if ((writer_stays && file_name == database_name) || file->reset_message_file()) {
+    // A report file that is the database itself is not deleted: another program may be writing it, and the database
+    // writer empties an earlier run's in place, which keeps its links, mode and owner.
+    if ((m_use_message_database && file_name == database_name) || file->reset_message_file()) {
         m_report_file = std::move(file);
     }
 
@@ -229,6 +230,7 @@ void MSG_REPORT::flush_all() {
     }
     if (m_report_file) {
         m_report_file->flush();
+        m_report_file->tell_what_was_not_stored();
     }
     m_display->flush_html();
     m_console_display.flush_html();

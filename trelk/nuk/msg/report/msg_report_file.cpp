@@ -6,13 +6,17 @@
 #include <mutex>
 #include <vector>
 
+#include "trelk/h/gen_format_guard.h"
 #include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_switches.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/gen/text/gen_cstring.h"
+#include "trelk/nuk/msg/database/internal/msg_sqlite_registry.h"
 #include "trelk/nuk/msg/database/msg_sqlite_display.h"
+#include "trelk/nuk/msg/display/msg_display.h"
 #include "trelk/nuk/msg/forms/msg_tcl_form.h"
+#include "trelk/nuk/msg/message/msg_post.h"
 #include "trelk/nuk/msg/report/internal/msg_rule_file_name.h"
 #include "trelk/nuk/msg/report/msg_report.h"
 #include "trelk/nuk/msg/rules/msg_new_suppression.h"
@@ -103,6 +107,7 @@ MSG_REPORT_FILE::MSG_REPORT_FILE(const std::string& file_name) : m_file_name(fil
 
 MSG_REPORT_FILE::~MSG_REPORT_FILE() {
     close_stream_if_open();
+    tell_what_was_not_stored();
     clear_msg_list();
 }
 
@@ -138,11 +143,24 @@ bool MSG_REPORT_FILE::write_line(std::string line) {
 
     const THR_SCOPED_MUTEX lock(m_mutex);
     if (!m_stream && !open_stream()) {
+        note_failure(1);
         return false;
     }
+    const bool failed_before = std::ferror(m_stream.get()) != 0;
     std::fwrite(line.data(), 1, line.size(), m_stream.get());
-    const bool written = std::ferror(m_stream.get()) == 0;
-    return close_after_each_line ? std::fclose(m_stream.release()) == 0 && written : written;
+    ++m_buffered;
+    bool written = std::ferror(m_stream.get()) == 0;
+    if (close_after_each_line) {
+        written = std::fclose(m_stream.release()) == 0 && written;
+    }
+    if (!written) {
+        // The buffer that could not be written out held the lines since the last write-out; a stream that had failed
+        // before lost only this one.
+        note_failure(failed_before ? 1 : m_buffered);
+    } else if (close_after_each_line) {
+        m_buffered = 0;
+    }
+    return written;
 }
 
 // A C stream, because exit() flushes those even when their owner, like the basic report, is never destroyed.
@@ -155,20 +173,63 @@ bool MSG_REPORT_FILE::open_stream() {
         m_buffer = std::make_unique<char[]>(BUFFER_SIZE);
     }
     std::setvbuf(m_stream.get(), m_buffer.get(), _IOFBF, BUFFER_SIZE);
+    m_buffered = 0;
     return true;
+}
+
+void MSG_REPORT_FILE::note_failure(uint64_t lines) {
+    const bool first = m_lost == 0;
+    m_lost += lines;
+    m_buffered = 0;
+    if (first) {
+        tell(true);
+    }
 }
 
 void MSG_REPORT_FILE::flush() {
     const THR_SCOPED_MUTEX lock(m_mutex);
     if (m_stream) {
-        std::fflush(m_stream.get());
+        if (std::fflush(m_stream.get()) != 0 && std::ferror(m_stream.get()) != 0 && m_buffered != 0) {
+            note_failure(m_buffered);
+        }
+        m_buffered = 0;
     }
+}
+
+void MSG_REPORT_FILE::close_stream() {
+    if (m_stream && std::fclose(m_stream.release()) != 0 && m_buffered != 0) {
+        note_failure(m_buffered);
+    }
+    m_buffered = 0;
+    m_buffer.reset();
 }
 
 void MSG_REPORT_FILE::close_stream_if_open() {
     const THR_SCOPED_MUTEX lock(m_mutex);
-    m_stream.reset();
-    m_buffer.reset();
+    close_stream();
+}
+
+void MSG_REPORT_FILE::tell_what_was_not_stored() {
+    const THR_SCOPED_MUTEX lock(m_mutex);
+    tell(false);
+}
+
+// On the console, as the message database tells of its own failures.
+void MSG_REPORT_FILE::tell(bool first) {
+    if (m_lost == 0 || (!first && m_lost == m_told_lost)) {
+        return;
+    }
+    m_told_lost = m_lost;
+    const auto count = static_cast<unsigned long long>(m_lost);
+    MSG_W warning;
+    warning.set_msg_text(
+        (first ? gen_format_guard("The message file %s cannot be written; messages not stored so far: %llu.",
+                                  m_file_name.c_str(), count)
+               : gen_format_guard("The message file %s cannot be written; messages not stored: %llu.",
+                                  m_file_name.c_str(), count))
+            .c_str());
+    MSG_DISPLAY console;
+    console.post_display(&warning, 0);
 }
 
 // ---- Reading ----
@@ -208,6 +269,8 @@ bool MSG_REPORT_FILE::read_messages_from_database(MSG_POST_FUNCTOR* functor) {
     if (has_suffix(database, TEXT_SUFFIX)) {
         database.replace(database.size() - TEXT_SUFFIX.size(), TEXT_SUFFIX.size(), DATABASE_SUFFIX);
     }
+    // Where this process's report had to write a file of its own, its messages are there.
+    database = msg_sqlite_file_written_for(database);
     if (!FIO_FILE_SYSTEM::exists(database)) {
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <list>
 #include <memory>
@@ -45,12 +46,15 @@ public:
     bool reset_message_file();
 
     // Appends a line; false when that fails. Lines are buffered until flush, close or exit, unless the INI switch
-    // "DONT_CACHE_MSG_FILE" is on.
+    // "DONT_CACHE_MSG_FILE" is on. The first line that cannot be written is told of on the console, and the count of
+    // all of them when the file is closed or told_what_was_not_stored is called.
     bool write_message(MSG_POST* msg);
     bool write_message(const char* text);
 
     void flush();
     void close_stream_if_open();
+    // Tells on the console how many lines could not be written, where that count grew since it was last told.
+    void tell_what_was_not_stored();
 
     // Hands the messages to the functor or, without one, keeps them in the list below. Lines that are no messages are
     // skipped. False for a missing or unreadable file. With the INI switch "msg_sqlite" on, a name with the extension
@@ -58,7 +62,8 @@ public:
     bool read_messages(MSG_POST_FUNCTOR* functor = nullptr);
     bool stream_for_each_msg(MSG_POST_FUNCTOR* functor) { return read_messages(functor); }
 
-    // Reads "x.zmsgdb" for "x.zmsg". A functor reading "top.map.zmsg" gets the messages with the project's suppression
+    // Reads "x.zmsgdb" for "x.zmsg", or the file of its own that this process's report writes instead, where it had to
+    // write one ("x.4711.zmsgdb"). A functor reading "top.map.zmsg" gets the messages with the project's suppression
     // rules "top.srf" applied.
     bool read_messages_from_database(MSG_POST_FUNCTOR* functor = nullptr);
 
@@ -74,6 +79,9 @@ private:
 
     bool write_line(std::string line);
     bool open_stream() BRENVOX_REQUIRES(m_mutex);
+    void note_failure(uint64_t lines) BRENVOX_REQUIRES(m_mutex);
+    void close_stream() BRENVOX_REQUIRES(m_mutex);
+    void tell(bool first) BRENVOX_REQUIRES(m_mutex);
     bool read_text_file(MSG_POST_FUNCTOR* functor);
     void deliver(std::unique_ptr<MSG_POST> msg, MSG_POST_FUNCTOR* functor);
     void clear_msg_list();
@@ -83,4 +91,8 @@ private:
     std::unique_ptr<char[]> m_buffer BRENVOX_GUARDED_BY(m_mutex);  // of the stream, while it is open
     STREAM m_stream BRENVOX_GUARDED_BY(m_mutex);
     std::list<MSG_POST*> m_messages;
+    // Lines that did not reach the file: those refused, and those of a buffer that could not be written out.
+    uint64_t m_lost BRENVOX_GUARDED_BY(m_mutex) = 0;
+    uint64_t m_buffered BRENVOX_GUARDED_BY(m_mutex) = 0;  // since the last write-out that succeeded
+    uint64_t m_told_lost BRENVOX_GUARDED_BY(m_mutex) = 0;
 };

@@ -56,6 +56,28 @@ TEST(LockOpenFile, ExcludesEveryOtherOpenOfTheFileByAnyName) {
     EXPECT_TRUE(try_lock("hard"));
 }
 
+// A database engine's record locks lie on the file's data and are left alone, while another program's lock of the
+// whole file is kept out.
+TEST(LockOpenFile, LeavesTheRecordLocksOnTheDataAlone) {
+    write_file("data", "");
+    const OSI_DESCRIPTOR held = open_file("data");
+    ASSERT_TRUE(osi_lock_open_file(held.get(), 0ms));
+    EXPECT_EQ(run_forked([] {
+                  const OSI_DESCRIPTOR file = open_file("data");
+                  struct flock engine {};
+                  engine.l_type = F_WRLCK;
+                  engine.l_whence = SEEK_SET;
+                  engine.l_len = (1LL << 30) + 512;  // past the bytes that such an engine locks
+                  _exit(fcntl(file.get(), F_SETLK, &engine) == 0 ? 0 : 1);
+              }).exit_code,
+              0);
+    EXPECT_EQ(run_child({"python3", "-c",
+                         "import fcntl\n"
+                         "fcntl.lockf(open('data', 'r+'), fcntl.LOCK_EX | fcntl.LOCK_NB)\n"})
+                  .exit_code,
+              1);
+}
+
 // A reader's lock keeps writers out, but not other readers; a writer's keeps both out.
 TEST(LockOpenFile, ADescriptorForReadingOnlyTakesASharedLock) {
     write_file("data", "");

@@ -189,15 +189,7 @@ TEST(NativeFile, OpensWithoutWaitingOrEmptying) {
     EXPECT_NE(fcntl(pipe.get(), F_GETFD) & FD_CLOEXEC, 0);
     EXPECT_TRUE(S_ISFIFO(osi_status_of(pipe.get())->st_mode));
 
-    write_file("file", "kept");
-    const OSI_DESCRIPTOR file = osi_open_in_place(native("file"));
-    ASSERT_TRUE(file);
-    EXPECT_EQ(fcntl(file.get(), F_GETFL) & O_ACCMODE, O_WRONLY);
-    EXPECT_NE(fcntl(file.get(), F_GETFD) & FD_CLOEXEC, 0);
-    EXPECT_EQ(read_file("file"), "kept");
-
     EXPECT_EQ(error_of(osi_open_to_inspect(native("missing"))), ENOENT);
-    EXPECT_EQ(error_of(osi_open_in_place(native("missing"))), ENOENT);  // it makes nothing
     EXPECT_FALSE(file_exists("missing"));
 }
 

@@ -2,11 +2,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 
-#include "trelk/nuk/fio/fio_file_replacement.h"
 #include "trelk/nuk/fio/fio_file_system.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_native_file_resolver.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 #include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/pdb/internal/pdb_access.h"
@@ -45,17 +46,24 @@ bool keep_rights_of(const std::string& target, int descriptor) {
     return osi_set_permissions(descriptor, old->st_mode & ALLPERMS);
 }
 
-// A target reached through symbolic links is replaced where the links end, so that they stay links. A segment's
-// header is rewritten at the end, so it cannot go to a pipe, a device or the process's own standard output; and a
-// rename would put a regular file in the place of those. A directory is left to the rename to refuse.
+// A target reached through symbolic links is replaced where the links end, so that they stay links, and the
+// directories missing on the way there are made. A segment's header is rewritten at the end, so it cannot go to a
+// pipe, a device or the process's own standard output; and a rename would put a regular file in the place of those.
+// A directory is left to the rename to refuse.
 std::string file_to_replace(const std::string& target) {
-    const std::string behind = FIO_FILE_REPLACEMENT::file_behind(target);
-    const auto present = osi_status_at(OSI_CURRENT_DIRECTORY, osi_native_path(behind), OSI_LINKS::FOLLOW);
-    if ((present && !S_ISREG(present->st_mode) && !S_ISDIR(present->st_mode)) ||
-        osi_own_descriptor_named(osi_native_path(target))) {
+    const std::optional<OSI_RESOLVED_NAME> resolved = osi_resolve_name(osi_native_path(target));
+    // A loop, or a link that another user planted in a shared directory, leads nowhere that may be written.
+    if (!resolved && (errno == ELOOP || errno == EACCES)) {
+        pdb_throw<PDB_CANT_OPEN_FOR_WRITE_ERRC>(target, osi_error_text(errno));
+    }
+    if (!resolved) {
+        return target;  // the steps that follow name what is wrong with it
+    }
+    if (resolved->kind != OSI_FILE_KIND::DIRECTORY &&
+        osi_store_action(OSI_STORE::SEGMENT, resolved->kind) == OSI_FILE_ACTION::REFUSE) {
         pdb_throw<PDB_CANT_OPEN_FOR_WRITE_ERRC>(target, "Not a regular file");
     }
-    return behind;
+    return resolved->links == 0 ? target : osi_text_from_native(resolved->end);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <fmt/format.h>
+#include <limits.h>
+
 #include <cerrno>
 
 #include "trelk/nuk/osi/osi_native_path.h"
+#include "trelk/nuk/osi/osi_stable_hash.h"
 #include "trelk/nuk/osi/osi_sys.h"
 #include "trelk/nuk/thr/internal/thr_report.h"
 
@@ -41,8 +45,25 @@ std::optional<std::string> thr_ip_get_full_path(const char* file) {
     return thr_ip_join_path(directory, parts.name);
 }
 
-THR_IP_ERROR thr_ip_lock_file_create(const std::string& path, OSI_LOCK_FILE& lock_file) {
-    const OSI_LOCK_FILE::RESULT result = lock_file.try_lock(osi_native_path(path));
+std::string thr_ip_lock_file_stem(std::string_view name, size_t decoration) {
+    if (name.size() + decoration <= NAME_MAX) {
+        return std::string(name);
+    }
+    const std::string digest = fmt::format("~{:016X}", osi_stable_hash(name));
+    size_t kept = NAME_MAX - decoration - digest.size();
+    while (kept > 0 && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80) {
+        --kept;  // not inside a character
+    }
+    return std::string(name.substr(0, kept)) + digest;
+}
+
+std::string thr_ip_lock_file_path(std::string_view full_path, std::string_view suffix) {
+    const THR_IP_SPLIT_PATH parts = thr_ip_split_path(full_path);
+    return thr_ip_join_path(parts.directory, thr_ip_lock_file_stem(parts.name, suffix.size()) + std::string(suffix));
+}
+
+THR_IP_ERROR thr_ip_lock_file_create(const std::string& path, OSI_LOCK_FILE& lock_file, OSI_DEADLINE deadline) {
+    const OSI_LOCK_FILE::RESULT result = lock_file.lock(osi_native_path(path), deadline);
     if (result == OSI_LOCK_FILE::RESULT::BUSY) {
         return std::make_unique<THR::ERRC::IP_MUTEX_ALREADY_LOCKED>(path);
     }

@@ -7,7 +7,8 @@
 #include "trelk/nuk/thr/internal/thr_ip_lock_file.h"
 
 // The markers "<file>.<host>.<process id><suffix>" by which processes announce one kind of lock on one file, and this
-// process's own among them. Creating and scanning need the semaphore's atomic mutex; releasing does not.
+// process's own among them. A file name too long to leave room for the rest is shortened alike in every process.
+// Creating and scanning need the semaphore's atomic mutex; releasing does not.
 class THR_IP_MARKERS {
 public:
     THR_IP_MARKERS(const std::string& full_path, std::string_view suffix);
@@ -24,6 +25,7 @@ private:
     bool is_marker(std::string_view name) const;
 
     THR_IP_SPLIT_PATH m_file;
+    std::string m_stem;  // what every marker of the file starts with, on every machine
     std::string m_suffix;
     std::string m_own_path;
     OSI_LOCK_FILE m_own;

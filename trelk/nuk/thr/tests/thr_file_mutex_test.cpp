@@ -14,6 +14,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "trelk/nuk/thr/tests/thr_lock_outcome.h"
 
 using namespace std::chrono_literals;
 using namespace brenvox_testing;
@@ -22,16 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string outcome(const THR_IP_LOCK_RESULT& result) {
-    if (result) {
-        return "locked";
-    }
-    if (dynamic_cast<const THR::ERRC::IP_MUTEX_ALREADY_LOCKED*>(result.error().get()) != nullptr) {
-        return "busy";
-    }
-    if (dynamic_cast<const THR::ERRC::IP_MUTEX_TIMEOUT*>(result.error().get()) != nullptr) {
-        return "timed out";
-    }
-    return result.error().message().to_string();
+    return thr_lock_outcome(result);
 }
 
 // Half of the processes reach the counter through a hard link in another directory, and half of them are killed
@@ -102,30 +94,36 @@ TEST(ThrFileMutex, AWaiterFollowsTheFileThatReplacedTheOneItWaitedFor) {
     EXPECT_EQ(other_process_gets(), 3);
 }
 
-// A name that leads to nothing yet, or to a file that cannot be read, is still locked by its name, and a file made
-// under the lock can be locked afterwards. A failed attempt holds neither lock.
-TEST(ThrFileMutex, WhatTheNameAloneGuardsAndWhatAFailureLeaves) {
-    write_file("closed", "");
-    fs::permissions("closed", fs::perms::none);
-    for (const char* name : {"missing", "closed"}) {
-        SCOPED_TRACE(name);
-        THR_IP_FILE_MUTEX_OBJ first(name);
+// A name that leads to nothing yet is made a file for the lock, which goes again unless the holder wrote to it. A
+// pipe cannot be replaced and is not locked; the lock returns at once, without waiting for a reader. A failed attempt
+// holds nothing.
+TEST(ThrFileMutex, WhatALockMakesAndWhatAFailureLeaves) {
+    for (const char* content : {"", "written"}) {
+        SCOPED_TRACE(content);
+        THR_IP_FILE_MUTEX_OBJ first("missing");
         ASSERT_EQ(outcome(first.try_lock()), "locked");
-        THR_IP_FILE_MUTEX_OBJ second(name);
+        EXPECT_TRUE(first.lock_the_file());
+        EXPECT_EQ(read_file("missing"), "");
+        fs::create_hard_link("missing", "missing again");
+        THR_IP_FILE_MUTEX_OBJ second("missing again");
         EXPECT_EQ(outcome(second.try_lock()), "busy");
         EXPECT_EQ(outcome(second.try_lock_for(50ms)), "timed out");
+        fs::remove("missing again");
+        write_file("missing", content);
         first.unlock();
-        EXPECT_EQ(outcome(second.try_lock()), "locked");
+        EXPECT_EQ(fs::exists("missing"), *content != '\0');
     }
-    THR_IP_FILE_MUTEX_OBJ maker("made");
-    ASSERT_EQ(outcome(maker.try_lock()), "locked");
-    EXPECT_FALSE(maker.lock_the_file());
-    write_file("made", "");
-    EXPECT_TRUE(maker.lock_the_file());
-    fs::create_hard_link("made", "made again");
-    EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ("made again").try_lock()), "busy");
-    maker.unlock();
-    EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ("made again").try_lock()), "locked");
+    fs::remove("missing");
+
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    THR_IP_FILE_MUTEX_OBJ pipe("pipe");
+    EXPECT_EQ(outcome(pipe.try_lock_for(20s)), "locked");
+    EXPECT_TRUE(pipe.is_locked());
+    EXPECT_FALSE(pipe.lock_the_file());
+
+    THR_IP_FILE_MUTEX_OBJ nowhere("none/f");
+    EXPECT_EQ(outcome(nowhere.try_lock()), "Unable to lock file \"none/f\".\n\tNo such file or directory");
+    EXPECT_FALSE(nowhere.is_locked());
 
     write_file("file", "");
     fs::create_hard_link("file", "again");
@@ -134,72 +132,10 @@ TEST(ThrFileMutex, WhatTheNameAloneGuardsAndWhatAFailureLeaves) {
     THR_IP_FILE_MUTEX_OBJ second("again");
     EXPECT_EQ(outcome(second.try_lock_for(50ms)), "timed out");
     EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ("again").try_lock()), "busy");
-    EXPECT_FALSE(fs::exists("again.mtx.flock"));  // the failed attempts let go of the name's own lock
+    EXPECT_FALSE(second.is_locked());
     first.unlock();
     EXPECT_EQ(outcome(second.try_lock()), "locked");
-}
-
-// The body of a child that locks the file by the name given, says "held" and keeps the lock until the file done exists.
-std::function<void()> holding(std::string name, std::string done) {
-    return [name = std::move(name), done = std::move(done)] {
-        THR_IP_FILE_MUTEX_OBJ mutex(name);
-        if (!mutex.try_lock()) {
-            std::_Exit(1);
-        }
-        std::puts("held");
-        std::fflush(stdout);
-        while (!file_exists(done)) {
-            std::this_thread::sleep_for(1ms);
-        }
-    };
-}
-
-// A database of this process holds record locks on its file, and closing any descriptor of that file would drop them
-// for every other process to see. Neither a lock that another process refuses nor the end of a lock may do so.
-TEST(ThrFileMutex, TheRecordLocksOfTheProcessOnTheFileOutliveItsLocks) {
-    write_file("database", "rows");
-    fs::create_hard_link("database", "database again");
-    const int reader = ::open("database", O_RDWR | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    struct flock shared {};
-    shared.l_type = F_RDLCK;
-    shared.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(reader, F_SETLK, &shared), 0);
-    const auto others_may_write = [] {
-        return run_forked([] {
-                   const int writer = ::open("database", O_RDWR | O_CLOEXEC);
-                   struct flock exclusive {};
-                   exclusive.l_type = F_WRLCK;
-                   exclusive.l_whence = SEEK_SET;
-                   std::_Exit(writer >= 0 && ::fcntl(writer, F_SETLK, &exclusive) == 0 ? 2 : 3);
-               }).exit_code == 2;
-    };
-    ASSERT_FALSE(others_may_write());
-    {
-        CHILD_PROCESS holder(holding("database", "done"));
-        ASSERT_TRUE(holder.wait_for_output("held"));
-        THR_IP_FILE_MUTEX_OBJ refused("database again");
-        EXPECT_EQ(outcome(refused.try_lock_for(50ms)), "timed out");
-        EXPECT_FALSE(others_may_write());
-        write_file("done", "");
-        EXPECT_EQ(holder.wait().exit_code, 0);
-    }
-    for (int round = 0; round < 2; ++round) {
-        THR_IP_FILE_MUTEX_OBJ mutex("database");
-        ASSERT_EQ(outcome(mutex.try_lock()), "locked");
-        mutex.unlock();
-        EXPECT_FALSE(others_may_write());
-    }
-    // A child shares the descriptors of this process: its lock must still exclude this one.
-    CHILD_PROCESS child(holding("database again", "child done"));
-    ASSERT_TRUE(child.wait_for_output("held"));
-    EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ("database again").try_lock()), "busy");
-    EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ("database").try_lock()), "busy");
-    write_file("child done", "");
-    EXPECT_EQ(child.wait().exit_code, 0);
-    EXPECT_EQ(outcome(THR_IP_FILE_MUTEX_OBJ("database").try_lock()), "locked");
-    ::close(reader);
-    EXPECT_TRUE(others_may_write());
+    EXPECT_EQ(read_file("file"), "");
 }
 
 }  // namespace

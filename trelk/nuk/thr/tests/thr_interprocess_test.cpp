@@ -63,7 +63,18 @@ class ThrInterprocess : public testing::Test {
 };
 
 TEST_F(ThrInterprocess, TheMutexBelongsToTheProcessAndNests) {
-    const auto is_locked_for_others = [] { return run_child({"flock", "-n", "d/f.mtx.flock", "true"}).exit_code != 0; };
+    // A record lock of another process's, which the lock of an open file excludes.
+    const auto is_locked_for_others = [] {
+        return run_child({"python3", "-c",
+                          "import fcntl, sys\n"
+                          "try:\n"
+                          "    fcntl.lockf(open('d/f.mtx.flock', 'r+'), fcntl.LOCK_EX | fcntl.LOCK_NB)\n"
+                          "except FileNotFoundError:\n"
+                          "    pass\n"
+                          "except OSError:\n"
+                          "    sys.exit(1)\n"})
+                   .exit_code != 0;
+    };
     THR_IP_MUTEX_OBJ_NON_DELETING mutex("d/f");
     mutex.lock();
     EXPECT_EQ(on_another_thread([&] { return text_of(mutex.try_lock()); }), "locked");
@@ -90,17 +101,14 @@ TEST_F(ThrInterprocess, MutexErrors) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(text_of(rival.try_lock_for(timeout)),
                   unable_to_lock("d/f.mtx.flock") + "  The lock operation timed out.");
-        EXPECT_GE(std::chrono::steady_clock::now() - start, std::max(timeout, 10ms));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, timeout);
+        EXPECT_LT(took, std::max(timeout, 0ms) + 5ms);
     }
     EXPECT_EQ(thrown_by([] { THR_IP_MUTEX_OBJ("none/f").lock(); }), "Failed to create a lock for file \"none/f\".");
 
     std::filesystem::create_directory("g.mtx.flock");
     EXPECT_EQ(text_of(THR_IP_MUTEX_OBJ("g").lock_nothrow()), unable_to_lock("g.mtx.flock") + "\n\tIs a directory");
-
-    // The name is too long for any file system, so the test leaves nothing in the root directory.
-    const std::string in_root = '/' + std::string(300, 'x');
-    EXPECT_THAT(text_of(THR_IP_MUTEX_OBJ(in_root.c_str()).try_lock()),
-                testing::StartsWith("Unable to lock file \"/xx"));
 }
 
 TEST_F(ThrInterprocess, AScopedMutexHandsItsLockOn) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -207,11 +208,15 @@ TEST(Regtest, WritersThroughAnyNameLoseNothing) {
     constexpr int VALUES = 5;
     std::filesystem::create_directory("sub");
     std::filesystem::create_symlink("../reg.rout", "sub/link.rout");
+    write_file("reg.rout", "");
+    std::filesystem::create_hard_link("reg.rout", "hard.rout");
+    // Every name of the one file: a link, its own name, a hard link and another spelling.
+    const char* const names[] = {"sub/link.rout", "reg.rout", "hard.rout", "sub/../reg.rout"};
     std::vector<std::unique_ptr<CHILD_PROCESS>> writers;
     for (int writer = 0; writer < WRITERS; ++writer) {
-        writers.push_back(std::make_unique<CHILD_PROCESS>([writer] {
+        writers.push_back(std::make_unique<CHILD_PROCESS>([writer, &names] {
             tst_set_regtest_mode(true);
-            tst_set_rout_filename(writer == 0 ? "sub/link.rout" : "reg.rout", false);
+            tst_set_rout_filename(names[writer % 4], false);
             for (int flush = 0; flush < FLUSHES; ++flush) {
                 for (int value = 0; value < VALUES; ++value) {
                     tst_set_value("s", "k",
@@ -239,32 +244,70 @@ TEST(Regtest, WritersThroughAnyNameLoseNothing) {
     }
     EXPECT_EQ(missing, 0) << "of " << WRITERS * FLUSHES * VALUES;
     EXPECT_TRUE(std::filesystem::is_symlink("sub/link.rout"));
-    EXPECT_THAT(list_directory("."), testing::ElementsAre("reg.rout", "sub"));
+    EXPECT_EQ(std::filesystem::hard_link_count("reg.rout"), 2U);
+    EXPECT_THAT(list_directory("."), testing::ElementsAre("hard.rout", "reg.rout", "sub"));
 }
 
 // A program run as `program > log` whose results file is that log under another name (the name itself, or a link to
 // it): its own lines and the block must all arrive, in the order written. Standard output writes at its own position,
-// so a block appended through a second open of the file would be overwritten by the lines that follow it.
+// so a block appended through a second open of the file would be overwritten by the lines that follow it. The program
+// is this one, started again by the shell with its output in the log; a file that a program opens later in the place
+// of a closed standard output is no standard output (see the resolver's own tests).
 TEST(Regtest, TheFileBehindStandardOutputKeepsTheBlockAndTheLines) {
     std::filesystem::create_symlink("log.txt", "link.rout");
     for (const char* name : {"log.txt", "link.rout", "./log.txt"}) {
         SCOPED_TRACE(name);
-        CHILD_PROCESS writer([name] {
-            if (std::freopen("log.txt", "w", stdout) == nullptr) {
-                _exit(2);
-            }
-            std::printf("before\n");
-            tst_set_regtest_mode(true);
-            tst_set_rout_filename(name, false);
-            tst_set_value("s", "k", "v");
-            const bool flushed = tst_flush_rout();
-            std::printf("after\n");
-            std::fflush(stdout);
-            _exit(flushed ? 0 : 1);
-        });
-        EXPECT_EQ(writer.wait().exit_code, 0);
-        EXPECT_EQ(read_file("log.txt"), "before\n[s]\nk = v\n\n\nafter\n");
+        const CHILD_RESULT writer =
+            run_child({"/bin/sh", "-c", "exec \"$0\" --gtest_filter=Regtest.WritesBehindItsOwnOutput > log.txt",
+                       std::filesystem::read_symlink("/proc/self/exe").string()},
+                      {.environment = {{"RESULTS_BEHIND_OUTPUT", name}}});
+        EXPECT_EQ(writer.exit_code, 0) << writer.err;
+        const std::string log = read_file("log.txt");
+        EXPECT_NE(log.find("before\n[s]\nk = v\n\n\nafter\n"), std::string::npos) << log;
     }
+}
+
+// The program of the test above; on its own it does nothing.
+TEST(Regtest, WritesBehindItsOwnOutput) {
+    const char* name = std::getenv("RESULTS_BEHIND_OUTPUT");
+    if (name == nullptr) {
+        return;
+    }
+    std::printf("before\n");
+    tst_set_regtest_mode(true);
+    tst_set_rout_filename(name, false);
+    tst_set_value("s", "k", "v");
+    const bool flushed = tst_flush_rout();
+    std::printf("after\n");
+    std::fflush(stdout);
+    _exit(flushed ? 0 : 1);
+}
+
+// A link to a results file that is not there yet: the flush makes it where the link ends, as `echo x >> link.rout`
+// does, and says so when it cannot; it never spins.
+TEST(Regtest, AFlushThroughALinkToAFileNotYetMadeMakesIt) {
+    std::filesystem::create_directory("out");
+    std::filesystem::create_symlink("out/reg.rout", "link.rout");
+    std::filesystem::create_symlink("missing/reg.rout", "nowhere.rout");
+    std::filesystem::create_symlink("loop.rout", "loop.rout");
+    const CHILD_RESULT flushed = run_forked(
+        [] {
+            tst_set_regtest_mode(true);
+            for (const char* name : {"link.rout", "nowhere.rout", "loop.rout"}) {
+                tst_set_rout_filename(name, false);
+                tst_set_value("s", "k", name);
+                std::printf("%s %d\n", name, tst_flush_rout() ? 1 : 0);
+            }
+            std::fflush(stdout);
+        },
+        {.time_limit = std::chrono::seconds(20)});
+    EXPECT_FALSE(flushed.timed_out);
+    EXPECT_EQ(flushed.out, "link.rout 1\nnowhere.rout 0\nloop.rout 0\n");
+    EXPECT_EQ(read_file("out/reg.rout"), "[s]\nk = link.rout\n\n\n");
+    EXPECT_TRUE(std::filesystem::is_symlink("link.rout"));
+    // The shell agrees on what the link leads to.
+    EXPECT_EQ(run_child({"/bin/sh", "-c", "echo x >> link.rout"}).exit_code, 0);
+    EXPECT_THAT(read_file("out/reg.rout"), testing::EndsWith("\n\n\nx\n"));
 }
 
 TEST(Regtest, TheResultsKeepTheirNamesAndOwners) {

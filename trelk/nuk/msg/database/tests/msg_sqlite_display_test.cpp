@@ -26,7 +26,6 @@
 #include "trelk/nuk/msg/message/msg_post.h"
 #include "trelk/nuk/msg/process/msg_exe_init.h"
 #include "trelk/nuk/msg/report/msg_report.h"
-#include "trelk/nuk/thr/thr_file_mutex.h"
 
 namespace {
 
@@ -305,12 +304,21 @@ TEST(SqliteDisplay, FullDiskNeitherLosesNorRepeatsMessages) {
     EXPECT_EQ(query("SELECT count(*) FROM messages; PRAGMA integrity_check"), "100\nok\n");
 }
 
+// A display whose database refuses the row of one text, as a constraint would.
+struct REFUSING_DISPLAY : MANUAL_DISPLAY {
+    int64_t write_message_and_get_sequence_id(const std::string& message_id, const std::string& time,
+                                              const std::string& source, const std::string& type,
+                                              const std::string& text, const std::string& flag,
+                                              const std::string& suppressible, const std::string& file,
+                                              const std::string& line, const std::string& location) override {
+        return text == "first" ? NO_SEQUENCE_ID
+                               : MSG_SQLITE_DISPLAY::write_message_and_get_sequence_id(
+                                     message_id, time, source, type, text, flag, suppressible, file, line, location);
+    }
+};
+
 TEST(SqliteDisplay, RefusedMessageTakesOnlyItsOwnSubtreeWithIt) {
-    MANUAL_DISPLAY display;
-    ASSERT_TRUE(display.initialize_database_and_tables());
-    query(
-        "CREATE TRIGGER refuse BEFORE INSERT ON messages WHEN NEW.text = 'first' "
-        "BEGIN SELECT RAISE(ABORT, 'no'); END");
+    REFUSING_DISPLAY display;
     const auto family = make_family();
     family->sub_messages().front()->add_tag(MSG_TAG_ENTITY, "lost");
     display.post(family);
@@ -548,38 +556,80 @@ TEST(SqliteDisplay, TwoDisplaysOfOneProcessOnTwoSpellingsOfOneFile) {
     EXPECT_THAT(result.out, testing::HasSubstr("is in use by another program"));
 }
 
-// A display that finds the file in use through a hard link leaves alone the locks that a reading connection of its
-// process holds on that file: while the read lasts, no other program may write.
-TEST(SqliteDisplay, AClaimRefusedThroughAHardLinkLeavesTheReadersLockInPlace) {
-    MANUAL_DISPLAY().post(make("earlier"));
-    std::filesystem::create_directory("other");
-    std::filesystem::create_hard_link(DATABASE, "other/test.zmsgdb");
-    CHILD_PROCESS holder([] {
-        THR_IP_FILE_MUTEX_OBJ lock(DATABASE);
-        if (!lock.try_lock()) {
-            std::_Exit(1);
-        }
+// A program that writes one message, says "held" and holds the database until the file "stop" appears.
+CHILD_PROCESS holding_program(std::string text) {
+    return CHILD_PROCESS([text] {
+        MANUAL_DISPLAY display;
+        display.post(make(text));
+        display.flush_message_queue();
         std::puts("held");
         std::fflush(stdout);
         while (!file_exists("stop")) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
+}
+
+// A display that finds the file in use through a hard link leaves alone the locks that a reading connection of its
+// process holds on that file: while the read lasts, no other program may write.
+TEST(SqliteDisplay, AFileRefusedThroughAHardLinkLeavesTheReadersLockInPlace) {
+    std::filesystem::create_directory("other");
+    CHILD_PROCESS holder = holding_program("earlier");
     ASSERT_TRUE(holder.wait_for_output("held"));
+    std::filesystem::create_hard_link(DATABASE, "other/test.zmsgdb");
     // Another program, not a child of this one: a child would share this process's account of its SQLite locks.
     const auto another_program_may_write = [] {
         return run_child({"sqlite3", DATABASE, "BEGIN EXCLUSIVE; SELECT 'wrote'; COMMIT"}).out == "wrote\n";
     };
+    ASSERT_FALSE(another_program_may_write());  // the holder's display
     {
         const OTHER_CONNECTION reader("BEGIN; SELECT count(*) FROM messages");
-        ASSERT_FALSE(another_program_may_write());
+        write_file("stop", "");
+        EXPECT_EQ(holder.wait().exit_code, 0);
+        ASSERT_FALSE(another_program_may_write());  // the reader alone
         MANUAL_DISPLAY("other/test.zmsgdb").post(make("this run"));
         EXPECT_FALSE(another_program_may_write());
     }
     EXPECT_TRUE(another_program_may_write());
-    write_file("stop", "");
-    EXPECT_EQ(holder.wait().exit_code, 0);
     EXPECT_EQ(diverted_files("other").size(), 1);
+    EXPECT_EQ(query("SELECT text FROM messages"), "earlier\n");
+}
+
+// SQLite's lock dies with its holder: the next run takes the file at once, with no wait and no file of its own, and
+// finds only its own rows.
+TEST(SqliteDisplay, AKilledHolderBlocksNobody) {
+    CHILD_PROCESS holder = holding_program("killed run");
+    ASSERT_TRUE(holder.wait_for_output("held"));
+    holder.send_signal(SIGKILL);
+    holder.wait();
+    const auto start = std::chrono::steady_clock::now();
+    const CHILD_RESULT next = run_forked([] { MANUAL_DISPLAY().post(make("next run")); });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << "the next run waited";
+    EXPECT_EQ(next.out, "");
+    EXPECT_EQ(query("SELECT text FROM messages"), "next run\n");
+    EXPECT_EQ(diverted_files("."), std::vector<std::string>{});
+}
+
+// A child forked while the writer thread runs and trees wait, which exits as a daemon's parent does: it neither waits
+// for a writer thread that it does not have nor writes its parent's queue a second time, and the parent's database
+// stays its own.
+TEST(SqliteDisplay, AForkedChildThatExitsWritesNothingOfItsParents) {
+    const CHILD_RESULT result = run_forked([] {
+        DISPLAY display;
+        for (int tree = 0; tree < 100; ++tree) {
+            display.post(make("tree " + std::to_string(tree)));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const CHILD_RESULT child = run_forked([] { std::exit(0); });
+        const auto waited = std::chrono::steady_clock::now() - start;
+        display.stop_and_flush();
+        std::printf("%d %lld\n", child.exit_code,
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
+    });
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out.substr(0, 2), "0 ");
+    EXPECT_LT(std::stoll(result.out.substr(2)), 2000) << "the child waited for a writer thread it does not have";
+    EXPECT_EQ(query("SELECT count(*), count(DISTINCT text) FROM messages; PRAGMA integrity_check"), "100|100\nok\n");
 }
 
 // Posting outruns writing; the queue holds the poster back instead of growing.
@@ -617,7 +667,8 @@ TEST(SqliteDisplay, AnExitWritesWhatCameBeforeItWhileAThreadGoesOnPosting) {
 }
 
 // A full queue holds its posters while the writer fails, but not for ever: after ten seconds of failures it turns
-// new trees away, says so once, and keeps the trees that it holds for a later pass.
+// new trees away, says so at once, keeps the trees that it holds for a later pass, and tells the count of all that it
+// turned away at its end.
 TEST(SqliteDisplay, AFullQueueOfAWriterThatFailsStopsHoldingItsPosters) {
     const CHILD_RESULT result = run_forked([] {
         MANUAL_DISPLAY display("later/test.zmsgdb");
@@ -634,28 +685,33 @@ TEST(SqliteDisplay, AFullQueueOfAWriterThatFailsStopsHoldingItsPosters) {
     });
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.out,
-              "Warning: The message database later/test.zmsgdb cannot be written; messages not stored so far: 1.\n");
+              "Warning: The message database later/test.zmsgdb cannot be written; messages not stored so far: 1.\n"
+              "Warning: The message database later/test.zmsgdb cannot be written; messages not stored: 3.\n");
     EXPECT_EQ(output_of({"sqlite3", "later/test.zmsgdb", "SELECT count(*), count(DISTINCT text) FROM messages"}),
               "10000|10000\n");
 }
 
 // A program whose database is an earlier run's file, which its owner has made read-only or put in a read-only
-// directory: the program says on its console, once, that its messages are not stored, which file that is and that what
-// it holds is an earlier run's; the earlier rows stay as they were.
-TEST(SqliteDisplay, AProgramThatCannotWriteAReadOnlyEarlierFileSaysSo) {
+// directory: the program says on its console, once, which file that is, that what it holds is an earlier run's, and
+// where its own messages go: beside it, or in the temporary directory when the directory may not be written. The
+// earlier rows stay as they were.
+TEST(SqliteDisplay, AProgramThatCannotWriteAReadOnlyEarlierFileStoresItsOwn) {
     ASSERT_EQ(geteuid(), 0U) << "the trial needs the superuser, who may write any file";
     static constexpr uid_t USER = 2000;
     for (const char* above : {".", ".."}) {
         std::filesystem::permissions(above, std::filesystem::perms::group_exec | std::filesystem::perms::others_exec,
                                      std::filesystem::perm_options::add);
     }
+    std::filesystem::create_directory("spare");
+    ASSERT_EQ(chown("spare", USER, USER), 0);
+    static const std::string spare = std::filesystem::absolute("spare").string();
     const auto run = [](int count, std::chrono::milliseconds wait) {
         return store_names_detail::run_as(USER, [count, wait] {
             static int s_count = 0;
             static std::chrono::milliseconds s_wait{};
             s_count = count;
             s_wait = wait;
-            if (chdir("own") != 0) {
+            if (chdir("own") != 0 || setenv("TMPDIR", spare.c_str(), 1) != 0) {
                 return 91;
             }
             static const char* arguments[] = {"program", nullptr};
@@ -676,9 +732,10 @@ TEST(SqliteDisplay, AProgramThatCannotWriteAReadOnlyEarlierFileSaysSo) {
         mode_t file_mode;
         mode_t directory_mode;
         const char* reason;
+        std::string own_directory;
     } cases[] = {
-        {0444, 0755, "the file is read-only"},
-        {0644, 0555, "its directory is read-only"},
+        {0444, 0755, "the file is read-only", ""},
+        {0644, 0555, "its directory is read-only", spare + "/"},
     };
     for (const auto& trial : cases) {
         SCOPED_TRACE(trial.reason);
@@ -700,18 +757,25 @@ TEST(SqliteDisplay, AProgramThatCannotWriteAReadOnlyEarlierFileSaysSo) {
                     warnings += line + '\n';
                 }
             }
-            EXPECT_EQ(warnings, std::string("Warning: The message database top.zmsgdb cannot be written (") +
-                                    trial.reason +
-                                    "), and what it holds is from an earlier run; the messages of this run are not "
-                                    "stored while it stays so.\n");
+            const std::string told = std::string("Warning: The message database top.zmsgdb cannot be written (") +
+                                     trial.reason +
+                                     "), and what it holds is from an earlier run; the messages of this run go to ";
+            ASSERT_TRUE(warnings.starts_with(told) && warnings.ends_with(".\n")) << warnings;
+            const std::string own = warnings.substr(told.size(), warnings.size() - told.size() - 2);
+            EXPECT_THAT(own, testing::MatchesRegex(trial.own_directory + "top\\.[0-9]+\\.zmsgdb"));
             EXPECT_EQ(
                 output_of({"sqlite3", "own/top.zmsgdb",
                            "SELECT count(*), sum(text LIKE 'run of 100:%') FROM messages WHERE type = 'Warning'"}),
                 "100|100\n");
+            const std::string own_path = trial.own_directory.empty() ? "own/" + own : own;
+            EXPECT_EQ(output_of({"sqlite3", own_path,
+                                 "SELECT count(*), sum(text LIKE 'run of 50:%') FROM messages WHERE type = 'Warning'"}),
+                      "50|50\n");
             struct stat status {};
             ASSERT_EQ(stat("own/top.zmsgdb", &status), 0);
             EXPECT_EQ(status.st_mode & 07777, trial.file_mode);
             EXPECT_EQ(status.st_uid, USER);
+            std::filesystem::remove(own_path);
         }
         ASSERT_EQ(chmod("own", 0755), 0);
     }

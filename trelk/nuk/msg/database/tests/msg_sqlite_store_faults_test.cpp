@@ -1,14 +1,17 @@
-// What the message database survives: any single failing step of the file operations around SQLite's own, at the
-// first write of a run, which replaces the file of an earlier run.
+// What the message database survives: any single failing step of SQLite's own writing, at the first write of a run,
+// which empties the file of an earlier run, and later; writers killed at random.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "testing/child_process.h"
 #include "testing/files.h"
@@ -40,29 +43,6 @@ struct MANUAL_DISPLAY : MSG_SQLITE_DISPLAY {
 std::string texts_in_database() {
     const CHILD_RESULT result = run_child({"sqlite3", DATABASE, "SELECT text FROM messages"});
     return result.exit_code == 0 ? result.out : "unreadable: " + result.err;
-}
-
-TEST(SqliteStoreFaults, TheFirstWriteOfARunNeverMixesItsMessagesWithAnEarlierRuns) {
-    run_forked([] {
-        std::filesystem::create_directory("d");
-        MANUAL_DISPLAY().post_and_flush("earlier run");
-    });
-    const std::string earlier = read_file(DATABASE);
-    ASSERT_EQ(texts_in_database(), "earlier run\n");
-    const STORE_FIGURES figures = walk_faults({
-        .put_old = [&] { write_file(DATABASE, earlier); },
-        // The display keeps what it cannot write for the next pass and reports nothing, so it claims nothing.
-        .save =
-            [] {
-                MANUAL_DISPLAY().post_and_flush("this run");
-                return false;
-            },
-        .read = [&] { return read_file(DATABASE) == earlier ? earlier : texts_in_database(); },
-        .directory = "d",
-        .reports = false,
-    });
-    std::printf("%s\n", figures.summary("message database").c_str());
-    EXPECT_EQ(figures.survived, figures.cases);
 }
 
 }  // namespace
@@ -190,42 +170,39 @@ private:
     static inline std::atomic<bool> s_removals_done = false;
 };
 
-// Every step of SQLite's own writing in a later flush of the run made to fail: each flush is one transaction, so the
-// file holds whole flushes, and what failed is written by the next pass.
-TEST(SqliteStoreFaults, AFlushSurvivesAFaultAtEveryStepOfSqlitesOwn) {
-    const auto run = [](int nth) {
-        std::filesystem::create_directory("d");
-        FAULTY_VFS::arm(0);  // before the display opens its file
-        MANUAL_DISPLAY display;
-        display.post_and_flush("one");
-        FAULTY_VFS::arm(nth);
-        display.post_and_flush("two");
-        const int calls = FAULTY_VFS::count();
-        const bool fired = FAULTY_VFS::fired();
-        FAULTY_VFS::arm(0);
-        std::printf("%d %d %s|", calls, fired ? 1 : 0, texts_in_database().c_str());
-        std::fflush(stdout);
-    };
-    const CHILD_RESULT counted = run_forked([&] { run(0); });
+// Runs `run(nth)` in a fork for every nth call of SQLite's that a clean run makes, after `lay_down` in a fork of its
+// own. A run prints the calls counted, whether the fault fired and the texts right after its failing flush, ended by
+// "|". A case survives when those texts are one of `whole` and the file holds `at_end`, whole, afterwards; it counts as
+// reported when they are `reported`.
+struct FAULT_WALK {
+    std::function<void()> lay_down;
+    std::function<void(int)> run;
+    std::vector<std::string> whole;
+    std::string reported;
+    std::string at_end;
+};
+
+STORE_FIGURES walk_sqlite_faults(const FAULT_WALK& walk) {
+    run_forked(walk.lay_down);
+    const CHILD_RESULT counted = run_forked([&] { walk.run(0); });
     const int calls = std::stoi(counted.out);
-    ASSERT_GT(calls, 0) << counted.out;
+    EXPECT_GT(calls, 0) << counted.out;
     STORE_FIGURES figures;
     for (int nth = 1; nth <= calls; ++nth) {
-        std::filesystem::remove_all("d");
-        const CHILD_RESULT result = run_forked([&] { run(nth); }, {.time_limit = std::chrono::seconds(30)});
+        run_forked(walk.lay_down);
+        const CHILD_RESULT result = run_forked([&] { walk.run(nth); }, {.time_limit = std::chrono::seconds(30)});
         ++figures.cases;
         if (result.timed_out || result.exit_code != 0) {
             ++(result.timed_out ? figures.hung : figures.crashed);
             ADD_FAILURE() << "fault " << nth << ": " << result.exit_code << result.err;
             continue;
         }
-        // Right after the failed flush the file holds the first one or both; after the display's last pass, both.
         const std::string after_flush = result.out.substr(result.out.find(' ', result.out.find(' ') + 1) + 1);
-        const bool whole = after_flush == "one\n|" || after_flush == "one\ntwo\n|";
-        const bool kept = texts_in_database() == "one\ntwo\n";
+        const std::string texts = after_flush.substr(0, after_flush.find('|'));
+        const bool whole = std::ranges::find(walk.whole, texts) != walk.whole.end();
         const CHILD_RESULT check = run_child({"sqlite3", DATABASE, "PRAGMA integrity_check"});
-        figures.reported += after_flush == "one\n|" ? 1 : 0;
-        if (whole && kept && check.out == "ok\n") {
+        figures.reported += texts == walk.reported ? 1 : 0;
+        if (whole && texts_in_database() == walk.at_end && check.out == "ok\n") {
             ++figures.survived;
         } else {
             ++figures.lost;
@@ -233,7 +210,62 @@ TEST(SqliteStoreFaults, AFlushSurvivesAFaultAtEveryStepOfSqlitesOwn) {
                           << ", at the end " << texts_in_database() << check.out;
         }
     }
+    return figures;
+}
+
+// Every step of SQLite's own writing in a later flush of the run made to fail: each flush is one transaction, so the
+// file holds whole flushes, and what failed is written by the next pass.
+TEST(SqliteStoreFaults, AFlushSurvivesAFaultAtEveryStepOfSqlitesOwn) {
+    // Right after the failed flush the file holds the first one or both; after the display's last pass, both.
+    const STORE_FIGURES figures = walk_sqlite_faults({
+        .lay_down = [] { std::filesystem::remove_all("d"); },
+        .run =
+            [](int nth) {
+                std::filesystem::create_directory("d");
+                FAULTY_VFS::arm(0);  // before the display opens its file
+                MANUAL_DISPLAY display;
+                display.post_and_flush("one");
+                FAULTY_VFS::arm(nth);
+                display.post_and_flush("two");
+                const int calls = FAULTY_VFS::count();
+                const bool fired = FAULTY_VFS::fired();
+                FAULTY_VFS::arm(0);
+                std::printf("%d %d %s|", calls, fired ? 1 : 0, texts_in_database().c_str());
+                std::fflush(stdout);
+            },
+        .whole = {"one\n", "one\ntwo\n"},
+        .reported = "one\n",
+        .at_end = "one\ntwo\n",
+    });
     std::printf("%s\n", figures.summary("message database, SQLite's own calls").c_str());
+    EXPECT_EQ(figures.survived, figures.cases);
+}
+
+// Every step of the first write of a run made to fail, over the file of an earlier run: a reader finds the earlier
+// run's messages, this run's, or none yet where the new tables are made and the first rows are not, never both; the
+// file stays whole, and the display's end writes what a failed pass kept.
+TEST(SqliteStoreFaults, TheFirstWriteOfARunNeverMixesItsMessagesWithAnEarlierRuns) {
+    const STORE_FIGURES figures = walk_sqlite_faults({
+        .lay_down =
+            [] {
+                std::filesystem::remove_all("d");
+                std::filesystem::create_directory("d");
+                MANUAL_DISPLAY().post_and_flush("earlier run");
+            },
+        .run =
+            [](int nth) {
+                FAULTY_VFS::arm(nth);
+                MANUAL_DISPLAY display;
+                display.post_and_flush("this run");
+                std::printf("%d %d %s|", FAULTY_VFS::count(), FAULTY_VFS::fired() ? 1 : 0, texts_in_database().c_str());
+                std::fflush(stdout);
+                FAULTY_VFS::arm(0);
+            },
+        .whole = {"earlier run\n", "this run\n", ""},
+        .reported = "earlier run\n",
+        .at_end = "this run\n",
+    });
+    std::printf("%s\n", figures.summary("message database, the first write of a run").c_str());
     EXPECT_EQ(figures.survived, figures.cases);
 }
 
