@@ -1,7 +1,10 @@
 #include "trelk/nuk/osi/osi_native_path.h"
 
+#include <limits.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "trelk/nuk/osi/internal/osi_current_directory.h"
 
@@ -110,6 +113,42 @@ std::string resolve(std::string directory, std::string_view text) {
     return path;
 }
 
+// For a current directory deeper than a whole name can reach: the kernel still takes names relative to it. "." and
+// ".." are resolved as far as the text goes; those that climb above the current directory stay for the kernel.
+std::string relative_to_current_directory(std::string_view text) {
+    std::vector<std::string> names;
+    size_t climbs = 0;
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t length = std::ranges::find_if(rest, is_separator) - rest.begin();
+        const std::string_view name = rest.substr(0, length);
+        rest.remove_prefix(std::min(length + 1, rest.size()));
+        if (name == "..") {
+            if (names.empty()) {
+                ++climbs;
+            } else {
+                names.pop_back();
+            }
+        } else if (!name.empty() && name != ".") {
+            names.emplace_back();
+            append_native(names.back(), name);
+        }
+    }
+    std::string path;
+    for (; climbs > 0; --climbs) {
+        path += "../";
+    }
+    for (const std::string& name : names) {
+        path += name + '/';
+    }
+    if (path.empty()) {
+        return is_separator(text.back()) ? "./" : ".";
+    }
+    if (!is_separator(text.back())) {
+        path.pop_back();
+    }
+    return path;
+}
+
 }  // namespace
 
 std::string osi_native_path(std::string_view text) {
@@ -121,8 +160,18 @@ std::string osi_native_path(std::string_view text) {
     if (is_native(text)) {
         return std::string(text);
     }
-    std::string directory = is_separator(text.front()) ? "/" : osi_native_current_directory();
-    return directory.empty() ? std::string() : resolve(std::move(directory), text);
+    if (is_separator(text.front())) {
+        return resolve("/", text);
+    }
+    std::string directory = osi_native_current_directory();
+    if (directory.empty() && errno != ENAMETOOLONG) {
+        return {};
+    }
+    std::string absolute = directory.empty() ? std::string() : resolve(std::move(directory), text);
+    if (!absolute.empty() && absolute.size() < PATH_MAX) {
+        return absolute;
+    }
+    return relative_to_current_directory(text);
 }
 
 std::string osi_text_from_native(std::string_view native) {
