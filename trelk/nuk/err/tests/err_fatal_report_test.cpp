@@ -121,6 +121,9 @@ TEST(FatalReport, AnUnwritableFileIsToldAndKeepsTheExitCode) {
 
 // Under a limit on the size of files the write fails, and the process must not die of the signal that says so.
 TEST(FatalReport, AFileSizeLimitIsToldAndKeepsTheExitCode) {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "the thread sanitizer writes a file of its own as the process starts, and dies of the limit";
+#endif
     // Standard error goes through a pipe, which the limit does not touch, to a reader without the limit.
     const CHILD_RESULT result =
         run_child({"bash", "-c", "(ulimit -f 0 && exec \"$0\" divide) 2>&1 | cat; exit ${PIPESTATUS[0]}",
