@@ -149,6 +149,15 @@ public:
     // For transfer code that has read an impossible value: throws PDB_CORRUPT_DATABASE_ERRC with the file's name.
     [[noreturn]] void throw_corrupt(const char* reason) const;
 
+    // Transfer code that recurses calls this at every level: when the calling thread's stack is nearly used up, it
+    // throws PDB_CORRUPT_DATABASE_ERRC "Objects are nested too deeply", writing as well as reading, so that no graph
+    // and no file can overflow the stack. One comparison with a limit that the segment took from its thread.
+    void check_stack() const {
+        if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < m_stack_limit) [[unlikely]] {
+            throw_nested_too_deeply();
+        }
+    }
+
     // Where the transfer stands, for the dump. Transfer code keeps these up to date.
     const char* m_field_name = nullptr;
     uint32_t m_line = 0;
@@ -172,6 +181,9 @@ protected:
     std::string m_file_name;  // absolute; empty on a stream
 
 private:
+    [[noreturn]] void throw_nested_too_deeply() const;
+
+    uintptr_t m_stack_limit;  // of the thread that made the segment, which is the one that uses it
     template <class STORED, class T, class TRANSFER>
     void xfr_as(T& value, TRANSFER transfer) {
         auto stored = static_cast<STORED>(m_is_reading ? T() : value);

@@ -172,6 +172,7 @@ void pdb_xfr(SEGMENT& segment, T& value) {
     } else if constexpr (std::is_pointer_v<T>) {
         PDB_DETAIL::xfr_reference(base, value);
     } else if constexpr (requires { T::pdb_thunk(); }) {
+        base.check_stack();  // a class may hold containers of itself
         value.operator<<(segment);
     } else if constexpr (requires { value.has_value(); }) {
         PDB_DETAIL::xfr_optional(segment, value);

@@ -18,9 +18,14 @@ uintptr_t lowest_stack_address() {
     return reinterpret_cast<uintptr_t>(lowest);
 }
 
+thread_local const uintptr_t t_lowest = lowest_stack_address();
+
 }  // namespace
 
 bool main_thread_stack_is_low(size_t reserve) {
-    thread_local const uintptr_t lowest = lowest_stack_address();
-    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) - lowest < reserve;
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) - t_lowest < reserve;
+}
+
+uintptr_t main_thread_stack_limit(size_t reserve) {
+    return t_lowest != 0 ? t_lowest + reserve : 0;
 }

@@ -16,6 +16,7 @@ struct PROBE {
     uintptr_t lowest = 0;  // of the stack, as the thread's attributes give it
     uintptr_t first_frame = 0;
     uintptr_t frame_at_reserve = 0;  // the frame in which the reserve was reached
+    uintptr_t limit = 0;             // as main_thread_stack_limit gives it
 };
 
 // Each level holds at least a kilobyte of stack (more under a sanitizer), so that the reserve is reached long
@@ -47,6 +48,7 @@ void* probe(void* result) {
     }
     facts.low_at_start = main_thread_stack_is_low(RESERVE);
     facts.low_beyond_the_stack = main_thread_stack_is_low(STACK_SIZE + 1);
+    facts.limit = main_thread_stack_limit(RESERVE);
     descend(facts);
     return nullptr;
 }
@@ -70,6 +72,8 @@ TEST(ThreadStack, TellsWhenTheReserveIsReached) {
     EXPECT_GT(facts.first_frame - facts.lowest, 2 * RESERVE);
     EXPECT_LT(facts.frame_at_reserve - facts.lowest, RESERVE);
     EXPECT_GT(facts.frame_at_reserve - facts.lowest, RESERVE - 16 * 1024);
+    // The limit is the address that the test compares with: the thread's own stack end and the reserve.
+    EXPECT_EQ(facts.limit, facts.lowest + RESERVE);
 }
 
 }  // namespace

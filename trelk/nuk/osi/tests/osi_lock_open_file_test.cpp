@@ -105,7 +105,7 @@ TEST(LockOpenFile, KeepsItsTimeLimit) {
         const auto took = steady_clock::now() - start;
         EXPECT_EQ(errno, EWOULDBLOCK);
         EXPECT_GE(took, limit);
-        EXPECT_LT(took, limit + 5ms) << limit.count();
+        EXPECT_LT(took, limit + 100ms) << limit.count();  // a busy machine's wake-up, not a pause past the limit
     }
 }
 

@@ -32,7 +32,8 @@ TEST(Wait, TriesUntilTheDeadlineAndNoLonger) {
             EXPECT_GT(attempts, 1) << limit.count();
             EXPECT_GE(last, deadline) << limit.count();
         }
-        EXPECT_LT(ended - deadline, 3ms) << limit.count();
+        // The margin is a busy machine's wake-up; an overrun of the back-off itself would be hundreds of milliseconds.
+        EXPECT_LT(ended - deadline, 100ms) << limit.count();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <zstd.h>
 
 #include <array>
+#include <bit>
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/vector.hpp>
@@ -291,37 +292,39 @@ const RATIO_CASE compressing_run("write 32 MiB with zstd", 1.2,
 
 using GRAPH = std::vector<NODE*>;
 
-// Links lead to earlier nodes, which keeps an archive that recurses within its stack.
-GRAPH& graph() {
-    static GRAPH nodes = [] {
-        GRAPH made;
-        for (std::mt19937 random; made.size() < NODES;) {
-            made.push_back(new NODE);
-            std::ranges::generate(made.back()->links, [&] { return made[random() % made.size()]; });
+// A graph of nodes whose links lead to earlier nodes at random, which keeps an archive that recurses within its stack,
+// and the number of the node that each link leads to, four a node.
+struct NUMBERED_GRAPH {
+    GRAPH nodes;
+    std::vector<uint32_t> links;
+};
+
+// One graph at a time is kept: that of the size last asked for.
+const NUMBERED_GRAPH& graph(size_t count) {
+    static NUMBERED_GRAPH made;
+    if (made.nodes.size() != count) {
+        for (const NODE* node : made.nodes) {
+            delete node;
         }
-        return made;
-    }();
-    return nodes;
+        made = {};
+        made.nodes.reserve(count);
+        made.links.reserve(4 * count);
+        for (std::mt19937 random; made.nodes.size() < count;) {
+            NODE* const node = made.nodes.emplace_back(new NODE);
+            for (NODE*& link : node->links) {
+                link = made.nodes[made.links.emplace_back(random() % made.nodes.size())];
+            }
+        }
+    }
+    return made;
 }
 
-// Fills a graph and checks it, outside any timing when the check is given, then frees it.
-void with_new_graph(const std::function<void(GRAPH&)>& fill, bool* same_as_original = nullptr);
-
-// The same shape: as many nodes, and each node's links lead to the nodes of the same numbers.
+// As many nodes, and each node's links lead to the nodes of the same numbers.
 bool same_shape(const GRAPH& read) {
-    if (read.size() != graph().size()) {
-        return false;
-    }
-    std::unordered_map<const NODE*, uint32_t> original_ids;
-    std::unordered_map<const NODE*, uint32_t> read_ids;
-    for (uint32_t id = 0; id < read.size(); ++id) {
-        original_ids.emplace(graph()[id], id);
-        read_ids.emplace(read[id], id);
-    }
+    const NUMBERED_GRAPH& original = graph(read.size());
     for (size_t id = 0; id < read.size(); ++id) {
         for (size_t link = 0; link < 4; ++link) {
-            const auto found = read_ids.find(read[id]->links[link]);
-            if (found == read_ids.end() || found->second != original_ids.at(graph()[id]->links[link])) {
+            if (read[id]->links[link] != read[original.links[4 * id + link]]) {
                 return false;
             }
         }
@@ -329,113 +332,143 @@ bool same_shape(const GRAPH& read) {
     return true;
 }
 
-void with_new_graph(const std::function<void(GRAPH&)>& fill, bool* same_as_original) {
+// Fills a graph and checks it against the original of `count` nodes, outside any timing when the check is given, then
+// frees it.
+void with_new_graph(size_t count, const std::function<void(GRAPH&)>& fill, bool* same_as_original = nullptr) {
     GRAPH nodes;
     fill(nodes);
     if (same_as_original != nullptr) {
-        *same_as_original = same_shape(nodes);
+        *same_as_original = nodes.size() == count && same_shape(nodes);
     }
     for (const NODE* node : nodes) {
         delete node;
     }
 }
 
-void write_graph() {
-    write_to(PDB_ARCHIVE("graph"), [](ODB_SEGMENT& segment) { pdb_xfr(segment, graph()); });
+// Whether a reader fills a graph of the original's shape.
+bool reads_back(size_t count, void (*fill)(GRAPH&)) {
+    bool same = false;
+    with_new_graph(count, fill, &same);
+    return same;
+}
+
+BENCHMARK_BODY timed_graph(size_t count, std::function<void(size_t)> action, std::function<void(size_t)> prepare,
+                           std::function<bool(size_t)> check) {
+    return [=](benchmark::State& state) {
+        graph(count);
+        prepare(count);
+        for (auto _ : state) {
+            action(count);
+        }
+        benchmark_check(state, check(count), "what was written or read");
+    };
+}
+
+// ---- Graphs: ours ----
+
+void write_graph(size_t count) {
+    write_to(PDB_ARCHIVE("graph"),
+             [&](ODB_SEGMENT& segment) { pdb_xfr(segment, const_cast<GRAPH&>(graph(count).nodes)); });
 }
 
 void read_graph_into(GRAPH& nodes) {
     read_from(PDB_ARCHIVE("graph"), [&](ODB_SEGMENT& segment) { pdb_xfr(segment, nodes); });
 }
 
-void read_graph() {
-    with_new_graph(read_graph_into);
+void read_graph(size_t count) {
+    with_new_graph(count, read_graph_into);
 }
 
-bool graph_read_back() {
-    bool same = false;
-    with_new_graph(read_graph_into, &same);
-    return same;
+bool graph_read_back(size_t count) {
+    return reads_back(count, read_graph_into);
 }
 
-bool graph_written() {
-    write_graph();
-    return graph_read_back();
+bool graph_written(size_t count) {
+    write_graph(count);
+    return graph_read_back(count);
 }
 
-size_t nodes_walked = 0;
+void round_trip(size_t count) {
+    write_graph(count);
+    read_graph(count);
+}
 
-void walk_graph() {
-    std::unordered_map<void*, uint32_t> ids;
-    for (NODE* node : graph()) {
-        ids.try_emplace(node, ids.size());
-        for (NODE* link : node->links) {
-            benchmark::DoNotOptimize(ids.try_emplace(link, ids.size()).first->second);
+void allocate_graph(size_t count) {
+    with_new_graph(count,
+                   [&](GRAPH& nodes) { std::generate_n(std::back_inserter(nodes), count, [] { return new NODE; }); });
+}
+
+// ---- Graphs: by hand ----
+
+// Numbers the nodes as a careful programmer would: an open table of twice as many slots as nodes, a power of two,
+// probed linearly from a multiplicative hash of the address.
+class FLAT_NUMBERS {
+public:
+    explicit FLAT_NUMBERS(size_t count)
+        : m_bits(static_cast<unsigned>(std::bit_width(std::max<size_t>(2 * count, 2) - 1))),
+          m_slots(size_t{1} << m_bits) {}
+
+    void add(const NODE* node, uint32_t number) {
+        size_t place = slot_of(node);
+        while (m_slots[place].node != nullptr) {
+            place = (place + 1) & (m_slots.size() - 1);
+        }
+        m_slots[place] = {node, number};
+    }
+
+    uint32_t find(const NODE* node) const {
+        for (size_t place = slot_of(node);; place = (place + 1) & (m_slots.size() - 1)) {
+            if (m_slots[place].node == node) {
+                return m_slots[place].number;
+            }
         }
     }
-    nodes_walked = ids.size();
-}
 
-bool graph_walked() {
-    return nodes_walked == NODES;
-}
+private:
+    struct SLOT {
+        const NODE* node = nullptr;
+        uint32_t number = 0;
+    };
 
-void allocate_graph() {
-    with_new_graph([](GRAPH& nodes) { std::generate_n(std::back_inserter(nodes), NODES, [] { return new NODE; }); });
-}
+    size_t slot_of(const NODE* node) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(node) * 0x9E3779B97F4A7C15) >> (64 - m_bits));
+    }
 
-void round_trip() {
-    write_graph();
-    read_graph();
-}
+    unsigned m_bits;
+    std::vector<SLOT> m_slots;
+};
 
-bool round_trip_read_back() {
-    write_graph();
-    return graph_read_back();
-}
-
-void boost_write() {
-    std::ostringstream stream;
-    boost::archive::binary_oarchive(stream) << graph();
-    write_synced(stream.view().data(), stream.view().size());
-}
-
-void boost_read_into(GRAPH& nodes) {
-    std::ifstream file("plain");
-    boost::archive::binary_iarchive(file) >> nodes;
-}
-
-void boost_round_trip() {
-    boost_write();
-    with_new_graph(boost_read_into);
-}
-
-bool boost_read_back() {
-    boost_write();
-    bool same = false;
-    with_new_graph(boost_read_into, &same);
-    return same;
-}
-
-// What a programmer writes by hand for this one graph: the nodes numbered in a hash map, four numbers a node written
-// and synced; read back, every node allocated and then linked by its numbers.
-void hand_written_write() {
-    std::unordered_map<const NODE*, uint32_t> ids;
-    ids.reserve(graph().size());
-    for (const NODE* node : graph()) {
-        ids.emplace(node, static_cast<uint32_t>(ids.size()));
+// The count, then four numbers a node, written and synced.
+template <class NUMBERS>
+void hand_written_write(size_t count) {
+    const GRAPH& nodes = graph(count).nodes;
+    NUMBERS ids(nodes.size());
+    for (size_t id = 0; id < nodes.size(); ++id) {
+        ids.add(nodes[id], static_cast<uint32_t>(id));
     }
     std::vector<uint32_t> numbers;
-    numbers.reserve(4 * graph().size() + 1);
-    numbers.push_back(static_cast<uint32_t>(graph().size()));
-    for (const NODE* node : graph()) {
+    numbers.reserve(4 * nodes.size() + 1);
+    numbers.push_back(static_cast<uint32_t>(nodes.size()));
+    for (const NODE* node : nodes) {
         for (const NODE* link : node->links) {
-            numbers.push_back(ids.find(link)->second);
+            numbers.push_back(ids.find(link));
         }
     }
     write_synced(numbers.data(), numbers.size() * sizeof(uint32_t));
 }
 
+// The same with the nodes numbered in a std::unordered_map.
+class HASHED_NUMBERS {
+public:
+    explicit HASHED_NUMBERS(size_t count) { m_ids.reserve(count); }
+    void add(const NODE* node, uint32_t number) { m_ids.emplace(node, number); }
+    uint32_t find(const NODE* node) const { return m_ids.find(node)->second; }
+
+private:
+    std::unordered_map<const NODE*, uint32_t> m_ids;
+};
+
+// Every node allocated, then linked by its numbers.
 void hand_written_read_into(GRAPH& nodes) {
     const int file = open("plain", O_RDONLY | O_CLOEXEC);
     uint32_t count = 0;
@@ -454,46 +487,100 @@ void hand_written_read_into(GRAPH& nodes) {
     close(file);
 }
 
-void hand_written_read() {
-    with_new_graph(hand_written_read_into);
+void hand_written_read(size_t count) {
+    with_new_graph(count, hand_written_read_into);
 }
 
-void hand_written_round_trip() {
-    hand_written_write();
-    with_new_graph(hand_written_read_into);
+bool hand_written_read_back(size_t count) {
+    return reads_back(count, hand_written_read_into);
 }
 
-bool hand_written_read_back() {
-    hand_written_write();
-    bool same = false;
-    with_new_graph(hand_written_read_into, &same);
-    return same;
+template <class NUMBERS>
+bool hand_written_written(size_t count) {
+    hand_written_write<NUMBERS>(count);
+    return failed_writes_by_hand == 0 && hand_written_read_back(count);
 }
 
-const RATIO_CASE writing_graph("write a million objects", 1.5,
-                               timed(
-                                   write_graph, [] { graph(); }, graph_written),
-                               timed(
-                                   walk_graph, [] {}, graph_walked),
-                               brenvox_testing::ROUND_START::CACHE_WRITTEN_BACK);
-const RATIO_CASE reading_graph("read a million objects / a hand-written reader", 2,
-                               timed(read_graph, write_graph, graph_read_back),
-                               timed(hand_written_read, hand_written_write, hand_written_read_back));
-// Allocating the nodes is the least that any reader does.
-const RATIO_CASE reading_graph_allocating("read a million objects / allocating them only", 3,
-                                          timed(read_graph, write_graph, graph_read_back), timed(allocate_graph));
-const RATIO_CASE both_ways("a million objects both ways / a hand-written writer and reader", 1.3,
-                           timed(
-                               round_trip, [] {}, round_trip_read_back),
-                           timed(
-                               hand_written_round_trip, [] {}, hand_written_read_back),
-                           brenvox_testing::ROUND_START::CACHE_WRITTEN_BACK);
-// Boost's time per object grows with the graph, so this row flatters us; it stays as a peer.
-const RATIO_CASE both_ways_boost("a million objects both ways / Boost serialization", 0.5,
-                                 timed(
-                                     round_trip, [] {}, round_trip_read_back),
-                                 timed(
-                                     boost_round_trip, [] {}, boost_read_back),
-                                 brenvox_testing::ROUND_START::CACHE_WRITTEN_BACK);
+template <class NUMBERS>
+void hand_written_round_trip(size_t count) {
+    hand_written_write<NUMBERS>(count);
+    hand_written_read(count);
+}
+
+void boost_write(size_t count) {
+    std::ostringstream stream;
+    boost::archive::binary_oarchive(stream) << graph(count).nodes;
+    write_synced(stream.view().data(), stream.view().size());
+}
+
+void boost_read_into(GRAPH& nodes) {
+    std::ifstream file("plain");
+    boost::archive::binary_iarchive(file) >> nodes;
+}
+
+void boost_round_trip(size_t count) {
+    boost_write(count);
+    with_new_graph(count, boost_read_into);
+}
+
+bool boost_read_back(size_t count) {
+    boost_write(count);
+    return reads_back(count, boost_read_into);
+}
+
+void nothing(size_t /*count*/) {}
+
+// ---- Graphs: the cases ----
+
+constexpr size_t GRAPH_SIZES[] = {100'000, 1'000'000, 10'000'000};
+
+std::string objects(size_t count) {
+    return count == 100'000 ? "100,000 objects" : count == 1'000'000 ? "a million objects" : "10 million objects";
+}
+
+struct GRAPH_CASES {
+    GRAPH_CASES() {
+        using brenvox_testing::ROUND_START;
+        constexpr auto WRITTEN_BACK = ROUND_START::CACHE_WRITTEN_BACK;
+        for (const size_t count : GRAPH_SIZES) {
+            cases.emplace_back(
+                "write " + objects(count) + " / a hand-written writer", 1.5,
+                timed_graph(count, write_graph, nothing, graph_written),
+                timed_graph(count, hand_written_write<FLAT_NUMBERS>, nothing, hand_written_written<FLAT_NUMBERS>),
+                WRITTEN_BACK);
+        }
+        for (const size_t count : GRAPH_SIZES) {
+            cases.emplace_back(
+                "read " + objects(count) + " / a hand-written reader", 2,
+                timed_graph(count, read_graph, write_graph, graph_read_back),
+                timed_graph(count, hand_written_read, hand_written_write<FLAT_NUMBERS>, hand_written_read_back));
+        }
+        // Allocating the nodes is the least that any reader does.
+        cases.emplace_back("read a million objects / allocating them only", 3,
+                           timed_graph(1'000'000, read_graph, write_graph, graph_read_back),
+                           timed_graph(1'000'000, allocate_graph, nothing, [](size_t) { return true; }));
+        for (const size_t count : GRAPH_SIZES) {
+            cases.emplace_back(
+                objects(count) + " both ways / a hand-written writer and reader", 1.3,
+                timed_graph(count, round_trip, nothing, graph_written),
+                timed_graph(count, hand_written_round_trip<FLAT_NUMBERS>, nothing, hand_written_written<FLAT_NUMBERS>),
+                WRITTEN_BACK);
+        }
+        // The hand-written side as it was first written, with its nodes numbered in a std::unordered_map.
+        cases.emplace_back("a million objects both ways / hand-written, numbered in a hash map", 1.3,
+                           timed_graph(1'000'000, round_trip, nothing, graph_written),
+                           timed_graph(1'000'000, hand_written_round_trip<HASHED_NUMBERS>, nothing,
+                                       hand_written_written<HASHED_NUMBERS>),
+                           WRITTEN_BACK);
+        // Boost's time per object grows with the graph, so this row flatters us; it stays as a peer.
+        cases.emplace_back("a million objects both ways / Boost serialization", 0.5,
+                           timed_graph(1'000'000, round_trip, nothing, graph_written),
+                           timed_graph(1'000'000, boost_round_trip, nothing, boost_read_back), WRITTEN_BACK);
+    }
+
+    std::vector<RATIO_CASE> cases;
+};
+
+const GRAPH_CASES graph_cases;
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Segments of the persistent object database, in every codec, holding a small graph of classes with fields of every
-// form: texts, containers, owned objects, shared pointers, bit fields and arrays stored bitwise.
+// form: texts, containers, owned objects, shared pointers, bit fields and arrays stored bitwise, and a tree whose nodes
+// hold their children by value, which a damaged count can nest as deep as the input goes.
 //
 // A read that fails keeps the objects it made, so they come from a chunk allocator, and the target runs without the
 // leak checker. "<program> -write_seeds=<folder>" writes the seed corpus.
@@ -49,6 +50,14 @@ struct MACRO : CELL {
     CELL* inner = nullptr;  // stored in place
 };
 
+// Children held by value, in a vector and in a list.
+struct BRANCH {
+    PDB_CLASS(BRANCH, PDB_ODB_SEG_BASE);
+    int32_t value = 0;
+    std::vector<BRANCH> kids;
+    std::list<BRANCH> more;
+};
+
 struct CHUNKS : MEM_UTILS_CHUNK_ALLOC {
     ~CHUNKS() { chunk_free_memory(); }
 };
@@ -58,6 +67,13 @@ struct CHUNKS : MEM_UTILS_CHUNK_ALLOC {
 PDB_REGISTER_CHUNK_ALLOCATED_CLASS(NET, NET, 0x46520001);
 PDB_REGISTER_CHUNK_ALLOCATED_CLASS(CELL, CELL, 0x46520002);
 PDB_REGISTER_CHUNK_ALLOCATED_CLASS(MACRO, CELL, 0x46520003);
+PDB_REGISTER_CLASS(BRANCH, BRANCH, 0x46520004);
+
+void BRANCH::operator<<(ODB_SEGMENT& segment) {
+    PDB_FIELD(segment, value);
+    PDB_FIELD(segment, kids);
+    PDB_FIELD(segment, more);
+}
 
 void NET::operator<<(ODB_SEGMENT& segment) {
     const PDB_OBJECT_SCOPE scope(segment, *this);
@@ -95,6 +111,7 @@ struct CONTENT {
     void* nets = nullptr;
     void* bitwise_nets = nullptr;
     uint32_t net_count = 0;
+    BRANCH tree;
 };
 
 thread_local CONTENT* t_content = nullptr;
@@ -102,6 +119,7 @@ thread_local CONTENT* t_content = nullptr;
 void transfer(ODB_SEGMENT& segment) {
     CONTENT& content = *t_content;
     pdb_xfr(segment, content.root);
+    pdb_xfr(segment, content.tree);
     uint32_t byte_count = static_cast<uint32_t>(content.bytes.size());
     segment.xfr(byte_count);
     if (segment.is_reading()) {
@@ -145,6 +163,11 @@ void write_seeds(const std::string& folder) {
     nets[0].driver = &top;
     char text[] = "loose text";
     CONTENT content{&top, {std::byte{1}, std::byte{2}}, text, nets, nets, 2};
+    content.tree.value = 1;
+    content.tree.kids.resize(2);
+    content.tree.kids[1].more.resize(1);
+    content.tree.kids[1].more.front().kids.resize(1);
+    content.tree.more.resize(1);
     t_content = &content;
     for (const CODEC& codec : CODECS) {
         fuzz_write_seed(folder, codec.name, write_segment(transfer, codec));

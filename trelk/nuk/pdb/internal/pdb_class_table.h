@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "trelk/nuk/pdb/internal/pdb_check.h"
+#include "trelk/nuk/pdb/internal/pdb_large_table.h"
 #include "trelk/nuk/pdb/pdb_object.h"
 #include "trelk/nuk/pdb/pdb_thunk_info.h"
 
@@ -44,11 +45,14 @@ struct PDB_CLASS_ENTRY {
     std::unique_ptr<PDB_USER_CLASS_INFO_BASE> user_info;
 
     // For a root class: the shared objects of its hierarchy. An object's id is its place here, counted from 1.
-    std::vector<PDB_QUEUED_OBJECT> objects;
+    std::vector<PDB_QUEUED_OBJECT, PDB_LARGE_TABLE_ALLOCATOR<PDB_QUEUED_OBJECT>> objects;
     uint32_t object_count = 0;
     uint32_t transferred_count = 0;
     uint32_t last_repeated_id = 0;
     bool is_pending = false;
+    // For a reader's root class: the class of all its shared objects while they are of one class, else null.
+    PDB_CLASS_ENTRY* only_class = nullptr;
+    bool has_several_classes = false;
 
     // For a reader: the bound on ids that the file states, and the last class found to be a base at offset 0.
     uint32_t ptr_table_size = 0;
@@ -86,6 +90,11 @@ public:
 
     // The id counts from 1 and must not exceed the root's object count.
     PDB_SHARED_OBJECT object(const PDB_CLASS_ENTRY& root, uint32_t id) { return unpacked(root.objects[id - 1]); }
+    // The same where the class is known: the class index in the queue is not looked at, so nothing that follows
+    // waits for the queue's entry to arrive from memory.
+    PDB_SHARED_OBJECT object(const PDB_CLASS_ENTRY& root, uint32_t id, PDB_CLASS_ENTRY& dynamic_class) {
+        return {root.objects[id - 1].address(), &dynamic_class};
+    }
 
     // Hands over every queued object, those queued meanwhile included. The hierarchy that became pending last goes
     // first, and is emptied before the next. Before a queue is taken for empty, `settle` queues what transfers have

@@ -7,9 +7,7 @@ constexpr unsigned FEWEST_SLOT_BITS = 6;
 }  // namespace
 
 PDB_IDENTITY_MAP::PDB_IDENTITY_MAP()
-    : m_slots(size_t{1} << FEWEST_SLOT_BITS, SLOT{nullptr, 0, 0}),
-      m_mask(m_slots.size() - 1),
-      m_shift(64 - FEWEST_SLOT_BITS) {}
+    : m_slots(size_t{1} << FEWEST_SLOT_BITS), m_mask(m_slots.size() - 1), m_shift(64 - FEWEST_SLOT_BITS) {}
 
 PDB_IDENTITY_MAP::SLOT& PDB_IDENTITY_MAP::free_slot_for(const void* address) {
     size_t place = slot_of(address);
@@ -26,8 +24,8 @@ uint32_t& PDB_IDENTITY_MAP::insert(SLOT& free_slot, const void* address, uint16_
         free_slot = {address, 0, root_index};
         return free_slot.id;
     }
-    std::vector<SLOT> old(2 * m_slots.size(), SLOT{nullptr, 0, 0});
-    old.swap(m_slots);
+    PDB_ZEROED_TABLE<SLOT> old(2 * m_slots.size());
+    std::swap(old, m_slots);
     m_mask = m_slots.size() - 1;
     --m_shift;
     for (const SLOT& slot : old) {

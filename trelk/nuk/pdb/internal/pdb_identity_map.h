@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "trelk/nuk/pdb/internal/pdb_large_table.h"
 
 // The ids that a writer has given to objects. The key includes the root class, because an object shares its address
 // with its first member. An open table of a power-of-two size, probed linearly: a look-up is one multiplication and,
@@ -42,7 +43,7 @@ private:
     uint32_t& insert(SLOT& free_slot, const void* address, uint16_t root_index);
     SLOT& free_slot_for(const void* address);
 
-    std::vector<SLOT> m_slots;
+    PDB_ZEROED_TABLE<SLOT> m_slots;  // all bytes 0 is a free slot
     size_t m_mask = 0;
     unsigned m_shift = 0;
     size_t m_used = 0;

@@ -25,6 +25,9 @@ public:
         std::memcpy(&value, place, sizeof value);
     }
     void transfer_bytes(std::span<std::byte> bytes);
+    // The bytes that have arrived and not yet been handed out, for a look ahead that changes nothing.
+    const std::byte* next() const { return m_next; }
+    const std::byte* end() const { return m_end; }
     // Replaces the text, which grows as its characters arrive.
     void read_text(std::string& text, uint32_t length);
 

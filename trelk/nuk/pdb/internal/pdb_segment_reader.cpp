@@ -1,29 +1,14 @@
 #include "trelk/nuk/pdb/internal/pdb_segment_reader.h"
 
+#include <cstring>
 #include <new>
 
-#include "trelk/nuk/main_globals/main_thread_stack.h"
 #include "trelk/nuk/mem/mem_manager.h"
 #include "trelk/nuk/pdb/internal/pdb_library.h"
 
 namespace {
 
 constexpr int64_t KILOBYTE = 1024;
-
-// Only a file that nests objects deeper than this has the stack watched.
-constexpr uint32_t HARMLESS_NESTING = 16;
-// Enough stack to make and throw an error.
-constexpr size_t STACK_RESERVE = 64 << 10;
-
-// Counts one level for as long as it lives.
-class NESTING_LEVEL {
-public:
-    explicit NESTING_LEVEL(uint32_t& nesting) : m_nesting(++nesting) {}
-    ~NESTING_LEVEL() { --m_nesting; }
-
-private:
-    uint32_t& m_nesting;
-};
 
 }  // namespace
 
@@ -104,8 +89,7 @@ void PDB_SEGMENT_READER::xfr_object_array(void*& first, const PDB_THUNK_INFO& re
     if (bitwise) {
         xfr_bytes({static_cast<std::byte*>(first), size});
     } else {
-        const NESTING_LEVEL level(m_nesting);
-        check_nesting();
+        check_stack();
         xfr_elements(first, record, count);
     }
 }
@@ -113,6 +97,25 @@ void PDB_SEGMENT_READER::xfr_object_array(void*& first, const PDB_THUNK_INFO& re
 void PDB_SEGMENT_READER::xfr_ptr(void*& pointer, const PDB_THUNK_INFO& record) {
     int32_t word = 0;
     m_sections.transfer(word);
+    // Most references of a large graph repeat one to an object of the one class of its hierarchy, which a reference
+    // of the same declared class has already been checked against.
+    // So does a first reference to an object of a class that was checked against the declared class before.
+    if ((word & PDB_REFERENCE_EXTENDED) == 0 && word != 0 && !m_dump) [[likely]] {
+        PDB_CLASS_ENTRY* const root = m_classes.find(*record.m_root);
+        const int32_t number = word >> PDB_REFERENCE_FLAG_BITS;
+        if ((word & PDB_REFERENCE_REPEATED) != 0) {
+            if (root != nullptr && root->only_class != nullptr && root->only_class->known_first_base == &record) {
+                pointer = repeated_reference(number, *root).address;
+                return;
+            }
+        } else if (number >= 1 && number <= m_number_of_db_classes && root != nullptr) {
+            PDB_CLASS_ENTRY& entry = m_classes.at(static_cast<uint16_t>(number));
+            if (entry.known_first_base == &record && entry.root == root) {
+                pointer = first_reference(static_cast<uint16_t>(number), *root, record).address;
+                return;
+            }
+        }
+    }
     pointer = word != 0 ? read_reference(word, record) : nullptr;
     if (m_dump) [[unlikely]] {
         m_dump->print_reference(pointer, word);
@@ -152,13 +155,8 @@ inline void* PDB_SEGMENT_READER::create_object(const PDB_THUNK_INFO& record) {
     return object;
 }
 
-void PDB_SEGMENT_READER::check_nesting() const {
-    require(m_nesting <= HARMLESS_NESTING || !main_thread_stack_is_low(STACK_RESERVE), "Objects are nested too deeply");
-}
-
 void PDB_SEGMENT_READER::read_owned(void* object, const PDB_THUNK_INFO& record) {
-    const NESTING_LEVEL level(m_nesting);
-    check_nesting();
+    check_stack();
     record.serialize(*this, object);
 }
 
@@ -195,16 +193,54 @@ inline PDB_SHARED_OBJECT PDB_SEGMENT_READER::first_reference(uint16_t index, PDB
     }
     require(root.object_count + 1 < root.ptr_table_size, "pdb_id < ptr_table_size");
     void* const address = create_object(*entry.record);
+    if (root.only_class != &entry && !root.has_several_classes) {
+        root.has_several_classes = root.object_count != 0;
+        root.only_class = root.has_several_classes ? nullptr : &entry;
+    }
     m_classes.enqueue(address, entry);
     return {address, &entry};
 }
 
-inline PDB_SHARED_OBJECT PDB_SEGMENT_READER::repeated_reference(int32_t distance, PDB_CLASS_ENTRY& root) {
+[[gnu::always_inline]] inline PDB_SHARED_OBJECT PDB_SEGMENT_READER::repeated_reference(int32_t distance,
+                                                                                       PDB_CLASS_ENTRY& root) {
     const int64_t pdb_id = int64_t{root.last_repeated_id} + distance;
     require(pdb_id > 0, "pdb_id > 0");
     require(pdb_id <= root.object_count, "pdb_id <= number_of_objects");
     root.last_repeated_id = static_cast<uint32_t>(pdb_id);
-    return m_classes.object(root, root.last_repeated_id);
+    if (root.object_count >= OBJECTS_TO_LOOK_AHEAD_FOR) {
+        look_ahead(root);
+    }
+    return root.only_class != nullptr ? m_classes.object(root, root.last_repeated_id, *root.only_class)
+                                      : m_classes.object(root, root.last_repeated_id);
+}
+
+[[gnu::always_inline]] inline void PDB_SEGMENT_READER::look_ahead(PDB_CLASS_ENTRY& root) {
+    const std::byte* const here = m_sections.next();
+    const GUESS& guess = m_guesses[(reinterpret_cast<uintptr_t>(here) / sizeof(int32_t)) % GUESSES];
+    // Right, the look ahead goes one word further, or two while it is still near; wrong, it starts from here.
+    size_t steps = 1;
+    if (m_ahead_root != &root || guess.place != here || guess.id != root.last_repeated_id || m_ahead_place < here) {
+        m_ahead_root = &root;
+        m_ahead_place = here;
+        m_ahead_id = root.last_repeated_id;
+    } else if (m_ahead_place - here < static_cast<ptrdiff_t>(WORDS_AHEAD * sizeof(int32_t))) {
+        steps = 2;
+    }
+    for (const std::byte* const end = m_sections.end(); steps > 0 && m_ahead_place + sizeof(int32_t) <= end; --steps) {
+        int32_t word = 0;
+        std::memcpy(&word, m_ahead_place, sizeof word);
+        if ((word & PDB_REFERENCE_EXTENDED) != 0) {
+            return;  // the next reference starts again
+        }
+        m_ahead_place += sizeof word;
+        if ((word & PDB_REFERENCE_REPEATED) != 0) {
+            m_ahead_id += static_cast<uint32_t>(word >> PDB_REFERENCE_FLAG_BITS);
+            if (m_ahead_id - 1 < root.object_count) {
+                __builtin_prefetch(&root.objects[m_ahead_id - 1]);
+            }
+        }
+        m_guesses[(reinterpret_cast<uintptr_t>(m_ahead_place) / sizeof word) % GUESSES] = {m_ahead_place, m_ahead_id};
+    }
 }
 
 void PDB_SEGMENT_READER::check_target(const PDB_SHARED_OBJECT& object, const PDB_THUNK_INFO& declared,

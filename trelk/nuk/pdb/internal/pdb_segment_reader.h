@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <optional>
 
@@ -39,6 +40,7 @@ private:
     void print_header(std::FILE* dump_file) const;
     void check_core_signature(std::FILE* dump_file) const;
     void read_class_table(std::FILE* dump_file, const std::string& version);
+    void reserve_queues();
     const PDB_THUNK_INFO& match_class(const PDB_STORED_CLASS& stored, const std::string& version) const;
 
     void require(bool condition, const char* reason) const {
@@ -49,11 +51,11 @@ private:
     PDB_CLASS_ENTRY& stored_class(uint16_t index, const char* if_missing = "class_id <= m_number_of_db_classes");
 
     void* create_object(const PDB_THUNK_INFO& record);
-    void check_nesting() const;
     void read_owned(void* object, const PDB_THUNK_INFO& record);
     void* read_reference(int32_t word, const PDB_THUNK_INFO& declared);
     PDB_SHARED_OBJECT first_reference(uint16_t index, PDB_CLASS_ENTRY& root, const PDB_THUNK_INFO& declared);
     PDB_SHARED_OBJECT repeated_reference(int32_t distance, PDB_CLASS_ENTRY& root);
+    void look_ahead(PDB_CLASS_ENTRY& root);
     // `offset` is that of an extended reference.
     void check_target(const PDB_SHARED_OBJECT& object, const PDB_THUNK_INFO& declared,
                       std::optional<int16_t> offset) const;
@@ -62,5 +64,21 @@ private:
     void* base_part(const PDB_SHARED_OBJECT& object, const PDB_THUNK_INFO& declared) const;
 
     uint16_t m_number_of_db_classes = 0;
-    uint32_t m_nesting = 0;  // of objects stored in place
+
+    // A repeated reference waits for its object's entry in a large table, which is a miss of the caches. The words
+    // that follow in the buffer are read as if they were references of the same hierarchy, and the entries of the ids
+    // that they would ask for are fetched ahead. Each guess is kept, so that a reference that finds its own guess
+    // right moves the look ahead on, and one that finds it wrong starts it again from itself.
+    struct GUESS {
+        const std::byte* place = nullptr;  // just after a word
+        uint32_t id = 0;                   // the last repeated id after it
+    };
+    static constexpr size_t WORDS_AHEAD = 32;
+    // A table of fewer objects stays in the caches, where fetching ahead costs more than it saves.
+    static constexpr uint32_t OBJECTS_TO_LOOK_AHEAD_FOR = 1 << 17;
+    static constexpr size_t GUESSES = 64;
+    const std::byte* m_ahead_place = nullptr;
+    uint32_t m_ahead_id = 0;
+    const PDB_CLASS_ENTRY* m_ahead_root = nullptr;
+    std::array<GUESS, GUESSES> m_guesses{};
 };

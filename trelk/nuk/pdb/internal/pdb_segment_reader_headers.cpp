@@ -155,6 +155,22 @@ void PDB_SEGMENT_READER::read_class_table(std::FILE* dump_file, const std::strin
     m_number_of_db_classes = m_classes.size();
     require(dump_file != nullptr || number_of_classes == m_number_of_db_classes,
             "dump_file != NULL || number_of_db_classes == m_number_of_db_classes");
+    reserve_queues();
+}
+
+// The queues take the objects that the class table promises, as far as the body can refer to them: each object is
+// queued by a reference of four bytes at least. Room that is not used is never touched, and a claim that cannot be
+// met only leaves a queue to grow as it goes.
+void PDB_SEGMENT_READER::reserve_queues() {
+    for (uint16_t index = 1; index <= m_classes.size(); ++index) {
+        if (PDB_CLASS_ENTRY& entry = m_classes.at(index); entry.root == &entry && entry.ptr_table_size > 1) {
+            const uint64_t objects = std::min<uint64_t>(entry.ptr_table_size - 1, m_header.m_size_of_body / 4);
+            try {
+                entry.objects.reserve(static_cast<size_t>(objects));
+            } catch (const std::exception&) {
+            }
+        }
+    }
 }
 
 const PDB_THUNK_INFO& PDB_SEGMENT_READER::match_class(const PDB_STORED_CLASS& stored,

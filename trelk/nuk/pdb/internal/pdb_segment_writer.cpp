@@ -90,6 +90,7 @@ void PDB_SEGMENT_WRITER::xfr_owned_ptr(void*& pointer, const PDB_THUNK_INFO& rec
     char present = pointer != nullptr;
     xfr(present);
     if (present) {
+        check_stack();
         record.serialize(*this, pointer);
     }
 }
@@ -102,6 +103,7 @@ void PDB_SEGMENT_WRITER::xfr_polymorphic_owned_ptr(void*& pointer, const PDB_THU
     PDB_CLASS_ENTRY& entry = m_classes.meet(*record.virtual_thunk(pointer));
     xfr(entry.index);
     ++entry.number_of_instances;
+    check_stack();
     entry.record->serialize(*this, record.this_ptr(pointer));
 }
 
@@ -114,6 +116,7 @@ void PDB_SEGMENT_WRITER::xfr_object_array(void*& first, const PDB_THUNK_INFO& re
     if (bitwise) {
         xfr_bytes({static_cast<std::byte*>(first), count * record.m_size});
     } else {
+        check_stack();
         xfr_elements(first, record, count);
     }
 }
@@ -130,30 +133,51 @@ void PDB_SEGMENT_WRITER::xfr_ptr(void*& pointer, const PDB_THUNK_INFO& record) {
     }
 }
 
-int32_t PDB_SEGMENT_WRITER::write_reference(void* pointer, const PDB_THUNK_INFO& record) {
-    void* const start = record.this_ptr(pointer);
-    const PDB_THUNK_INFO& dynamic_class = *record.virtual_thunk(pointer);
-    PDB_CLASS_ENTRY& root = m_classes.meet(*dynamic_class.m_root);
-    // An object met before was met with its class, so meeting the class now numbers the classes as before.
-    PDB_CLASS_ENTRY& entry = m_classes.meet(dynamic_class);
-
-    const ptrdiff_t offset = static_cast<std::byte*>(pointer) - static_cast<std::byte*>(start);
-    const bool extended = offset != 0 || root.record->m_class_id != record.m_root->m_class_id;
-    if (extended) {
-        PDB_CHECK(offset >= 0 && offset <= INT16_MAX);
+[[gnu::always_inline]] inline int32_t PDB_SEGMENT_WRITER::write_reference(void* pointer, const PDB_THUNK_INFO& record) {
+    void* start = pointer;
+    PDB_CLASS_ENTRY* root = nullptr;
+    PDB_CLASS_ENTRY* entry = nullptr;
+    bool extended = false;
+    ptrdiff_t offset = 0;
+    if (&record == m_plain_record) {
+        root = m_plain_root;
+        entry = m_plain_entry;
+    } else {
+        // An object of a class without virtual functions is of the pointer's class and starts where it points: no
+        // call through the record is needed to find either, and its reference is never extended.
+        const bool plain = !record.m_is_polymorphic;
+        start = plain ? pointer : record.this_ptr(pointer);
+        const PDB_THUNK_INFO& dynamic_class = plain ? record : *record.virtual_thunk(pointer);
+        root = &m_classes.meet(*dynamic_class.m_root);
+        // An object met before was met with its class, so meeting the class now numbers the classes as before.
+        entry = &m_classes.meet(dynamic_class);
+        offset = static_cast<std::byte*>(pointer) - static_cast<std::byte*>(start);
+        extended = offset != 0 || root->record->m_class_id != record.m_root->m_class_id;
+        if (extended) {
+            PDB_CHECK(offset >= 0 && offset <= INT16_MAX);
+        } else if (plain) {
+            m_plain_record = &record;
+            m_plain_root = root;
+            m_plain_entry = entry;
+        }
     }
-    const DEFERRED_REFERENCE reference{m_sections.next_place(), start, &root, &entry, extended};
     uint32_t word = 0;
     if (m_dump) [[unlikely]] {
-        word = reference_word(reference);  // the dump shows each word as it goes
+        word = reference_word({m_sections.next_place(), start, root, entry, extended});  // the dump shows each word
     } else {
         m_identities.prefetch(start);
-        m_deferred[m_deferred_count++] = reference;
+        // Filled in place: a copy made on the stack would be read back before its stores are done.
+        DEFERRED_REFERENCE& reference = m_deferred[m_deferred_count++];
+        reference.place = m_sections.next_place();
+        reference.start = start;
+        reference.root = root;
+        reference.entry = entry;
+        reference.extended = extended;
     }
     m_sections.transfer(word);
     if (extended) {
         m_sections.transfer(static_cast<int16_t>(offset));
-        m_sections.transfer(root.index);
+        m_sections.transfer(root->index);
     }
     if (m_deferred_count == DEFERRED_REFERENCES) {
         settle_references();
@@ -169,7 +193,7 @@ void PDB_SEGMENT_WRITER::settle_references() {
     m_deferred_count = 0;
 }
 
-uint32_t PDB_SEGMENT_WRITER::reference_word(const DEFERRED_REFERENCE& reference) {
+[[gnu::always_inline]] inline uint32_t PDB_SEGMENT_WRITER::reference_word(const DEFERRED_REFERENCE& reference) {
     PDB_CLASS_ENTRY& root = *reference.root;
     uint32_t word = 0;
     if (uint32_t& id = m_identities.id_of(reference.start, root.index); id == 0) {

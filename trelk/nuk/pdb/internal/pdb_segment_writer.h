@@ -52,4 +52,8 @@ private:
     PDB_IDENTITY_MAP m_identities;
     std::array<DEFERRED_REFERENCE, DEFERRED_REFERENCES> m_deferred;
     size_t m_deferred_count = 0;
+    // The class of the last plain reference, whose look-ups the next one of the same class is spared.
+    const PDB_THUNK_INFO* m_plain_record = nullptr;
+    PDB_CLASS_ENTRY* m_plain_root = nullptr;
+    PDB_CLASS_ENTRY* m_plain_entry = nullptr;
 };

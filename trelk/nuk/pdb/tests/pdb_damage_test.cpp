@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <pthread.h>
+
 #include <cstdio>
+#include <list>
+#include <vector>
 
 #include "testing/address_space.h"
 #include "testing/child_process.h"
@@ -8,6 +12,32 @@
 #include "trelk/nuk/mem/mem_out_of_memory.h"
 #include "trelk/nuk/pdb/pdb_test_hooks.h"
 #include "trelk/nuk/pdb/tests/shapes.h"
+
+// Trees whose nodes hold their children by value, so that every level of a stored tree is a level of recursion.
+struct VECTOR_NODE {
+    PDB_CLASS(VECTOR_NODE, PDB_ODB_SEG_BASE);
+    int32_t value = 0;
+    std::vector<VECTOR_NODE> kids;
+};
+
+struct LIST_NODE {
+    PDB_CLASS(LIST_NODE, PDB_ODB_SEG_BASE);
+    int32_t value = 0;
+    std::list<LIST_NODE> kids;
+};
+
+PDB_REGISTER_CLASS(VECTOR_NODE, VECTOR_NODE, 0x5d170001);
+PDB_REGISTER_CLASS(LIST_NODE, LIST_NODE, 0x5d170002);
+
+void VECTOR_NODE::operator<<(ODB_SEGMENT& segment) {
+    PDB_FIELD(segment, value);
+    PDB_FIELD(segment, kids);
+}
+
+void LIST_NODE::operator<<(ODB_SEGMENT& segment) {
+    PDB_FIELD(segment, value);
+    PDB_FIELD(segment, kids);
+}
 
 namespace {
 
@@ -309,6 +339,127 @@ TEST(PdbDamage, EndlessNestingDoesNotOverflowTheStack) {
         }
     });
     EXPECT_EQ(failure_reading(file), "5||Objects are nested too deeply");
+
+    // The writer is held to its stack too.
+    std::vector<SQUARE> chain(1000000);
+    for (size_t level = 0; level + 1 < chain.size(); ++level) {
+        chain[level].inner = &chain[level + 1];
+    }
+    EXPECT_EQ(failure_of([&] {
+                  write_segment([&](ODB_SEGMENT& segment) {
+                      SHAPE* root = &chain[0];
+                      pdb_xfr(segment, root);
+                  });
+              }),
+              "5||Objects are nested too deeply");
+}
+
+// Runs the action on a thread whose stack is `stack_size` bytes.
+void on_thread_with_stack(size_t stack_size, const std::function<void()>& action) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stack_size), 0);
+    pthread_t thread{};
+    auto run = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&action)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// A chain of `depth` nodes, each the only child of the one before, numbered from the top.
+template <class NODE>
+NODE chain_of(uint32_t depth) {
+    NODE top;
+    NODE* node = &top;
+    for (uint32_t level = 0; level < depth; ++level) {
+        node->value = static_cast<int32_t>(level);
+        node = level + 1 < depth ? &node->kids.emplace_back() : node;
+    }
+    return top;
+}
+
+// Takes a chain apart from the top, where its own destructor would recurse as deep as the chain.
+template <class NODE>
+void dismantle(NODE& top) {
+    for (auto kids = std::move(top.kids); !kids.empty();) {
+        auto grandchildren = std::move(kids.front().kids);
+        kids = std::move(grandchildren);
+    }
+}
+
+// How deep a chain goes, and whether its numbers are those of chain_of.
+template <class NODE>
+uint32_t depth_of(const NODE& top) {
+    uint32_t depth = 1;
+    for (const NODE* node = &top; !node->kids.empty(); node = &node->kids.front(), ++depth) {
+        if (node->kids.size() != 1 || node->value != static_cast<int32_t>(depth - 1)) {
+            return 0;
+        }
+    }
+    return depth;
+}
+
+// The bytes of a chain of `depth` nodes, made without recursion: a value and a count of children for each level.
+std::string stored_chain(uint32_t depth) {
+    return write_segment([&](ODB_SEGMENT& segment) {
+        for (uint32_t level = 0; level < depth; ++level) {
+            pdb_base(segment).xfr(static_cast<int32_t>(level));
+            pdb_base(segment).xfr(level + 1 < depth ? 1U : 0U);
+        }
+    });
+}
+
+// Classes that hold their children by value recurse through the containers' transfers, with no owned pointer or
+// array between the levels. Any thread may read or write; each is refused before its own stack runs out.
+template <class NODE>
+void nesting_by_value_is_refused() {
+    constexpr const char* TOO_DEEP = "5||Objects are nested too deeply";
+    const auto read = [](const std::string& file, NODE& top) {
+        return failure_of([&] { read_segment(file, [&](ODB_SEGMENT& segment) { pdb_xfr(segment, top); }); });
+    };
+    const auto write = [](NODE& top) {
+        return failure_of([&] { write_segment([&](ODB_SEGMENT& segment) { pdb_xfr(segment, top); }); });
+    };
+    struct CASE {
+        size_t stack_size;  // 0 for the main thread
+        uint32_t sound_depth;
+        uint32_t deep;
+    };
+    for (const CASE& test : {CASE{1 << 20, 1000, 10000}, CASE{0, 10000, 80000}, CASE{0, 10000, 1000000}}) {
+        const auto run = [&] {
+            // As deep as the stack holds: written and read back whole.
+            NODE sound = chain_of<NODE>(test.sound_depth);
+            EXPECT_EQ(write(sound), "");
+            NODE read_back;
+            EXPECT_EQ(read(write_segment([&](ODB_SEGMENT& segment) { pdb_xfr(segment, sound); }), read_back), "");
+            EXPECT_EQ(depth_of(read_back), test.sound_depth);
+            dismantle(sound);
+            dismantle(read_back);
+
+            NODE deep = chain_of<NODE>(test.deep);
+            EXPECT_EQ(write(deep), TOO_DEEP);
+            dismantle(deep);
+            NODE partly_read;
+            EXPECT_EQ(read(stored_chain(test.deep), partly_read), TOO_DEEP);
+            dismantle(partly_read);
+        };
+        if (test.stack_size == 0) {
+            run();
+        } else {
+            on_thread_with_stack(test.stack_size, run);
+        }
+    }
+}
+
+TEST(PdbDamage, NestingByValueInAVectorIsRefused) {
+    nesting_by_value_is_refused<VECTOR_NODE>();
+}
+
+TEST(PdbDamage, NestingByValueInAListIsRefused) {
+    nesting_by_value_is_refused<LIST_NODE>();
 }
 #endif
 

@@ -112,6 +112,62 @@ TEST(PdbFormat, ALargeGraphIsStoredByteForByteAsBefore) {
     }
 }
 
+// Large enough for the reader to fetch ahead in its queues, with words of every kind between the references: values,
+// references to other hierarchies, through a second base, null and first ones, and squares among the circles in one
+// variant, so that the hierarchy's objects are of two classes.
+TEST(PdbFormat, ALargeGraphReadsBackAsItWasWritten) {
+    constexpr size_t CIRCLES = 200'000;
+    constexpr size_t LAYERS = 4000;
+    for (const size_t square_every : {size_t{0}, size_t{997}}) {
+        std::vector<CIRCLE> circles(CIRCLES);
+        std::vector<SQUARE> squares(square_every == 0 ? 0 : CIRCLES / square_every);
+        std::vector<LAYER> layers(LAYERS);
+        for (size_t i = 0; i < CIRCLES; ++i) {
+            circles[i].next = &circles[(i + 1) % CIRCLES];
+            circles[i].label = i % 3 == 0 ? nullptr : &circles[i * 7919 % CIRCLES];
+            circles[i].layer = &layers[i * 31 % LAYERS];
+            circles[i].size = static_cast<int16_t>(i);
+        }
+        for (size_t k = 0; k < squares.size(); ++k) {  // between circle k * square_every and the one after it
+            squares[k].next = circles[k * square_every].next;
+            circles[k * square_every].next = &squares[k];
+        }
+        for (size_t i = 0; i < LAYERS; ++i) {
+            layers[i].number = static_cast<int32_t>(i);
+            layers[i].top = &circles[i * 13 % CIRCLES];
+        }
+        for (const CODEC& codec : {CODECS[0], CODEC{CLW_LZ4_COMPRESSION, 1, 1 << 16, "lz4"}}) {
+            std::vector<SHAPE*> roots{&circles[0], nullptr, &circles[0]};
+            const std::string file = write_segment([&](ODB_SEGMENT& segment) { pdb_xfr(segment, roots); }, codec);
+            CHUNKS chunks;
+            std::vector<SHAPE*> read;
+            read_segment(
+                file, [&](ODB_SEGMENT& segment) { pdb_xfr(segment, read); }, &chunks);
+            ASSERT_EQ(read.size(), 3U);
+            ASSERT_EQ(read[1], nullptr);
+            ASSERT_EQ(read[0], read[2]);
+            // The circles in the order of the chain, the squares between them skipped.
+            std::vector<const CIRCLE*> chain;
+            size_t squares_met = 0;
+            for (const SHAPE* shape = read[0]; chain.size() < CIRCLES; shape = shape->next) {
+                ASSERT_NE(shape, nullptr);
+                const auto* const circle = dynamic_cast<const CIRCLE*>(shape);
+                circle != nullptr ? chain.push_back(circle) : void(++squares_met);
+            }
+            EXPECT_EQ(squares_met, squares.size()) << codec.name;
+            EXPECT_EQ(chain.back()->next, read[0]) << codec.name;  // no square after the last circle
+            size_t wrong = 0;
+            for (size_t i = 0; i < CIRCLES; ++i) {
+                const LABEL* const label = i % 3 == 0 ? nullptr : chain[i * 7919 % CIRCLES];
+                wrong += chain[i]->size != static_cast<int16_t>(i) || chain[i]->label != label ||
+                         chain[i]->layer->number != static_cast<int32_t>(i * 31 % LAYERS) ||
+                         chain[i]->layer->top != chain[i * 31 % LAYERS * 13 % CIRCLES];
+            }
+            EXPECT_EQ(wrong, 0U) << codec.name << " " << square_every;
+        }
+    }
+}
+
 // The writer may settle references later, but an object referred to just before counts at once.
 TEST(PdbFormat, TheUniquenessCheckKnowsTheObjectsReferredToBefore) {
     std::vector<LAYER> layers(3);

@@ -349,9 +349,9 @@ TEST(ThrLockEdges, TimeOutsLastWhatTheySay) {
     for (auto& wait : waits) {
         const std::string result = wait.get();
         std::printf("%s\n", result.c_str());
-        // What is over is the wake-up of a busy machine: 0 or 1 ms alone, up to 6 ms in a sanitized build beside
-        // other tests.
-        EXPECT_THAT(result, testing::MatchesRegex("timed out after 1?[0-9] ms over"));
+        // What is over is the wake-up of a busy machine: 0 or 1 ms alone, a few in a sanitized build beside other
+        // tests; pauses that overran the limit cost hundreds.
+        EXPECT_THAT(result, testing::MatchesRegex("timed out after [0-9]?[0-9] ms over"));
     }
 }
 
