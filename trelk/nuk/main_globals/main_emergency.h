@@ -11,6 +11,20 @@
 // is bounded as MAIN_WRITE_DEADLINE bounds it: the output that a stalled reader has not taken by then is dropped.
 MAIN_GLOBALS_EXPORT bool main_flush_unless_held(FILE* stream);
 
+// Runs `handler` on the calling thread once, `seconds` from now, unless destroyed first, through `signal_number`, which
+// nothing else may use. The handler runs on the thread's alternate stack, and a system call that it interrupts
+// returns with EINTR. Safe inside a signal handler.
+class MAIN_GLOBALS_EXPORT MAIN_THREAD_ALARM {
+public:
+    MAIN_THREAD_ALARM(int signal_number, void (*handler)(int), long seconds);
+    ~MAIN_THREAD_ALARM();
+    MAIN_THREAD_ALARM(const MAIN_THREAD_ALARM&) = delete;
+    MAIN_THREAD_ALARM& operator=(const MAIN_THREAD_ALARM&) = delete;
+
+private:
+    int m_timer = -1;  // the kernel's timer, -1 when none could be made
+};
+
 // While it lives, a write of the calling thread that still waits for its reader a second after the object was made
 // is interrupted (EINTR, or a short count), once: a pipe whose reader has stopped, as the reader of `prog | less`
 // does while it waits for a key, must not keep a failing process from its report. Writes that go on do so unhindered.
@@ -18,12 +32,9 @@ MAIN_GLOBALS_EXPORT bool main_flush_unless_held(FILE* stream);
 class MAIN_GLOBALS_EXPORT MAIN_WRITE_DEADLINE {
 public:
     MAIN_WRITE_DEADLINE();
-    ~MAIN_WRITE_DEADLINE();
-    MAIN_WRITE_DEADLINE(const MAIN_WRITE_DEADLINE&) = delete;
-    MAIN_WRITE_DEADLINE& operator=(const MAIN_WRITE_DEADLINE&) = delete;
 
 private:
-    int m_timer = -1;  // the kernel's timer, -1 when none could be made
+    MAIN_THREAD_ALARM m_alarm;
 };
 
 // Takes the stream's lock as main_flush_unless_held does, for a caller that has more to flush under it; it releases

@@ -39,41 +39,40 @@ int deadline_signal() {
 #endif
 }
 
-// Without SA_RESTART, so that the interrupted write returns.
-void prepare_deadline_signal() {
-    struct sigaction action = {};
-    action.sa_handler = [](int) {};
-    action.sa_flags = SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
-    sigaction(deadline_signal(), &action, nullptr);
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, deadline_signal());
-    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
-}
-
 }  // namespace
 
 // The kernel is called directly: the C library does not promise that timer_create is safe in a signal handler.
-MAIN_WRITE_DEADLINE::MAIN_WRITE_DEADLINE() {
-    prepare_deadline_signal();
+MAIN_THREAD_ALARM::MAIN_THREAD_ALARM(int signal_number, void (*handler)(int), long seconds) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    action.sa_flags = SA_ONSTACK;  // without SA_RESTART, so that an interrupted call returns
+    sigaction(signal_number, &action, nullptr);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, signal_number);
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+
     sigevent event = {};
     event.sigev_notify = SIGEV_THREAD_ID;
-    event.sigev_signo = deadline_signal();
+    event.sigev_signo = signal_number;
     event._sigev_un._tid = static_cast<pid_t>(syscall(SYS_gettid));
     if (syscall(SYS_timer_create, CLOCK_MONOTONIC, &event, &m_timer) != 0) {
         m_timer = -1;
         return;
     }
-    const itimerspec expiry = {.it_interval = {}, .it_value = {1, 0}};
+    const itimerspec expiry = {.it_interval = {}, .it_value = {seconds, 0}};
     syscall(SYS_timer_settime, m_timer, 0, &expiry, nullptr);
 }
 
-MAIN_WRITE_DEADLINE::~MAIN_WRITE_DEADLINE() {
+MAIN_THREAD_ALARM::~MAIN_THREAD_ALARM() {
     if (m_timer >= 0) {
         syscall(SYS_timer_delete, m_timer);
     }
 }
+
+MAIN_WRITE_DEADLINE::MAIN_WRITE_DEADLINE()
+    : m_alarm(
+          deadline_signal(), [](int) {}, 1) {}
 
 bool main_lock_unless_held(FILE* stream) {
     using namespace std::chrono_literals;
