@@ -39,10 +39,13 @@ int deadline_signal() {
 #endif
 }
 
+// Does nothing but end the system call that it interrupts.
+void interrupt_only(int) {}
+
 }  // namespace
 
 // The kernel is called directly: the C library does not promise that timer_create is safe in a signal handler.
-MAIN_THREAD_ALARM::MAIN_THREAD_ALARM(int signal_number, void (*handler)(int), long seconds) {
+MAIN_THREAD_ALARM::MAIN_THREAD_ALARM(int signal_number, void (*handler)(int), long seconds, bool repeats) {
     struct sigaction action = {};
     action.sa_handler = handler;
     action.sa_flags = SA_ONSTACK;  // without SA_RESTART, so that an interrupted call returns
@@ -60,7 +63,8 @@ MAIN_THREAD_ALARM::MAIN_THREAD_ALARM(int signal_number, void (*handler)(int), lo
         m_timer = -1;
         return;
     }
-    const itimerspec expiry = {.it_interval = {}, .it_value = {seconds, 0}};
+    const timespec period = {seconds, 0};
+    const itimerspec expiry = {.it_interval = repeats ? period : timespec{}, .it_value = period};
     syscall(SYS_timer_settime, m_timer, 0, &expiry, nullptr);
 }
 
@@ -70,9 +74,7 @@ MAIN_THREAD_ALARM::~MAIN_THREAD_ALARM() {
     }
 }
 
-MAIN_WRITE_DEADLINE::MAIN_WRITE_DEADLINE()
-    : m_alarm(
-          deadline_signal(), [](int) {}, 1) {}
+MAIN_WRITE_DEADLINE::MAIN_WRITE_DEADLINE() : m_alarm(deadline_signal(), interrupt_only, 1, true) {}
 
 bool main_lock_unless_held(FILE* stream) {
     using namespace std::chrono_literals;

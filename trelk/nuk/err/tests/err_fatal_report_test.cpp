@@ -158,6 +158,26 @@ TEST(FatalReport, IsMadeDespiteALockOfTheCrashedProgram) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
 }
 
+// A reader that takes a little and then stops, after its first bytes have been written.
+TEST(FatalReport, IsMadeWhenTheReaderOfStandardOutputStopsPartWay) {
+    const std::string reader = R"(
+import select, sys, time
+start = time.monotonic()
+time.sleep(0.5)
+sys.stdin.buffer.read(16384)
+waiter = select.poll()
+waiter.register(0, select.POLLHUP)
+waiter.poll()
+print(round(time.monotonic() - start))
+)";
+    const CHILD_RESULT result =
+        run_child({"bash", "-c", "\"$0\" large_output | python3 -c \"$1\"; exit ${PIPESTATUS[0]}",
+                   staged_file("err_fatal_probe"), reader});
+    EXPECT_EQ(result.exit_code, 2) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("brenvox_testing::write_to_null"));
+    EXPECT_LT(std::stoi(result.out), 10);
+}
+
 // Output that waits for a pipe nobody reads is given up after a while, not the report.
 TEST(FatalReport, IsMadeWhileStandardOutputIsAStalledPipe) {
     for (const std::string failure : {"stalled_output", "stalled_output_interrupt"}) {

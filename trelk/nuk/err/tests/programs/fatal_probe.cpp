@@ -6,9 +6,11 @@
 
 #include <barrier>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -150,6 +152,15 @@ const std::map<std::string, void (*)()> FAILURES = {
     {"held_lock_interrupt", interrupt_while_output_is_locked},
     {"interrupt", [] { wait_for(SIGINT); }},
     {"stalled_output", [] { stall_standard_output(), write_to_null(); }},
+    {"large_output",
+     [] {
+         static char buffer[1 << 20];
+         std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+         for (int piece = 0; piece < 300; ++piece) {
+             std::fputs(std::string(1000, 'l').c_str(), stdout);  // small pieces, which wait in the buffer
+         }
+         write_to_null();
+     }},
     {"stalled_output_interrupt", [] { stall_standard_output(), wait_for(SIGINT); }},
     {"ignored_interrupt", [] { raise(SIGINT), wait_for(SIGUSR1); }},
     {"console_handlers", pass_signal_down_the_handlers},
