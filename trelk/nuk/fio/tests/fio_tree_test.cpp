@@ -250,14 +250,20 @@ bool make_deep_tree(const std::string& root, int depth, const char* leaf = "") {
 // Deeper than any stack could recurse, and with fewer descriptors than levels, also for the temporary files.
 TEST(FioTree, RemovesTreesOfAnyDepth) {
     for (const int depth : {20000, 100000}) {
-        expect_in_fork([depth] {
-            const rlimit few = {64, 64};
-            setrlimit(RLIMIT_NOFILE, &few);
-            ASSERT_TRUE(make_deep_tree("t", depth, ".brenvox.1.tmp"));
-            EXPECT_TRUE(FS::remove_temp_files("t", 3600));
-            EXPECT_TRUE(FS::remove_recursively("t"));
-            EXPECT_FALSE(std::filesystem::exists("t"));
-        });
+        // The file system's own work on such a chain takes long on a busy machine: `rm -rf` alone needs 13 s.
+        const CHILD_RESULT result = run_forked(
+            [depth] {
+                const rlimit few = {64, 64};
+                setrlimit(RLIMIT_NOFILE, &few);
+                ASSERT_TRUE(make_deep_tree("t", depth, ".brenvox.1.tmp"));
+                EXPECT_TRUE(FS::remove_temp_files("t", 3600));
+                EXPECT_TRUE(FS::remove_recursively("t"));
+                EXPECT_FALSE(std::filesystem::exists("t"));
+                std::fflush(stdout);
+                _exit(testing::Test::HasFailure() ? 1 : 0);
+            },
+            {.time_limit = std::chrono::seconds(600)});
+        EXPECT_EQ(result.exit_code, 0) << depth << result.out << result.err;
     }
     ASSERT_TRUE(make_deep_tree("kept", 3000, ".brenvox.1.tmp"));
     EXPECT_TRUE(FS::remove_temp_files("kept", 3600));
