@@ -122,6 +122,20 @@ TEST_F(FatalReport, AnUnwritableFileIsToldAndKeepsTheExitCode) {
     EXPECT_TRUE(std::filesystem::is_character_file("full"));
 }
 
+// Under a limit on the size of files the write fails, and the process must not die of the signal that says so.
+TEST_F(FatalReport, AFileSizeLimitIsToldAndKeepsTheExitCode) {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "the thread sanitizer writes a file of its own as the process starts, and dies of the limit";
+#endif
+    // Standard error goes through a pipe, which the limit does not touch, to a reader without the limit.
+    const CHILD_RESULT result =
+        run_child({"bash", "-c", "(ulimit -f 0 && exec \"$0\" divide) 2>&1 | cat; exit ${PIPESTATUS[0]}",
+                   staged_file("err_fatal_probe")});
+    EXPECT_EQ(result.exit_code, 2) << result.out;
+    EXPECT_THAT(result.out, HasSubstr(REPORT_FILE + ": write error\n"));
+    EXPECT_THAT(result.out, HasSubstr(BANNER));
+}
+
 TEST_F(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {
     const std::string earlier = "<internal_error>an earlier report</internal_error>\n";
     write_file(REPORT_FILE, earlier);
@@ -145,6 +159,41 @@ TEST_F(FatalReport, IsMadeDespiteALockOfTheCrashedProgram) {
         run_child({"env", "--default-signal=INT", staged_file("err_fatal_probe"), "held_lock_interrupt"});
     EXPECT_EQ(interrupted.exit_code, 2);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+}
+
+// A reader that takes a little and then stops, after its first bytes have been written.
+TEST_F(FatalReport, IsMadeWhenTheReaderOfStandardOutputStopsPartWay) {
+    const std::string reader = R"(
+import select, sys, time
+start = time.monotonic()
+time.sleep(0.5)
+sys.stdin.buffer.read(16384)
+waiter = select.poll()
+waiter.register(0, select.POLLHUP)
+waiter.poll()
+print(round(time.monotonic() - start))
+)";
+    const CHILD_RESULT result =
+        run_child({"bash", "-c", "\"$0\" large_output | python3 -c \"$1\"; exit ${PIPESTATUS[0]}",
+                   staged_file("err_fatal_probe"), reader});
+    EXPECT_EQ(result.exit_code, 2) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("brenvox_testing::write_to_null"));
+    EXPECT_LT(std::stoi(result.out), 10);
+}
+
+// Output that waits for a pipe nobody reads is given up after a while, not the report.
+TEST_F(FatalReport, IsMadeWhileStandardOutputIsAStalledPipe) {
+    for (const std::string failure : {"stalled_output", "stalled_output_interrupt"}) {
+        std::filesystem::remove(REPORT_FILE);
+        const auto start = std::chrono::steady_clock::now();
+        const CHILD_RESULT result = run_child({"env", "--default-signal=INT", staged_file("err_fatal_probe"), failure});
+        EXPECT_EQ(result.exit_code, 2) << failure << result.err;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << failure;
+        if (failure == "stalled_output") {
+            EXPECT_THAT(result.err, HasSubstr("brenvox_testing::write_to_null")) << failure;
+            EXPECT_TRUE(file_exists(REPORT_FILE)) << failure;
+        }
+    }
 }
 
 TEST_F(FatalReport, TellsOfAnOverflowInTheLastDestructorsOfAThread) {
