@@ -44,6 +44,12 @@ protected:
         m_header->set_cell_data(0, 1, "Group", Qt::DisplayRole);
     }
 
+    // A tool tip is the application's, and would outlive the test that showed it.
+    ~GridTable() override {
+        QToolTip::hideText();
+        EXPECT_TRUE(process_until([] { return QToolTip::text().isEmpty(); }));
+    }
+
     QSet<int> selected_columns(const QAbstractItemView& view) const {
         QSet<int> columns;
         for (const QModelIndex& index : view.selectionModel()->selectedIndexes()) {
@@ -283,6 +289,8 @@ TEST_F(GridTableOnScreen, SelectsAsAPlainTableUnderRealInput) {
         {"click heading 1", "Down"},
         {"click heading 1", "shift+End"},
         {"shift+click heading 2"},
+        {"click heading 1", "ctrl+click heading 1"},
+        {"ctrl+click heading 2", "ctrl+space", "ctrl+Down", "shift+click heading 2"},
     };
     for (const auto& actions : kept) {
         const std::optional<DRIFT> drift = m_input.compare(trial, actions);
