@@ -397,3 +397,78 @@ TEST(ThrJob, LeadingAProcessGroupIsNotAJob) {
 }
 
 }  // namespace
+
+// The reaper's own edges: many jobs in turn under a low descriptor limit, members that ignore SIGTERM or fork while
+// the job ends, and a runner that exits on another thread while a job runs.
+TEST(ThrJob, ThousandsOfJobsInTurnUnderALowDescriptorLimit) {
+    const CHILD_RESULT result = run_forked([] {
+        const rlimit low{64, 64};
+        setrlimit(RLIMIT_NOFILE, &low);
+        const size_t descriptors = list_directory("/proc/self/fd").size();
+        int failures = 0;
+        for (int round = 0; round < 1000; ++round) {
+            failures += thr_run("true") != 0;
+            PIPED_CHILD piped("cat");
+            failures += thr_process_terminate_job(piped.job, 5) != 0;
+            failures += piped.wait() != 5;
+        }
+        // Every reaper is reaped, and no descriptor is left over.
+        std::printf("%d '%s' %d\n", failures,
+                    read_file("/proc/self/task/" + std::to_string(getpid()) + "/children").c_str(),
+                    list_directory("/proc/self/fd").size() == descriptors);
+    });
+    EXPECT_EQ(result.out, "0 '' 1\n") << result.err;
+}
+
+TEST(ThrJob, EndingAJobReachesMembersThatIgnoreTermOrForkMeanwhile) {
+    const std::string commands[] = {
+        shell("trap '' TERM; (trap '' TERM; sleep 100 & echo $! >ids; wait) & sleep 0.1; echo $! $$ >>ids; "
+              "echo 0 >>ids; mv ids family; wait"),
+        // Forks for as long as it lives, each new process a member too.
+        shell("(while true; do sleep 100 & done) & echo $! $$ >ids; echo 0 >>ids; mv ids family; wait"),
+    };
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        const PIPED_CHILD child(command);
+        EXPECT_TRUE(wait_until([] { return file_exists("family"); }));
+        std::istringstream text(read_file("family"));
+        std::remove("family");
+        std::vector<int> family(std::istream_iterator<int>(text), {});
+        std::erase(family, 0);
+        const auto facts = read_file("/proc/" + std::to_string(thr_process_get_id(child.process)) + "/stat");
+        const std::string reaper = std::to_string(std::stoi(facts.substr(facts.rfind(')') + 4)));
+        EXPECT_EQ(thr_process_terminate_job(child.job, 6), 0);
+        EXPECT_EQ(child.wait(), 6);
+        EXPECT_TRUE(all_end(family));
+        // Nothing of the job is left, not even what was forked while it ended.
+        EXPECT_EQ(read_file("/proc/" + reaper + "/task/" + reaper + "/children"), "");
+    }
+}
+
+TEST(ThrJob, ARunnerThatExitsOnAnotherThreadWhileAJobRunsEndsAtOnce) {
+    const CHILD_RESULT result = run_forked(
+        [] {
+            THR_PIPE_HANDLE out = 0;
+            const THR_PROCESS_HANDLE child =
+                thr_process_create(shell("echo $$; exec sleep 100").c_str(), nullptr, &out, nullptr, nullptr, nullptr);
+            std::string id;
+            for (char character; thr_process_read(out, &character, 1, nullptr) == 0 && character != '\n';) {
+                id += character;
+            }
+            std::printf("%s\n", id.c_str());
+            std::fflush(stdout);
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                std::exit(4);
+            }).detach();
+            thr_process_wait(child, nullptr, false);
+            std::_Exit(1);
+        },
+        {.time_limit = std::chrono::seconds(20)});
+    EXPECT_EQ(result.exit_code, 4);
+    EXPECT_FALSE(result.timed_out);
+    // The child runs on, as a job's processes do when the one that held the job ends.
+    const int id = std::stoi(result.out);
+    EXPECT_TRUE(thr_is_pid_active(id));
+    kill(id, SIGKILL);
+}
