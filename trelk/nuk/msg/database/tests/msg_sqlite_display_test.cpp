@@ -595,6 +595,48 @@ TEST(SqliteDisplay, AFileRefusedThroughAHardLinkLeavesTheReadersLockInPlace) {
     EXPECT_EQ(query("SELECT text FROM messages"), "earlier\n");
 }
 
+// While a second program waits to see whether the file comes free, it holds no lock of the file: the program that
+// holds the file goes on writing, and the SQLite shell goes on reading, as they do when nobody waits.
+TEST(SqliteDisplay, ASecondProgramThatWaitsForTheFileHoldsUpNeitherWriterNorReader) {
+    CHILD_PROCESS first([] {
+        MANUAL_DISPLAY display;
+        std::chrono::steady_clock::duration longest{};
+        for (int message = 0; !file_exists("stop"); ++message) {
+            display.post(make("first " + std::to_string(message)));
+            const auto start = std::chrono::steady_clock::now();
+            display.flush_message_queue();
+            longest = std::max(longest, std::chrono::steady_clock::now() - start);
+            if (message == 0) {
+                std::puts("held");
+                std::fflush(stdout);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::printf("longest %lld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()));
+    });
+    ASSERT_TRUE(first.wait_for_output("held"));
+    CHILD_PROCESS second([] { MANUAL_DISPLAY().post(make("second")); });
+    int reads = 0;
+    int failed_reads = 0;
+    while (second.is_running()) {
+        const CHILD_RESULT read =
+            run_child({"sqlite3", "-cmd", ".timeout 1000", DATABASE, "SELECT count(*) > 0 FROM messages"});
+        ++reads;
+        failed_reads += read.out != "1\n";
+    }
+    EXPECT_THAT(second.wait().out, testing::HasSubstr("is in use by another program"));
+    write_file("stop", "");
+    const std::string first_out = first.wait().out;
+    EXPECT_EQ(failed_reads, 0) << "of " << reads;
+    // Far below the second program's wait of two seconds, far above a busy machine's wake-up.
+    ASSERT_TRUE(first_out.starts_with("held\nlongest ")) << first_out;
+    EXPECT_LT(std::stoi(first_out.substr(13)), 1000);
+    EXPECT_EQ(query("SELECT count(*) FROM messages WHERE text = 'second'"), "0\n");
+    ASSERT_EQ(diverted_files(".").size(), 1);
+    EXPECT_EQ(output_of({"sqlite3", diverted_files(".").front(), "SELECT text FROM messages"}), "second\n");
+}
+
 // SQLite's lock dies with its holder: the next run takes the file at once, with no wait and no file of its own, and
 // finds only its own rows.
 TEST(SqliteDisplay, AKilledHolderBlocksNobody) {
