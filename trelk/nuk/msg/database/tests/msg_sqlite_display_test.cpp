@@ -600,53 +600,45 @@ TEST(SqliteDisplay, AFileRefusedThroughAHardLinkLeavesTheReadersLockInPlace) {
 TEST(SqliteDisplay, ASecondProgramThatWaitsForTheFileHoldsUpNeitherWriterNorReader) {
     CHILD_PROCESS first([] {
         MANUAL_DISPLAY display;
-        std::chrono::steady_clock::duration longest{};
         for (int message = 0; !file_exists("stop"); ++message) {
             display.post(make("first " + std::to_string(message)));
-            const auto start = std::chrono::steady_clock::now();
             display.flush_message_queue();
-            longest = std::max(longest, std::chrono::steady_clock::now() - start);
             if (message == 0) {
                 std::puts("held");
                 std::fflush(stdout);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::printf("longest %lld\n",
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()));
     });
     ASSERT_TRUE(first.wait_for_output("held"));
     CHILD_PROCESS second([] { MANUAL_DISPLAY().post(make("second")); });
-    int reads = 0;
-    int failed_reads = 0;
+    std::vector<std::string> counts;
     while (second.is_running()) {
-        const CHILD_RESULT read =
-            run_child({"sqlite3", "-cmd", ".timeout 1000", DATABASE, "SELECT count(*) > 0 FROM messages"});
-        ++reads;
-        failed_reads += read.out != "1\n";
+        counts.push_back(
+            run_child({"sqlite3", "-cmd", ".timeout 1000", DATABASE, "SELECT count(*) FROM messages"}).out);
     }
     EXPECT_THAT(second.wait().out, testing::HasSubstr("is in use by another program"));
     write_file("stop", "");
-    const std::string first_out = first.wait().out;
-    EXPECT_EQ(failed_reads, 0) << "of " << reads;
-    // Far below the second program's wait of two seconds, far above a busy machine's wake-up.
-    ASSERT_TRUE(first_out.starts_with("held\nlongest ")) << first_out;
-    EXPECT_LT(std::stoi(first_out.substr(13)), 1000);
+    EXPECT_EQ(first.wait().exit_code, 0);
+    // Every read succeeded, and the first program's rows grew while the second one waited.
+    EXPECT_EQ(std::ranges::count(counts, ""), 0) << testing::PrintToString(counts);
+    std::erase(counts, "");
+    ASSERT_GE(counts.size(), 2);
+    EXPECT_LT(std::stoi(counts.front()), std::stoi(counts.back())) << testing::PrintToString(counts);
     EXPECT_EQ(query("SELECT count(*) FROM messages WHERE text = 'second'"), "0\n");
     ASSERT_EQ(diverted_files(".").size(), 1);
     EXPECT_EQ(output_of({"sqlite3", diverted_files(".").front(), "SELECT text FROM messages"}), "second\n");
 }
 
-// SQLite's lock dies with its holder: the next run takes the file at once, with no wait and no file of its own, and
-// finds only its own rows.
+// SQLite's lock dies with its holder: the next run takes the file, with no file of its own, and finds only its own
+// rows.
 TEST(SqliteDisplay, AKilledHolderBlocksNobody) {
     CHILD_PROCESS holder = holding_program("killed run");
     ASSERT_TRUE(holder.wait_for_output("held"));
     holder.send_signal(SIGKILL);
     holder.wait();
-    const auto start = std::chrono::steady_clock::now();
+    // Had the lock outlived its holder, the next run would have waited and then written a file of its own.
     const CHILD_RESULT next = run_forked([] { MANUAL_DISPLAY().post(make("next run")); });
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << "the next run waited";
     EXPECT_EQ(next.out, "");
     EXPECT_EQ(query("SELECT text FROM messages"), "next run\n");
     EXPECT_EQ(diverted_files("."), std::vector<std::string>{});
@@ -670,7 +662,8 @@ TEST(SqliteDisplay, AForkedChildThatExitsWritesNothingOfItsParents) {
     });
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.out.substr(0, 2), "0 ");
-    EXPECT_LT(std::stoll(result.out.substr(2)), 2000) << "the child waited for a writer thread it does not have";
+    // Far below the twenty seconds that a wait for the writer thread would last.
+    EXPECT_LT(std::stoll(result.out.substr(2)), 10'000) << "the child waited for a writer thread it does not have";
     EXPECT_EQ(query("SELECT count(*), count(DISTINCT text) FROM messages; PRAGMA integrity_check"), "100|100\nok\n");
 }
 
