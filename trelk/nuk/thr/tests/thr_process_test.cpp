@@ -472,3 +472,25 @@ TEST(ThrJob, ARunnerThatExitsOnAnotherThreadWhileAJobRunsEndsAtOnce) {
     EXPECT_TRUE(thr_is_pid_active(id));
     kill(id, SIGKILL);
 }
+
+// A copy of the starter made by fork() alone holds the descriptors of the starter's jobs, as it holds every other. It
+// must neither keep a job's reaper after the starter has let it go, nor take the job from the starter by closing its
+// own copies of the handles.
+TEST(ThrJob, AForkedCopyOfTheStarterNeitherKeepsNorEndsItsJobs) {
+    PIPED_CHILD child("cat");
+    const auto facts = read_file("/proc/" + std::to_string(thr_process_get_id(child.process)) + "/stat");
+    const int reaper = std::stoi(facts.substr(facts.rfind(')') + 4));
+    const CHILD_PROCESS holding_copy([] { pause(); });
+    const CHILD_PROCESS closing_copy([&] {
+        thr_process_close_handle(child.job);
+        thr_process_close_handle(child.process);
+        std::puts("closed");
+        std::fflush(stdout);
+        pause();
+    });
+    ASSERT_TRUE(closing_copy.wait_for_output("closed"));
+    EXPECT_EQ(thr_process_terminate_job(child.job, 4), 0);
+    EXPECT_EQ(child.wait(), 4);
+    thr_process_close_handle(std::exchange(child.job, 0));
+    EXPECT_FALSE(thr_is_pid_active(reaper)) << "the copy keeps the reaper";
+}
