@@ -384,3 +384,19 @@ TEST_F(ThrNamedPipe, AStoppedWriterDoesNotHoldUpAnInboundPipe) {
 }
 
 }  // namespace
+
+// A copy of the server made by fork() alone, which ends its copy of the pipe (an exit runs the destructors of static
+// ones), leaves the server's files alone: clients still reach the server, and no other server takes the name.
+TEST_F(ThrNamedPipe, AForkedCopyOfTheServerLeavesItsNameToIt) {
+    for (const bool inbound : {false, true}) {
+        auto server = std::make_unique<THR_NAMED_PIPE>(m_name.c_str());
+        ASSERT_TRUE(inbound ? server->create_r() : server->create());
+        EXPECT_EQ(run_forked([&] { server.reset(); }).exit_code, 0);
+        THR_NAMED_PIPE rival(m_name.c_str());
+        EXPECT_FALSE(inbound ? rival.create_r() : rival.create());
+        THR_NAMED_PIPE client(m_name.c_str());
+        EXPECT_TRUE(inbound ? client.open_w() : client.open());
+        EXPECT_TRUE(server->connect_for(1s));
+    }
+    EXPECT_EQ(list_directory(pipe_directory()).size(), 0u);
+}
