@@ -10,6 +10,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/wait_until.h"
+#include "trelk/nuk/thr/tests/thr_expectations.h"
 #include "trelk/nuk/thr/thr_command_line.h"
 #include "trelk/nuk/thr/thr_interprocess.h"
 #include "trelk/nuk/thr/thr_process_result.h"
@@ -396,28 +397,19 @@ TEST(ThrJob, LeadingAProcessGroupIsNotAJob) {
     EXPECT_EQ(run_child({staged_file("thr_job_probe")}).out, "no job\n");
 }
 
-}  // namespace
-
 // The reaper's own edges: many jobs in turn under a low descriptor limit, members that ignore SIGTERM or fork while
 // the job ends, and a runner that exits on another thread while a job runs.
 TEST(ThrJob, ThousandsOfJobsInTurnUnderALowDescriptorLimit) {
-    const CHILD_RESULT result = run_forked([] {
-        const rlimit low{64, 64};
-        setrlimit(RLIMIT_NOFILE, &low);
-        const size_t descriptors = list_directory("/proc/self/fd").size();
-        int failures = 0;
-        for (int round = 0; round < 1000; ++round) {
-            failures += thr_run("true") != 0;
-            PIPED_CHILD piped("cat");
-            failures += thr_process_terminate_job(piped.job, 5) != 0;
-            failures += piped.wait() != 5;
-        }
-        // Every reaper is reaped, and no descriptor is left over.
-        std::printf("%d '%s' %d\n", failures,
-                    read_file("/proc/self/task/" + std::to_string(getpid()) + "/children").c_str(),
-                    list_directory("/proc/self/fd").size() == descriptors);
-    });
-    EXPECT_EQ(result.out, "0 '' 1\n") << result.err;
+    const auto round = [](int) {
+        const bool ran = thr_run("true") == 0;
+        PIPED_CHILD piped("cat");
+        return ran && thr_process_terminate_job(piped.job, 5) == 0 && piped.wait() == 5;
+    };
+    // Every reaper is reaped, and no descriptor is left over.
+    EXPECT_EQ(rounds_under_few_descriptors(
+                  1000, round,
+                  [] { return "'" + read_file("/proc/self/task/" + std::to_string(getpid()) + "/children") + "'"; }),
+              "0 0 ''");
 }
 
 TEST(ThrJob, EndingAJobReachesMembersThatIgnoreTermOrForkMeanwhile) {
@@ -494,3 +486,5 @@ TEST(ThrJob, AForkedCopyOfTheStarterNeitherKeepsNorEndsItsJobs) {
     thr_process_close_handle(std::exchange(child.job, 0));
     EXPECT_FALSE(thr_is_pid_active(reaper)) << "the copy keeps the reaper";
 }
+
+}  // namespace
