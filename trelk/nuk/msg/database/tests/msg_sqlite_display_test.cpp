@@ -628,6 +628,9 @@ TEST(SqliteDisplay, ASecondProgramThatWaitsForTheFileHoldsUpNeitherWriterNorRead
     EXPECT_EQ(query("SELECT count(*) FROM messages WHERE text = 'second'"), "0\n");
     ASSERT_EQ(diverted_files(".").size(), 1);
     EXPECT_EQ(output_of({"sqlite3", diverted_files(".").front(), "SELECT text FROM messages"}), "second\n");
+    for (const std::string& file : {diverted_files(".").front(), std::string(DATABASE), std::string("stop")}) {
+        std::filesystem::remove(file);
+    }
 }
 
 // SQLite's lock dies with its holder: the next run takes the file, with no file of its own, and finds only its own
