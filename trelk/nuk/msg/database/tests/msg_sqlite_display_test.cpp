@@ -596,7 +596,8 @@ TEST(SqliteDisplay, AFileRefusedThroughAHardLinkLeavesTheReadersLockInPlace) {
 }
 
 // While a second program waits to see whether the file comes free, it holds no lock of the file: the program that
-// holds the file goes on writing, and the SQLite shell goes on reading, as they do when nobody waits.
+// holds the file goes on writing, and the SQLite shell goes on reading, as they do when nobody waits. The shell waits
+// for the holder's commits, though for less than the second program's wait.
 TEST(SqliteDisplay, ASecondProgramThatWaitsForTheFileHoldsUpNeitherWriterNorReader) {
     CHILD_PROCESS first([] {
         MANUAL_DISPLAY display;
@@ -607,7 +608,7 @@ TEST(SqliteDisplay, ASecondProgramThatWaitsForTheFileHoldsUpNeitherWriterNorRead
                 std::puts("held");
                 std::fflush(stdout);
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
     ASSERT_TRUE(first.wait_for_output("held"));
@@ -615,7 +616,7 @@ TEST(SqliteDisplay, ASecondProgramThatWaitsForTheFileHoldsUpNeitherWriterNorRead
     std::vector<std::string> counts;
     while (second.is_running()) {
         counts.push_back(
-            run_child({"sqlite3", "-cmd", ".timeout 1000", DATABASE, "SELECT count(*) FROM messages"}).out);
+            run_child({"sqlite3", "-cmd", ".timeout 1500", DATABASE, "SELECT count(*) FROM messages"}).out);
     }
     EXPECT_THAT(second.wait().out, testing::HasSubstr("is in use by another program"));
     write_file("stop", "");
@@ -624,7 +625,8 @@ TEST(SqliteDisplay, ASecondProgramThatWaitsForTheFileHoldsUpNeitherWriterNorRead
     EXPECT_EQ(std::ranges::count(counts, ""), 0) << testing::PrintToString(counts);
     std::erase(counts, "");
     ASSERT_GE(counts.size(), 2);
-    EXPECT_LT(std::stoi(counts.front()), std::stoi(counts.back())) << testing::PrintToString(counts);
+    // A message every 50 ms makes some forty in the two seconds, far more than the one or two of a holder held back.
+    EXPECT_GE(std::stoi(counts.back()) - std::stoi(counts.front()), 5) << testing::PrintToString(counts);
     EXPECT_EQ(query("SELECT count(*) FROM messages WHERE text = 'second'"), "0\n");
     ASSERT_EQ(diverted_files(".").size(), 1);
     EXPECT_EQ(output_of({"sqlite3", diverted_files(".").front(), "SELECT text FROM messages"}), "second\n");
