@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
@@ -26,6 +27,16 @@
 #include "trelk/nuk/msg/message/msg_post.h"
 #include "trelk/nuk/msg/process/msg_exe_init.h"
 #include "trelk/nuk/msg/report/msg_report.h"
+
+// The leak check of a child forked while other threads run cannot see what only those threads held, since the fork
+// did not copy them, and takes it for leaked; so the check runs in the test's own process alone.
+namespace {
+const pid_t s_test_process = getpid();
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int __lsan_is_turned_off() {
+    return getpid() != s_test_process ? 1 : 0;
+}
 
 namespace {
 
