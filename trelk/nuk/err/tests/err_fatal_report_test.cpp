@@ -10,6 +10,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/full_disk.h"
+#include "testing/tidy_directory.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ using testing::Not;
 using testing::StartsWith;
 
 const std::string REPORT_FILE = "serv_req_info.txt";
+
+using FatalReport = TIDY_DIRECTORY_TEST;
 const std::string BANNER = "*** Below is the stack trace";
 
 CHILD_RESULT fail_with(const std::string& failure, int exit_code = 2) {
@@ -34,7 +37,7 @@ std::string query_report(const std::string& expression) {
     return answer;
 }
 
-TEST(FatalReport, FramesAgreeWithAddr2line) {
+TEST_F(FatalReport, FramesAgreeWithAddr2line) {
     const std::string report = fail_with("module_fault").err;
     EXPECT_THAT(report, ContainsRegex("^\n\\*{3} Fatal Error: Access Violation at 0X[0-9A-F]{16}\n"));
     EXPECT_THAT(report, ContainsRegex("\n  System +0x[0-9a-f]+: __libc_start_main"));
@@ -52,7 +55,7 @@ TEST(FatalReport, FramesAgreeWithAddr2line) {
                                                 "fault_three_calls_deep"));
 }
 
-TEST(FatalReport, LeavesAWellFormedFile) {
+TEST_F(FatalReport, LeavesAWellFormedFile) {
     write_file(REPORT_FILE, std::string(100000, 'x'));
     fail_with("divide");
     EXPECT_EQ(query_report("concat(name(/*), count(/*/*), name(/*/*[1]), name(/*/*[2]), name(/*/*[3]), "
@@ -65,7 +68,7 @@ TEST(FatalReport, LeavesAWellFormedFile) {
         ContainsRegex(R"(^\*{3} Fatal Error: .0x\w+: err_fatal_probe \+ 0x\w+ \(_ZN\w+divide_by_zeroEv \+ 0x)"));
 }
 
-TEST(FatalReport, TellsEachKindOfFailure) {
+TEST_F(FatalReport, TellsEachKindOfFailure) {
     const std::string termination = "\n*** Fatal Error: Program termination requested\n";
     const std::string warning =
         "Warning: An exception has been thrown but the Brenvox software was unable to report it.\n";
@@ -93,19 +96,19 @@ TEST(FatalReport, TellsEachKindOfFailure) {
     }
 }
 
-TEST(FatalReport, AnOwnExceptionNeedsNoBanner) {
+TEST_F(FatalReport, AnOwnExceptionNeedsNoBanner) {
     EXPECT_EQ(fail_with("own_exception").err, "Error: A\n\tB\n");
     EXPECT_THAT(read_file(REPORT_FILE), HasSubstr("throw_nested_error"));
 }
 
-TEST(FatalReport, CanBeTakenOver) {
+TEST_F(FatalReport, CanBeTakenOver) {
     EXPECT_EQ(fail_with("taken_over").err, "posted 25 A\n\tB\nProgram termination requested 00");
     EXPECT_EQ(fail_with("throwing_reporter").err, "\n*** Fatal Error: failed to complete SEH termination procedures\n");
     EXPECT_FALSE(file_exists(REPORT_FILE));
 }
 
 // The process ends as a fatal one, whatever became of its report.
-TEST(FatalReport, AnUnwritableFileIsToldAndKeepsTheExitCode) {
+TEST_F(FatalReport, AnUnwritableFileIsToldAndKeepsTheExitCode) {
     std::filesystem::create_directory(REPORT_FILE);
     EXPECT_THAT(fail_with("divide").err, HasSubstr(REPORT_FILE + ": cannot open file\n"));
     std::filesystem::remove(REPORT_FILE);
@@ -119,7 +122,7 @@ TEST(FatalReport, AnUnwritableFileIsToldAndKeepsTheExitCode) {
     EXPECT_TRUE(std::filesystem::is_character_file("full"));
 }
 
-TEST(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {
+TEST_F(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {
     const std::string earlier = "<internal_error>an earlier report</internal_error>\n";
     write_file(REPORT_FILE, earlier);
     {
@@ -131,7 +134,7 @@ TEST(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {
 }
 
 // The watchdog would end the process after 30 seconds; every flush on the way gives up long before.
-TEST(FatalReport, IsMadeDespiteALockOfTheCrashedProgram) {
+TEST_F(FatalReport, IsMadeDespiteALockOfTheCrashedProgram) {
     const auto start = std::chrono::steady_clock::now();
     const CHILD_RESULT result = fail_with("held_lock");
     EXPECT_FALSE(result.timed_out);
@@ -144,13 +147,13 @@ TEST(FatalReport, IsMadeDespiteALockOfTheCrashedProgram) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
 }
 
-TEST(FatalReport, TellsOfAnOverflowInTheLastDestructorsOfAThread) {
+TEST_F(FatalReport, TellsOfAnOverflowInTheLastDestructorsOfAThread) {
     const CHILD_RESULT result = fail_with("thread_end_overflow");
     EXPECT_EQ(result.out, "buffered");
     EXPECT_THAT(result.err, StartsWith("\n*** Fatal Error: Stack Overflow\n"));
 }
 
-TEST(FatalReport, FindsTheDebugFileOfAStrippedProgram) {
+TEST_F(FatalReport, FindsTheDebugFileOfAStrippedProgram) {
     const std::string probe = staged_file("err_fatal_probe");
     const CHILD_OPTIONS options{.environment = {{"LD_LIBRARY_PATH", staged_file("")}}};
     output_of({"strip", "-o", "stripped", probe});

@@ -10,6 +10,8 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 
+#include <cstdlib>
+
 namespace {
 
 using namespace ytcl_testing;
@@ -57,7 +59,9 @@ TEST(Help, RefusesMalformedVersions) {
               "help -cmd checksum -version " + version, "help checksum -version " + version,
               "help -pkg misc -cmd checksum -version " + version, "load_package misc -version " + version}) {
             const auto child = brenvox_testing::run_forked([&] {
-                const int caught = ytcl_tcl_eval(ytcl_get_interpreter(), "catch {" + script + "} reason", false);
+                if (ytcl_tcl_eval(ytcl_get_interpreter(), "catch {" + script + "} reason", false) != TCL_OK) {
+                    std::exit(3);  // catch itself failed
+                }
                 std::printf("%s %s", result().c_str(), Tcl_GetVar(ytcl_get_interpreter(), "reason", 0));
             });
             EXPECT_EQ(child.exit_code, 0) << script << "\n" << child.err;
