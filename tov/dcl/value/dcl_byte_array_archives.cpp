@@ -23,6 +23,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -94,8 +95,11 @@ struct WATCH {
     std::vector<WRITTEN_STATE*> archives;
 };
 
+// A fork takes the lock first, so that the child never inherits it held by a thread that the child does not have.
 WATCH& the_watch() {
     static WATCH* const watch = new WATCH;
+    [[maybe_unused]] static const int registered = pthread_atfork(
+        [] { watch->mutex.lock(); }, [] { watch->mutex.unlock(); }, [] { watch->mutex.unlock(); });
     return *watch;
 }
 
