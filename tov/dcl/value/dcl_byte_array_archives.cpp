@@ -1,3 +1,4 @@
+#include <pthread.h>
 #include <algorithm>
 #include <atomic>
 #include <boost/archive/archive_exception.hpp>
@@ -23,7 +24,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <pthread.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -99,7 +99,7 @@ struct WATCH {
 WATCH& the_watch() {
     static WATCH* const watch = new WATCH;
     [[maybe_unused]] static const int registered = pthread_atfork(
-        [] { watch->mutex.lock(); }, [] { watch->mutex.unlock(); }, [] { watch->mutex.unlock(); });
+        [] { the_watch().mutex.lock(); }, [] { the_watch().mutex.unlock(); }, [] { the_watch().mutex.unlock(); });
     return *watch;
 }
 
