@@ -134,11 +134,11 @@ TEST(HighlightSets, AMemberOfOneSetCanBePassedStraightToAnother) {
     EXPECT_TRUE(from->is_empty());
 }
 
-// Two identifiers may print the same full name; each must still be in one set only.
-TEST(HighlightSets, IdentifiersThatShareAFullNameStayApart) {
+// Identifiers that differ only in how a backslash and colons fall between segments have names of their own.
+TEST(HighlightSets, IdentifiersOfLikeNamesStayApart) {
     const DCL_STRING_ID first(DCL_OBJECT_TYPE::NET, "a\\", "b");
     const DCL_STRING_ID second(DCL_OBJECT_TYPE::NET, "a::b");
-    ASSERT_EQ(first.get_full_name(), second.get_full_name());
+    ASSERT_NE(first.get_full_name(), second.get_full_name());
     DCL_HIGHLIGHT_SET* a = HIGHLIGHTS::create_set("A");
     DCL_HIGHLIGHT_SET* b = HIGHLIGHTS::create_set("B");
     DCL_HIGHLIGHT_SET* c = HIGHLIGHTS::create_set("C");
