@@ -161,19 +161,30 @@ TEST(FetchExample, ReadsTheDigestListsThatMd5sumReads) {
     }
 }
 
-// Two runs of one download at once, as from two terminals: the second finds the file in use and says so, and the
-// first makes it whole.
+// Two runs of one download at once, as from two terminals: the second finds the file in use and says so, whatever
+// name leads it there, and the first makes it whole.
 TEST(FetchExample, ASecondRunIntoTheSameFileSaysItIsInUse) {
-    NGINX server("limit_rate 2m;");
+    NGINX server("limit_rate 1m;");
     write_file(server.root() / "big", random_bytes(3'000'000));
     write_file("sums", output_of({"md5sum", "big"}, {.directory = server.root().path()}));
-    const std::vector<std::string> command{staged_file("fetch_example"), "--dir", "out", "--md5", "sums",
-                                           server.url() + "big"};
+    const auto fetch_into = [&](const std::string& directory) {
+        return std::vector<std::string>{staged_file("fetch_example"), "--dir", directory, "--md5", "sums",
+                                        server.url() + "big"};
+    };
+    const std::vector<std::string> command = fetch_into("out");
     CHILD_PROCESS first(command);
     ASSERT_TRUE(wait_until([] { return file_exists("out/big") && fs::file_size("out/big") > 0; }));
-    const CHILD_RESULT second = run_child(command);
-    EXPECT_EQ(second.exit_code, 1);
-    EXPECT_THAT(second.err, HasSubstr("big: failed: cannot write out/big: another download is writing it\n"));
+    fs::create_directory_symlink("out", "alias");
+    fs::create_directory("linked");
+    fs::create_hard_link("out/big", "linked/big");
+    const std::string spellings[] = {"out", "out/../out", "./out/", "alias", fs::absolute("out").string(), "linked"};
+    for (const std::string& directory : spellings) {
+        const CHILD_RESULT second = run_child(fetch_into(directory));
+        EXPECT_EQ(second.exit_code, 1) << directory;
+        EXPECT_THAT(second.err, HasSubstr("big: failed: cannot write "));
+        EXPECT_THAT(second.err, HasSubstr("/big: another download is writing it\n")) << directory;
+    }
+    EXPECT_EQ(list_directory("out"), std::vector<std::string>{"big"});
     const CHILD_RESULT done = first.wait();
     EXPECT_EQ(done.exit_code, 0) << done.err;
     EXPECT_EQ(done.out, "big: complete, digest verified\n");

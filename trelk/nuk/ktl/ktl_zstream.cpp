@@ -281,38 +281,32 @@ void KTL_ZIFSTREAM::probe(const char* path) {
     rdbuf(m_file.rdbuf());  // which also clears the state
 }
 
-// Leaves the file open behind its header. A file without one is plain, and `taken` holds the bytes read from it: no
-// more than a header could be, read one by one, so that no byte is read that a header does not need.
+// Whether the file goes on with `header`, given the bytes already `taken` from it. Bytes are taken one by one and
+// only while they match, so that no byte is read that telling the form does not need: a pipe gives each only once.
+bool KTL_ZIFSTREAM::test_header(std::string_view header, std::string& taken) {
+    std::streambuf& file = *m_file.rdbuf();
+    while (header.starts_with(taken) && taken.size() < header.size()) {
+        const int_type character = file.sbumpc();
+        if (traits_type::eq_int_type(character, traits_type::eof())) {
+            return false;
+        }
+        taken += traits_type::to_char_type(character);
+    }
+    return taken == header;
+}
+
+// Leaves the file open behind its header. A file without one is plain, and `taken` holds the bytes read from it.
 bool KTL_ZIFSTREAM::read_header(const char* path, std::string& taken) {
     m_file.open(path, binary);
-    std::streambuf& file = *m_file.rdbuf();
-    const auto take_up_to = [&](size_t length) {
-        while (taken.size() < length) {
-            const int_type character = file.sbumpc();
-            if (traits_type::eq_int_type(character, traits_type::eof())) {
-                return;
-            }
-            taken += traits_type::to_char_type(character);
-        }
-    };
-    take_up_to(GZIP_MAGIC.size());
-    if (taken == GZIP_MAGIC) {
+    if (test_header(COMPRESSED_HEADER, taken)) {
+        m_compressed = true;
+    } else if (test_header(COMPRESSED_ENCRYPTED_HEADER, taken)) {
+        m_compressed = m_encrypted = true;
+    } else if (test_header(ENCRYPTED_HEADER, taken)) {
+        m_encrypted = true;
+    } else if (test_header(GZIP_MAGIC, taken)) {
         m_compressed = m_gzip = true;
         skip_gzip_fields(m_file);
-        return true;
-    }
-    for (const std::string_view header : {COMPRESSED_HEADER, COMPRESSED_ENCRYPTED_HEADER, ENCRYPTED_HEADER}) {
-        if (header.starts_with(taken) && taken.size() == GZIP_MAGIC.size()) {
-            take_up_to(header.size());
-            break;
-        }
-    }
-    if (taken == COMPRESSED_HEADER) {
-        m_compressed = true;
-    } else if (taken == COMPRESSED_ENCRYPTED_HEADER) {
-        m_compressed = m_encrypted = true;
-    } else if (taken == ENCRYPTED_HEADER) {
-        m_encrypted = true;
     }
     return m_compressed || m_encrypted;
 }

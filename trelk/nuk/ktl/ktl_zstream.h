@@ -119,6 +119,7 @@ private:
     bool uses_unzip_buffer() const;
     void refresh();
     void probe(const char* path);
+    bool test_header(std::string_view header, std::string& taken);
     bool read_header(const char* path, std::string& taken);
     void open_plain(const char* path, openmode mode, std::string taken);
     void read_footer();

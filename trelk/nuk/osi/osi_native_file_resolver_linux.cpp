@@ -46,8 +46,12 @@ bool is_digits(std::string_view text) {
 // Whether a resolved directory is this process's own table of descriptors: /proc/<pid>/fd or the same of one of its
 // threads. /proc/self, /dev/fd and /dev/stdout lead there through links of their own.
 bool is_own_descriptor_table(std::string_view directory) {
+    // Asked of every directory on the way, so most are turned away before the process's number is asked for.
+    if (!directory.starts_with("/proc/") || !directory.ends_with("/fd")) {
+        return false;
+    }
     const std::string process = "/proc/" + std::to_string(getpid());
-    if (!directory.starts_with(process) || !directory.ends_with("/fd")) {
+    if (!directory.starts_with(process)) {
         return false;
     }
     std::string_view middle = directory.substr(process.size(), directory.size() - process.size() - 3);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <iterator>
 #include <random>
@@ -232,6 +233,9 @@ TEST(KtlZstream, FilesThroughAPipeReadWholeFromTheirFirstByte) {
         std::string data;
         std::string file;
     } cases[] = {
+        {"empty", "", ""},
+        {"one byte", "x", ""},
+        {"two bytes like a header", "\xAC\x0F", ""},
         {"short plain", noise(100), ""},
         {"plain like a header", "\xAC\x0F\x01\0\0\0\0x and more"s, ""},
         {"long plain", noise(70000), ""},
@@ -274,6 +278,60 @@ TEST(KtlZstream, APlainFileSeeksAfterItsFormWasTold) {
     in.clear();
     in.seekg(0);
     EXPECT_EQ(read_all(in), "\xAC\x0F\x01 plain");
+}
+
+// Characters, lines, blocks, putting back and seeks across the reader's own blocks, beside a plain std::ifstream.
+TEST(KtlZstream, APlainFileReadsAsAPlainStreamReadsIt) {
+    std::string data = noise(300'000);
+    for (size_t i = 50; i < data.size(); i += 997) {
+        data[i] = '\n';
+    }
+    data.insert(0, "\xAC\x0F");  // the start of a header that it then is not
+    write_file("file", data);
+    KTL_ZIFSTREAM ours("file");
+    std::ifstream plain("file", std::ios::binary);
+    const auto same = [&](const char* step, auto&& action) {
+        const auto a = action(static_cast<std::istream&>(ours));
+        const auto b = action(static_cast<std::istream&>(plain));
+        EXPECT_TRUE(a == b) << step;
+        EXPECT_EQ(ours.tellg(), plain.tellg()) << step;
+        EXPECT_EQ(ours.rdstate(), plain.rdstate()) << step;
+    };
+    const auto read = [](std::streamsize count) {
+        return [count](std::istream& in) {
+            std::string bytes(static_cast<size_t>(count), '\0');
+            in.read(bytes.data(), count);
+            return bytes.substr(0, static_cast<size_t>(in.gcount()));
+        };
+    };
+    const auto get = [](std::istream& in) { return in.get(); };
+    const auto unget = [](std::istream& in) { return in.unget().good(); };
+    const auto line = [](std::istream& in) {
+        std::string text;
+        std::getline(in, text);
+        return text;
+    };
+    same("get", get);
+    same("unget", unget);
+    same("get again", get);
+    same("line", line);
+    for (int i = 0; i < 80; ++i) {
+        same("lines", line);  // over the end of the first block
+    }
+    same("unget after a line", unget);
+    same("read over a block", read(70'000));
+    same("unget after a read", unget);
+    // The plain stream gives back a stale character here, after a read that went past its buffer; ours the one read.
+    const std::streamoff at = ours.tellg();
+    EXPECT_EQ(ours.get(), static_cast<unsigned char>(data[static_cast<size_t>(at)]));
+    plain.seekg(at + 1);
+    same("seek ahead", [](std::istream& in) { return in.seekg(1000, std::ios::cur).good(); });
+    same("read to a block's end", read(65'536));
+    same("peek", [](std::istream& in) { return in.peek(); });
+    same("seek back", [](std::istream& in) { return in.seekg(-5000, std::ios::cur).good(); });
+    same("read", read(10));
+    same("seek from the end", [](std::istream& in) { return in.seekg(-3, std::ios::end).good(); });
+    same("read past the end", read(10));
 }
 
 TEST(KtlZstream, AMissingOrWrongKeyFailsTheStream) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "trelk/nuk/osi/osi_native_path.h"
 
@@ -54,8 +55,22 @@ TEST(NativePath, EveryListedNameLeadsBackToItself) {
         "x" + stand_in + "y" + R"(\\)" + mark + "z",
         "\xEF\x81"s + stand_in + "\xFF",
     };
+    // And every name of up to five of these pieces, which holds each mix of the two characters and the backslash.
+    std::set<std::string> all(std::begin(names), std::end(names));
+    const std::string pieces[] = {"a", R"(\)", stand_in, mark};
+    std::vector<std::string> shorter{""};
+    for (int length = 1; length <= 5; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& start : shorter) {
+            for (const std::string& piece : pieces) {
+                longer.push_back(start + piece);
+            }
+        }
+        all.insert(longer.begin(), longer.end());
+        shorter = std::move(longer);
+    }
     std::set<std::string> texts;
-    for (const std::string& name : names) {
+    for (const std::string& name : all) {
         const std::string text = osi_text_from_native(name);
         EXPECT_EQ(text.find('\\'), std::string::npos) << name;
         EXPECT_EQ(osi_native_path("/d/" + text), "/d/" + name) << text;
