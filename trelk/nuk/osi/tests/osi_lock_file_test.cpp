@@ -6,8 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_native_path.h"
 
 namespace {
@@ -81,6 +87,50 @@ TEST(LockFile, AForkedChildNeitherFreesNorKeepsTheLock) {
     close(to_child[1]);
     close(to_child[0]);
     waitpid(child, nullptr, 0);
+}
+
+// Children forked while another thread takes and lets go of locks, one that runs another program among them, keep
+// none of them: once the thread has let go, another process takes both at once while every child still lives.
+TEST(LockFile, ChildrenForkedWhileAThreadTakesLocksKeepNone) {
+    write_file("data", "rows");
+    std::atomic<bool> stop = false;
+    std::atomic<int> rounds = 0;
+    std::thread locker([&] {
+        while (!stop) {
+            OSI_LOCK_FILE lock;
+            const OSI_LOCK_DESCRIPTOR data([] { return OSI_DESCRIPTOR(open("data", O_RDWR | O_CLOEXEC)); });
+            if (lock.try_lock(osi_native_path("f")) == RESULT::LOCKED && data &&
+                osi_lock_open_file(data.get(), std::chrono::milliseconds(0))) {
+                ++rounds;
+            }
+        }
+    });
+    std::vector<std::unique_ptr<CHILD_PROCESS>> children;
+    children.push_back(std::make_unique<CHILD_PROCESS>(
+        std::vector<std::string>{"/bin/sh", "-c", "while [ ! -e release ]; do sleep 0.01; done"}));
+    for (int child = 0; child < 40 || (rounds < 100 && child < 1000); ++child) {
+        children.push_back(std::make_unique<CHILD_PROCESS>([] {
+            while (!file_exists("release")) {
+                usleep(1000);
+            }
+        }));
+    }
+    stop = true;
+    locker.join();
+    EXPECT_GT(rounds, 0);
+    for (const auto& child : children) {
+        EXPECT_TRUE(child->is_running());
+    }
+    EXPECT_EQ(tried_by_another_process("f"), RESULT::LOCKED);
+    EXPECT_EQ(run_forked([] {
+                  const OSI_DESCRIPTOR data(open("data", O_RDWR | O_CLOEXEC));
+                  _exit(osi_lock_open_file(data.get(), std::chrono::milliseconds(0)) ? 0 : 1);
+              }).exit_code,
+              0);
+    write_file("release", "");
+    for (const auto& child : children) {
+        EXPECT_EQ(child->wait().exit_code, 0);
+    }
 }
 
 // A data file that is missing is made for the lock and goes again unless it was written; one that cannot be
