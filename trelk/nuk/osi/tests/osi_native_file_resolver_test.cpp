@@ -159,6 +159,27 @@ TEST_F(Resolver, FollowsNoLinkThatAnotherUserPlantedInASharedDirectory) {
     EXPECT_TRUE(osi_resolve_name("file")->foreign());  // anyone may write it
 }
 
+// A colleague's link in a directory that a group shares without the sticky bit is followed, as everywhere else; in
+// one where the sticky bit or the mode lets others put entries that they cannot be made to answer for, it is not.
+TEST_F(Resolver, FollowsAColleaguesLinkInAGroupDirectoryWithoutTheStickyBit) {
+    const struct {
+        mode_t mode;
+        bool followed;
+    } cases[] = {{02775, true}, {02770, true}, {0755, true}, {01770, false}, {0777, false}, {01777, false}};
+    for (const auto& [mode, followed] : cases) {
+        const std::string directory = "group" + std::to_string(mode);
+        ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(directory.c_str(), mode), 0);
+        ASSERT_EQ(symlink("../file", (directory + "/theirs").c_str()), 0);
+        ASSERT_EQ(lchown((directory + "/theirs").c_str(), OTHER_USER, OTHER_USER), 0);
+        const auto resolved = osi_resolve_name(directory + "/theirs");
+        EXPECT_EQ(static_cast<bool>(resolved), followed) << std::oct << mode;
+        if (resolved) {
+            EXPECT_EQ(resolved->kind, OSI_FILE_KIND::REGULAR) << std::oct << mode;
+        }
+    }
+}
+
 TEST_F(Resolver, OpensAPipeWithoutWaitingForAReader) {
     const auto fifo = osi_resolve_name("fifo");
     const OSI_DESCRIPTOR none = osi_open_resolved_for_writing(*fifo, false);
