@@ -54,8 +54,10 @@ public:
         // killed owner, and it is already locked when it appears under its name. The unlock removes it where it may;
         // one that stays behind (its owner was killed, or another user's file in a sticky directory) blocks nobody.
         LOCK_FILE,
-        // A file of data, reached through its links. A missing one is made empty, with the mode that any new file
-        // gets; the unlock removes it again while it is still that empty file. A file that this process may only
+        // A file of data, reached through its links as the resolver follows them (another user's link in a shared
+        // directory fails with EACCES). A missing one is made empty, with the mode that any new file gets, also
+        // behind a link to it; the unlock removes it again while it is still that empty file. A file that this process
+        // may only
         // read is locked shared, which keeps out the writers, who lock exclusively.
         DATA_FILE,
     };
@@ -92,6 +94,6 @@ private:
 
     ROLE m_role;
     OSI_LOCK_DESCRIPTOR m_file;  // locked while it is open
-    std::string m_native_path;
-    bool m_made = false;  // a DATA_FILE that this lock made
+    std::string m_native_path;   // of a DATA_FILE, where its links end
+    bool m_made = false;         // a DATA_FILE that this lock made
 };

@@ -12,6 +12,7 @@
 #include "trelk/nuk/osi/internal/osi_fault_point.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_native_file_resolver.h"
 
 namespace {
 
@@ -92,20 +93,18 @@ OSI_LOCK_DESCRIPTOR open_existing(OSI_LOCK_FILE::ROLE role, const std::string& n
     if (role == OSI_LOCK_FILE::ROLE::LOCK_FILE) {
         return open_with(native_path, O_RDWR | O_NOFOLLOW);
     }
-    if (OSI_LOCK_DESCRIPTOR file = open_with(native_path, O_RDWR); file || (errno != EACCES && errno != EROFS)) {
+    // A data file's name is where its links end, so a link found there now was put there since.
+    if (OSI_LOCK_DESCRIPTOR file = open_with(native_path, O_RDWR | O_NOFOLLOW);
+        file || (errno != EACCES && errno != EROFS)) {
         return file;
     }
-    return open_with(native_path, O_RDONLY);
+    return open_with(native_path, O_RDONLY | O_NOFOLLOW);
 }
 
 // Fails with EEXIST where another process made the file first.
 OSI_LOCK_DESCRIPTOR make(OSI_LOCK_FILE::ROLE role, const std::string& native_path, bool& locked, bool& made) {
     if (role == OSI_LOCK_FILE::ROLE::DATA_FILE) {
         OSI_LOCK_DESCRIPTOR file = open_with(native_path, O_RDWR | O_CREAT | O_EXCL, DEFFILEMODE);
-        if (!file && errno == EEXIST) {
-            // A link to a file that does not exist yet, which is then made behind it, as ">>" does.
-            return open_with(native_path, O_RDWR | O_CREAT, DEFFILEMODE);
-        }
         made = static_cast<bool>(file);
         return file;
     }
@@ -219,9 +218,26 @@ OSI_LOCK_FILE::RESULT OSI_LOCK_FILE::lock(const std::string& native_path, OSI_DE
 OSI_LOCK_FILE::STEP OSI_LOCK_FILE::attempt(const std::string& native_path, bool block) {
     m_made = false;
     bool locked = false;
-    OSI_LOCK_DESCRIPTOR file = open_existing(m_role, native_path);
+    // A data file is reached through its links as every store reaches its file (a link to one not made yet has it
+    // made behind it, as ">>" does); a lock file is never a link.
+    std::string path = native_path;
+    if (m_role == ROLE::DATA_FILE) {
+        const std::optional<OSI_RESOLVED_NAME> resolved = osi_resolve_name(native_path);
+        if (!resolved) {
+            return STEP::FAILED;
+        }
+        if (resolved->kind == OSI_FILE_KIND::DIRECTORY) {
+            errno = EISDIR;
+            return STEP::FAILED;
+        }
+        if (resolved->kind != OSI_FILE_KIND::REGULAR && resolved->kind != OSI_FILE_KIND::MISSING) {
+            return STEP::NOT_REGULAR;
+        }
+        path = resolved->end;
+    }
+    OSI_LOCK_DESCRIPTOR file = open_existing(m_role, path);
     if (!file && errno == ENOENT) {
-        file = make(m_role, native_path, locked, m_made);
+        file = make(m_role, path, locked, m_made);
         if (!file) {
             return errno == EEXIST ? STEP::AGAIN : STEP::FAILED;
         }
@@ -238,10 +254,10 @@ OSI_LOCK_FILE::STEP OSI_LOCK_FILE::attempt(const std::string& native_path, bool 
     if (!locked && !osi_lock_open_file_until(file.get(), block ? OSI_NO_DEADLINE : OSI_DEADLINE::min())) {
         return errno == EWOULDBLOCK ? STEP::BUSY : STEP::FAILED;
     }
-    switch (naming(native_path, file.get(), m_role == ROLE::DATA_FILE)) {
+    switch (naming(native_path, file.get(), /*follow=*/m_role == ROLE::DATA_FILE)) {
         case NAMING::SAME:
             m_file = std::move(file);
-            m_native_path = native_path;
+            m_native_path = path;
             return STEP::LOCKED;
         case NAMING::OTHER:
             return STEP::AGAIN;  // its holder removed or replaced it between the open and the lock

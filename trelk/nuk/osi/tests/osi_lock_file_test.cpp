@@ -154,4 +154,27 @@ TEST(LockFile, WhatADataFileLockMakesAndLeaves) {
     EXPECT_FALSE(lock.is_locked());
 }
 
+// A data file is reached as every store reaches its file: a link of the user's own to a file not made yet has it made
+// behind it, and removed again; another user's link in a sticky directory is not followed, and nothing is made where
+// it leads.
+TEST(LockFile, ADataFileIsReachedThroughTheLinksThatTheUserMayFollow) {
+    ASSERT_EQ(symlink("made.db", "own"), 0);
+    {
+        OSI_LOCK_FILE lock(ROLE::DATA_FILE);
+        ASSERT_EQ(lock.try_lock(osi_native_path("own")), RESULT::LOCKED);
+        EXPECT_TRUE(file_exists("made.db"));
+        EXPECT_EQ(tried_by_another_process("made.db", ROLE::DATA_FILE), RESULT::BUSY);
+    }
+    EXPECT_FALSE(file_exists("made.db"));
+
+    ASSERT_EQ(mkdir("shared", 01777), 0);
+    ASSERT_EQ(chmod("shared", 01777), 0);
+    ASSERT_EQ(symlink("../victim.db", "shared/planted"), 0);
+    ASSERT_EQ(lchown("shared/planted", 65534, 65534), 0);
+    OSI_LOCK_FILE lock(ROLE::DATA_FILE);
+    EXPECT_EQ(lock.try_lock(osi_native_path("shared/planted")), RESULT::FAILED);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_FALSE(file_exists("victim.db"));
+}
+
 }  // namespace
