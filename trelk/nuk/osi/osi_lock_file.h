@@ -19,7 +19,7 @@ class OSI_EXPORT OSI_LOCK_DESCRIPTOR {
 public:
     OSI_LOCK_DESCRIPTOR() = default;
     // Calls `open` while no fork can come between it and the table of descriptors to close in a child. `open` must
-    // not wait on anything that may take long, and must not fork.
+    // not wait on anything that may take long (a fork in another thread waits for it), and must not fork.
     explicit OSI_LOCK_DESCRIPTOR(const std::function<OSI_DESCRIPTOR()>& open);
     OSI_LOCK_DESCRIPTOR(OSI_LOCK_DESCRIPTOR&& other) noexcept;
     OSI_LOCK_DESCRIPTOR& operator=(OSI_LOCK_DESCRIPTOR&& other) noexcept;

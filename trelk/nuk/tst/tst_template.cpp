@@ -214,7 +214,12 @@ std::optional<OPENED_RESULTS> open_locked_results(const std::string& native) {
             return std::nullopt;
         }
         OPENED_RESULTS opened;
-        opened.file = OSI_LOCK_DESCRIPTOR([&] { return open_results(*resolved, opened.readable); });
+        // Only a regular file takes a lock. Opening a stream flushes it, which may wait for its reader: that is done
+        // outside the table of lock descriptors, which a fork waits for.
+        const bool lockable = resolved->kind == OSI_FILE_KIND::REGULAR || resolved->kind == OSI_FILE_KIND::MISSING;
+        OSI_DESCRIPTOR stream = lockable ? OSI_DESCRIPTOR() : open_results(*resolved, opened.readable);
+        opened.file = OSI_LOCK_DESCRIPTOR(
+            [&] { return lockable ? open_results(*resolved, opened.readable) : std::move(stream); });
         if (!opened.file) {
             return std::nullopt;
         }
