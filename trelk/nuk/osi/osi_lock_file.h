@@ -27,6 +27,7 @@ public:
 
     // Open, in the process that opened it.
     explicit operator bool() const;
+    // The descriptor, for the process that opened it: in a child its number is closed, or another file's by now.
     [[nodiscard]] int get() const { return m_file.get(); }
     // Closes it, which releases its lock, and leaves errno as it was. In a child of fork() it only forgets it.
     void reset();
