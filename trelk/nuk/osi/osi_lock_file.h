@@ -11,7 +11,9 @@
 // A descriptor that carries a lock on its open file (see osi_lock_open_file). A child of fork() shares the open files
 // of its parent, and with them their locks, so a child that lives on would keep the lock after its parent let go of
 // it or ended: the child's copy is closed at the fork instead, which leaves the parent's lock alone. In the child the
-// object then holds nothing and closes nothing. The copy is kept out of a child from the moment it is opened.
+// object then holds nothing and closes nothing. The copy is kept out of a child from the moment it is opened. The
+// child closes it as it begins, so until then it shares the lock: a lock let go just after a fork may still be held
+// for that moment, which any wait with a time-out rides out.
 //
 //     OSI_LOCK_DESCRIPTOR file([&] { return OSI_DESCRIPTOR(open(...)); });
 //     if (file && osi_lock_open_file(file.get(), limit)) { ... }

@@ -145,11 +145,15 @@ TEST(FioSaveLock, AWorkerForkedDuringASaveKeepsNothingOfItsLock) {
         const std::optional<FIO_SAVE_LOCK> lock = FIO_SAVE_LOCK::take("shared.ini", OSI_STORE::SETTINGS, 0ms);
         ASSERT_TRUE(lock);
         worker.emplace([] {
+            std::printf("working\n");
+            std::fflush(stdout);
             while (!fs::exists("release")) {
                 usleep(1000);
             }
         });
     }
+    // Until the child has begun, it shares the lock: the fork closes its copy in the child.
+    ASSERT_TRUE(worker->wait_for_output("working"));
     const CHILD_RESULT next =
         run_forked([] { _exit(FIO_SAVE_LOCK::take("shared.ini", OSI_STORE::SETTINGS, 0ms) ? 0 : 1); });
     write_file("release", "");

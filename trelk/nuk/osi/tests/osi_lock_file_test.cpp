@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -107,9 +108,11 @@ TEST(LockFile, ChildrenForkedWhileAThreadTakesLocksKeepNone) {
     });
     std::vector<std::unique_ptr<CHILD_PROCESS>> children;
     children.push_back(std::make_unique<CHILD_PROCESS>(
-        std::vector<std::string>{"/bin/sh", "-c", "while [ ! -e release ]; do sleep 0.01; done"}));
+        std::vector<std::string>{"/bin/sh", "-c", "echo up; while [ ! -e release ]; do sleep 0.01; done"}));
     for (int child = 0; child < 40 || (rounds < 100 && child < 1000); ++child) {
         children.push_back(std::make_unique<CHILD_PROCESS>([] {
+            std::printf("up\n");
+            std::fflush(stdout);
             while (!file_exists("release")) {
                 usleep(1000);
             }
@@ -118,7 +121,9 @@ TEST(LockFile, ChildrenForkedWhileAThreadTakesLocksKeepNone) {
     stop = true;
     locker.join();
     EXPECT_GT(rounds, 0);
+    // Until a child has begun, it shares the locks: the fork closes its copies in the child.
     for (const auto& child : children) {
+        EXPECT_TRUE(child->wait_for_output("up"));
         EXPECT_TRUE(child->is_running());
     }
     EXPECT_EQ(tried_by_another_process("f"), RESULT::LOCKED);
