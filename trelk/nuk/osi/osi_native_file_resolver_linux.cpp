@@ -81,6 +81,10 @@ std::string relative_to(std::string_view working, const std::string& path) {
 }
 
 void go_up(std::string& directory) {
+    if (directory == "." || directory.ends_with("/..")) {
+        directory += "/..";  // above a current directory that has no whole name, the kernel takes the climb
+        return;
+    }
     directory.erase(directory.rfind('/') == std::string::npos ? 0 : directory.rfind('/'));
 }
 
@@ -188,12 +192,15 @@ std::optional<OSI_RESOLVED_NAME> osi_resolve_name(const std::string& native) {
     std::string directory;  // resolved, without a final '/'; empty for the root
     if (!native.starts_with('/')) {
         std::array<char, PATH_MAX> here{};
-        if (getcwd(here.data(), here.size()) == nullptr) {
+        if (getcwd(here.data(), here.size()) != nullptr) {
+            directory = here.data();
+            if (directory == "/") {
+                directory.clear();
+            }
+        } else if (errno == ENAMETOOLONG || errno == ERANGE) {
+            directory = ".";  // deeper than a whole name can reach: names go from it, as the kernel takes them
+        } else {
             return std::nullopt;
-        }
-        directory = here.data();
-        if (directory == "/") {
-            directory.clear();
         }
     }
     // What lies below the working directory is asked for by a name relative to it, as the kernel resolves a relative
