@@ -128,10 +128,13 @@ bool VEXQ_APP_EVENT_FILTER::create_log_file() {
     const QString stem = QDir::current().filePath(QApplication::applicationName() + "_event_log_" + time);
     for (int suffix = 0; suffix < MOST_SUFFIXES; ++suffix) {
         m_log_file.setFileName(stem + (suffix == 0 ? QString() : '_' + QString::number(suffix)) + ".json");
+        // Kept open for the whole run: the name may lead elsewhere later, the file stays this run's own.
         if (m_log_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            const bool is_written = m_log_file.write("[") == 1;
+            if (m_log_file.write("[") == 1 && m_log_file.flush()) {
+                return true;
+            }
             m_log_file.close();
-            return is_written;
+            return false;
         }
         const QFileInfo taken(m_log_file.fileName());
         if (!taken.exists() && !taken.isSymLink()) {
@@ -164,10 +167,6 @@ void VEXQ_APP_EVENT_FILTER::log_event(const QObject& receiver, const QEvent& eve
 }
 
 bool VEXQ_APP_EVENT_FILTER::append(const QByteArray& text) {
-    if (!m_has_file || !m_log_file.open(QIODevice::Append)) {
-        return false;
-    }
-    m_log_file.write(text);
-    m_log_file.close();
-    return true;
+    // Flushed at once, so that a killed process loses nothing but the closing bracket.
+    return m_has_file && m_log_file.write(text) == text.size() && m_log_file.flush();
 }

@@ -151,13 +151,15 @@ bool FIO_FILE_SYSTEM::touch(const std::string& path) {
     if (!fio_is_within_limit(path) || (!directory.empty() && !create(directory))) {
         return false;
     }
-    // Anything that is there already is left as it is; opening a pipe would wait for its reader.
+    // Anything that is there already is left as it is, and only asked whether this user may write it: opening a pipe
+    // would wait for its reader.
     const std::optional<OSI_RESOLVED_NAME> resolved = osi_resolve_name(osi_native_path(path));
     if (!resolved || resolved->kind != OSI_FILE_KIND::MISSING) {
         if (resolved && resolved->kind == OSI_FILE_KIND::DIRECTORY) {
             errno = EISDIR;
+            return false;
         }
-        return resolved && resolved->kind != OSI_FILE_KIND::DIRECTORY;
+        return resolved && osi_may_access(resolved->end, OSI_ACCESS::WRITE);
     }
     OSI_DESCRIPTOR file = osi_open_resolved_for_writing(*resolved, /*append=*/true);
     return file && osi_close(file);

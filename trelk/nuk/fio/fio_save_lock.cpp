@@ -36,7 +36,8 @@ std::optional<FIO_SAVE_LOCK> FIO_SAVE_LOCK::take(const std::string& path, OSI_ST
             return FIO_SAVE_LOCK(std::move(*resolved), {}, false);
         }
         // Opened for writing, which a lock on a part of a file needs; the save replaces the file in any case.
-        OSI_DESCRIPTOR file = osi_open_resolved_for_writing(*resolved, /*append=*/true, 0666, /*also_read=*/true);
+        OSI_LOCK_DESCRIPTOR file(
+            [&] { return osi_open_resolved_for_writing(*resolved, /*append=*/true, 0666, /*also_read=*/true); });
         if (!file) {
             if (errno == ESTALE && std::chrono::steady_clock::now() < deadline) {
                 continue;  // replaced or made since it was resolved
@@ -63,7 +64,7 @@ std::optional<FIO_SAVE_LOCK> FIO_SAVE_LOCK::take(const std::string& path, OSI_ST
     }
 }
 
-FIO_SAVE_LOCK::FIO_SAVE_LOCK(OSI_RESOLVED_NAME resolved, OSI_DESCRIPTOR file, bool made)
+FIO_SAVE_LOCK::FIO_SAVE_LOCK(OSI_RESOLVED_NAME resolved, OSI_LOCK_DESCRIPTOR file, bool made)
     : m_resolved(std::move(resolved)), m_file(std::move(file)), m_made(made) {}
 
 FIO_SAVE_LOCK::FIO_SAVE_LOCK(FIO_SAVE_LOCK&& other) noexcept

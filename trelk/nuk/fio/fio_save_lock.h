@@ -5,15 +5,16 @@
 #include <string>
 
 #include "trelk/nuk/fio/fio_export.h"
-#include "trelk/nuk/osi/osi_descriptor.h"
+#include "trelk/nuk/osi/osi_lock_file.h"
 #include "trelk/nuk/osi/osi_native_file_resolver.h"
 
 // Keeps other saves of one file out while this one reads, changes and replaces it, in this process or in another, by
 // whatever name they reach the file: links to it or to its directory, hard links, other spellings. The lock is on
 // the open file (see osi_lock_open_file), so it dies with its descriptor, a killed holder blocks nobody, and it costs
-// no descriptor after the save. A lock taken on a file that the name no longer leads to (one that another save has
-// just replaced) guards nothing, so the name is resolved again after the lock is taken, and the lock taken anew until
-// the two agree.
+// no descriptor after the save. A child of fork() keeps nothing of it (see OSI_LOCK_DESCRIPTOR), so a worker forked
+// during a save holds up no later one. A lock taken on a file that the name no longer leads to (one that another save
+// has just replaced) guards nothing, so the name is resolved again after the lock is taken, and the lock taken anew
+// until the two agree.
 //
 //     std::optional<FIO_SAVE_LOCK> lock = FIO_SAVE_LOCK::take("settings.ini", OSI_STORE::SETTINGS, 10s);
 //     if (!lock) { ... std::strerror(errno) ... }
@@ -39,9 +40,9 @@ public:
     const OSI_RESOLVED_NAME& resolved() const { return m_resolved; }
 
 private:
-    FIO_SAVE_LOCK(OSI_RESOLVED_NAME resolved, OSI_DESCRIPTOR file, bool made);
+    FIO_SAVE_LOCK(OSI_RESOLVED_NAME resolved, OSI_LOCK_DESCRIPTOR file, bool made);
 
     OSI_RESOLVED_NAME m_resolved;
-    OSI_DESCRIPTOR m_file;  // closing it releases the lock
-    bool m_made;            // the lock made the file, which is removed if it is still the empty one
+    OSI_LOCK_DESCRIPTOR m_file;  // closing it releases the lock
+    bool m_made;                 // the lock made the file, which is removed if it is still the empty one
 };

@@ -12,12 +12,11 @@
 #include "trelk/nuk/osi/internal/osi_fault_point.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/osi/osi_native_file.h"
+#include "trelk/nuk/osi/osi_native_file_resolver.h"
 
 namespace {
 
-// The descriptors of the locks that this process holds. A child of fork() shares the open files of its parent, and
-// with them their locks: the child closes its copies at once, so that it keeps no lock of its parent's alive after the
-// parent has let go of it or ended. Closing a copy leaves the parent's lock alone.
+// The descriptors that carry this process's locks, which a child of fork() closes at once.
 struct HELD_LOCKS {
     std::mutex mutex;
     std::set<int> descriptors;
@@ -52,52 +51,6 @@ HELD_LOCKS& held_locks() {
     return *held;
 }
 
-// A descriptor that a child of fork() does not keep. It is opened under the lock of the table, so that no fork comes
-// between the open and its entry.
-class HELD_DESCRIPTOR {
-public:
-    HELD_DESCRIPTOR() = default;
-    HELD_DESCRIPTOR(const std::string& path, int flags, mode_t mode) {
-        if (osi_fault_fails(OSI_FAULT_OPEN)) {
-            return;
-        }
-        HELD_LOCKS& held = held_locks();
-        const std::scoped_lock lock(held.mutex);
-        // Never waits for the other end of a pipe, nor takes a terminal as the process's own.
-        m_file.reset(TEMP_FAILURE_RETRY(open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode)));
-        if (m_file) {
-            held.descriptors.insert(m_file.get());
-        }
-    }
-    HELD_DESCRIPTOR(HELD_DESCRIPTOR&& other) noexcept = default;
-    HELD_DESCRIPTOR& operator=(HELD_DESCRIPTOR&& other) noexcept {
-        close_held(m_file);
-        m_file = std::move(other.m_file);
-        return *this;
-    }
-    ~HELD_DESCRIPTOR() { close_held(m_file); }
-
-    explicit operator bool() const { return static_cast<bool>(m_file); }
-    [[nodiscard]] int get() const { return m_file.get(); }
-    // Still in the table, which the new owner must leave with close_held.
-    OSI_DESCRIPTOR release() { return std::move(m_file); }
-
-    // Leaves errno as it was.
-    static void close_held(OSI_DESCRIPTOR& file) {
-        if (file) {
-            const int error = errno;
-            HELD_LOCKS& held = held_locks();
-            const std::scoped_lock lock(held.mutex);
-            held.descriptors.erase(file.get());
-            file.reset();
-            errno = error;
-        }
-    }
-
-private:
-    OSI_DESCRIPTOR m_file;
-};
-
 enum class NAMING { SAME, OTHER, FAILED };
 
 // Whether the name still leads to the open file, with its links followed or as it stands. OTHER where it leads
@@ -114,8 +67,15 @@ NAMING naming(const std::string& path, int descriptor, bool follow) {
     return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino ? NAMING::SAME : NAMING::OTHER;
 }
 
-HELD_DESCRIPTOR open_with(const std::string& path, int flags, mode_t mode = 0) {
-    return HELD_DESCRIPTOR(path, flags, mode);
+OSI_LOCK_DESCRIPTOR open_with(const std::string& path, int flags, mode_t mode = 0) {
+    if (osi_fault_fails(OSI_FAULT_OPEN)) {
+        return {};
+    }
+    // Never waits for the other end of a pipe, nor takes a terminal as the process's own.
+    return OSI_LOCK_DESCRIPTOR([&] {
+        return OSI_DESCRIPTOR(
+            static_cast<int>(TEMP_FAILURE_RETRY(open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode))));
+    });
 }
 
 std::string directory_of(const std::string& path) {
@@ -123,35 +83,33 @@ std::string directory_of(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool is_regular(const HELD_DESCRIPTOR& file) {
+bool is_regular(const OSI_LOCK_DESCRIPTOR& file) {
     struct stat status {};
     return fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-HELD_DESCRIPTOR open_existing(OSI_LOCK_FILE::ROLE role, const std::string& native_path) {
+OSI_LOCK_DESCRIPTOR open_existing(OSI_LOCK_FILE::ROLE role, const std::string& native_path) {
     // Without O_CREAT: in a sticky directory the kernel may refuse that on another user's file, whatever its mode.
     if (role == OSI_LOCK_FILE::ROLE::LOCK_FILE) {
         return open_with(native_path, O_RDWR | O_NOFOLLOW);
     }
-    if (HELD_DESCRIPTOR file = open_with(native_path, O_RDWR); file || (errno != EACCES && errno != EROFS)) {
+    // A data file's name is where its links end, so a link found there now was put there since.
+    if (OSI_LOCK_DESCRIPTOR file = open_with(native_path, O_RDWR | O_NOFOLLOW);
+        file || (errno != EACCES && errno != EROFS)) {
         return file;
     }
-    return open_with(native_path, O_RDONLY);
+    return open_with(native_path, O_RDONLY | O_NOFOLLOW);
 }
 
 // Fails with EEXIST where another process made the file first.
-HELD_DESCRIPTOR make(OSI_LOCK_FILE::ROLE role, const std::string& native_path, bool& locked, bool& made) {
+OSI_LOCK_DESCRIPTOR make(OSI_LOCK_FILE::ROLE role, const std::string& native_path, bool& locked, bool& made) {
     if (role == OSI_LOCK_FILE::ROLE::DATA_FILE) {
-        HELD_DESCRIPTOR file = open_with(native_path, O_RDWR | O_CREAT | O_EXCL, DEFFILEMODE);
-        if (!file && errno == EEXIST) {
-            // A link to a file that does not exist yet, which is then made behind it, as ">>" does.
-            return open_with(native_path, O_RDWR | O_CREAT, DEFFILEMODE);
-        }
+        OSI_LOCK_DESCRIPTOR file = open_with(native_path, O_RDWR | O_CREAT | O_EXCL, DEFFILEMODE);
         made = static_cast<bool>(file);
         return file;
     }
     // Locked and open to everyone before it has a name, so that nobody ever finds it otherwise.
-    HELD_DESCRIPTOR file = open_with(directory_of(native_path), O_TMPFILE | O_RDWR, DEFFILEMODE);
+    OSI_LOCK_DESCRIPTOR file = open_with(directory_of(native_path), O_TMPFILE | O_RDWR, DEFFILEMODE);
     if (file && osi_set_permissions(file.get(), DEFFILEMODE) && osi_lock_open_file(file.get(), {})) {
         if (osi_name_anonymous_file(file.get(), native_path)) {
             locked = true;
@@ -171,11 +129,52 @@ HELD_DESCRIPTOR make(OSI_LOCK_FILE::ROLE role, const std::string& native_path, b
 
 }  // namespace
 
+OSI_LOCK_DESCRIPTOR::OSI_LOCK_DESCRIPTOR(const std::function<OSI_DESCRIPTOR()>& open) {
+    HELD_LOCKS& held = held_locks();
+    const std::scoped_lock lock(held.mutex);
+    m_file = open();
+    if (m_file) {
+        held.descriptors.insert(m_file.get());
+        m_owner = getpid();
+    }
+}
+
+OSI_LOCK_DESCRIPTOR::OSI_LOCK_DESCRIPTOR(OSI_LOCK_DESCRIPTOR&& other) noexcept
+    : m_file(std::move(other.m_file)), m_owner(std::exchange(other.m_owner, 0)) {}
+
+OSI_LOCK_DESCRIPTOR& OSI_LOCK_DESCRIPTOR::operator=(OSI_LOCK_DESCRIPTOR&& other) noexcept {
+    if (this != &other) {
+        reset();
+        m_file = std::move(other.m_file);
+        m_owner = std::exchange(other.m_owner, 0);
+    }
+    return *this;
+}
+
+OSI_LOCK_DESCRIPTOR::operator bool() const {
+    return m_file && m_owner == getpid();
+}
+
+void OSI_LOCK_DESCRIPTOR::reset() {
+    if (!m_file) {
+        return;
+    }
+    if (m_owner != getpid()) {
+        (void)m_file.release();  // the parent's, which the fork closed here
+        return;
+    }
+    const int error = errno;
+    HELD_LOCKS& held = held_locks();
+    const std::scoped_lock lock(held.mutex);
+    held.descriptors.erase(m_file.get());
+    m_file.reset();
+    errno = error;
+}
+
 OSI_LOCK_FILE::OSI_LOCK_FILE(OSI_LOCK_FILE&& other) noexcept
     : m_role(other.m_role),
       m_file(std::move(other.m_file)),
       m_native_path(std::move(other.m_native_path)),
-      m_owner(other.m_owner),
       m_made(other.m_made) {}
 
 OSI_LOCK_FILE& OSI_LOCK_FILE::operator=(OSI_LOCK_FILE&& other) noexcept {
@@ -184,14 +183,13 @@ OSI_LOCK_FILE& OSI_LOCK_FILE::operator=(OSI_LOCK_FILE&& other) noexcept {
         m_role = other.m_role;
         m_file = std::move(other.m_file);
         m_native_path = std::move(other.m_native_path);
-        m_owner = other.m_owner;
         m_made = other.m_made;
     }
     return *this;
 }
 
 bool OSI_LOCK_FILE::is_locked() const {
-    return m_file && m_owner == getpid();
+    return static_cast<bool>(m_file);
 }
 
 OSI_LOCK_FILE::RESULT OSI_LOCK_FILE::lock(const std::string& native_path, OSI_DEADLINE deadline) {
@@ -220,9 +218,26 @@ OSI_LOCK_FILE::RESULT OSI_LOCK_FILE::lock(const std::string& native_path, OSI_DE
 OSI_LOCK_FILE::STEP OSI_LOCK_FILE::attempt(const std::string& native_path, bool block) {
     m_made = false;
     bool locked = false;
-    HELD_DESCRIPTOR file = open_existing(m_role, native_path);
+    // A data file is reached through its links as every store reaches its file (a link to one not made yet has it
+    // made behind it, as ">>" does); a lock file is never a link.
+    std::string path = native_path;
+    if (m_role == ROLE::DATA_FILE) {
+        const std::optional<OSI_RESOLVED_NAME> resolved = osi_resolve_name(native_path);
+        if (!resolved) {
+            return STEP::FAILED;
+        }
+        if (resolved->kind == OSI_FILE_KIND::DIRECTORY) {
+            errno = EISDIR;
+            return STEP::FAILED;
+        }
+        if (resolved->kind != OSI_FILE_KIND::REGULAR && resolved->kind != OSI_FILE_KIND::MISSING) {
+            return STEP::NOT_REGULAR;
+        }
+        path = resolved->end;
+    }
+    OSI_LOCK_DESCRIPTOR file = open_existing(m_role, path);
     if (!file && errno == ENOENT) {
-        file = make(m_role, native_path, locked, m_made);
+        file = make(m_role, path, locked, m_made);
         if (!file) {
             return errno == EEXIST ? STEP::AGAIN : STEP::FAILED;
         }
@@ -239,11 +254,10 @@ OSI_LOCK_FILE::STEP OSI_LOCK_FILE::attempt(const std::string& native_path, bool 
     if (!locked && !osi_lock_open_file_until(file.get(), block ? OSI_NO_DEADLINE : OSI_DEADLINE::min())) {
         return errno == EWOULDBLOCK ? STEP::BUSY : STEP::FAILED;
     }
-    switch (naming(native_path, file.get(), m_role == ROLE::DATA_FILE)) {
+    switch (naming(native_path, file.get(), /*follow=*/m_role == ROLE::DATA_FILE)) {
         case NAMING::SAME:
-            m_file = file.release();
-            m_native_path = native_path;
-            m_owner = getpid();
+            m_file = std::move(file);
+            m_native_path = path;
             return STEP::LOCKED;
         case NAMING::OTHER:
             return STEP::AGAIN;  // its holder removed or replaced it between the open and the lock
@@ -254,10 +268,7 @@ OSI_LOCK_FILE::STEP OSI_LOCK_FILE::attempt(const std::string& native_path, bool 
 
 void OSI_LOCK_FILE::unlock() {
     if (!m_file) {
-        return;
-    }
-    if (m_owner != getpid()) {
-        (void)m_file.release();  // the parent's, which the fork closed here
+        m_file.reset();  // in a child of fork(): the parent's, which the fork closed here
         return;
     }
     // Removed while still locked, so that nobody holds the name meanwhile; a waiter on the old file finds it gone.
@@ -268,6 +279,6 @@ void OSI_LOCK_FILE::unlock() {
     if (remove) {
         unlink(m_native_path.c_str());
     }
-    HELD_DESCRIPTOR::close_held(m_file);
+    m_file.reset();
     m_made = false;
 }

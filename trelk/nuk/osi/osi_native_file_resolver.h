@@ -8,9 +8,12 @@
 // The walk is the kernel's, done by hand so that it can go on where the end does not exist yet: every symbolic link,
 // in the last name or in a directory on the way, counts towards the limit of 40, and a chain that goes on longer or
 // comes back to itself fails with ELOOP. A link that lies in a sticky directory or one that others may write is
-// followed only when it belongs to this user or to the directory's owner, as the kernel's protected links have it:
-// another user may plant one there, and it fails with EACCES. Names are native names (see osi_native_path). Nothing
-// is kept between calls, so any thread may call them.
+// followed only when it belongs to this user or to the directory's owner, and fails with EACCES otherwise: another
+// user may have planted it. The kernel's protected links ask for a directory that is both sticky and open to all;
+// either is enough here, while a group's directory without the sticky bit follows its members' links. What lies below
+// the working directory is walked and opened by names relative to it, as the kernel resolves a relative name, so a
+// directory above it that the user may not search does not matter. Names are native names (see osi_native_path).
+// Nothing is kept between calls, so any thread may call them.
 #pragma once
 
 #include <sys/types.h>

@@ -73,6 +73,17 @@ std::deque<std::string> components_of(std::string_view text) {
     return components;
 }
 
+// The path relative to the working directory where it lies below it, else the path itself.
+std::string relative_to(std::string_view working, const std::string& path) {
+    if (working.size() <= 1 || !path.starts_with(working)) {
+        return path;
+    }
+    if (path.size() == working.size()) {
+        return ".";
+    }
+    return path[working.size()] == '/' ? path.substr(working.size() + 1) : path;
+}
+
 void go_up(std::string& directory) {
     if (directory == "." || directory.ends_with("/..")) {
         directory += "/..";  // above a current directory that has no whole name, the kernel takes the climb
@@ -196,11 +207,15 @@ std::optional<OSI_RESOLVED_NAME> osi_resolve_name(const std::string& native) {
             return std::nullopt;
         }
     }
+    // What lies below the working directory is asked for by a name relative to it, as the kernel resolves a relative
+    // name: a directory above it that this user may not search does not matter then.
+    const std::string working = directory;
+    const auto near = [&working](const std::string& path) { return relative_to(working, path); };
     std::deque<std::string> rest = components_of(native);
     const bool wants_directory = native.ends_with('/');
     std::string candidate = directory.empty() ? "/" : directory;
     struct stat status {};
-    if (rest.empty() && stat(candidate.c_str(), &status) != 0) {
+    if (rest.empty() && stat(near(candidate).c_str(), &status) != 0) {
         return std::nullopt;
     }
     while (!rest.empty()) {
@@ -212,7 +227,7 @@ std::optional<OSI_RESOLVED_NAME> osi_resolve_name(const std::string& native) {
         if (component == "..") {
             go_up(directory);
             candidate = directory.empty() ? "/" : directory;
-            if (rest.empty() && stat(candidate.c_str(), &status) != 0) {
+            if (rest.empty() && stat(near(candidate).c_str(), &status) != 0) {
                 return std::nullopt;
             }
             continue;
@@ -227,14 +242,14 @@ std::optional<OSI_RESOLVED_NAME> osi_resolve_name(const std::string& native) {
             return resolved;
         }
         candidate = directory + '/' + component;
-        if (lstat(candidate.c_str(), &status) != 0) {
+        if (lstat(near(candidate).c_str(), &status) != 0) {
             if (errno != ENOENT) {
                 return std::nullopt;
             }
             resolved.kind = OSI_FILE_KIND::MISSING;
             resolved.directory_missing = !rest.empty();
             if (!resolved.directory_missing) {
-                describe_directory(resolved, directory);
+                describe_directory(resolved, near(directory));
             }
             resolved.end = resolved.links == 0 ? native : joined(candidate, rest);
             return resolved;
@@ -245,7 +260,7 @@ std::optional<OSI_RESOLVED_NAME> osi_resolve_name(const std::string& native) {
                 return std::nullopt;
             }
             struct stat holder {};
-            if (stat(directory.empty() ? "/" : directory.c_str(), &holder) != 0) {
+            if (stat(directory.empty() ? "/" : near(directory).c_str(), &holder) != 0) {
                 return std::nullopt;
             }
             if (is_shared(holder.st_mode) && status.st_uid != geteuid() && status.st_uid != holder.st_uid) {
@@ -253,7 +268,7 @@ std::optional<OSI_RESOLVED_NAME> osi_resolve_name(const std::string& native) {
                 return std::nullopt;
             }
             std::array<char, PATH_MAX> content{};
-            const ssize_t length = readlink(candidate.c_str(), content.data(), content.size() - 1);
+            const ssize_t length = readlink(near(candidate).c_str(), content.data(), content.size() - 1);
             if (length < 0) {
                 return std::nullopt;
             }
@@ -265,7 +280,7 @@ std::optional<OSI_RESOLVED_NAME> osi_resolve_name(const std::string& native) {
             rest.insert(rest.begin(), inner.begin(), inner.end());
             if (rest.empty()) {
                 candidate = directory.empty() ? "/" : directory;  // a link to "/"
-                if (stat(candidate.c_str(), &status) != 0) {
+                if (stat(near(candidate).c_str(), &status) != 0) {
                     return std::nullopt;
                 }
             }
@@ -284,9 +299,9 @@ std::optional<OSI_RESOLVED_NAME> osi_resolve_name(const std::string& native) {
         return std::nullopt;
     }
     const size_t slash = candidate.rfind('/');
-    describe_directory(resolved, slash == 0 ? std::string() : candidate.substr(0, slash));
+    describe_directory(resolved, slash == 0 ? std::string() : near(candidate.substr(0, slash)));
     resolved.end = resolved.links == 0 ? native : candidate;
-    resolved.kind = kind_of(candidate, status);
+    resolved.kind = kind_of(near(candidate), status);
     resolved.device = status.st_dev;
     resolved.inode = status.st_ino;
     resolved.owner = status.st_uid;
@@ -364,6 +379,12 @@ OSI_DESCRIPTOR checked(OSI_DESCRIPTOR file, const OSI_RESOLVED_NAME& resolved) {
     return file;
 }
 
+// The end as a name relative to the working directory, as the walk asked for it.
+std::string reachable(const std::string& end) {
+    std::array<char, PATH_MAX> here{};
+    return end.starts_with('/') && getcwd(here.data(), here.size()) != nullptr ? relative_to(here.data(), end) : end;
+}
+
 bool set_blocking(int descriptor) {
     const int flags = fcntl(descriptor, F_GETFL);
     return flags != -1 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0;
@@ -401,7 +422,8 @@ OSI_DESCRIPTOR osi_open_resolved_for_writing(const OSI_RESOLVED_NAME& resolved, 
         flags |= O_CREAT;
     }
     OSI_DESCRIPTOR file = checked(
-        OSI_DESCRIPTOR(static_cast<int>(TEMP_FAILURE_RETRY(open(resolved.end.c_str(), flags, create_mode)))), resolved);
+        OSI_DESCRIPTOR(static_cast<int>(TEMP_FAILURE_RETRY(open(reachable(resolved.end).c_str(), flags, create_mode)))),
+        resolved);
     if (file && !set_blocking(file.get())) {
         return {};
     }
@@ -419,8 +441,8 @@ OSI_DESCRIPTOR osi_open_resolved_for_reading(const OSI_RESOLVED_NAME& resolved) 
         return OSI_DESCRIPTOR(static_cast<int>(TEMP_FAILURE_RETRY(open(own.c_str(), OWN_FLAGS))));
     }
     constexpr int FLAGS = O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
-    OSI_DESCRIPTOR file =
-        checked(OSI_DESCRIPTOR(static_cast<int>(TEMP_FAILURE_RETRY(open(resolved.end.c_str(), FLAGS)))), resolved);
+    OSI_DESCRIPTOR file = checked(
+        OSI_DESCRIPTOR(static_cast<int>(TEMP_FAILURE_RETRY(open(reachable(resolved.end).c_str(), FLAGS)))), resolved);
     if (file && resolved.kind == OSI_FILE_KIND::REGULAR && !set_blocking(file.get())) {
         return {};
     }

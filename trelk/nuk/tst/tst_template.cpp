@@ -16,6 +16,7 @@
 #include "trelk/nuk/gen/text/gen_string.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_file_io.h"
+#include "trelk/nuk/osi/osi_lock_file.h"
 #include "trelk/nuk/osi/osi_native_file.h"
 #include "trelk/nuk/osi/osi_native_file_resolver.h"
 #include "trelk/nuk/osi/osi_native_path.h"
@@ -200,7 +201,7 @@ OSI_DESCRIPTOR open_results(const OSI_RESOLVED_NAME& resolved, bool& readable) {
 // The results file, locked where it is a regular file: the lock is on the open file, which every name of it shares.
 // A lock taken on a file that the name no longer leads to guards nothing, so the name is resolved again after it.
 struct OPENED_RESULTS {
-    OSI_DESCRIPTOR file;
+    OSI_LOCK_DESCRIPTOR file;  // a child forked during the flush keeps nothing of its lock
     bool readable = false;
     bool regular = false;
 };
@@ -213,7 +214,12 @@ std::optional<OPENED_RESULTS> open_locked_results(const std::string& native) {
             return std::nullopt;
         }
         OPENED_RESULTS opened;
-        opened.file = open_results(*resolved, opened.readable);
+        // Only a regular file takes a lock. Opening a stream flushes it, which may wait for its reader: that is done
+        // outside the table of lock descriptors, which a fork waits for.
+        const bool lockable = resolved->kind == OSI_FILE_KIND::REGULAR || resolved->kind == OSI_FILE_KIND::MISSING;
+        OSI_DESCRIPTOR stream = lockable ? OSI_DESCRIPTOR() : open_results(*resolved, opened.readable);
+        opened.file = OSI_LOCK_DESCRIPTOR(
+            [&] { return lockable ? open_results(*resolved, opened.readable) : std::move(stream); });
         if (!opened.file) {
             return std::nullopt;
         }
@@ -247,7 +253,7 @@ bool append_whole(const char* name, const std::string& block) {
     if (!opened) {
         return false;
     }
-    const OSI_DESCRIPTOR& file = opened->file;
+    const OSI_LOCK_DESCRIPTOR& file = opened->file;
     if (!opened->regular) {
         return osi_write_all(file.get(), block);
     }

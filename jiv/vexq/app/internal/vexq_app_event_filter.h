@@ -23,7 +23,7 @@ private:
     bool append(const QByteArray& text);
 
     const bool m_is_enabled;
-    QFile m_log_file;         // closed between records, so that a killed process loses only the closing bracket
+    QFile m_log_file;         // open while the run lasts, so that records go to no file that has taken its name since
     bool m_has_file = false;  // of this run's own: records never go to a name that another run has taken
     bool m_is_first_record = true;
     qint64 m_start_time = 0;

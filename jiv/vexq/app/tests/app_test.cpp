@@ -2,6 +2,7 @@
 #include <gsl/util>
 
 #include <tcl.h>
+#include <unistd.h>
 #include <QComboBox>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -12,8 +13,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
+
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -247,6 +250,29 @@ TEST(EventLog, WritesIntoNoFileOfAnotherRun) {
     for (const std::string& file : files) {
         ASSERT_EQ(read_file(file), "[") << file;
     }
+}
+
+// The log is the file that the run made: what is put under its name meanwhile, a link to another file among them,
+// gets nothing, and a log that is moved away goes on growing where it is.
+TEST(EventLog, KeepsWritingTheFileItMadeWhateverTakesItsName) {
+    write_file("notes.txt", "kept");
+    const CHILD_RESULT result = run_forked([] {
+        qputenv("BRENVOX_EVENT_LOGGING", "1");
+        const RUNNING_APP app;
+        QWidget widget;
+        turn_wheel(widget);
+        const std::vector<std::string> files = list_directory(".");
+        const auto log =
+            std::ranges::find_if(files, [](const std::string& file) { return file.starts_with("probe_"); });
+        if (log == files.end() || std::rename(log->c_str(), "moved.json") != 0 ||
+            symlink("notes.txt", log->c_str()) != 0) {
+            std::_Exit(3);
+        }
+        turn_wheel(widget);
+    });
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(read_file("notes.txt"), "kept");
+    EXPECT_EQ(output_of({"jq", "-c", "map(.event.eventType)"}, {.input = read_file("moved.json")}), "[31,31]\n");
 }
 
 namespace {

@@ -128,8 +128,9 @@ TEST(CfgFile, APipeOrAnEndlessDeviceHoldsUpNoStart) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
-// Settings through a pipe of half, once and twice the bound, beside the same settings in a regular file: whole below
-// and at the bound; past it, the settings that came within it and not one line cut off, and the program says so.
+// Settings through a pipe of half, once, twice and ten times the bound, beside the same settings in a regular file:
+// whole below and at the bound; past it, the settings that came within it and not one line cut off, and the program
+// says so.
 TEST(CfgFile, APipeIsReadWholeUpToItsBoundAndSaysWhenItIsCut) {
     constexpr size_t BOUND = size_t{1} << 20;
     constexpr size_t LINE = 32;  // "k0000012=" and 22 letters and a line feed, so that the bound ends a line
@@ -138,7 +139,7 @@ TEST(CfgFile, APipeIsReadWholeUpToItsBoundAndSaysWhenItIsCut) {
         std::snprintf(name, sizeof name, "k%07zu", line);
         return std::string(name);
     };
-    for (const size_t size : {BOUND / 2, BOUND, 2 * BOUND}) {
+    for (const size_t size : {BOUND / 2, BOUND, 2 * BOUND, 10 * BOUND}) {
         std::string text;
         for (size_t line = 0; line < size / LINE; ++line) {
             text += key(line) + "=" + std::string(LINE - 10, 'v') + "\n";

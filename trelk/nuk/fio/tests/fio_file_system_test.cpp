@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -89,6 +90,26 @@ TEST(FioFileSystem, CreatesDirectoriesAndFiles) {
     EXPECT_TRUE(FS::touch("old"));
     EXPECT_EQ(read_file("old"), "kept\n");
     EXPECT_EQ(status_of("old").st_mtime, 1000);
+}
+
+// As the shell's touch: a file that the user may not write is a failure, also where it exists already; a pipe
+// without a reader answers at once, whether the user may write it or not.
+TEST(FioFileSystem, TouchFailsOnAFileThatTheUserMayNotWrite) {
+    shell(
+        "chmod 711 ..; mkdir -m 755 d; echo x > d/theirs; chmod 444 d/theirs; echo y > d/open; chmod 666 d/open; "
+        "mkfifo -m 644 "
+        "d/pipe; mkfifo -m 666 d/any");
+    const CHILD_RESULT child = run_forked([] {
+        if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) {
+            _exit(100);
+        }
+        std::printf("%d%d%d%d", FS::touch("d/theirs"), FS::touch("d/open"), FS::touch("d/pipe"), FS::touch("d/any"));
+        std::fflush(stdout);
+    });
+    EXPECT_EQ(child.out, shell("for f in theirs open pipe any; do setpriv --reuid=65534 --regid=65534 --clear-groups "
+                               "touch d/$f 2>/dev/null && printf 1 || printf 0; done"));
+    EXPECT_EQ(child.out, "0101") << child.err;
+    EXPECT_EQ(read_file("d/open"), "y\n");
 }
 
 TEST(FioFileSystem, CopyCarriesContentModeAndTime) {

@@ -133,3 +133,32 @@ TEST(FioSaveLock, CostsNoDescriptorAfterTheSaveAndSurvivesAFork) {
 }
 
 }  // namespace
+
+namespace {
+
+// A worker forked while a save holds its file, as a server forks for each client, and which lives on after the save:
+// the save's end lets the next one in, though the worker still runs with its copy of the descriptors.
+TEST(FioSaveLock, AWorkerForkedDuringASaveKeepsNothingOfItsLock) {
+    write_file("shared.ini", "a\n");
+    std::optional<CHILD_PROCESS> worker;
+    {
+        const std::optional<FIO_SAVE_LOCK> lock = FIO_SAVE_LOCK::take("shared.ini", OSI_STORE::SETTINGS, 0ms);
+        ASSERT_TRUE(lock);
+        worker.emplace([] {
+            std::printf("working\n");
+            std::fflush(stdout);
+            while (!fs::exists("release")) {
+                usleep(1000);
+            }
+        });
+    }
+    // Until the child has begun, it shares the lock: the fork closes its copy in the child.
+    ASSERT_TRUE(worker->wait_for_output("working"));
+    const CHILD_RESULT next =
+        run_forked([] { _exit(FIO_SAVE_LOCK::take("shared.ini", OSI_STORE::SETTINGS, 0ms) ? 0 : 1); });
+    write_file("release", "");
+    EXPECT_EQ(worker->wait().exit_code, 0);
+    EXPECT_EQ(next.exit_code, 0) << "the worker kept the save's lock";
+}
+
+}  // namespace

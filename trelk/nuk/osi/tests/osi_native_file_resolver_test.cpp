@@ -1,6 +1,7 @@
 #include "trelk/nuk/osi/osi_native_file_resolver.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "testing/child_process.h"
@@ -157,6 +159,50 @@ TEST_F(Resolver, FollowsNoLinkThatAnotherUserPlantedInASharedDirectory) {
     EXPECT_FALSE(osi_resolve_name("file")->foreign());
     ASSERT_EQ(chmod("file", 0666), 0);
     EXPECT_TRUE(osi_resolve_name("file")->foreign());  // anyone may write it
+}
+
+// A colleague's link in a directory that a group shares without the sticky bit is followed, as everywhere else; in
+// one where the sticky bit or the mode lets others put entries that they cannot be made to answer for, it is not.
+TEST_F(Resolver, FollowsAColleaguesLinkInAGroupDirectoryWithoutTheStickyBit) {
+    const struct {
+        mode_t mode;
+        bool followed;
+    } cases[] = {{02775, true}, {02770, true}, {0755, true}, {01770, false}, {0777, false}, {01777, false}};
+    for (const auto& [mode, followed] : cases) {
+        const std::string directory = "group" + std::to_string(mode);
+        ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+        ASSERT_EQ(chmod(directory.c_str(), mode), 0);
+        ASSERT_EQ(symlink("../file", (directory + "/theirs").c_str()), 0);
+        ASSERT_EQ(lchown((directory + "/theirs").c_str(), OTHER_USER, OTHER_USER), 0);
+        const auto resolved = osi_resolve_name(directory + "/theirs");
+        EXPECT_EQ(static_cast<bool>(resolved), followed) << std::oct << mode;
+        if (resolved) {
+            EXPECT_EQ(resolved->kind, OSI_FILE_KIND::REGULAR) << std::oct << mode;
+        }
+    }
+}
+
+// A user whose working directory lies below one that it may not search (a service that changed into its directory
+// and gave up its rights) reaches the names below it, as the kernel does for a relative name.
+TEST_F(Resolver, WalksBelowTheWorkingDirectoryWhateverLiesAboveIt) {
+    ASSERT_EQ(chmod("..", 0700), 0);
+    ASSERT_EQ(chmod(".", 0755), 0);
+    const CHILD_RESULT child = run_forked([] {
+        if (setgroups(0, nullptr) != 0 || setresgid(OTHER_USER, OTHER_USER, OTHER_USER) != 0 ||
+            setresuid(OTHER_USER, OTHER_USER, OTHER_USER) != 0 || access("../work", F_OK) == 0) {
+            _exit(100);  // the directory above must be closed to this user
+        }
+        for (const char* name : {"file", "chain", "folder/up", "./linked/../file"}) {
+            const auto resolved = osi_resolve_name(name);
+            const OSI_DESCRIPTOR file = resolved ? osi_open_resolved_for_reading(*resolved) : OSI_DESCRIPTOR();
+            std::printf("%s:%s:%d ", name, resolved ? osi_file_kind_name(resolved->kind) : std::strerror(errno),
+                        file ? 1 : 0);
+        }
+        std::fflush(stdout);
+    });
+    EXPECT_EQ(child.exit_code, 0);
+    EXPECT_EQ(child.out,
+              "file:regular file:1 chain:regular file:1 folder/up:regular file:1 ./linked/../file:regular file:1 ");
 }
 
 TEST_F(Resolver, OpensAPipeWithoutWaitingForAReader) {
