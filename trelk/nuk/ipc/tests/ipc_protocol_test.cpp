@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -182,6 +184,29 @@ TEST_P(IpcProtocol, ACompleteCommandOfMoreThanAPieceRuns) {
         EXPECT_EQ(notes.size(), size + std::string("|after").size());
         EXPECT_TRUE(notes.ends_with("x|after")) << size;
     }
+}
+
+// Output that is no command, such as a progress line that only ever returns to its start, is followed to its end
+// without being kept beyond the limit of an incomplete command, once its first word is known to be no command.
+TEST(IpcTclMode, AStrayLineWithoutEndIsNotKept) {
+    eval("set notes {}; proc note args {lappend ::notes {*}$args}");
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    write_file("stray.sh",
+               "printf 'progress 0%%'\nhead -c 300000000 /dev/zero | tr '\\0' '\\r'\nprintf ' done\\nnote after\\n'\n");
+    IPC_COMMAND runner;
+    ASSERT_TRUE(runner.run("sh stray.sh"));
+    ytcl_flush_queue(false, false);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(eval("join $notes |"), "after");
+    // Kept whole, the line took 557 MB; a piece and the command made of it take 32 MiB.
+#ifdef __SANITIZE_THREAD__
+    constexpr long LIMIT_KB = 128 * 1024;  // the thread sanitizer's shadow of the pieces, too
+#else
+    constexpr long LIMIT_KB = 64 * 1024;
+#endif
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, LIMIT_KB);
 }
 
 TEST(IpcPlainMode, EachLineBecomesAnInformationMessage) {
