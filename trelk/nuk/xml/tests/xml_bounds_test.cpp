@@ -137,6 +137,26 @@ TEST(XmlBounds, SoundDocumentsReadAsPlainXercesReadsThem) {
                     numbered([](size_t i) { return " q:a" + std::to_string(i) + "='v'"; }, 600) + "/></export>";
          },
          {1, 2, 10}},
+        {"leaves with a prefixed attribute below a chain of 3,000 elements (30,000 leaves met the bound)",
+         {"sax"},
+         [](size_t scale) {
+             return "<a xmlns:q='urn:q'>" + repeat("<a>", 3'000) + repeat("<b q:x='1'/>", 30'000 * scale) +
+                    repeat("</a>", 3'001);
+         },
+         {1, 2, 10}},
+        {"a root of 5,000 mappings, then elements that use them (25,000 elements met the bound)",
+         {"sax"},
+         [](size_t scale) {
+             const auto prefix = [](size_t i) { return 'p' + std::to_string(i % 5'000); };
+             return "<r" +
+                    numbered([&](size_t i) { return " xmlns:" + prefix(i) + "='urn:" + std::to_string(i) + "'"; },
+                             5'000) +
+                    '>' +
+                    numbered([&](size_t i) { return '<' + prefix(i) + ":e " + prefix(i) + ":a='v'/>"; },
+                             25'000 * scale) +
+                    "</r>";
+         },
+         {1, 2, 10}},
         {"a default of the document type on 200,000 elements (16 characters a byte met the bound)",
          {"sax", "dom"},
          [](size_t scale) {
