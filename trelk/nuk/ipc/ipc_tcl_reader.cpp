@@ -19,6 +19,9 @@ constexpr size_t MAX_COMMAND_SIZE = 1'000'000;
 // A line goes on in pieces, and all of it may belong to a command that its end completes; a command is kept up to
 // the longest script that Tcl can take.
 constexpr size_t MAX_LINE_COMMAND_SIZE = INT_MAX;
+// The cache of command words keeps no longer word than this, so that the stray first words of long lines, each
+// different, do not stay for the whole run.
+constexpr size_t LONGEST_CACHED_WORD = 1024;
 constexpr const char* PROMPT = "tcl> ";
 constexpr std::string_view DEBUG_WORD = "Debug:";
 constexpr size_t NOWHERE = std::string::npos;
@@ -136,6 +139,9 @@ std::optional<bool> IPC_TCL_READER::is_known(const std::string& word) {
     Tcl_Interp* interp = ytcl_get_interpreter();
     if (interp == nullptr) {
         return std::nullopt;
+    }
+    if (word.size() > LONGEST_CACHED_WORD) {
+        return Tcl_FindCommand(interp, word.c_str(), nullptr, TCL_GLOBAL_ONLY) != nullptr;
     }
     const auto [entry, is_new] = m_known_words.try_emplace(word);
     if (is_new) {

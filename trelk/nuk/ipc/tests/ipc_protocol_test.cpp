@@ -192,15 +192,19 @@ TEST(IpcTclMode, AStrayLineWithoutEndIsNotKept) {
     eval("set notes {}; proc note args {lappend ::notes {*}$args}");
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
+    // Then lines of one long word each, which name no command either.
     write_file("stray.sh",
-               "printf 'progress 0%%'\nhead -c 300000000 /dev/zero | tr '\\0' '\\r'\nprintf ' done\\nnote after\\n'\n");
+               "printf 'progress 0%%'\nhead -c 300000000 /dev/zero | tr '\\0' '\\r'\nprintf ' done\\nnote after\\n'\n"
+               "for i in 1 2 3 4 5 6 7 8; do printf $i; head -c 20000000 /dev/zero | tr '\\0' w; echo; done\n"
+               "echo note end\n");
     IPC_COMMAND runner;
     ASSERT_TRUE(runner.run("sh stray.sh"));
     ytcl_flush_queue(false, false);
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
-    EXPECT_EQ(eval("join $notes |"), "after");
-    // Kept whole, the line took 557 MB; a piece and the command made of it take 32 MiB.
+    EXPECT_EQ(eval("join $notes |"), "after|end");
+    // Kept whole, the first line took 557 MB; a piece and the command made of it take 32 MiB, and no word of the
+    // long lines is kept beyond its line.
 #ifdef __SANITIZE_THREAD__
     constexpr long LIMIT_KB = 128 * 1024;  // the thread sanitizer's shadow of the pieces, too
 #else
