@@ -151,12 +151,21 @@ void REAL_INPUT::send(QWidget& widget, const INPUT_STEP& step) const {
             break;
         case KIND::CLICK: {
             const QPoint point = global(widget, step.point);
+            const int interval = QApplication::doubleClickInterval();
+            if (m_since_last_click.isValid() && m_since_last_click.elapsed() <= interval &&
+                (point - m_last_click).manhattanLength() <= QApplication::startDragDistance()) {
+                QTest::qWait(static_cast<int>(interval - m_since_last_click.elapsed()) + 50);
+            }
             m_server.click(point.x(), point.y(), step.count, step.keys);
+            m_last_click = point;
+            m_since_last_click.start();
             break;
         }
         case KIND::DOUBLE_CLICK: {
             const QPoint point = global(widget, step.point);
             m_server.double_click(point.x(), point.y());
+            m_last_click = point;
+            m_since_last_click.start();
             break;
         }
         case KIND::DRAG: {

@@ -1,6 +1,7 @@
 // Real input for Qt widgets on a private X server, and the same input sent to two widgets to compare them.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -129,6 +130,10 @@ private:
     std::optional<DRIFT> shrink(const INPUT_TRIAL& trial, DRIFT drift) const;
 
     const X_SERVER& m_server;
+    // Where and when the last click was sent: a second click on the same spot within the double-click interval would
+    // become a double click or not according to the machine's load, so it waits the interval out.
+    mutable QPoint m_last_click{-1, -1};
+    mutable QElapsedTimer m_since_last_click;
 };
 
 }  // namespace brenvox_testing

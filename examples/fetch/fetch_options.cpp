@@ -1,7 +1,11 @@
 #include "examples/fetch/fetch_options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "trelk/h/vystra_fstream.h"
 #include "trelk/nuk/gen/text/gen_ascii.h"
@@ -15,7 +19,7 @@ Exits with 0 only when every file is whole.
   --dir DIR     where the files go (default: the current directory)
   --jobs N      how many to download at once (default: 4)
   --proxy TEXT  [user[:password]@]host[:port]
-  --md5 FILE    check the files against this output of md5sum
+  --md5 FILE    check the files against this list, as md5sum -c reads it
   --help        show this text
 )";
 
@@ -72,18 +76,88 @@ std::string file_name_of(const std::string& url) {
     return name;
 }
 
+namespace {
+
+constexpr size_t DIGEST_LENGTH = KTL_MD5::LENGTH_OF_WELL_FORMED_DIGEST;
+
+bool is_digest(std::string_view text) {
+    return text.size() == DIGEST_LENGTH &&
+           std::ranges::all_of(text, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// "MD5 (name) = digest", as md5sum --tag writes it; the blanks around the '(' and the '=' may be missing.
+std::optional<std::pair<std::string, std::string>> tagged_line(std::string_view line) {
+    if (!line.starts_with("MD5") || line.size() < 3 + 4 + DIGEST_LENGTH) {
+        return std::nullopt;
+    }
+    const std::string_view digest = line.substr(line.size() - DIGEST_LENGTH);
+    std::string_view rest = line.substr(3, line.size() - 3 - DIGEST_LENGTH);
+    rest.remove_prefix(rest.starts_with(' ') ? 1 : 0);
+    rest.remove_suffix(rest.ends_with(' ') ? 1 : 0);
+    if (!rest.ends_with('=')) {
+        return std::nullopt;
+    }
+    rest.remove_suffix(1);
+    rest.remove_suffix(rest.ends_with(' ') ? 1 : 0);
+    if (!is_digest(digest) || rest.size() < 2 || rest.front() != '(' || rest.back() != ')') {
+        return std::nullopt;
+    }
+    return std::pair{std::string(rest.substr(1, rest.size() - 2)), std::string(digest)};
+}
+
+// "digest  name", or "digest *name" for a file read as binary; one blank or a tab alone will do as well.
+std::optional<std::pair<std::string, std::string>> plain_line(std::string_view line) {
+    if (line.size() < DIGEST_LENGTH + 2 || !is_digest(line.substr(0, DIGEST_LENGTH)) ||
+        (line[DIGEST_LENGTH] != ' ' && line[DIGEST_LENGTH] != '\t')) {
+        return std::nullopt;
+    }
+    std::string_view name = line.substr(DIGEST_LENGTH + 1);
+    if (name.size() > 1 && (name.front() == ' ' || name.front() == '*')) {
+        name.remove_prefix(1);
+    }
+    return std::pair{std::string(name), std::string(line.substr(0, DIGEST_LENGTH))};
+}
+
+// A line that begins with a backslash has "\\", "\n" and "\r" in its name for those characters.
+std::string unescaped(const std::string& name) {
+    std::string plain;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 1 < name.size()) {
+            const char next = name[++i];
+            plain += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        } else {
+            plain += name[i];
+        }
+    }
+    return plain;
+}
+
+}  // namespace
+
+// Reads what md5sum -c reads: either form, lines ending in CR LF, blanks before a line, comments, escaped names. A
+// line of neither form is passed over, as md5sum passes over it with a warning.
 std::map<std::string, std::string> read_digests(const std::string& path) {
-    constexpr size_t DIGEST_LENGTH = KTL_MD5::LENGTH_OF_WELL_FORMED_DIGEST;
-    constexpr size_t NAME_COLUMN = DIGEST_LENGTH + 2;
-    std::vystra_ifstream file(path);
+    std::vystra_ifstream file(path, std::ios::binary);
     if (!file) {
         throw std::invalid_argument("cannot read " + path);
     }
     std::map<std::string, std::string> digests;
-    for (std::string line; std::getline(file, line);) {
-        if (line.size() > NAME_COLUMN) {
-            const std::string name = line.substr(NAME_COLUMN);
-            gen_tolower(digests[name.substr(name.rfind('/') + 1)] = line.substr(0, DIGEST_LENGTH));
+    for (std::string text; std::getline(file, text);) {
+        std::string_view line = text;
+        line.remove_suffix(line.ends_with('\r') ? 1 : 0);
+        line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+        if (line.starts_with('#')) {
+            continue;
+        }
+        const bool escaped = line.starts_with('\\');
+        line.remove_prefix(escaped ? 1 : 0);
+        auto entry = tagged_line(line);
+        if (!entry) {
+            entry = plain_line(line);
+        }
+        if (entry) {
+            const std::string name = escaped ? unescaped(entry->first) : entry->first;
+            gen_tolower(digests[name.substr(name.rfind('/') + 1)] = entry->second);
         }
     }
     return digests;

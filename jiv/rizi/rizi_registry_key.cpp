@@ -78,9 +78,12 @@ void RIZI_REGISTRY_KEY::enter(const QString& group) {
 bool RIZI_REGISTRY_KEY::get_value(const QString& name, QVariant* variant_value) {
     RIZI_CHECK(variant_value != NULL);
     discourage_blanks(name);
-    const bool found = !name.isEmpty() && !name.contains('/') && !name.contains('\\') && contains(name);
+    // Slashes at either end and runs of them count as the settings count them, so that "/Width" is the value that
+    // set_value wrote under that name. A name that still holds one is a path into a sub-group, and no direct value.
+    const QStringList parts = name.split('/', Qt::SkipEmptyParts);
+    const bool found = parts.size() == 1 && !name.contains('\\') && contains(parts.front());
     if (found) {
-        *variant_value = value(name);
+        *variant_value = value(parts.front());
     }
     m_last_error = found ? NO_REGISTRY_ERROR : VALUE_NOT_FOUND;
     return found;

@@ -69,8 +69,9 @@ public:
     // stay, to go with the next sync or the destruction. Waits a few seconds at most for another process's save.
     bool sync();
 
-    // Finds only the group's own values, and leaves *variant_value alone otherwise. Both set the last error, as sync()
-    // does.
+    // Finds only the group's own values, and leaves *variant_value alone otherwise. Names are taken as set_value takes
+    // them: "/Width" and "Width/" are Width, while "a//b", like "a/b", is a path into the group a and finds nothing
+    // here. Both set the last error, as sync() does.
     bool get_value(const QString& name, QVariant* variant_value);
     void set_value(const QString& name, const QVariant& value);
     REGISTRY_ERROR_CODE get_last_error() const {

@@ -59,9 +59,12 @@ void create_value(Tcl_Interp* /*interp*/, const YTCL_ARGS& args, RIZI_REGISTRY_K
     group.set_value(args.get_one_arg_option(RIZI_ARG_KEY), QString(args.get_one_arg_option(RIZI_ARG_VALUE)));
 }
 
+// A key with slashes between names was written into a sub-group of the type's group, and is read from there.
 void read_value(Tcl_Interp* interp, const YTCL_ARGS& args, RIZI_REGISTRY_KEY& group) {
-    ytcl_tcl_output(interp, qUtf8Printable(stored_text(group, args.get_one_arg_option(RIZI_ARG_KEY)).value_or("")),
-                    false);
+    QStringList path = QString::fromUtf8(args.get_one_arg_option(RIZI_ARG_KEY)).split('/', Qt::SkipEmptyParts);
+    const QString name = path.isEmpty() ? QString() : path.takeLast();
+    RIZI_REGISTRY_KEY inner(group, path.join('/'));
+    ytcl_tcl_output(interp, qUtf8Printable(stored_text(inner, name).value_or("")), false);
 }
 
 void list_names(Tcl_Interp* interp, const YTCL_ARGS& /*args*/, RIZI_REGISTRY_KEY& group) {

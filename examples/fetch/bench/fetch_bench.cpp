@@ -87,6 +87,63 @@ void downloading_in_this_process(benchmark::State& state) {
     }
 }
 
+constexpr int SMALL_FILES = 1000;
+constexpr int SMALL_FILE_SIZE = 4096;
+
+// The URLs of 1000 files of 4 KiB, between blanks.
+const std::string& small_urls() {
+    static const std::string urls = [] {
+        std::string list;
+        for (int i = 0; i < SMALL_FILES; ++i) {
+            const std::string name = "s" + std::to_string(i);
+            write_file(server().root() / name, random_bytes(SMALL_FILE_SIZE, i));
+            list += server().url() + name + ' ';
+        }
+        return list;
+    }();
+    return urls;
+}
+
+// Both programs on the same 1000 small files, each started through sh in an empty directory, a new handle a file.
+BENCHMARK_BODY downloading_small_files_with(const std::string& script) {
+    return [script](benchmark::State& state) {
+        small_urls();
+        std::list<SCRATCH_DIRECTORY> directories;
+        for (auto _ : state) {
+            const SCRATCH_DIRECTORY& directory = directories.emplace_back();
+            output_of({"sh", "-ec", script}, {.environment = {{"URLS", small_urls()},
+                                                              {"FETCH", staged_file("fetch_example")},
+                                                              {"BARE", staged_file("bare_download")}},
+                                              .directory = directory.path()});
+        }
+        for (const SCRATCH_DIRECTORY& directory : directories) {
+            benchmark_check(state, std::ssize(list_directory(directory.path())) == SMALL_FILES,
+                            "the number of files downloaded");
+            for (int i = 0; i < SMALL_FILES; i += 97) {
+                const std::string name = "s" + std::to_string(i);
+                benchmark_check(state, files_have_same_content(directory / name, server().root() / name),
+                                "the bytes downloaded");
+            }
+        }
+    };
+}
+
+// A program given `count` URLs whose last one repeats the first one's name must refuse them all before any transfer,
+// and say which name. The URLs are made by seq inside the script, the same way for both programs; the larger stack
+// limit lets 100,000 of them through exec.
+BENCHMARK_BODY refusing_urls_with(const std::string& program, int count) {
+    const std::string script = "ulimit -s 65536; " + program + " $(seq -f http://127.0.0.1:1/f%.0f " +
+                               std::to_string(count) + ") http://127.0.0.1:1/f1 2>&1 | grep -c 'saved as f1$'";
+    return [script](benchmark::State& state) {
+        std::string output;
+        for (auto _ : state) {
+            output = output_of({"sh", "-c", script}, {.environment = {{"FETCH", staged_file("fetch_example")},
+                                                                      {"BARE", staged_file("bare_download")}}});
+        }
+        benchmark_check(state, output == "1\n", "the repeated name refused");
+    };
+}
+
 // A program's start and end with nothing to do: both print their usage and exit.
 BENCHMARK_BODY starting(const std::string& script, const std::string& expected) {
     return [=](benchmark::State& state) {
@@ -126,6 +183,16 @@ const RATIO_CASE six_files("six files of 128 MiB / best of curl -Z, aria2c, six 
                            ROUND_START::CACHE_WRITTEN_BACK);
 const RATIO_CASE start_up("start and end a program / bare libcurl", 1.8, starting("$FETCH --help", "--jobs"),
                           starting("$BARE --help", "usage"));
+const RATIO_CASE small_files(
+    "1000 small files on 4 workers, whole programs / bare libcurl program, a new handle a file", 1.15,
+    downloading_small_files_with("$FETCH --jobs 4 $URLS"), downloading_small_files_with("$BARE --jobs 4 $URLS"),
+    ROUND_START::CACHE_WRITTEN_BACK);
+const RATIO_CASE refuse_10k("refuse 10,000 URLs, the last repeating a name / bare libcurl program", 2,
+                            refusing_urls_with("$FETCH", 10'000), refusing_urls_with("$BARE", 10'000));
+const RATIO_CASE refuse_100k("refuse 100,000 URLs, the last repeating a name / bare libcurl program", 2,
+                             refusing_urls_with("$FETCH", 100'000), refusing_urls_with("$BARE", 100'000));
+const OWN_RATIO_CASE refuse_growth("refuse ten times the URLs (100,000)", "at one tenth", 10,
+                                   refusing_urls_with("$FETCH", 100'000), refusing_urls_with("$FETCH", 10'000));
 const LIMIT_CASE memory("memory for six files of 128 MiB", 24, "MB", [] { return peak_megabytes("$FETCH --jobs 6"); });
 const LIMIT_CASE bare_memory("memory for six files of 128 MiB, bare libcurl", 24, "MB",
                              [] { return peak_megabytes("$BARE"); });

@@ -43,9 +43,9 @@ TEST(FetchExample, KilledAgainAndAgainItStillEndsWithTheRightFiles) {
         ASSERT_TRUE(wait_until([&] { return file_exists("out/0") && fs::file_size("out/0") >= size; }))
             << interrupted.err();
     }
-    EXPECT_THAT(output_of(command, options), HasSubstr("0: resuming at byte "));
+    EXPECT_THAT(output_of(command, options), HasSubstr("0: complete, resumed at byte "));
     EXPECT_EQ(run_child({"diff", "-r", "out", server.root().path()}).out, "");
-    EXPECT_THAT(output_of(command, options), HasSubstr("29: complete, digest verified"));
+    EXPECT_THAT(output_of(command, options), HasSubstr("29: already complete, digest verified"));
 }
 
 // Files that are already under way go on, but no later transfer goes without checking the server.
@@ -64,7 +64,7 @@ TEST(FetchExample, TrustsNoServerOnceTheBundleIsGone) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_THAT(result.err, HasSubstr("secret: failed: error setting certificate file"));
     EXPECT_THAT(result.err, HasSubstr("(code 77)"));
-    EXPECT_EQ(read_file("out/secret"), "");
+    EXPECT_FALSE(file_exists("out/secret"));
 }
 
 TEST(FetchExample, SaysWhyItFails) {
@@ -76,7 +76,10 @@ TEST(FetchExample, SaysWhyItFails) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{a, server.url() + "missing"}, "missing: failed: the server answered 404"},
         {{"--md5", "sums", a}, "a: failed: its MD5 digest is wrong"},
-        {{"--dir", "blocked", a}, "a: failed: cannot write blocked/a"},
+        {{"--dir", "blocked", a}, "a: failed: cannot write blocked/a: a directory is no place for a download"},
+        {{"--proxy", "::::", a}, "--proxy needs [user[:password]@]host[:port]"},
+        {{"--proxy", "user:secret@host:99999", a}, "with a port from 1 to 65535\n"},
+        {{"--proxy", "host:80x", a}, "--proxy needs"},
         {{server.tls_url() + "untrusted"}, "certificate"},
         {{a + "/.."}, "must end in a file name"},
         {{server.url() + "..\\escape"}, "must end in a file name"},
@@ -90,15 +93,146 @@ TEST(FetchExample, SaysWhyItFails) {
         const CHILD_RESULT result = run_child(command);
         EXPECT_EQ(result.exit_code, 1) << complaint;
         EXPECT_THAT(result.err, HasSubstr(complaint));
+        EXPECT_THAT(result.err, testing::Not(HasSubstr("secret")));
     }
 }
 
+// Off a terminal, a line a file once they are done, each saying what the run did; a failed transfer leaves no file
+// that was not there before, but an empty file that was stays.
+TEST(FetchExample, SaysWhatBecameOfEachFile) {
+    NGINX server;
+    for (const std::string name : {"new", "part", "whole"}) {
+        write_file(server.root() / name, "content");
+    }
+    write_file("out/part", "con");
+    write_file("out/whole", "content");
+    write_file("out/kept", "");
+    fs::create_directory("out/folder");
+    std::vector<std::string> command{staged_file("fetch_example"), "--dir", "out"};
+    for (const std::string name : {"new", "part", "whole", "folder", "missing", "kept"}) {
+        command.push_back(server.url() + name);
+    }
+    command.push_back("http://127.0.0.1:1/refused");
+    const CHILD_RESULT result = run_child(command);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "new: complete\npart: complete, resumed at byte 3\nwhole: already complete\n");
+    EXPECT_THAT(
+        result.err,
+        testing::AllOf(HasSubstr("folder: failed: cannot write out/folder: a directory is no place for a download\n"),
+                       HasSubstr("missing: failed: the server answered 404\n"),
+                       HasSubstr("kept: failed: the server answered 404\n"),
+                       HasSubstr("refused: failed: Failed to connect")));
+    EXPECT_THAT(result.err, testing::Not(HasSubstr("resum")));
+    EXPECT_EQ(list_directory("out"), (std::vector<std::string>{"folder", "kept", "new", "part", "whole"}));
+    EXPECT_EQ(read_file("out/part"), "content");
+}
+
+// The lists that md5sum -c reads, and some that it refuses: fetch_example must judge each as md5sum does.
+TEST(FetchExample, ReadsTheDigestListsThatMd5sumReads) {
+    NGINX server;
+    write_file(server.root() / "f.bin", "content\n");
+    const std::string sum = output_of({"md5sum", "f.bin"}, {.directory = server.root().path()}).substr(0, 32);
+    std::string upper = sum;
+    std::ranges::transform(upper, upper.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string wrong = std::string(32, '0');
+    const std::string lists[] = {
+        sum + "  f.bin\n",
+        sum + "  f.bin\r\n",
+        sum + " *f.bin\r\n",
+        "MD5 (f.bin) = " + sum + "\n",
+        "MD5 (f.bin) = " + sum + "\r\n",
+        "MD5(f.bin)=" + sum,
+        upper + "  ./f.bin\n",
+        "# made by hand\r\n" + sum + "\tf.bin\r\n",
+        "  \\" + sum + "  f.bin\n",
+        wrong + "  f.bin\r\n",
+        "MD5 (f.bin) = " + wrong + "\n",
+        "md5 (f.bin) = " + sum + "\n",
+        sum + "  f.bin \n",
+        sum + "  g.bin\r\n",
+    };
+    for (const std::string& list : lists) {
+        write_file("out/list", list);
+        std::filesystem::copy_file(server.root() / "f.bin", "out/f.bin", fs::copy_options::overwrite_existing);
+        const int reference = run_child({"md5sum", "-c", "list"}, {.directory = "out"}).exit_code;
+        const CHILD_RESULT ours =
+            run_child({staged_file("fetch_example"), "--dir", "out", "--md5", "out/list", server.url() + "f.bin"});
+        EXPECT_EQ(ours.exit_code, reference == 0 ? 0 : 1) << list << ours.err;
+    }
+}
+
+// Two runs of one download at once, as from two terminals: the second finds the file in use and says so, and the
+// first makes it whole.
+TEST(FetchExample, ASecondRunIntoTheSameFileSaysItIsInUse) {
+    NGINX server("limit_rate 2m;");
+    write_file(server.root() / "big", random_bytes(3'000'000));
+    write_file("sums", output_of({"md5sum", "big"}, {.directory = server.root().path()}));
+    const std::vector<std::string> command{staged_file("fetch_example"), "--dir", "out", "--md5", "sums",
+                                           server.url() + "big"};
+    CHILD_PROCESS first(command);
+    ASSERT_TRUE(wait_until([] { return file_exists("out/big") && fs::file_size("out/big") > 0; }));
+    const CHILD_RESULT second = run_child(command);
+    EXPECT_EQ(second.exit_code, 1);
+    EXPECT_THAT(second.err, HasSubstr("big: failed: cannot write out/big: another download is writing it\n"));
+    const CHILD_RESULT done = first.wait();
+    EXPECT_EQ(done.exit_code, 0) << done.err;
+    EXPECT_EQ(done.out, "big: complete, digest verified\n");
+    EXPECT_TRUE(read_file("out/big") == read_file(server.root() / "big"));
+    EXPECT_EQ(output_of(command), "big: already complete, digest verified\n");
+}
+
+// An answer that gives no total (a 416 without one, a range ending in "/*") cannot tell that the file is whole; its
+// digest can. Without a digest, or with another, the run still fails.
+TEST(FetchExample, ADigestTellsWhatAnAnswerWithoutATotalCannot) {
+    SCRIPTED_SERVER server;
+    const std::string whole = "abcdef";
+    const std::string sum = output_of({"md5sum"}, {.input = whole}).substr(0, 32);
+    write_file("right", sum + "  answer\n");
+    write_file("wrong", std::string(32, '0') + "  answer\n");
+    write_file("other", sum + "  another\n");
+    const struct {
+        const char* before;
+        const char* answer;
+        const char* list;
+        int exit_code;
+        const char* said;
+    } cases[] = {
+        {"abcdef", "status=416", "right", 0,
+         "answer: already complete, digest verified (the server did not say how long the file is)\n"},
+        {"abcdef", "status=416&Content-Range=bytes+*/*", "right", 0, "answer: already complete, digest verified"},
+        {"abcdef", "status=416", "", 1, "answer: failed: The server did not say how long the file is (code 36)"},
+        {"abcdef", "status=416", "wrong", 1, "(code 36), and its MD5 digest does not match\n"},
+        {"abcde", "status=416", "right", 1, "(code 36), and its MD5 digest does not match\n"},
+        {"abc", "status=206&body=def&Content-Range=bytes+3-5/*", "right", 0,
+         "answer: complete, resumed at byte 3, digest verified (the server did not say how long the file is)\n"},
+        {"abc", "status=206&body=def&Content-Range=bytes+3-5/*", "", 1, "(code 18)"},
+        {"abc", "status=206&body=de&Content-Range=bytes+3-4/*", "right", 1,
+         "(code 18), and its MD5 digest does not match"},
+        {"abcdef", "status=416", "other", 1, "(code 36), and no digest is listed for it"},
+    };
+    for (const auto& [before, answer, list, exit_code, said] : cases) {
+        write_file("out/answer", before);
+        std::vector<std::string> command{staged_file("fetch_example"), "--dir", "out"};
+        if (*list != '\0') {
+            command.insert(command.end(), {"--md5", list});
+        }
+        command.push_back(server.url() + "/answer?" + answer);
+        const CHILD_RESULT result = run_child(command);
+        EXPECT_EQ(result.exit_code, exit_code) << answer << ' ' << list << result.err;
+        EXPECT_THAT(result.out + result.err, HasSubstr(said)) << answer << ' ' << list;
+    }
+}
+
+// A bar shows what the file holds: one whose answer was an error page stays empty.
 TEST(FetchExample, DrawsBarsOnATerminal) {
     NGINX server("limit_rate 1m;");
     write_file(server.root() / "a", random_bytes(2'000'000));
     const std::string screen =
-        output_of({"script", "-qec", staged_file("fetch_example") + ' ' + server.url() + "a", "/dev/null"});
-    EXPECT_THAT(screen, testing::AllOf(HasSubstr("[#"), HasSubstr("a: complete")));
+        run_child({"script", "-qec",
+                   staged_file("fetch_example") + ' ' + server.url() + "a " + server.url() + "missing", "/dev/null"})
+            .out;
+    EXPECT_THAT(screen, testing::AllOf(HasSubstr("[#"), HasSubstr("a: complete"), HasSubstr("missing  ")));
+    EXPECT_THAT(screen, testing::Not(testing::ContainsRegex("missing +\\[#")));
 }
 
 }  // namespace

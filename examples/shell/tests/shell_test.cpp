@@ -2,6 +2,7 @@
 
 #include "examples/shell/tests/shell_fixture.h"
 #include "testing/files.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -28,6 +29,52 @@ TEST_F(Shell, RunsAScriptAndTellsHowItEnded) {
         EXPECT_EQ(result.out, out);
         EXPECT_THAT(result.err, testing::StartsWith(err));
     }
+}
+
+// argv0, argv and argc as tclsh sets them, for a script and for standard input.
+TEST_F(Shell, SetsItsArgumentsAsTclshDoes) {
+    constexpr char SHOW[] = "puts $argv0; puts $argv; puts $argc";
+    write_file("script.tcl", SHOW);
+    const std::string tclsh = "/usr/bin/tclsh";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"script.tcl", "a b", "c"}, {"script.tcl"}, {}, {"-", "a"}, {"--", "x"}, {"-x"}}) {
+        const std::string input = arguments.empty() || arguments[0] != "script.tcl" ? SHOW : "";
+        std::vector<std::string> command = {tclsh};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        std::string expected = output_of(command, {.input = input});
+        if (expected.starts_with(tclsh)) {
+            expected.replace(0, tclsh.size(), m_shell);
+        }
+        command[0] = m_shell;
+        const CHILD_RESULT result = run_child(command, {.input = input});
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.out, expected) << testing::PrintToString(arguments);
+    }
+}
+
+TEST_F(Shell, ShowsItsUsage) {
+    for (const char* option : {"--help", "-h"}) {
+        const CHILD_RESULT result = run_child({m_shell, option});
+        EXPECT_EQ(result.exit_code, 0) << option;
+        EXPECT_THAT(result.out, testing::StartsWith("Usage: shell_example [script [argument...]]\n")) << option;
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+// A result that the shell cannot write is an error.
+TEST_F(Shell, SaysWhenAResultCannotBeWritten) {
+    const CHILD_RESULT result = run_forked([&] {
+        const FULL_DISK disk(100);
+        const CHILD_RESULT shell = run("string repeat x 200\nset a 1");
+        std::fputs(shell.err.c_str(), stdout);
+        std::exit(shell.exit_code);
+    });
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_THAT(result.out, testing::StartsWith("shell_example: cannot write a result: File too large\n"));
+
+    const CHILD_RESULT normal = run("string repeat x 200\nset a 1");
+    EXPECT_EQ(normal.exit_code, 0);
+    EXPECT_EQ(normal.out, std::string(200, 'x') + "\n1\n");
 }
 
 TEST_F(Shell, ReadsWholeCommandsFromItsInput) {

@@ -113,6 +113,29 @@ TEST(RiziKey, FindsOnlyItsOwnValuesAndClearsOnlyItsOwnGroup) {
     EXPECT_EQ(KEY(KEY::NO_SUB_KEY).allKeys(), QStringList("Setup/kept"));
 }
 
+// Slashes at either end of a name, and runs of them, as QSettings takes them: "/Width" is the value Width of the
+// group, "a//b" the value b of its group a. What is written under a name is read back under it, as QSettings does.
+TEST(RiziKey, NamesWithStraySlashesReadBackAsQSettingsReadsThem) {
+    static int trial = 0;
+    for (const QString name : {"/Width", "Width/", "//Width//", "a//b", "/a/b/", "a/b"}) {
+        const QString reference_file = QString("reference_%1.ini").arg(trial++);
+        QSettings reference(reference_file, QSettings::IniFormat);
+        reference.setValue(name, "v");
+        const bool is_direct = reference.childKeys().size() == 1;
+        ASSERT_EQ(reference.value(name), "v");
+
+        KEY(KEY::GENERAL).clear_registry_key();
+        KEY(KEY::GENERAL).set_value(name, "v");
+        KEY key(KEY::GENERAL);
+        EXPECT_EQ(key.value(name), "v") << qPrintable(name);
+        QVariant read;
+        EXPECT_EQ(key.get_value(name, &read), is_direct) << qPrintable(name);
+        EXPECT_EQ(read, is_direct ? QVariant("v") : QVariant()) << qPrintable(name);
+        EXPECT_EQ(key.childKeys(), reference.childKeys()) << qPrintable(name);
+        EXPECT_EQ(key.childGroups(), reference.childGroups()) << qPrintable(name);
+    }
+}
+
 TEST(RiziKey, ADamagedFileIsSavedBeforeItIsRewritten) {
     write_file(settings_file() + ".corrupt", "older");
     for (const std::string damaged : {"[23.4_veldan]\na=1\n[broken\n", "[23.4_veldan]\na=1\nno equals sign\n"}) {
@@ -449,6 +472,15 @@ TEST(RiziTcl, ScriptsCreateReadListAndClear) {
               "ERROR: The key a\\b cannot hold a backslash.\n");
     EXPECT_EQ(eval("rizi_get_all_keys Layout"), "Width {a/b c}");
     EXPECT_EQ(eval("rizi_clear_registry Layout; rizi_read_registry -key Width Layout"), "");
+    // A script reads what it wrote under a name whatever its slashes, and a value inside a group under its path.
+    for (const char* name : {"/Width", "Width/", "//Width", "a//b", "/a/b/", "a/b"}) {
+        const std::string key = std::string("-key ") + name + " Layout";
+        eval("rizi_clear_registry Layout; rizi_create_registry -value v " + key);
+        EXPECT_EQ(eval("rizi_read_registry " + key), "v") << name;
+        EXPECT_EQ(eval("rizi_get_all_keys Layout"),
+                  std::string_view(name).find("Width") != std::string_view::npos ? "Width" : "a/b")
+            << name;
+    }
 
     rizi_gui_settings_unregister_tcl();
     EXPECT_EQ(eval("info commands rizi_*"), "");

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <clocale>
+#include <utility>
 
 #include "jiv/rizi/rizi_registry.h"
 #include "jiv/vexq/app/internal/vexq_app_event_filter.h"
@@ -76,6 +77,9 @@ void initialize_parallel_processing() {
     PUT_PROCESSOR_MANAGER::initialize(std::min(cores, threads), threads);
 }
 
+// The GUI thread's alone.
+bool is_closed_until_a_loop_runs = false;
+
 // These two keep the windows alive while the main thread waits in one of the lower libraries.
 bool has_pending_events() {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
@@ -136,8 +140,19 @@ VEXQ_APP::~VEXQ_APP() {
 
 bool VEXQ_APP::init_instance(int argc, const char** argv) {
     ytcl_reopen_queue();
-    // Once the event loop has ended nothing drains the queue, and a worker that waits for the GUI would wait for ever.
-    connect(this, &QCoreApplication::aboutToQuit, this, [] { ytcl_close_queue(QUEUE_CLOSED_TEXT); });
+    // Once an event loop has ended nothing drains the queue, and a worker that waits for the GUI would wait for ever.
+    // Qt ends every exec() so, not only the last: a program may run a loop for a start-up window first. When a loop
+    // waits for events again, its timer drains the queue, which then opens again. exit_instance closes it for good.
+    is_closed_until_a_loop_runs = false;
+    connect(this, &QCoreApplication::aboutToQuit, this, [] {
+        ytcl_close_queue(QUEUE_CLOSED_TEXT);
+        is_closed_until_a_loop_runs = true;
+    });
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [] {
+        if (std::exchange(is_closed_until_a_loop_runs, false)) {
+            ytcl_reopen_queue();
+        }
+    });
     installEventFilter(new VEXQ_APP_EVENT_FILTER(this));
     installEventFilter(m_logger.get());
     msg_exe_init(argc, argv);
@@ -159,6 +174,7 @@ bool VEXQ_APP::init_instance(int argc, const char** argv) {
 }
 
 void VEXQ_APP::exit_instance() {
+    is_closed_until_a_loop_runs = false;
     ytcl_close_queue(QUEUE_CLOSED_TEXT);
     const std::string name = executable_base_name();
     msg_exe_fini();

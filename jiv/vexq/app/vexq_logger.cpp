@@ -37,7 +37,9 @@ QString window_location(const QWidget* widget) {
     return QString("Window title: '%1'").arg(widget != nullptr ? widget->window()->windowTitle() : QString());
 }
 
-// The text as a menu shows it: "&" marks the letter after it as the mnemonic, and "&&" stands for "&".
+// A text as buttons, group boxes and menus show it: "&" marks the letter after it as the mnemonic, and "&&" stands
+// for "&". Every such text is logged so, Qt's own "&Yes" and "&No" too; texts that show "&" as it is (items, titles of
+// windows and pages, object names) are logged as they are.
 QString without_mnemonics(const QString& text) {
     QString shown;
     for (int i = 0; i < text.size(); ++i) {
@@ -131,7 +133,7 @@ bool VEXQ_LOGGER::eventFilter(QObject* watched, QEvent* event) {
 
 void VEXQ_LOGGER::log_push_button(const QString& context) {
     if (auto* button = qobject_cast<QPushButton*>(sender())) {
-        log_widget(button, context, QString("QPushButton '%1' pressed!").arg(button->text()));
+        log_widget(button, context, QString("QPushButton '%1' pressed!").arg(without_mnemonics(button->text())));
     }
 }
 
@@ -146,7 +148,8 @@ void VEXQ_LOGGER::log_check_box(int state, const QString& context) {
     if (auto* box = qobject_cast<QCheckBox*>(sender())) {
         const QStringList words = {"unchecked", "partially checked", "checked"};
         log_widget(box, context,
-                   QString("QCheckBox '%1' was %2").arg(box->text(), words.value(state, "[UNKNOWN BEHAVIOR]")));
+                   QString("QCheckBox '%1' was %2")
+                       .arg(without_mnemonics(box->text()), words.value(state, "[UNKNOWN BEHAVIOR]")));
     }
 }
 
@@ -158,9 +161,11 @@ void VEXQ_LOGGER::log_radio_button(bool checked, const QString& context) {
     QString group;
     if (const QWidget* parent = radio->parentWidget()) {
         const auto* box = qobject_cast<const QGroupBox*>(parent);
-        group = QString("'%1': ").arg(box != nullptr ? box->title() : parent->objectName());
+        group = QString("'%1': ").arg(box != nullptr ? without_mnemonics(box->title()) : parent->objectName());
     }
-    log_widget(radio, context, group + QString("QRadioButton '%1' was %2").arg(radio->text(), checked_word(checked)));
+    log_widget(
+        radio, context,
+        group + QString("QRadioButton '%1' was %2").arg(without_mnemonics(radio->text()), checked_word(checked)));
 }
 
 void VEXQ_LOGGER::log_widget(QWidget* widget, const QString& context, const QString& what) {

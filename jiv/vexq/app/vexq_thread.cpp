@@ -2,9 +2,23 @@
 
 #include "trelk/nuk/thr/thr_thread.h"
 
+namespace {
+
+constexpr unsigned long END_TIME_LIMIT_MS = 5000;
+
+}  // namespace
+
 VEXQ_THREAD::VEXQ_THREAD(QObject* parent) : QThread(parent) {}
 
-VEXQ_THREAD::~VEXQ_THREAD() = default;
+// Qt ends the process when a thread object goes while its thread runs. A thread whose work has been asked to end is
+// given the time to end instead, as a joining thread would be; one that keeps running past that is still Qt's fault
+// to report.
+VEXQ_THREAD::~VEXQ_THREAD() {
+    if (isRunning() && currentThread() != this) {
+        quit();
+        wait(END_TIME_LIMIT_MS);
+    }
+}
 
 void VEXQ_THREAD::run() {
     thr_thread_wrapper(thread_wrapper, this);

@@ -19,6 +19,9 @@ class VEXQ_EXPORT VEXQ_THREAD : public QThread {
 
 public:
     explicit VEXQ_THREAD(QObject* parent = nullptr);
+
+    // Ends the thread's event loop and waits up to 5 s for the thread to end, so that a thread whose worker was asked
+    // to end can be left to its scope. One still running after that ends the process with Qt's fatal message.
     ~VEXQ_THREAD() override;
 
 Q_SIGNALS:

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QStandardItemModel>
+#include <algorithm>
 
 #include "jiv/vexq/app/vexq_global.h"
 
@@ -61,11 +62,8 @@ VEXQ_CHECKLIST::VEXQ_CHECKLIST(QWidget* parent, bool select_all)
     vexq_safe_connect(m_item_model.get(), SIGNAL(itemChanged(QStandardItem*)), this,
                       SLOT(on_checkbox_changed(QStandardItem*)));
     vexq_safe_connect(lineEdit(), SIGNAL(textChanged(const QString&)), this, SLOT(on_lineEdit_changed(const QString&)));
-    // The field tells the user's edits, which come just before their change, from the combo box's writes.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
-        m_item_pressed = false;
-        m_is_users_edit = true;
-    });
+    // The field tells the user's edits (typing, undo, a paste, its clear button) from the combo box's writes.
+    connect(lineEdit(), &QLineEdit::textEdited, this, &VEXQ_CHECKLIST::select_typed);
     // The field holds patterns: completing one to an item's text would change what the user typed.
     setCompleter(nullptr);
     installEventFilter(new CLOSED_LIST_NAVIGATION_FILTER(*this));
@@ -256,32 +254,63 @@ void VEXQ_CHECKLIST::set_string_separator(const QString& separator) {
 }
 
 void VEXQ_CHECKLIST::set_text(const QString& text) {
-    m_item_pressed = false;
     m_text_restored = true;
-    const QScopedValueRollback applying(m_is_users_edit, true);
-    setEditText(text);
+    select_typed(text);
 }
 
 void VEXQ_CHECKLIST::on_lineEdit_changed(const QString& text) {
-    if (m_is_writing_text) {
+    // An edit of the user's can be undone, a write of the text cannot. Most edits are told of before their change and
+    // have been applied; the field's clear button tells of its edit just after, and select_typed then applies it.
+    if (m_is_writing_text || text == m_field_text || lineEdit()->isUndoAvailable()) {
         return;
     }
-    // The combo box writes the text of its current row: after a click or Space in the list, when Enter closes it, on
-    // Down or the wheel over the closed one. That is no selection of the user's, so the field gets its text back.
-    if (!m_is_users_edit) {
-        const QScopedValueRollback writing(m_is_writing_text, true);
-        setEditText(m_field_text);
-        m_item_pressed = false;
-        m_text_restored = true;
-        return;
-    }
-    m_is_users_edit = false;
+    // The combo box writes the text of its current row: after a click or Space in the list, when Enter closes it.
+    // That is no selection of the user's, so the field gets its text back.
+    const QScopedValueRollback writing(m_is_writing_text, true);
+    setEditText(m_field_text);
     m_item_pressed = false;
+    m_text_restored = true;
+}
+
+// The terms of a text, from its start: a name checked by hand where one stands, blanks or brackets in it as they
+// may be, and otherwise a pattern up to the next separator. Empty parts are no terms.
+void VEXQ_CHECKLIST::select_typed(const QString& text) {
+    m_item_pressed = false;
+    if (lineEdit()->text() != text) {
+        const QScopedValueRollback writing(m_is_writing_text, true);
+        setEditText(text);
+    }
     m_field_text = text;
+
+    QStringList names;
+    for (auto term = m_items_of_term.cbegin(); term != m_items_of_term.cend(); ++term) {
+        if (!term.key().isEmpty() && term.value() == QStringList{term.key()}) {
+            names.append(term.key());
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     m_term_of_item.clear();
     m_items_of_term.clear();
-    for (const QString& pattern : text.split(m_separator)) {
-        select_by_pattern(pattern);
+
+    const auto ends_a_term = [&](qsizetype end) {
+        return end == text.size() || (!m_separator.isEmpty() && text.midRef(end).startsWith(m_separator));
+    };
+    for (qsizetype start = 0; start <= text.size();) {
+        const auto name = std::find_if(names.cbegin(), names.cend(), [&](const QString& candidate) {
+            return text.midRef(start).startsWith(candidate) && ends_a_term(start + candidate.size());
+        });
+        QString part;
+        if (name != names.cend()) {
+            part = *name;
+            select_by_name(part);
+        } else {
+            const qsizetype next = m_separator.isEmpty() ? -1 : text.indexOf(m_separator, start);
+            part = text.mid(start, next < 0 ? text.size() - start : next - start);
+            if (!part.isEmpty()) {
+                select_by_pattern(part);
+            }
+        }
+        start += part.size() + std::max<qsizetype>(m_separator.size(), 1);
     }
     update_checkboxes();
 }

@@ -10,8 +10,10 @@ class QStandardItem;
 class QStandardItemModel;
 
 // An editable combo box of checkable items. Its edit field lists the selection as terms: the texts of items checked
-// by hand, and typed wildcard patterns such as "clk*". Typing checks exactly what the terms match (case matters, and
-// no wildcard matches "/"); checking or unchecking an item rewrites the field.
+// by hand, and typed wildcard patterns such as "clk*". Typing checks exactly what the terms match: a name checked by
+// hand that still stands in the field checks its item alone, blanks and brackets in it as they are ("data[1]"), and
+// every other part is a pattern (case matters, and no wildcard matches "/"). Checking or unchecking an item rewrites
+// the field.
 class VEXQ_EXPORT VEXQ_CHECKLIST : public QComboBox {
     Q_OBJECT
 
@@ -64,6 +66,7 @@ private:
     void record_item(const QStandardItem& item);
     void select_by_name(const QString& text);
     void select_by_pattern(const QString& pattern);
+    void select_typed(const QString& text);
     void deselect(const QString& text);
 
     std::unique_ptr<QStandardItemModel> m_item_model;
@@ -76,8 +79,7 @@ private:
     QString m_summary_text;  // what update_text wrote last
     QString m_field_text;    // what the edit field shows of the selection: typed, set or written by update_text
 
-    // Set while the checklist makes the change itself, and for the change that the user typed or set_text made.
+    // Set while the checklist makes the change itself.
     bool m_is_writing_text = false;
-    bool m_is_users_edit = false;
     bool m_is_writing_marks = false;
 };

@@ -38,37 +38,94 @@ QButtonGroup* group_of(QWidget* parent) {
 // Each wrapped radio button has a parent of its own, the composite, so Qt's automatic exclusivity would find no
 // sibling for it; and a plain radio button beside the composites would count the wrapped ones, which Qt looks for
 // among all its parent's descendants, as siblings of its own. An exclusive group per parent makes the wrapped
-// buttons one set, as plain siblings are, and keeps them out of the plain buttons' set. It follows the composite
-// when a layout or an owner gives it another parent.
-class RADIO_GROUP_KEEPER : public QObject {
+// buttons that are auto-exclusive one set, as plain siblings are, and keeps them out of the plain buttons' set.
+//
+// Qt tells nobody when a button's auto-exclusivity changes, so the set is brought up to date from the buttons' own
+// hooks before Qt acts on it: when a state is set, when a click changes it and when input arrives. A group that the
+// owner put a button in is the owner's choice, and stays.
+class HELP_RADIO_BUTTON : public QRadioButton {
 public:
-    RADIO_GROUP_KEEPER(QWidget& composite, QRadioButton& button) : QObject(&composite), m_button(button) {
+    explicit HELP_RADIO_BUTTON(QWidget& composite) : QRadioButton(&composite) {}
+
+    // The set of the composites beside this one, and the group that holds it.
+    void update_set() const {
+        QWidget* composite = parentWidget();
+        QWidget* parent = composite != nullptr ? composite->parentWidget() : nullptr;
+        if (parent == nullptr) {
+            return;
+        }
+        // The classes have no meta-objects of their own, which Qt's look-up by class would need.
+        for (QWidget* sibling : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (const auto* other = dynamic_cast<VEXQ_RADIOBUTTON_WITH_HELP*>(sibling)) {
+                if (auto* button = dynamic_cast<HELP_RADIO_BUTTON*>(other->get_radiobutton())) {
+                    button->join(button->autoExclusive() ? parent : nullptr);
+                }
+            }
+        }
+    }
+
+    // Leaves the group of the last parent, if it was in it, and joins that of the parent given, if any.
+    void join(QWidget* parent) {
+        QButtonGroup* group = this->group();
+        if (group != nullptr && group->objectName() != GROUP_NAME) {
+            return;
+        }
+        QButtonGroup* wanted = parent != nullptr ? group_of(parent) : nullptr;
+        if (group == wanted) {
+            return;
+        }
+        if (group != nullptr) {
+            group->removeButton(this);
+        }
+        if (wanted != nullptr) {
+            wanted->addButton(this);
+        }
+    }
+
+protected:
+    void checkStateSet() override {
+        update_set();
+        QRadioButton::checkStateSet();
+    }
+
+    void nextCheckState() override {
+        update_set();
+        QRadioButton::nextCheckState();
+    }
+
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::FocusIn:
+                update_set();
+                break;
+            default:
+                break;
+        }
+        return QRadioButton::event(event);
+    }
+};
+
+// Moves the wrapped button's set along when a layout or an owner gives the composite another parent.
+class RADIO_SET_KEEPER : public QObject {
+public:
+    RADIO_SET_KEEPER(QWidget& composite, HELP_RADIO_BUTTON& button) : QObject(&composite), m_button(button) {
         composite.installEventFilter(this);
-        join(composite.parentWidget());
+        m_button.join(composite.parentWidget());
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ParentChange) {
-            join(static_cast<QWidget*>(watched)->parentWidget());
+            m_button.join(m_button.autoExclusive() ? static_cast<QWidget*>(watched)->parentWidget() : nullptr);
         }
         return false;
     }
 
 private:
-    // A group that the owner put the button in is the owner's choice, and stays.
-    void join(QWidget* parent) {
-        if (QButtonGroup* group = m_button.group()) {
-            if (group->objectName() != GROUP_NAME) {
-                return;
-            }
-            group->removeButton(&m_button);
-        }
-        if (QButtonGroup* group = group_of(parent)) {
-            group->addButton(&m_button);
-        }
-    }
-
-    QRadioButton& m_button;
+    HELP_RADIO_BUTTON& m_button;
 };
 
 }  // namespace
@@ -224,9 +281,11 @@ void VEXQ_LABEL_WITH_HELP::set_buddy(QWidget* buddy) {
 // The radio button
 
 VEXQ_RADIOBUTTON_WITH_HELP::VEXQ_RADIOBUTTON_WITH_HELP(QWidget* parent, Qt::WindowFlags flags)
-    : VEXQ_WIDGET_WITH_HELP(parent, flags), m_radiobutton(new QRadioButton(this)) {
+    : VEXQ_WIDGET_WITH_HELP(parent, flags) {
+    auto* button = new HELP_RADIO_BUTTON(*this);
+    m_radiobutton = button;
     setup();
-    new RADIO_GROUP_KEEPER(*this, *m_radiobutton);
+    new RADIO_SET_KEEPER(*this, *button);
 }
 
 VEXQ_RADIOBUTTON_WITH_HELP::~VEXQ_RADIOBUTTON_WITH_HELP() = default;

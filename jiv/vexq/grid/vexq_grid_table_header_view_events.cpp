@@ -164,10 +164,23 @@ bool VEXQ_GRID_TABLE_HEADER_VIEW::section_handle_at(const QPoint& point) const {
 }
 
 void VEXQ_GRID_TABLE_HEADER_VIEW::mousePressEvent(QMouseEvent* event) {
+    // With Ctrl a table asks its header's selection model whether the pressed section is selected, and this header's
+    // model holds its own cells, so the table would always select: the header tells what the press found instead.
+    const auto* table = qobject_cast<const QAbstractItemView*>(parentWidget());
+    const int pressed = logicalIndexAt(event->pos());
+    const QItemSelectionModel* cells = table != nullptr ? table->selectionModel() : nullptr;
+    const bool was_selected = cells != nullptr && pressed >= 0 &&
+                              (is_horizontal() ? cells->isColumnSelected(pressed, table->rootIndex())
+                                               : cells->isRowSelected(pressed, table->rootIndex()));
     QHeaderView::mousePressEvent(event);
     const QSet<int> sections = section_set_at(event->pos());
     if (!sections.isEmpty() && !section_handle_at(event->pos())) {
-        Q_EMIT section_pressed(sections, selectionCommand(indexAt(event->pos()), event));
+        QItemSelectionModel::SelectionFlags command = selectionCommand(indexAt(event->pos()), event);
+        if (command.testFlag(QItemSelectionModel::Toggle)) {
+            command &= ~QItemSelectionModel::SelectionFlags(QItemSelectionModel::Toggle);
+            command |= was_selected ? QItemSelectionModel::Deselect : QItemSelectionModel::Select;
+        }
+        Q_EMIT section_pressed(sections, command);
     }
 }
 

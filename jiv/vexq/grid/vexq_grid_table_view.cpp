@@ -66,7 +66,9 @@ void VEXQ_GRID_TABLE_VIEW::vertical_header_section_pressed(const QSet<int>& sect
 void VEXQ_GRID_TABLE_VIEW::select_sections(const QSet<int>& sections, QItemSelectionModel::SelectionFlags command,
                                            void (QTableView::*select)(int)) {
     const bool by_columns = select == &QTableView::selectColumn;
-    if (sections.size() < 2 || selectionModel() == nullptr || selectionMode() == NoSelection ||
+    // A Ctrl press on a selected section deselects it and the rest of its cell, however many sections that is.
+    const bool deselect = command.testFlag(QItemSelectionModel::Deselect);
+    if ((sections.size() < 2 && !deselect) || selectionModel() == nullptr || selectionMode() == NoSelection ||
         selectionMode() == SingleSelection || selectionBehavior() == (by_columns ? SelectRows : SelectColumns)) {
         return;
     }
@@ -82,7 +84,9 @@ void VEXQ_GRID_TABLE_VIEW::select_sections(const QSet<int>& sections, QItemSelec
         }
     }
     // As the header's own logic has it, the press replaces the selection or adds to it.
-    const auto clear = command.testFlag(QItemSelectionModel::Clear) ? QItemSelectionModel::Clear
-                                                                     : QItemSelectionModel::NoUpdate;
-    selectionModel()->select(selection, clear | QItemSelectionModel::Select | QItemSelectionModel::Current);
+    const auto clear =
+        command.testFlag(QItemSelectionModel::Clear) ? QItemSelectionModel::Clear : QItemSelectionModel::NoUpdate;
+    selectionModel()->select(selection, clear |
+                                            (deselect ? QItemSelectionModel::Deselect : QItemSelectionModel::Select) |
+                                            QItemSelectionModel::Current);
 }

@@ -4,9 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <algorithm>
 #include <cmath>
@@ -32,35 +30,6 @@ QStringList zoom_items(float min_percent, float max_percent) {
     return items;
 }
 
-// The combo box completes a typed number inline to the first item that begins with it, and leaves the completed
-// part selected: typing 20 shows "200.0%". Enter accepts that completion. Leaving the field otherwise, by a click
-// on OK for one, drops it, so that what the user typed is what is applied.
-class TYPED_TEXT_KEEPER : public QObject {
-public:
-    // The combo box has the focus and hands its focus events to the field directly, past any filter of the field's.
-    TYPED_TEXT_KEEPER(QComboBox& combo_box, QLineEdit& field) : QObject(&combo_box), m_field(field) {
-        connect(&field, &QLineEdit::textEdited, this, [this](const QString& text) { m_typed = text; });
-        combo_box.installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut && is_completion_pending()) {
-            m_field.setText(m_typed);
-        }
-        return false;
-    }
-
-private:
-    bool is_completion_pending() const {
-        const QString shown = m_field.text();
-        return !m_typed.isEmpty() && shown != m_typed && m_field.hasSelectedText() &&
-               m_field.selectionStart() == m_typed.size() && shown == m_typed + m_field.selectedText();
-    }
-
-    QLineEdit& m_field;
-    QString m_typed;  // what the user typed last
-};
-
 }  // namespace
 
 VEXQ_SET_ZOOM_DLG::VEXQ_SET_ZOOM_DLG(float min_percent, float max_percent, QWidget* parent, Qt::WindowFlags flags)
@@ -73,7 +42,9 @@ VEXQ_SET_ZOOM_DLG::VEXQ_SET_ZOOM_DLG(float min_percent, float max_percent, QWidg
     m_combo_box->addItem(FIT_TEXT);
     m_combo_box->setValidator(
         new QRegularExpressionValidator(QRegularExpression(R"(^[0-9]\d{0,5}(\.\d{1})?%?$)"), this));
-    new TYPED_TEXT_KEEPER(*m_combo_box, *m_combo_box->lineEdit());
+    // A completion would put an item's text in place of the number typed, and OK or Enter would apply that: typing
+    // 20 would give 200.0%. What the user types is what is applied.
+    m_combo_box->setCompleter(nullptr);
 }
 
 VEXQ_SET_ZOOM_DLG::~VEXQ_SET_ZOOM_DLG() = default;

@@ -276,12 +276,18 @@ bool VEXQ_ZOOM_SCROLL_AREA::filter_magnifying_mode(QEvent* event) {
 // ---- Wheel and keys ----
 
 void VEXQ_ZOOM_SCROLL_AREA::wheelEvent(QWheelEvent* event) {
-    event->accept();
     // With Alt held, Qt reports the wheel as horizontal.
     const bool fine = event->modifiers().testFlag(Qt::AltModifier);
     const QPoint angle = event->angleDelta();
     const int delta = fine && angle.y() == 0 ? angle.x() : angle.y();
 
+    if (delta == 0) {
+        // Zooming and the scrolling below read the vertical wheel only; the horizontal one scrolls as in any area.
+        QScrollArea::wheelEvent(event);
+        send_fake_mouse_event();
+        return;
+    }
+    event->accept();
     if (!event->modifiers().testFlag(Qt::ControlModifier)) {
         scroll_by(is_shift_held() ? horizontalScrollBar() : verticalScrollBar(), delta,
                   fine ? FINE_WHEEL_NOTCH : WHEEL_NOTCH);

@@ -3,17 +3,72 @@
 #include <fmt/core.h>
 
 #include <ostream>
+#include <string_view>
 
 #include "tov/dcl/identifier/internal/dcl_name_hash.h"
 #include "tov/dcl/identifier/internal/dcl_object_type_names.h"
 #include "tov/dcl/text/dcl_string_match.h"
 
+namespace {
+
+constexpr char ESCAPE = '\\';
+
+// The segments of an object name. A "::" splits, unless an odd run of backslashes stands before it: then the last
+// backslash makes its first colon part of the segment. A backslash before a lone colon that ends the text or comes
+// before another backslash does the same, which is how a colon at a segment's end is written before a backslash or
+// at the end of the name. Other backslashes are characters of the segment. Names written before colons at the edges
+// were escaped read as they always did.
+std::vector<std::string> split_segments(std::string_view text) {
+    std::vector<std::string> segments(1);
+    size_t backslashes = 0;  // right before the current character
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ':') {
+            const bool at_end = i + 1 == text.size();
+            const bool pair = !at_end && text[i + 1] == ':';
+            const bool escaped = backslashes > 0 && (pair ? backslashes % 2 == 1 : at_end || text[i + 1] == ESCAPE);
+            if (escaped) {
+                segments.back().back() = ':';
+                backslashes = 0;
+                continue;
+            }
+            if (pair) {
+                segments.emplace_back();
+                ++i;
+                backslashes = 0;
+                continue;
+            }
+        }
+        segments.back() += c;
+        backslashes = c == ESCAPE ? backslashes + 1 : 0;
+    }
+    return segments;
+}
+
+// Writes a backslash before each colon that the reader could take for one of a separator: one before another colon,
+// and one that ends the segment, where the separator's colons follow. A colon between a backslash and another is
+// escaped too, so that the backslash stays a character. Any other name is written as it always was.
+void append_segment(std::string& text, std::string_view segment) {
+    for (size_t i = 0; i < segment.size(); ++i) {
+        if (segment[i] == ':') {
+            const bool last = i + 1 == segment.size();
+            const bool before_colon = !last && segment[i + 1] == ':';
+            const bool between_backslashes = i > 0 && segment[i - 1] == ESCAPE && !last && segment[i + 1] == ESCAPE;
+            if (last || before_colon || between_backslashes) {
+                text += ESCAPE;
+            }
+        }
+        text += segment[i];
+    }
+}
+
+}  // namespace
+
 DCL_STRING_ID::DCL_STRING_ID(const std::string& text) {
     uint64_t position = 0;
     m_object_type = parse_object_type(text, &position);
     if (position != std::string::npos) {
-        dcl_split_handling_escaped_separator_str(text.c_str() + position, scope_separator, /*skip_empty=*/false,
-                                                 m_segments);
+        m_segments = split_segments(std::string_view(text).substr(position));
     }
 }
 
@@ -53,7 +108,14 @@ DCL_OBJECT_TYPE DCL_STRING_ID::parse_object_type(const std::string& text, uint64
 }
 
 std::string DCL_STRING_ID::get_object_name() const {
-    return dcl_join_escaping_separator_str(m_segments, scope_separator);
+    std::string name;
+    for (const std::string& segment : m_segments) {
+        if (&segment != &m_segments.front()) {
+            name += scope_separator;
+        }
+        append_segment(name, segment);
+    }
+    return name;
 }
 
 std::string DCL_STRING_ID::get_full_name() const {

@@ -12,7 +12,10 @@
 #include "tov/dcl/text/dcl_util_string.h"
 
 // Names one design object by its type and a list of segments, outermost first: "port::top::clk".
-// In that text form a "::" inside a segment has a backslash before it (see dcl_util_string.h for the limits).
+// In that text form a colon of a segment that stands before another colon or ends the segment has a backslash before
+// it ("net::a\::b" for the one segment "a::b", "net::a\:::b" for "a:" and "b"), so that the text reads back into the
+// same identifier. A segment that ends in backslashes, or has an odd run of them before such a colon, can still share
+// its text with another identifier's.
 // Several threads may read one identifier at once.
 class DCL_EXPORT DCL_STRING_ID {
 public:

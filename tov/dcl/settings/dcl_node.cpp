@@ -5,6 +5,7 @@
 #include <boost/range/adaptor/filtered.hpp>
 #include <boost/range/adaptor/transformed.hpp>
 #include <iterator>
+#include <utility>
 
 #include "tov/dcl/dcl_check.h"
 
@@ -46,23 +47,30 @@ DCL_NODE::DCL_NODE(std::string_view name, const DCL_VALUE& value) : m_name(name)
     DCL_CHECK(!m_name.empty());
 }
 
+// The new node owns what it took, but nothing owns it: it is a root. The source keeps its name, since a child must
+// have one, and is left with the null value and no children.
 DCL_NODE::DCL_NODE(DCL_NODE&& other) noexcept
-    : m_name(std::move(other.m_name)),
-      m_value(std::move(other.m_value)),
-      m_parent(other.m_parent),
+    : m_name(other.m_name),
+      m_value(std::exchange(other.m_value, DCL_VALUE(std::string(null_marker)))),
       m_children(std::move(other.m_children)) {
+    other.m_children.clear();
     adopt_children();
 }
 
+// The node stays where it is: the parent that owns it stays its parent, and a root stays a root. It takes the
+// source's name, unless it is a child and the source a root without one.
 DCL_NODE& DCL_NODE::operator=(DCL_NODE&& other) noexcept {
     // A node that took over the children of one of its ancestors would hold itself among its descendants.
     DCL_CHECK(!is_below(other));
-    // The source may be one of the descendants that are about to be destroyed, and so may its parent.
-    if (!other.is_below(*this)) {
-        set_parent(other.m_parent);
+    if (&other == this) {
+        return *this;
     }
+    // The source may be one of the descendants that are about to be destroyed, so it is emptied into a node of
+    // our own first.
     DCL_NODE source(std::move(other));
-    m_name = std::move(source.m_name);
+    if (!source.m_name.empty() || m_parent == nullptr) {
+        m_name = std::move(source.m_name);
+    }
     m_value = std::move(source.m_value);
     m_children.swap(source.m_children);
     adopt_children();

@@ -41,7 +41,9 @@ public:
     // A root.
     DCL_NODE() = default;
 
-    // Both take over the name, the value, the children and the link to the parent.
+    // Both take over the name, the value and the children; the source keeps its name, with the null value and no
+    // children. A node made by moving is a root. One assigned to keeps its own parent, and its own name when it is a
+    // child and the source a root without one.
     DCL_NODE(DCL_NODE&& other) noexcept;
     DCL_NODE& operator=(DCL_NODE&& other) noexcept;
     ~DCL_NODE();

@@ -50,7 +50,11 @@ DCL_BYTE_ARRAY& DCL_BYTE_ARRAY::operator=(const DCL_BYTE_ARRAY& other) {
 
 DCL_BYTE_ARRAY& DCL_BYTE_ARRAY::operator=(DCL_BYTE_ARRAY&& other) noexcept = default;
 
-DCL_BYTE_ARRAY::~DCL_BYTE_ARRAY() = default;
+DCL_BYTE_ARRAY::~DCL_BYTE_ARRAY() {
+    if (dcl_byte_arrays_are_watched()) {
+        dcl_byte_array_forget(this);
+    }
+}
 
 uint64_t DCL_BYTE_ARRAY::size() const {
     return m_data ? m_data->bytes().size() : 0;

@@ -24,7 +24,9 @@
 // object, so shared pointers to one array read back as shared pointers to one array, and what a pointer points to must
 // stay alive until its archive is closed. A pointer to an array written before by value reads back as the address of
 // the array read there, so a shared or unique pointer must not follow a by-value write of its own array: the reader
-// would give it an array that it does not own. Reading checks what the archive says before it is used: a stored size
+// would give it an array that it does not own. That holds only while the array lives: a pointer to a new array at the
+// address of one written and freed since reads back as an array of its own. Each array that dies while an archive is
+// open tells the archives, under one lock. Reading checks what the archive says before it is used: a stored size
 // that the archive does not hold, a class id other than that of the archive's first storage, a tracking flag or class
 // version that the writer never stores, or a storage named a second time ends in the library's archive exception, and
 // memory for the bytes is set aside only as far as the archive holds them (in steps of 1 MiB).
@@ -92,6 +94,23 @@ template <>
 DCL_EXPORT void save<text_oarchive, const DCL_BYTE_ARRAY>(text_oarchive& archive, const DCL_BYTE_ARRAY& array);
 template <>
 DCL_EXPORT void save<xml_oarchive, const DCL_BYTE_ARRAY>(xml_oarchive& archive, const DCL_BYTE_ARRAY& array);
+
+// Pointers to arrays, which every module writes by this library's rule as well.
+template <>
+DCL_EXPORT void save<binary_oarchive, const DCL_BYTE_ARRAY* const>(binary_oarchive& archive,
+                                                                   const DCL_BYTE_ARRAY* const& array);
+template <>
+DCL_EXPORT void save<binary_oarchive, DCL_BYTE_ARRAY* const>(binary_oarchive& archive, DCL_BYTE_ARRAY* const& array);
+template <>
+DCL_EXPORT void save<text_oarchive, const DCL_BYTE_ARRAY* const>(text_oarchive& archive,
+                                                                 const DCL_BYTE_ARRAY* const& array);
+template <>
+DCL_EXPORT void save<text_oarchive, DCL_BYTE_ARRAY* const>(text_oarchive& archive, DCL_BYTE_ARRAY* const& array);
+template <>
+DCL_EXPORT void save<xml_oarchive, const DCL_BYTE_ARRAY* const>(xml_oarchive& archive,
+                                                                const DCL_BYTE_ARRAY* const& array);
+template <>
+DCL_EXPORT void save<xml_oarchive, DCL_BYTE_ARRAY* const>(xml_oarchive& archive, DCL_BYTE_ARRAY* const& array);
 }  // namespace boost::archive
 
 namespace boost::serialization {

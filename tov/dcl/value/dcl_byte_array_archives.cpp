@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <boost/archive/archive_exception.hpp>
 #include <boost/archive/basic_archive.hpp>
 #include <boost/archive/binary_iarchive.hpp>
@@ -21,6 +22,8 @@
 #include <boost/serialization/vector.hpp>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -55,22 +58,75 @@ char g_state_key;  // its address names the state among the archive's helpers
 // address, so nothing is written as new at an address that the archive has met, though the allocator hands out those
 // of arrays and storages written and freed since. The stand-ins keep their addresses, not their bytes, as long as the
 // archive.
+//
+// A pointer is written as the library writes one, as a reference to the object met before at its address, only while
+// the array met there lives: a pointer to a new array in the place of a freed one is written through a copy of its
+// own, which the reader builds as a new array. So every living array that the archive has met is listed with the
+// address under which the archive knows it, and an array that dies takes itself off the lists of all open archives.
 struct WRITTEN_STATE {
+    WRITTEN_STATE();
+    ~WRITTEN_STATE();
+    WRITTEN_STATE(const WRITTEN_STATE&) = delete;
+    WRITTEN_STATE& operator=(const WRITTEN_STATE&) = delete;
+
     std::unordered_set<const void*> arrays;
     std::unordered_set<const void*> storages;
     std::deque<DCL_BYTE_ARRAY> stand_ins;
+    std::deque<DCL_BYTE_ARRAY> pointer_copies;            // written in the place of arrays that pointers name
+    std::unordered_map<const void*, const void*> living;  // under the lock of the watch below
 
     // An array without storage at an address that the archive has not met. Those tried before it stay in place, so
-    // that each try gets another address.
-    DCL_BYTE_ARRAY& new_stand_in() {
+    // that each try gets another address. A stand-in is written at once as met; a pointer's copy is written through
+    // the pointer, which meets it then.
+    DCL_BYTE_ARRAY& new_stand_in(std::deque<DCL_BYTE_ARRAY>& place, bool meet) {
         for (;;) {
-            DCL_BYTE_ARRAY& candidate = stand_ins.emplace_back();
-            if (arrays.insert(&candidate).second) {
+            DCL_BYTE_ARRAY& candidate = place.emplace_back();
+            if (meet ? arrays.insert(&candidate).second : !arrays.contains(&candidate)) {
                 return candidate;
             }
         }
     }
 };
+
+// The open writing archives that know arrays by address. It is never destroyed, since arrays die until the very end.
+struct WATCH {
+    std::mutex mutex;
+    std::vector<WRITTEN_STATE*> archives;
+};
+
+WATCH& the_watch() {
+    static WATCH* const watch = new WATCH;
+    return *watch;
+}
+
+constinit std::atomic<size_t> g_watching_archives{0};
+
+WRITTEN_STATE::WRITTEN_STATE() {
+    WATCH& watch = the_watch();
+    const std::scoped_lock lock(watch.mutex);
+    watch.archives.push_back(this);
+    g_watching_archives.fetch_add(1);
+}
+
+WRITTEN_STATE::~WRITTEN_STATE() {
+    WATCH& watch = the_watch();
+    const std::scoped_lock lock(watch.mutex);
+    std::erase(watch.archives, this);
+    g_watching_archives.fetch_sub(1);
+}
+
+// The address under which the archive knows the living array at this address, or null.
+const void* known_as(WRITTEN_STATE& state, const void* array) {
+    const std::scoped_lock lock(the_watch().mutex);
+    const auto found = state.living.find(array);
+    return found == state.living.end() ? nullptr : found->second;
+}
+
+// Unless the archive already knows a living array there.
+void remember_living(WRITTEN_STATE& state, const void* array, const void* known) {
+    const std::scoped_lock lock(the_watch().mutex);
+    state.living.try_emplace(array, known);
+}
 
 char g_written_key;
 
@@ -97,14 +153,51 @@ void save_array(ARCHIVE& archive, const DCL_BYTE_ARRAY& array) {
     }
     WRITTEN_STATE& state = written_state_of(archive);
     if (state.arrays.insert(&array).second) {
+        remember_living(state, &array, &array);
         WRITE::invoke(archive, array);
         return;
     }
-    DCL_BYTE_ARRAY& stand_in = state.new_stand_in();
+    DCL_BYTE_ARRAY& stand_in = state.new_stand_in(state.stand_ins, true);
+    remember_living(state, &array, &stand_in);
     stand_in = array;
     WRITE::invoke(archive, stand_in);
     stand_in = DCL_BYTE_ARRAY();
 }
+
+// Writes a pointer as the library does, to the living array that the archive has met at its address, or to the
+// array itself when the archive has met nothing there. In the place of a freed array it writes a copy of the array,
+// which the archive keeps until it is closed, and to which later pointers to the array lead.
+template <class ARCHIVE>
+void save_array_pointer(ARCHIVE& archive, const DCL_BYTE_ARRAY* array) {
+    if (array != nullptr && tracks<ARCHIVE, DCL_BYTE_ARRAY>(archive)) {
+        WRITTEN_STATE& state = written_state_of(archive);
+        if (const void* known = known_as(state, array)) {
+            array = static_cast<const DCL_BYTE_ARRAY*>(known);
+        } else if (state.arrays.contains(array)) {
+            DCL_BYTE_ARRAY& copy = state.new_stand_in(state.pointer_copies, false);
+            copy = *array;
+            remember_living(state, array, &copy);
+            array = &copy;
+        }
+    }
+    archive::detail::save_pointer_type<ARCHIVE>::invoke(archive, array);
+}
+
+}  // namespace
+
+bool dcl_byte_arrays_are_watched() {
+    return g_watching_archives.load(std::memory_order_relaxed) != 0;
+}
+
+void dcl_byte_array_forget(const DCL_BYTE_ARRAY* array) {
+    WATCH& watch = the_watch();
+    const std::scoped_lock lock(watch.mutex);
+    for (WRITTEN_STATE* state : watch.archives) {
+        state->living.erase(array);
+    }
+}
+
+namespace {
 
 template <class ARCHIVE>
 ARCHIVE_STATE& state_of(ARCHIVE& archive) {
@@ -342,18 +435,25 @@ template DCL_EXPORT void DCL_BYTE_ARRAY::serialize(boost::archive::xml_oarchive&
 
 namespace boost::archive {
 
-template <>
-void save<binary_oarchive, const DCL_BYTE_ARRAY>(binary_oarchive& archive, const DCL_BYTE_ARRAY& array) {
-    save_array(archive, array);
-}
-template <>
-void save<text_oarchive, const DCL_BYTE_ARRAY>(text_oarchive& archive, const DCL_BYTE_ARRAY& array) {
-    save_array(archive, array);
-}
-template <>
-void save<xml_oarchive, const DCL_BYTE_ARRAY>(xml_oarchive& archive, const DCL_BYTE_ARRAY& array) {
-    save_array(archive, array);
-}
+// What the library calls for an array and for a pointer to one, in each archive that writes them.
+#define DCL_SAVES_OF_ARRAYS(ARCHIVE)                                                                         \
+    template <>                                                                                              \
+    void save<ARCHIVE, const DCL_BYTE_ARRAY>(ARCHIVE & archive, const DCL_BYTE_ARRAY& array) {               \
+        save_array(archive, array);                                                                          \
+    }                                                                                                        \
+    template <>                                                                                              \
+    void save<ARCHIVE, const DCL_BYTE_ARRAY* const>(ARCHIVE & archive, const DCL_BYTE_ARRAY* const& array) { \
+        save_array_pointer(archive, array);                                                                  \
+    }                                                                                                        \
+    template <>                                                                                              \
+    void save<ARCHIVE, DCL_BYTE_ARRAY* const>(ARCHIVE & archive, DCL_BYTE_ARRAY* const& array) {             \
+        save_array_pointer(archive, array);                                                                  \
+    }
+
+DCL_SAVES_OF_ARRAYS(binary_oarchive)
+DCL_SAVES_OF_ARRAYS(text_oarchive)
+DCL_SAVES_OF_ARRAYS(xml_oarchive)
+#undef DCL_SAVES_OF_ARRAYS
 
 }  // namespace boost::archive
 

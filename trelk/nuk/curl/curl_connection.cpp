@@ -195,6 +195,18 @@ std::string CURL_BASE_CONNECTION::urlencode_map(const FIELDS& fields) const {
     return text;
 }
 
+bool CURL_BASE_CONNECTION::set_header(const std::string& name, const std::string& value) {
+    // Either would end the line early, and what follows it would reach the server as a header of its own.
+    const std::string_view breaks("\r\n\0", 3);
+    if (name.empty() || name.find_first_of(breaks) != std::string::npos || name.find(':') != std::string::npos ||
+        value.find_first_of(breaks) != std::string::npos) {
+        curl_debug("refused a header that would not be one line");
+        return false;
+    }
+    m_headers[name] = value;
+    return true;
+}
+
 curl_slist* CURL_BASE_CONNECTION::set_curl_headers(curl_slist* list) {
     for (const auto& [name, value] : m_headers) {
         if (name != COOKIE_ENTRY) {

@@ -43,7 +43,9 @@ public:
     void get_curl_ssl_version(std::string& version, int age) const;
 
     // Headers for every later request. Clearing them also forgets the collected cookie text.
-    void set_header(const std::string& name, const std::string& value) { m_headers[name] = value; }
+    // Each is sent as one line: false, and the table unchanged, for an empty name, or for a name or value holding a
+    // line break or a NUL byte, or a name holding a colon.
+    bool set_header(const std::string& name, const std::string& value);
     void clear_headers() { m_headers.clear(); }
 
     // Logs to a file of the connection's own. False when it already logs, has a lent logger or cannot open the file.

@@ -184,6 +184,12 @@ long CURL_DOWNLOADER::transfer(const QUEUED_FILE& file, const std::string& ca_bu
     CURL_FILE_SINK sink(easy, file.destination, write_data_wrap);
     if (!sink.is_open()) {
         curl_debug("could not open %s", destination);
+        // The codes stay as the caller set them; the text says why nothing was fetched.
+        if (file.record != nullptr) {
+            const std::string reason = sink.open_failure();
+            file.record->error_text[reason.copy(file.record->error_text, sizeof file.record->error_text - 1)] = '\0';
+        }
+        logger().info("%s", sink.open_failure().c_str());
         return -1;
     }
 

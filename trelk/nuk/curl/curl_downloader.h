@@ -25,8 +25,9 @@ CURL_EXPORT bool curl_status_means_whole(long status);
 //     const bool all_whole = downloader.downloads_status();
 //
 // Whatever the server or the disk does, a destination only ever receives the next bytes of its file. A file gets one
-// transfer and no retry: to try again, add it again. Two transfers must not share a destination, and only a digest can
-// tell that a file changed on the server between two runs.
+// transfer and no retry: to try again, add it again. A transfer locks its destination for its time: another one into
+// the same file, of this process or another, fails at once and writes nothing. Only a digest can tell that a file
+// changed on the server between two runs.
 //
 // One thread controls a downloader, and changes no header, logger or callback while workers run.
 class CURL_EXPORT CURL_DOWNLOADER : public CURL_BASE_CONNECTION {

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 
@@ -38,13 +39,14 @@ std::optional<int64_t> count_in(std::string_view text) {
 // The destination as the table of stores has it: a regular file, or where one is to be made, reached through the
 // resolver. A download is resumed from the length of what is there, which a pipe, a terminal or a device does not
 // have, so those are refused at once, with a reason in the debug output and errno.
-std::FILE* open_destination(const std::string& path) {
+std::FILE* open_destination(const std::string& path, std::string& refusal) {
     const std::optional<FIO_RESOLVED_NAME> resolved = fio_resolve_name(path);
     if (!resolved) {
         return nullptr;
     }
     if (osi_store_action(OSI_STORE::DOWNLOAD, resolved->kind) != OSI_FILE_ACTION::APPEND) {
-        curl_debug("%s: %s", path.c_str(), osi_refusal_text(OSI_STORE::DOWNLOAD, resolved->kind).c_str());
+        refusal = osi_refusal_text(OSI_STORE::DOWNLOAD, resolved->kind);
+        curl_debug("%s: %s", path.c_str(), refusal.c_str());
         errno = resolved->kind == OSI_FILE_KIND::DIRECTORY ? EISDIR : EINVAL;
         return nullptr;
     }
@@ -59,11 +61,35 @@ std::FILE* open_destination(const std::string& path) {
 }  // namespace
 
 CURL_FILE_SINK::CURL_FILE_SINK(const CURL_EASY& easy, const std::string& path, curl_write_callback write)
-    : m_easy(easy), m_path(path), m_write(write), m_file(open_destination(path)) {
-    if (is_open()) {
-        // The file that was opened, even if its name has been given to another since.
-        m_position = static_cast<int64_t>(osi_file_size(fileno(m_file.get())).value_or(0));
+    : m_easy(easy), m_path(path), m_write(write) {
+    m_file.reset(open_destination(path, m_kind_refused));
+    if (!is_open()) {
+        m_open_error = errno;
+        return;
     }
+    // Another transfer into this file, of this process or another, would append its bytes after ours. The lock is
+    // the open file's, so a killed run holds it no longer; the length is read under it, and so is the file's.
+    if (!osi_lock_open_file(fileno(m_file.get()), std::chrono::milliseconds(0))) {
+        m_open_error = errno == EWOULDBLOCK ? EBUSY : errno;
+        m_file.reset();
+        return;
+    }
+    // The file that was opened, even if its name has been given to another since; but one that lost its last name
+    // while this waited (a run that found it empty removed it) would take the bytes where nobody finds them.
+    struct stat status {};
+    if (fstat(fileno(m_file.get()), &status) != 0 || status.st_nlink == 0) {
+        m_open_error = status.st_nlink == 0 ? ENOENT : errno;
+        m_file.reset();
+        return;
+    }
+    m_position = static_cast<int64_t>(status.st_size);
+}
+
+std::string CURL_FILE_SINK::open_failure() const {
+    if (m_open_error == EBUSY) {
+        return "cannot write " + m_path + ": another download is writing it";
+    }
+    return "cannot write " + m_path + ": " + (m_kind_refused.empty() ? osi_error_text(m_open_error) : m_kind_refused);
 }
 
 int64_t CURL_FILE_SINK::file_size() const {
@@ -86,14 +112,25 @@ CURL_FILE_SINK::VERDICT CURL_FILE_SINK::receive() {
     const int code = m_easy.perform();
     m_easy.set_pointer(CURLOPT_ERRORBUFFER, nullptr);
 
+    // The file's length is what counts, not the bytes that this transfer brought: a program that writes to it without
+    // the lock makes the two differ.
+    std::optional<int64_t> length;
+    struct stat status {};
+    if (std::fflush(m_file.get()) != 0) {
+        m_write_error = m_write_error != 0 ? m_write_error : errno;
+    } else if (fstat(fileno(m_file.get()), &status) == 0) {
+        length = static_cast<int64_t>(status.st_size);
+    }
     if (std::fclose(m_file.release()) != 0 && m_write_error == 0) {
         m_write_error = errno;
     }
     if (m_write_error != 0) {
         return {CURLE_WRITE_ERROR, osi_error_text(m_write_error)};
     }
-    // Every byte taken was written and the file closed cleanly, so its size is known without asking the disk again.
-    m_size_written = m_position + m_received;
+    m_size_written = length.value_or(m_position + m_received);
+    if (*m_size_written != m_position + m_received) {
+        return {CURLE_WRITE_ERROR, "Another program wrote to the file during the download"};
+    }
     if (m_refusal) {
         return *m_refusal;  // libcurl saw only that the writing stopped
     }

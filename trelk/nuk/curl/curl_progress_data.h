@@ -10,7 +10,7 @@ struct CURL_PROGRESS_DATA {
     int64_t reported_bytes = 0;
 
     // Written at the end of the transfer and safe to read once downloads_complete() is true.
-    // They stay as they were when the destination cannot be opened.
+    // The codes stay as they were when the destination cannot be opened, and the text says why.
     int32_t curl_code = -1;           // libcurl's result: 0 for a transfer that ended well, or CURL_NOT_LOADED
     int32_t http_code = -1;           // the status, also of a transfer that then broke off
     int32_t proxy_connect_code = -1;  // the proxy's status for a tunnel

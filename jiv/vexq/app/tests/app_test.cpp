@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -408,4 +409,105 @@ TEST_F(AppOnScreen, AQuestionOnScreenWhenTheLoopEndsIsDeclined) {
     ASSERT_EQ(asked.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(asked.get(), MSG_PROMPT::MSG_VALUE_CANCEL);
     EXPECT_EQ(driver.count(), 1);
+}
+
+// A program may run a loop of its own before the main one, for a start-up window. Workers that wait on the GUI are
+// answered in the second loop as in the first: a command's result, and the answer the user clicked.
+TEST_F(AppOnScreen, ASecondLoopAnswersTheWorkersAsTheFirst) {
+    VEXQ_MSG_DISPLAY display;
+    const MSG_SCOPED_REPORT report(&display);
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+
+    const MODAL_DRIVER driver([](QWidget& box) {
+        if (auto* question = qobject_cast<QMessageBox*>(&box)) {
+            question->button(QMessageBox::Yes)->click();
+        }
+    });
+    std::string sum;
+    int code = TCL_ERROR;
+    int answer = 0;
+    std::thread worker;
+    QTimer::singleShot(0, [&] {
+        worker = std::thread([&] {
+            code = ytcl_post("expr {1 + 1}", true, &sum);
+            answer = vexq_message_box("Overwrite the file?", MSG_PROMPT_YES_NO);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        });
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    worker.join();
+    EXPECT_EQ(code, TCL_OK) << sum;
+    EXPECT_EQ(sum, "2");
+    EXPECT_EQ(answer, MSG_PROMPT::MSG_VALUE_YES);
+    EXPECT_EQ(driver.count(), 1);
+
+    // Once that loop has ended too, a worker is answered at once again.
+    EXPECT_EQ(ytcl_post("expr {1 + 1}", true, &sum), TCL_OK);  // the main thread's own post runs
+    auto later = std::async(std::launch::async, [&] { return ytcl_post("expr {2 + 2}", true, &sum); });
+    ASSERT_EQ(later.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(later.get(), TCL_ERROR);
+    EXPECT_EQ(sum, "The application is ending");
+}
+
+namespace {
+
+// Works until it is asked to end.
+struct BUSY_WORKER : VEXQ_THREAD_WORKER {
+    void startWork() override {
+        while (!is_end_requested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+};
+
+}  // namespace
+
+// A program that asks its worker to end, and leaves the thread to its scope without waiting for it, with or without
+// asking it to quit, ends at once and cleanly; so does one whose thread never started. A worker that does not end is
+// reported, after the thread's time limit, as Qt reports a thread destroyed while it runs.
+TEST(ThreadInScope, EndsWithTheProgram) {
+    struct CASE {
+        const char* name;
+        bool starts;
+        bool ends_work;
+        bool quits;
+        int exit_code;
+    } cases[] = {
+        {"asked to end and to quit", true, true, true, 0},
+        {"asked to end only", true, true, false, 0},
+        {"never started", false, false, false, 0},
+        {"working on", true, false, true, 2},
+    };
+    for (const CASE& each : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        const CHILD_RESULT result = run_forked(
+            [&] {
+                const RUNNING_APP app;
+                BUSY_WORKER worker;
+                VEXQ_THREAD thread;
+                worker.moveToThread(&thread);
+                QObject::connect(&thread, &VEXQ_THREAD::started_in_chain, &worker, &VEXQ_THREAD_WORKER::startWork);
+                if (each.starts) {
+                    thread.start();
+                }
+                QTimer::singleShot(100, [] { QCoreApplication::quit(); });
+                QApplication::exec();
+                if (each.ends_work) {
+                    worker.endWork();
+                }
+                if (each.quits) {
+                    thread.quit();
+                }
+            },
+            {.time_limit = std::chrono::seconds(20)});
+        EXPECT_FALSE(result.timed_out) << each.name;
+        EXPECT_EQ(result.exit_code, each.exit_code) << each.name << "\n" << result.err;
+        const std::string report = result.out + result.err;
+        EXPECT_EQ(report.find("Destroyed while thread is still running") != std::string::npos, each.exit_code != 0)
+            << each.name << "\n"
+            << report;
+        EXPECT_LT(clock.elapsed(), each.exit_code == 0 ? 3000 : 9000) << each.name;
+    }
 }

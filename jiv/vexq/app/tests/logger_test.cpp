@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -64,6 +65,31 @@ TEST_F(Logger, FindsControlsOnceAndNamesTheirPage) {
               "Window title: 'Options' | 'mode' combo box changed to: 'fast'\n"
               "Window title: 'Options' | 'General' page: QCheckBox 'Wrap' was partially checked\n"
               "Window title: 'Options' | 'General' page: 'Speed': QRadioButton 'High' was checked");
+}
+
+// Every text that shows a mnemonic is logged as the user reads it: "&" marks the letter, "&&" is an "&". Qt's own
+// buttons, such as a message box's, carry mnemonics too.
+TEST_F(Logger, WritesTextsAsTheUserReadsThem) {
+    auto* apply = new QPushButton("&Apply && Close", &m_window);
+    auto* verbose = new QCheckBox("&Verbose", &m_window);
+    auto* fast = new QRadioButton("&Fast", new QGroupBox("&Speed", &m_window));
+    auto* combo = new QComboBox(&m_window);
+    combo->addItem("R&D");  // an item shows its "&" as it is
+    QMessageBox box(QMessageBox::Question, "Question", "Go on?", QMessageBox::Yes | QMessageBox::No, &m_window);
+    m_window.show();
+    box.show();
+
+    apply->click();
+    verbose->click();
+    fast->click();
+    Q_EMIT combo->activated(0);
+    box.button(QMessageBox::No)->click();
+    EXPECT_EQ(take_lines(),
+              "Window title: 'Options' | QPushButton 'Apply & Close' pressed!\n"
+              "Window title: 'Options' | QCheckBox 'Verbose' was checked\n"
+              "Window title: 'Options' | 'Speed': QRadioButton 'Fast' was checked\n"
+              "Window title: 'Options' | combo box changed to: 'R&D'\n"
+              "Window title: 'Question' | QPushButton 'No' pressed!");
 }
 
 TEST_F(Logger, WatchesOnlyWhatIsAddedWhenSwitchedOff) {

@@ -6,8 +6,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "jiv/vexq/tests/gui_test.h"
@@ -83,6 +86,46 @@ TEST_F(Checklist, TypedPatternsAndClickedItemsMakeOneSelection) {
     EXPECT_EQ(state(), "-.xxx [ a* beta none");
     click("alpha");
     EXPECT_EQ(state(), "-..xx [ apple beta none");
+}
+
+// A name checked by hand stays that name when the user types beside it, brackets and blanks in it too; a typed part
+// is a pattern. An emptied field leaves no empty term behind.
+TEST_F(Checklist, NamesCheckedByHandStayNamesWhileTheUserTypes) {
+    struct CASE {
+        const char* clicked;
+        const char* typed;  // at the end of the field, which keeps what was typed
+        const char* state;  // of clk, data1, data[0], data[1], hay stack, stack
+    };
+    const CASE cases[] = {
+        {"data[1]", " clk", "x..x.. data[1] clk"},
+        {"hay stack", " clk", "x...x. hay stack clk"},
+        {"data[1]", " data[01]", ".x.x.. data[1] data[01]"},
+        {"stack", " hay*", "....xx stack hay*"},
+    };
+    for (const CASE& each : cases) {
+        VEXQ_CHECKLIST list;
+        list.addItem("clk");
+        for (const char* text : {"data1", "data[0]", "data[1]", "hay stack", "stack"}) {
+            list.addItem(text);
+        }
+        brenvox_testing::show_and_activate(list);
+        list.showPopup();
+        const QRect row = list.view()->visualRect(list.model()->index(list.findText(each.clicked), 0));
+        QTest::mouseClick(list.view()->viewport(), Qt::LeftButton, {}, row.center());
+        list.hidePopup();
+        EXPECT_EQ(list.currentText(), each.clicked);
+        QTest::keyClick(list.lineEdit(), Qt::Key_End);
+        QTest::keyClicks(list.lineEdit(), each.typed);
+        EXPECT_EQ(marks_of(list) + ' ' + list.currentText(), each.state) << each.clicked << each.typed;
+    }
+
+    QTest::keyClicks(m_list.lineEdit(), "x");
+    QTest::keyClick(m_list.lineEdit(), Qt::Key_Backspace);
+    click("beta");
+    EXPECT_EQ(state(), "-...x beta");
+    m_list.set_text("a*  g*");
+    click("beta");
+    EXPECT_EQ(state(), "xxxxx a* beta g*");
 }
 
 TEST_F(Checklist, SelectAllRewritesTheFieldOnce) {
@@ -173,6 +216,63 @@ TEST_F(ChecklistOnScreen, TheEditAfterAClickInThePopupIsTheUsers) {
         ASSERT_TRUE(process_until([&] { return typed.count() == edit.edits; }));
         EXPECT_EQ(state(), edit.state) << edit.keys.back();
     }
+}
+
+// Typing, editing and the clear button, beside a plain editable combo box that completes nothing either: the field
+// holds what the user typed and cleared, with the cursor where the plain one has it.
+TEST_F(ChecklistOnScreen, TheFieldIsEditedAndClearedAsAPlainComboBoxs) {
+    using namespace brenvox_testing;
+    const auto make = [] {
+        auto ours = std::make_unique<VEXQ_CHECKLIST>(nullptr, true);
+        auto plain = std::make_unique<QComboBox>();
+        plain->setEditable(true);
+        plain->setInsertPolicy(QComboBox::NoInsert);
+        plain->setCompleter(nullptr);
+        for (const char* text : {"gamma", "alpha", "apple", "beta"}) {
+            ours->addItem(text);
+            plain->addItem(text);
+        }
+        plain->setCurrentIndex(-1);
+        for (QComboBox* list : {static_cast<QComboBox*>(ours.get()), plain.get()}) {
+            list->lineEdit()->setClearButtonEnabled(true);
+            list->resize(300, list->sizeHint().height());
+        }
+        return WIDGET_PAIR{std::move(ours), std::move(plain)};
+    };
+    const auto clear_button = [](QWidget& widget) {
+        const auto& list = static_cast<QComboBox&>(widget);
+        const auto* button = list.lineEdit()->findChild<QToolButton*>();
+        return button->mapTo(&widget, button->rect().center());
+    };
+    const auto field = [](QWidget& widget) {
+        return static_cast<QComboBox&>(widget).lineEdit()->mapTo(&widget, QPoint(4, 4));
+    };
+    INPUT_ALPHABET alphabet{{"clear", click_at(clear_button)}, {"click field", click_at(field)}};
+    for (const char* keys :
+         {"a", "g", "asterisk", "space", "BackSpace", "Delete", "Home", "End", "shift+Home", "ctrl+z"}) {
+        alphabet.push_back({keys, press_keys({keys})});
+    }
+    const INPUT_TRIAL trial{.make = make, .alphabet = alphabet, .state = [](QWidget& widget) {
+                                // The clear button fades in and out when the field fills or empties, and Qt loses
+                                // the fading if the field goes meanwhile.
+                                QLineEdit& edit = *static_cast<QComboBox&>(widget).lineEdit();
+                                if (edit.property("was_empty") != edit.text().isEmpty()) {
+                                    edit.setProperty("was_empty", edit.text().isEmpty());
+                                    QTest::qWait(250);
+                                }
+                                return state_of(edit);
+                            }};
+    const std::optional<DRIFT> kept = m_input.compare(trial, {"a", "asterisk", "clear", "g", "asterisk"});
+    EXPECT_FALSE(kept.has_value()) << to_string(*kept);
+    const std::optional<DRIFT> drift = m_input.find_drift(trial, 5, 4, 8);
+    EXPECT_FALSE(drift.has_value()) << to_string(*drift);
+
+    // And the selection follows what the field holds.
+    const WIDGET_PAIR pair = make();
+    auto& ours = static_cast<VEXQ_CHECKLIST&>(*pair.ours);
+    m_input.run(ours, {type_text("a*"), click_at(clear_button), type_text("g*")});
+    EXPECT_EQ(marks_of(ours) + ' ' + ours.currentText(), ".x... g*");
+    QTest::qWait(250);
 }
 
 // The combo box writes the current row's text when Enter closes the list, and on Down or the wheel over the closed

@@ -4,7 +4,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <functional>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 #include "jiv/vexq/controls/vexq_help.h"
 #include "jiv/vexq/controls/vexq_radio_groupbox.h"
@@ -128,6 +131,102 @@ TEST_F(ToolTipOnX, TheOldTipsDurationDoesNotCancelTheNextOne) {
     tip.set_display_duration(1);
     tip.hide_tooltip();
     EXPECT_TRUE(process_until([&] { return !tip.isVisible() && tip.text().isEmpty(); }));
+}
+
+// Three radio buttons with help in one layout beside three plain ones, clicked and driven with keys: those whose
+// automatic exclusivity is off are checked and unchecked on their own, the others form one set, as the plain ones.
+TEST_F(ToolTipOnX, RadioButtonsWithHelpFollowTheirExclusivityAsPlainOnes) {
+    const auto make = [](std::vector<bool> exclusive) {
+        return [exclusive] {
+            WIDGET_PAIR pair{std::make_unique<QWidget>(), std::make_unique<QWidget>()};
+            for (QWidget* parent : {pair.ours.get(), pair.plain.get()}) {
+                auto* column = new QVBoxLayout(parent);
+                for (std::size_t each = 0; each < exclusive.size(); ++each) {
+                    QRadioButton* button = nullptr;
+                    if (parent == pair.ours.get()) {
+                        auto* composite = new VEXQ_RADIOBUTTON_WITH_HELP(parent);
+                        column->addWidget(composite);
+                        button = composite->get_radiobutton();
+                    } else {
+                        button = new QRadioButton(parent);
+                        column->addWidget(button);
+                    }
+                    button->setText(QString("choice %1").arg(each));
+                    button->setAutoExclusive(exclusive[each]);
+                }
+                parent->setFocusProxy(parent->findChild<QRadioButton*>());
+                parent->resize(200, 150);
+            }
+            return pair;
+        };
+    };
+    const auto button = [](int index) {
+        return [index](QWidget& parent) {
+            const QRadioButton* radio = parent.findChildren<QRadioButton*>().at(index);
+            return radio->mapTo(&parent, QPoint(8, radio->height() / 2));
+        };
+    };
+    INPUT_TRIAL trial{.make = {},
+                      .alphabet = {{"click 0", click_at(button(0))},
+                                   {"click 1", click_at(button(1))},
+                                   {"click 2", click_at(button(2))},
+                                   {"Down", press_keys({"Down"})},
+                                   {"Up", press_keys({"Up"})},
+                                   {"space", press_keys({"space"})},
+                                   {"Tab", press_keys({"Tab"})}},
+                      .state = [](QWidget& parent) {
+                          WIDGET_STATE marks;
+                          for (const QRadioButton* radio : parent.findChildren<QRadioButton*>()) {
+                              marks.text += radio->isChecked() ? 'x' : '.';
+                              marks.current += radio->hasFocus() ? 'f' : '.';
+                          }
+                          return marks;
+                      }};
+    trial.make = make({false, false, false});
+    std::optional<DRIFT> drift = m_input.compare(trial, {"click 0", "click 1", "click 0"});
+    EXPECT_FALSE(drift.has_value()) << to_string(*drift);
+    drift = m_input.find_drift(trial, 11, 3, 8);
+    EXPECT_FALSE(drift.has_value()) << to_string(*drift);
+    trial.make = make({true, false, true});
+    drift = m_input.compare(trial, {"click 0", "click 1", "click 2", "click 1"});
+    EXPECT_FALSE(drift.has_value()) << to_string(*drift);
+    drift = m_input.find_drift(trial, 12, 3, 8);
+    EXPECT_FALSE(drift.has_value()) << to_string(*drift);
+}
+
+// Exclusivity switched off after a click, and on again, beside plain ones, set from the program.
+TEST_F(Controls, RadioButtonsWithHelpFollowAChangeOfTheirExclusivity) {
+    QWidget ours;
+    QWidget plain;
+    auto* ours_column = new QVBoxLayout(&ours);
+    auto* plain_column = new QVBoxLayout(&plain);
+    std::vector<QRadioButton*> buttons[2];
+    for (int each = 0; each < 3; ++each) {
+        auto* composite = new VEXQ_RADIOBUTTON_WITH_HELP(&ours);
+        ours_column->addWidget(composite);
+        buttons[0].push_back(composite->get_radiobutton());
+        buttons[1].push_back(new QRadioButton(&plain));
+        plain_column->addWidget(buttons[1].back());
+    }
+    const auto marks = [](const std::vector<QRadioButton*>& set) {
+        QString text;
+        for (const QRadioButton* radio : set) {
+            text += radio->isChecked() ? 'x' : '.';
+        }
+        return text;
+    };
+    const std::function<void(std::vector<QRadioButton*>&)> steps[] = {
+        [](auto& set) { set[0]->setChecked(true); },       [](auto& set) { set[0]->setAutoExclusive(false); },
+        [](auto& set) { set[1]->setChecked(true); },       [](auto& set) { set[0]->setChecked(false); },
+        [](auto& set) { set[0]->setAutoExclusive(true); }, [](auto& set) { set[2]->click(); },
+        [](auto& set) { set[0]->setChecked(true); },       [](auto& set) { set[0]->click(); },
+    };
+    for (std::size_t step = 0; step < std::size(steps); ++step) {
+        for (auto& set : buttons) {
+            steps[step](set);
+        }
+        EXPECT_EQ(marks(buttons[0]), marks(buttons[1])) << "after step " << step;
+    }
 }
 
 // A group the owner puts a radio button with help in holds it, also once a layout gives it a parent.

@@ -283,6 +283,8 @@ TEST_F(GridTableOnScreen, SelectsAsAPlainTableUnderRealInput) {
         {"click heading 1", "Down"},
         {"click heading 1", "shift+End"},
         {"shift+click heading 2"},
+        {"click heading 1", "ctrl+click heading 1"},
+        {"ctrl+click heading 2", "ctrl+space", "ctrl+Down", "shift+click heading 2"},
     };
     for (const auto& actions : kept) {
         const std::optional<DRIFT> drift = m_input.compare(trial, actions);

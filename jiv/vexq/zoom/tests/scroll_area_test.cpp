@@ -1,7 +1,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -162,19 +165,20 @@ TEST_F(ZoomDialog, OffersAndAcceptsOnlyWhatTheLimitsAllow) {
     EXPECT_LT(VEXQ_SET_ZOOM_DLG(0, INFINITY).findChild<QComboBox*>()->count(), 300);
 }
 
-// Typed with real keys: the combo box completes a typed number inline to the first item it begins, and OK applies
-// what was typed, not that completion. Enter accepts the completion, as it does in any such field.
+// Typed with real keys: OK, Enter and the keypad's Enter apply the percentage as typed, held within the limits,
+// whatever item of the list it begins.
 class ZoomDialogOnScreen : public X_GUI_TEST {};
 
-TEST_F(ZoomDialogOnScreen, OkAppliesThePercentageAsTyped) {
+TEST_F(ZoomDialogOnScreen, OkAndEnterApplyThePercentageAsTyped) {
     struct CASE {
         const char* typed;
         const char* finish;  // "ok" to click OK, else a key
         float zoom;
     } cases[] = {
-        {"20", "ok", 20},      {"5", "ok", 10},      {"12", "ok", 12},         {"3", "ok", 10},
-        {"40", "ok", 40},      {"150", "ok", 150},   {"75", "ok", 75},         {"12.5", "ok", 12.5f},
-        {"20", "Return", 200}, {"20", "Delete", 20}, {"125.5%", "ok", 125.5f},
+        {"20", "ok", 20},     {"5", "ok", 10},        {"12", "ok", 12},           {"3", "ok", 10},
+        {"40", "ok", 40},     {"150", "ok", 150},     {"75", "ok", 75},           {"12.5", "ok", 12.5f},
+        {"20", "Return", 20}, {"20", "Delete", 20},   {"125.5%", "ok", 125.5f},   {"5", "Return", 10},
+        {"12", "Return", 12}, {"40", "KP_Enter", 40}, {"5000", "KP_Enter", 3200}, {"200", "Return", 200},
     };
     for (const CASE& each : cases) {
         VEXQ_SET_ZOOM_DLG dialog(10, 3200);
@@ -184,15 +188,43 @@ TEST_F(ZoomDialogOnScreen, OkAppliesThePercentageAsTyped) {
         m_input.run(*combo_box, {type_text(each.typed)});
         if (std::string_view(each.finish) == "ok") {
             m_input.run(*buttons->button(QDialogButtonBox::Ok), {brenvox_testing::click_at(middle())});
+        } else if (std::string_view(each.finish) == "Delete") {
+            m_input.run(*combo_box, {press_keys({each.finish})});
+            m_input.run(*buttons->button(QDialogButtonBox::Ok), {brenvox_testing::click_at(middle())});
         } else {
             m_input.run(*combo_box, {press_keys({each.finish})});
-            if (dialog.result() != QDialog::Accepted) {
-                m_input.run(*buttons->button(QDialogButtonBox::Ok), {brenvox_testing::click_at(middle())});
-            }
         }
         EXPECT_EQ(dialog.result(), QDialog::Accepted) << each.typed;
         EXPECT_FLOAT_EQ(dialog.get_selected_zoom(), each.zoom) << each.typed << " " << each.finish;
     }
+}
+
+// Typing and editing in the dialog's field, beside a plain field with the same validator: the field holds what was
+// typed, with the cursor where the plain one has it, whatever item of the list the text begins.
+TEST_F(ZoomDialogOnScreen, TheFieldHoldsWhatWasTypedAsAPlainField) {
+    const auto make = [] {
+        auto dialog = std::make_unique<VEXQ_SET_ZOOM_DLG>(10, 3200);
+        auto* combo_box = dialog->findChild<QComboBox*>();
+        combo_box->clearEditText();
+        dialog->setFocusProxy(combo_box);
+        auto plain = std::make_unique<QLineEdit>();
+        plain->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(R"(^[0-9]\d{0,5}(\.\d{1})?%?$)"), plain.get()));
+        return WIDGET_PAIR{std::move(dialog), std::move(plain)};
+    };
+    INPUT_ALPHABET alphabet;
+    for (const char* keys :
+         {"1", "2", "5", "0", "period", "percent", "BackSpace", "Delete", "Home", "End", "shift+Left", "Left"}) {
+        alphabet.push_back({keys, press_keys({keys})});
+    }
+    const INPUT_TRIAL trial{.make = make, .alphabet = alphabet, .state = [](QWidget& widget) {
+                                auto* combo_box = widget.findChild<QComboBox*>();
+                                return state_of(combo_box != nullptr ? *combo_box->lineEdit() : widget);
+                            }};
+    const std::optional<DRIFT> kept = m_input.compare(trial, {"2", "0", "Home", "1", "End", "period", "5"});
+    EXPECT_FALSE(kept.has_value()) << to_string(*kept);
+    const std::optional<DRIFT> drift = m_input.find_drift(trial, 7, 3, 8);
+    EXPECT_FALSE(drift.has_value()) << to_string(*drift);
 }
 
 // The same through the view's zoom action, as the tool bar's "Zoom..." runs it: the view takes the zoom as typed.
@@ -216,6 +248,79 @@ TEST_F(ZoomActionOnScreen, TheViewTakesTheZoomAsTyped) {
     m_area->get_set_zoom_action()->trigger();
     EXPECT_TRUE(driven);
     EXPECT_FLOAT_EQ(m_view->get_zoom(), 0.2f);
+}
+
+}  // namespace
+}  // namespace brenvox_testing
+
+namespace brenvox_testing {
+namespace {
+
+class WheelOnScreen : public X_GUI_TEST {
+protected:
+    WheelOnScreen() : X_GUI_TEST(APPLICATION::FRAMEWORK) {}
+};
+
+// The wheel in every direction, and Ctrl with the horizontal wheel, beside a plain scroll area over a picture of the
+// same size: what the area does not zoom with, the base scrolls, as in the plain area. Ctrl with the vertical wheel
+// zooms, which the plain area does not, so it is tried apart.
+TEST_F(WheelOnScreen, ScrollsWhatItDoesNotZoomAsAPlainScrollArea) {
+    const auto make = [] {
+        auto ours = std::make_unique<VEXQ_ZOOM_SCROLL_AREA>();
+        auto* view = new TEST_VIEW;
+        ours->setWidget(view);
+        ours->setWidgetResizable(true);
+        ours->set_view(view, true);
+        view->set_logical_size({0, 0, 4000, 2000});
+        auto plain = std::make_unique<QScrollArea>();
+        auto* picture = new QWidget;
+        picture->setFixedSize(4000, 2000);
+        plain->setWidget(picture);
+        for (QScrollArea* area : {static_cast<QScrollArea*>(ours.get()), plain.get()}) {
+            area->setFrameShape(QFrame::NoFrame);
+            area->resize(800, 600);
+            area->show();  // for the ranges of the scroll bars
+            settle();
+            area->hide();
+            area->horizontalScrollBar()->setValue(1000);
+            area->verticalScrollBar()->setValue(500);
+        }
+        return WIDGET_PAIR{std::move(ours), std::move(plain)};
+    };
+    const auto wheel = [](int button, std::vector<std::string> held = {}) {
+        return INPUT_STEP{.kind = INPUT_STEP::KIND::CLICK, .keys = std::move(held), .point = middle(), .count = button};
+    };
+    INPUT_TRIAL trial{.make = make,
+                      .alphabet = {{"up", wheel(4)},
+                                   {"down", wheel(5)},
+                                   {"left", wheel(6)},
+                                   {"right", wheel(7)},
+                                   {"ctrl+left", wheel(6, {"ctrl"})},
+                                   {"ctrl+right", wheel(7, {"ctrl"})}},
+                      .state = [](QWidget& widget) {
+                          auto& area = static_cast<QScrollArea&>(widget);
+                          auto* zoomed = qobject_cast<VEXQ_ZOOM_SCROLL_AREA*>(&area);
+                          const float zoom = zoomed != nullptr ? zoomed->get_view()->get_zoom() : 1;
+                          return WIDGET_STATE{.text = QString("%1,%2 at %3")
+                                                          .arg(area.horizontalScrollBar()->value())
+                                                          .arg(area.verticalScrollBar()->value())
+                                                          .arg(zoom)};
+                      }};
+    for (const std::vector<std::string>& kept :
+         {std::vector<std::string>{"right", "left", "left"}, {"ctrl+right", "ctrl+left"}, {"down", "up"}}) {
+        const std::optional<DRIFT> drift = m_input.compare(trial, kept);
+        EXPECT_FALSE(drift.has_value()) << to_string(*drift);
+    }
+    const std::optional<DRIFT> drift = m_input.find_drift(trial, 3, 3, 8);
+    EXPECT_FALSE(drift.has_value()) << to_string(*drift);
+
+    // Ctrl with the vertical wheel zooms in and out around the pointer.
+    const WIDGET_PAIR pair = make();
+    auto& ours = static_cast<VEXQ_ZOOM_SCROLL_AREA&>(*pair.ours);
+    m_input.run(ours, {wheel(4, {"ctrl"})});
+    EXPECT_FLOAT_EQ(ours.get_view()->get_zoom(), 1.25f);
+    m_input.run(ours, {wheel(5, {"ctrl"}), wheel(5, {"ctrl"})});
+    EXPECT_FLOAT_EQ(ours.get_view()->get_zoom(), 1 / 1.25f);
 }
 
 }  // namespace

@@ -258,6 +258,24 @@ TEST(ColorSets, ShareObjects) {
     EXPECT_THAT(found, UnorderedElementsAre(9, 1, 3));
 }
 
+// Two identifiers whose segments differ only in where a colon stands are two members after a save and restore.
+TEST(ColorSets, KeepIdentifiersWithColonsAtTheirEdgesApart) {
+    const DCL_STRING_ID first(DCL_OBJECT_TYPE::NET, "a:", "b");
+    const DCL_STRING_ID second(DCL_OBJECT_TYPE::NET, "a", ":b");
+    DCL_COLOR_SET* set = COLORS::create_set("edges");
+    set->add(first);
+    set->add(second);
+    json saved;
+    ASSERT_TRUE(COLORS::save_color_sets(saved));
+    COLORS::clear();
+    ASSERT_TRUE(COLORS::restore_color_sets(saved));
+    set = COLORS::find_set("edges");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->size(), 2);
+    EXPECT_TRUE(set->contains(first));
+    EXPECT_TRUE(set->contains(second));
+}
+
 TEST(ColorSets, SignalTheirRestoreAndDestructionInOrder) {
     LISTENER listener(COLORS::get()->get_observers());
     ASSERT_TRUE(COLORS::restore_color_sets(json::parse(

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <random>
+#include <set>
 
 #include "testing/child_process.h"
 #include "trelk/nuk/msg/message/msg_post.h"
@@ -44,12 +45,38 @@ TEST(StringId, PrintsItsSegmentsInOrder) {
     EXPECT_EQ(DCL_STRING_ID(TYPE::NET, "a", "b", TEXTS{"c"}).get_object_name(), "a::b::c");
 }
 
-TEST(StringId, SurvivesPrintingAndParsing) {
-    // A segment that ends in an escaped colon is followed by the separator's own colons.
-    const DCL_STRING_ID colon(TYPE::NET, "a\\:", "b");
-    EXPECT_EQ(DCL_STRING_ID(colon.get_full_name()), colon) << colon.get_full_name();
+// Names that earlier versions wrote read back as they did.
+TEST(StringId, ReadsTheNamesOfEarlierVersions) {
+    const std::pair<const char*, TEXTS> cases[] = {
+        {R"(net::a\::b::c)", {"a::b", "c"}},
+        {"net::a:::b", {"a", ":b"}},
+        {R"(net::a\\::b)", {"a\\\\", "b"}},
+        {R"(net::a\:b)", {"a\\:b"}},
+        {R"(net::a\\\::b)", {"a\\\\::b"}},
+        {R"(net::a\::\::b)", {"a::::b"}},
+        {"net::a\\b", {"a\\b"}},
+        {"net::a:", {"a:"}},
+    };
+    for (const auto& [text, segments] : cases) {
+        EXPECT_EQ(DCL_STRING_ID(text), DCL_STRING_ID(TYPE::NET, segments)) << text;
+    }
+}
 
-    const TEXTS pieces{"a", "B", " ", "::x", ":y", "\\z", "\xC3\xA4"};
+TEST(StringId, SurvivesPrintingAndParsing) {
+    // Colons at a segment's edges, which the separator's own colons stand beside, keep to their segment.
+    const std::vector<DCL_STRING_ID> apart = {
+        {TYPE::NET, "a:", "b"},  {TYPE::NET, "a", ":b"}, {TYPE::NET, "a::", "b"},    {TYPE::NET, "a", "::b"},
+        {TYPE::NET, "a:", ":b"}, {TYPE::NET, ":", "b"},  {TYPE::NET, "a", ":", "b"}, {TYPE::NET, "a:::b"},
+        {TYPE::NET, "a:"},       {TYPE::NET, "a::"},     {TYPE::NET, "::"},          {TYPE::NET, "a\\:\\b"},
+    };
+    std::set<std::string> names;
+    for (const DCL_STRING_ID& id : apart) {
+        EXPECT_EQ(DCL_STRING_ID(id.get_full_name()), id) << id.get_full_name();
+        names.insert(id.get_full_name());
+    }
+    EXPECT_EQ(names.size(), std::size(apart));
+
+    const TEXTS pieces{"a", "B", " ", "::x", ":y", "y:", ":", "\\z", "\xC3\xA4"};
     std::mt19937 random(1);
     for (int i = 0; i < 5000; ++i) {
         TEXTS segments(1 + random() % 4);
@@ -59,7 +86,7 @@ TEST(StringId, SurvivesPrintingAndParsing) {
             }
         }
         const DCL_STRING_ID id(static_cast<TYPE::VALUE>(i % (TYPE::PROP_NAME + 1)), segments);
-        ASSERT_EQ(DCL_STRING_ID(id.get_full_name()), id);
+        ASSERT_EQ(DCL_STRING_ID(id.get_full_name()), id) << id.get_full_name();
     }
 }
 

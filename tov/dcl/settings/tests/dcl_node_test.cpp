@@ -72,6 +72,48 @@ TEST(Node, MovesWithItsChildrenEvenOverAnAncestor) {
     EXPECT_EQ(leaf->get_path_str(), "y:z");
 }
 
+// A node that takes over another stays where it is in its own tree; the node it took from stays a valid child.
+TEST(Node, TakesOverAnotherInItsOwnPlace) {
+    DCL_NODE root;
+    DCL_NODE* a = root.add({"gui", "a"});
+    DCL_NODE* b = root.add({"old", "deep", "b"});
+    b->add_child("k", 1);
+    *a = std::move(*b);
+    EXPECT_EQ(a->get_parent(), root.find({"gui"}));
+    EXPECT_EQ(root.find({"gui", "b", "k"})->get_path_str(), "gui:b:k");
+    EXPECT_EQ(root.find({"gui", "b", "k"})->get_parent(), a);
+    EXPECT_EQ(b->get_name(), "b");  // NOLINT(bugprone-use-after-move): the moved-from state is checked
+    EXPECT_FALSE(b->has_any_child());
+    EXPECT_EQ(b->get_parent(), root.find({"old", "deep"}));
+    EXPECT_THAT(root.get_key_path_iter_range(), ElementsAre(DCL_PATH{"old", "deep", "b"}, DCL_PATH{"gui", "b", "k"}));
+
+    // A child keeps its name when it takes over a root, which has none.
+    DCL_NODE other;
+    other.add_child("x");
+    *a = std::move(other);
+    EXPECT_EQ(a->get_name(), "b");
+    EXPECT_EQ(root.find({"gui", "b", "x"})->get_path_str(), "gui:b:x");
+
+    // A node made by moving is a root of its own.
+    const DCL_NODE made(std::move(*root.find({"old", "deep"})));
+    EXPECT_EQ(made.get_parent(), nullptr);
+    EXPECT_EQ(made.find({"b"})->get_path_str(), "deep:b");
+    EXPECT_EQ(root.find({"old", "deep"})->get_name(), "deep");
+}
+
+// The node that took over a subtree of another tree outlives that tree.
+TEST(Node, TakesOverASubtreeOfATreeThatDiesFirst) {
+    DCL_NODE settings;
+    DCL_NODE* a = settings.add({"gui", "a"});
+    {
+        DCL_NODE defaults;
+        defaults.add({"gui", "colors", "fg"}, 7);
+        *a = std::move(*defaults.find({"gui", "colors"}));
+    }
+    EXPECT_EQ(a->get_parent(), settings.find({"gui"}));
+    EXPECT_THAT(settings.get_key_path_value_iter_range(), ElementsAre(Pair(DCL_PATH{"gui", "colors", "fg"}, 7)));
+}
+
 // No node is its own parent, nor its own ancestor.
 TEST(Node, AnAncestorCannotMoveIntoItsDescendant) {
     for (const char* below : {"x", "x:y:z"}) {

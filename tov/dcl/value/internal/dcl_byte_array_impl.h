@@ -37,3 +37,8 @@ public:
 private:
     std::vector<uint8_t> m_vector;
 };
+
+// Whether some writing archive may know arrays by their addresses; only then must a dying array tell them.
+bool dcl_byte_arrays_are_watched();
+// Tells every writing archive that the array at that address is gone.
+void dcl_byte_array_forget(const DCL_BYTE_ARRAY* array);

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/archive/text_iarchive.hpp>
@@ -12,7 +13,10 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/unique_ptr.hpp>
 #include <boost/serialization/vector.hpp>
+#include <cstdlib>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "testing/address_space.h"
 #include "testing/child_process.h"
@@ -319,6 +323,94 @@ TEST(ByteArray, WritesAfterFreedArraysReadBack) {
     });
 }
 
+// A vector of arrays is written and freed, and then a pointer to a new array, which the allocator may place where the
+// vector's array was: through shared pointers that live until the archive closes, unique pointers to heap temporaries
+// and plain pointers. Each pointer must read back as an array of its own, with the bytes it pointed to, and the owning
+// pointers must own what they read.
+template <class WRITER, class READER>
+void expect_pointers_after_freed_values_read_back(unsigned int flags) {
+    constexpr int ROUNDS = 8;
+    std::ostringstream stream;
+    std::vector<std::shared_ptr<DCL_BYTE_ARRAY>> kept;
+    std::vector<std::unique_ptr<DCL_BYTE_ARRAY>> pointed_to;
+    {
+        WRITER writer(stream, flags);
+        for (int round = 0; round < ROUNDS; ++round) {
+            {
+                const std::vector<DCL_BYTE_ARRAY> values{{1}};
+                writer << boost::make_nvp("v", values);
+            }
+            const auto& shared = kept.emplace_back(std::make_shared<DCL_BYTE_ARRAY>(DCL_BYTE_ARRAY{2}));
+            writer << boost::make_nvp("s", shared);
+            {
+                const std::vector<DCL_BYTE_ARRAY> values{{1}};
+                writer << boost::make_nvp("v", values);
+            }
+            {
+                const auto temporary = std::make_unique<DCL_BYTE_ARRAY>(DCL_BYTE_ARRAY{3});
+                writer << boost::make_nvp("u", temporary);
+            }
+            {
+                const std::vector<DCL_BYTE_ARRAY> values{{1}};
+                writer << boost::make_nvp("v", values);
+            }
+            const DCL_BYTE_ARRAY* const raw = pointed_to.emplace_back(new DCL_BYTE_ARRAY{4}).get();
+            writer << boost::make_nvp("r", raw);
+        }
+    }
+    std::istringstream input(stream.str());
+    READER reader(input, flags);
+    std::vector<std::vector<DCL_BYTE_ARRAY>> values(3 * ROUNDS);
+    std::vector<std::shared_ptr<DCL_BYTE_ARRAY>> shared(ROUNDS);
+    std::vector<std::unique_ptr<DCL_BYTE_ARRAY>> unique(ROUNDS), raw(ROUNDS);
+    for (int round = 0; round < ROUNDS; ++round) {
+        DCL_BYTE_ARRAY* plain = nullptr;
+        reader >> boost::make_nvp("v", values[3 * round]) >> boost::make_nvp("s", shared[round]) >>
+            boost::make_nvp("v", values[3 * round + 1]) >> boost::make_nvp("u", unique[round]) >>
+            boost::make_nvp("v", values[3 * round + 2]) >> boost::make_nvp("r", plain);
+        raw[round].reset(plain);
+    }
+    std::set<const DCL_BYTE_ARRAY*> by_value;
+    for (const std::vector<DCL_BYTE_ARRAY>& read : values) {
+        EXPECT_EQ(read, std::vector<DCL_BYTE_ARRAY>{{1}});
+        by_value.insert(read.data());
+    }
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(shared[round] && unique[round] && raw[round]);
+        EXPECT_EQ(*shared[round], DCL_BYTE_ARRAY{2});
+        EXPECT_EQ(*unique[round], DCL_BYTE_ARRAY{3});
+        EXPECT_EQ(*raw[round], DCL_BYTE_ARRAY{4});
+        for (const DCL_BYTE_ARRAY* pointer : {shared[round].get(), unique[round].get(), raw[round].get()}) {
+            ASSERT_EQ(by_value.count(pointer), 0u) << "a pointer reads back as an array read by value";
+        }
+    }
+}
+
+TEST(ByteArray, PointersAfterFreedArraysReadBackAsTheirOwn) {
+    in_every_form([](auto form, unsigned int flags) {
+        // In a process of its own, since the owners of arrays that the reader did not make for them crash.
+        const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([flags] {
+            expect_pointers_after_freed_values_read_back<typename decltype(form)::WRITER,
+                                                         typename decltype(form)::READER>(flags);
+            std::fputs(testing::Test::HasFailure() ? "failed" : "read back", stdout);
+        });
+        EXPECT_THAT(child.out, testing::EndsWith("read back")) << child.exit_code << child.err;
+    });
+    // Archives on several threads at once, each told of the arrays that die on the others.
+    std::vector<std::thread> writers;
+    for (int thread = 0; thread < 4; ++thread) {
+        writers.emplace_back([] {
+            for (int round = 0; round < 20; ++round) {
+                expect_pointers_after_freed_values_read_back<archive::binary_oarchive, archive::binary_iarchive>(0);
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+}
+
 // Takes whatever is written and keeps none of it.
 class DISCARDING_BUFFER : public std::streambuf {
 protected:
@@ -341,6 +433,34 @@ TEST(ByteArray, ATemporaryWrittenInALoopTakesNoMemoryForItsCopies) {
     });
     EXPECT_EQ(child.exit_code == 0 ? child.out : "ended with " + std::to_string(child.exit_code) + ": " + child.err,
               "written");
+}
+
+// Static arrays that an open archive knows die during the exit that another thread calls, and each tells the archive.
+// The trial runs in a program of its own, as threads are not to be started in a fork of a process that has some.
+TEST(ByteArray, AProcessEndsOnAnotherThreadWhileAnArchiveIsOpen) {
+    if (std::getenv("DCL_EXIT_TRIAL") != nullptr) {
+        static const DCL_BYTE_ARRAY known{1};
+        static const auto pointed_to = std::make_unique<DCL_BYTE_ARRAY>(DCL_BYTE_ARRAY{2});
+        static std::atomic<int> written{0};
+        std::thread ender([] {
+            written.wait(0);
+            std::exit(0);
+        });
+        ender.detach();
+        DISCARDING_BUFFER discarded;
+        archive::binary_oarchive writer(discarded);
+        writer << known << pointed_to;
+        written = 1;
+        written.notify_one();
+        for (;;) {
+            written.wait(1);  // until the process ends
+        }
+    }
+    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_child(
+        {"/proc/self/exe", "--gtest_filter=ByteArray.AProcessEndsOnAnotherThreadWhileAnArchiveIsOpen"},
+        {.environment = {{"DCL_EXIT_TRIAL", "1"}}});
+    EXPECT_EQ(child.exit_code, 0) << child.err;
+    EXPECT_FALSE(child.timed_out);
 }
 
 // One archive written by two modules: this one writes arrays through shared pointers, the other only by value. Both

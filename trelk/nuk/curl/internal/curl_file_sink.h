@@ -32,7 +32,10 @@ public:
     CURL_FILE_SINK(const CURL_FILE_SINK&) = delete;
     CURL_FILE_SINK& operator=(const CURL_FILE_SINK&) = delete;
 
+    // Open, and locked against every other transfer into the same file, which fails at once rather than waits.
     bool is_open() const { return m_file != nullptr; }
+    // Why it is not, with the system's reason.
+    std::string open_failure() const;
     int64_t start_position() const { return m_position; }
     // The file's size on disk; after a clean receive() the size that it left.
     int64_t file_size() const;
@@ -83,6 +86,8 @@ private:
     std::unique_ptr<std::FILE, CLOSE_FILE> m_file;
     int64_t m_position = 0;
     int64_t m_received = 0;
+    int m_open_error = 0;
+    std::string m_kind_refused;  // the kind of file that a download does not write, if that was the reason
     int m_write_error = 0;
     std::optional<int64_t> m_size_written;  // once the file is closed after a clean transfer
     ANSWER m_answer;

@@ -139,6 +139,30 @@ TEST_F(CurlConnection, SendsHeadersAndCollectsCookies) {
     EXPECT_THAT(m_connection.request_get("headers").second, Not(HasSubstr("X-Job")));
 }
 
+// A header is one line: a name or value that would end it, or a name that holds its own colon, is refused, and the
+// server receives none of it, while the headers set before stay as they were.
+TEST_F(CurlConnection, RefusesAHeaderThatWouldBreakItsLine) {
+    ASSERT_TRUE(m_connection.set_header("X-Note", "kept"));
+    const std::pair<std::string, std::string> refused[] = {
+        {"X-Note", "a\r\nX-Injected: 1"},
+        {"X-Note", "a\nX-Injected: 1"},
+        {"X-Note", "a\rX-Injected: 1"},
+        {"X-Note", "a\0X-Injected: 1"s},
+        {"X-Injected: 1\r\nX-Note", "b"},
+        {"X-Injected: 1", "b"},
+        {"", "X-Injected"},
+        {"Set-Cookie", "a=1\r\nX-Injected: 1"},
+    };
+    for (const auto& [name, value] : refused) {
+        EXPECT_FALSE(m_connection.set_header(name, value)) << name << value;
+    }
+    const std::string seen = m_connection.request_get("headers").second;
+    EXPECT_THAT(seen, AllOf(HasSubstr("X-Note: kept"), Not(HasSubstr("X-Injected")), Not(HasSubstr("Cookie"))));
+    // A value may hold any other byte, blanks and tabs among them.
+    EXPECT_TRUE(m_connection.set_header("X-Note", "a\tb c: d"));
+    EXPECT_THAT(m_connection.request_get("headers").second, HasSubstr("X-Note: a\tb c: d"));
+}
+
 TEST_F(CurlConnection, FollowsRedirectsUnlessAskedNotTo) {
     const char* redirect = "answer?status=302&body=moved&Location=/echo";
     EXPECT_EQ(m_connection.request_post(redirect, ""), RESULT(200, "POST "));

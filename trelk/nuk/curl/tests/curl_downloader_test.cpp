@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
 
 #include "testing/child_process.h"
 #include "testing/files.h"
@@ -20,6 +22,7 @@
 namespace {
 
 using namespace brenvox_testing;
+using namespace std::string_literals;
 using testing::HasSubstr;
 
 const std::string TRUE_FILE = "abcdef";
@@ -128,6 +131,8 @@ TEST(CurlDownloader, AFullDiskOrAnAbortIsAFailure) {
     CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
     CURL_PROGRESS_DATA record;
     EXPECT_EQ(downloader.download_one_file("small", "no/such/directory", "", &record), -1);
+    EXPECT_EQ(record.curl_code, -1);
+    EXPECT_STREQ(record.error_text, "cannot write no/such/directory: No such file or directory");
     // A disk with room for 4 bytes, in a fork that keeps the limit to itself.
     for (const std::string name : {"small", "large"}) {
         const CHILD_RESULT child = run_forked([&] {
@@ -148,6 +153,50 @@ TEST(CurlDownloader, AFullDiskOrAnAbortIsAFailure) {
     EXPECT_EQ(record.curl_code, 42);
     EXPECT_EQ(record.http_code, 200);
     EXPECT_TRUE(random_bytes(3'000'000).starts_with(read_file("large")));
+}
+
+// Two transfers into one file at once, by one name or another, would append one file twice: the later one finds the
+// file locked, fails at once and writes nothing; the file comes out whole, and a transfer after it finds it complete.
+TEST(CurlDownloader, ASecondTransferIntoAFileBeingWrittenFailsAtOnce) {
+    const NGINX server("limit_rate 1m;");
+    write_file(server.root() / "slow", random_bytes(1'500'000));
+    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    std::filesystem::create_directory("out");
+    std::filesystem::create_symlink("out", "other");
+    std::optional<long> first;
+    std::jthread writer([&] { first = downloader.download_one_file("slow", "out/slow", "", nullptr); });
+    ASSERT_TRUE(wait_until([] { return file_exists("out/slow") && std::filesystem::file_size("out/slow") > 0; }));
+    for (const char* name : {"out/slow", "other/slow"}) {
+        CURL_PROGRESS_DATA record;
+        EXPECT_EQ(downloader.download_one_file("slow", name, "", &record), -1);
+        EXPECT_STREQ(record.error_text,
+                     (name + ": another download is writing it"s).insert(0, "cannot write ").c_str());
+    }
+    writer.join();
+    EXPECT_EQ(first, 200);
+    EXPECT_EQ(read_file("out/slow"), read_file(server.root() / "slow"));
+    EXPECT_EQ(downloader.download_one_file("slow", "other/slow", "", nullptr), 416);
+}
+
+// A program that takes no lock (another downloader, an editor) appends to the file during the transfer: the file's
+// length then differs from what the transfer brought, and the transfer must not count it whole.
+TEST(CurlDownloader, AFileThatAnotherProgramWroteToMeanwhileIsNotWhole) {
+    const NGINX server("limit_rate 1m;");
+    write_file(server.root() / "slow", random_bytes(500'000));
+    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    downloader.set_progress_callback([](void*, int64_t, int64_t done, int64_t, int64_t) {
+        static bool written = false;
+        if (done > 0 && !std::exchange(written, true)) {
+            std::ofstream("slow", std::ios::app) << "intruder";
+        }
+        return 0;
+    });
+    CURL_PROGRESS_DATA record;
+    EXPECT_EQ(downloader.download_one_file("slow", "slow", "", &record), -1);
+    EXPECT_EQ(record.http_code, 200);
+    EXPECT_EQ(record.curl_code, 23);
+    EXPECT_STREQ(record.error_text, "Another program wrote to the file during the download");
+    EXPECT_EQ(std::filesystem::file_size("slow"), 500'008U);
 }
 
 // A download is resumed from the destination's length, which only a regular file has: a pipe, with or without a

@@ -1,7 +1,7 @@
 // Commands that write to standard output, for the user or for a parent process.
 
 #include <boost/algorithm/string/replace.hpp>
-#include <list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,13 +22,37 @@ bool is_ipc_mode(Tcl_Interp* interp) {
     return gen_strcmp(Tcl_GetVar2(interp, "brenvox", "ipc_mode", TCL_GLOBAL_ONLY), "1") == 0;
 }
 
-// Whether the words are at most one text for standard output or standard error.
-bool is_for_console(const std::list<const char*>& words) {
-    if (words.size() != 2) {
-        return words.size() < 2;
+// The words of a call read as Tcl's "puts" reads them: only the whole word -nonewline is the option, so that "-n"
+// alone is a text, and "-n a" names a channel. The old form with a last word "nonewline" is read as well.
+struct PUTS_WORDS {
+    bool valid = false;
+    bool nonewline = false;
+    std::string_view channel;  // empty for standard output
+    std::string_view text;
+};
+
+PUTS_WORDS read_puts_words(std::span<const char* const> words) {
+    PUTS_WORDS read;
+    const auto is = [&](size_t index, std::string_view word) { return words[index] == word; };
+    switch (words.size()) {
+        case 1:
+            read = {true, false, {}, words[0]};
+            break;
+        case 2:
+            read = is(0, "-nonewline") ? PUTS_WORDS{true, true, {}, words[1]}
+                                       : PUTS_WORDS{true, false, words[0], words[1]};
+            break;
+        case 3:
+            if (is(0, "-nonewline")) {
+                read = {true, true, words[1], words[2]};
+            } else if (is(2, "nonewline")) {
+                read = {true, true, words[0], words[1]};
+            }
+            break;
+        default:
+            break;
     }
-    const std::string_view channel = words.front();
-    return channel == "stdout" || channel == "stderr";
+    return read;
 }
 
 // Writes the command with which the parent process shows the text.
@@ -38,15 +62,11 @@ void echo_to_parent(Tcl_Interp* interp, const std::string& text) {
     }
 }
 
-// Leaves the call to a real "puts", whose complaints are made to name the command that the user called. The words are
-// those that the command's own parsing found, so that an option is one wherever it stands and however it is shortened.
+// Leaves the call, its words as they stand, to a real "puts", whose complaints are made to name the command that the
+// user called.
 int pass_through(const YTCL_CALL& call, const char* real_command) {
     std::vector<std::string> words = {real_command};
-    if (call.has(YTCL_ARG_NONEWLINE)) {
-        words.emplace_back("-nonewline");
-    }
-    const std::list<const char*>& texts = *call.args.get_mult_arg_pos_option();
-    words.insert(words.end(), texts.begin(), texts.end());
+    words.insert(words.end(), call.texts.begin() + 1, call.texts.end());
     const int code = ytcl_tcl_eval(call.interp, ytcl_make_list(words), false);
 
     std::string result = Tcl_GetStringResult(call.interp);
@@ -62,20 +82,14 @@ int ytcl_run_zputs(const YTCL_CALL& call) {
     if (!is_ipc_mode(call.interp)) {
         return pass_through(call, "puts");
     }
-    const std::list<const char*>& words = *call.args.get_mult_arg_pos_option();
-    if (!is_for_console(words)) {
+    const PUTS_WORDS words = read_puts_words(call.texts.subspan(1));
+    const bool for_console = words.channel.empty() || words.channel == "stdout" || words.channel == "stderr";
+    if (!words.valid || !for_console) {
         Tcl_InterpState outcome = Tcl_SaveInterpState(call.interp, pass_through(call, ORIGINAL_PUTS));
         echo_to_parent(call.interp, Tcl_GetStringResult(call.interp));
         return Tcl_RestoreInterpState(call.interp, outcome);
     }
-
-    const bool nonewline = call.has(YTCL_ARG_NONEWLINE);
-    if (words.empty()) {
-        // As for "puts", a lone -nonewline is the text.
-        echo_to_parent(call.interp, nonewline ? "-nonewline\n" : "\n");
-    } else {
-        echo_to_parent(call.interp, std::string(words.back()) + (nonewline ? "" : "\n"));
-    }
+    echo_to_parent(call.interp, std::string(words.text) + (words.nonewline ? "" : "\n"));
     return TCL_OK;
 }
 

@@ -1,3 +1,4 @@
+#include <boost/algorithm/string/replace.hpp>
 #include <cstdlib>
 
 #include "testing/child_process.h"
@@ -96,9 +97,7 @@ TEST(YtclCommands, WritesForTheUserOrTheParent) {
     const std::pair<std::string, std::string> cases[] = {
         {"zputs -nonewline {[a]}; zputs stdout b", "[a]b\n<>"},
         {"zputs a b c", "<failed: wrong # args: should be \"zputs ?-nonewline? ?channelId? string\">"},
-        // An option is one wherever it stands and however far it is shortened, in either mode.
-        {"zputs -nonew a; zputs stdout -nonewline b; zputs c", "abc\n<>"},
-        {child + "zputs -nonew a; zputs stdout -nonewline b", "echo_stdout a\necho_stdout b\n<>"},
+        {child + "zputs -nonewline a; zputs stdout b nonewline", "echo_stdout a\necho_stdout b\n<>"},
         {child + "puts hello", "echo_stdout {hello\n}\n<>"},
         {child + "zputs -nonewline stderr {a b}", "echo_stdout {a b}\n<>"},
         {child + "zputs -nonewline", "echo_stdout {-nonewline\n}\n<>"},
@@ -113,6 +112,40 @@ TEST(YtclCommands, WritesForTheUserOrTheParent) {
     }
     ytcl_set_ipc_sh_mode(true);
     EXPECT_EQ(run_script("ipc_sh_mode_output_to_stdout %s").out, "%s\n<>");
+}
+
+// What tclsh writes to standard output for a script, followed by its outcome in angle brackets.
+std::string tclsh_output(const std::string& script) {
+    return output_of({"tclsh"}, {.input = "set code [catch {" + script +
+                                          "} result]\nflush stdout\n"
+                                          "puts -nonewline [expr {$code ? \"<failed: $result>\" : \"<$result>\"}]\n"});
+}
+
+// What a parent shows of its child's echo lines.
+std::string shown_by_parent(const std::string& echo_lines) {
+    return output_of({"tclsh"}, {.input = "proc echo_stdout {text} {puts -nonewline $text}\n" + echo_lines});
+}
+
+// Only the whole word -nonewline is the option, as for puts: a shorter one is the text or a channel.
+TEST(YtclCommands, WritesAsPutsDoes) {
+    for (const std::string words : {"-n", "-no", "-non", "-nonewline", "-nonewline a", "-nonewline -n", "-n a",
+                                    "-non a", "-nonewline stdout a", "stdout -nonewline b", "stdout b nonewline",
+                                    "stdout -n", "{}", "-x", "--", "a b c", "-nonewline stdout a b"}) {
+        std::string expected = tclsh_output("puts " + words);
+        std::string output = run_script("zputs " + words).out;
+        boost::replace_all(output, "zputs", "puts");
+        EXPECT_EQ(output, expected) << words;
+
+        output = run_script("set brenvox(ipc_mode) 1; zputs " + words).out;
+        boost::replace_all(output, "zputs", "puts");
+        const size_t outcome = output.rfind('<');
+        ASSERT_NE(outcome, std::string::npos) << words;
+        if (const size_t failure = expected.rfind("<failed: "); failure != std::string::npos) {
+            // A child hands the error's text to its parent as well.
+            expected.insert(failure, expected.substr(failure + 9, expected.size() - failure - 10));
+        }
+        EXPECT_EQ(shown_by_parent(output.substr(0, outcome)) + output.substr(outcome), expected) << "child: " << words;
+    }
 }
 
 // The message library lies above this one, so its commands are played by procedures that return their arguments.

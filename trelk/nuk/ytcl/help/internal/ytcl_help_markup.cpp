@@ -13,19 +13,10 @@ std::string marker(size_t bracket_count, const std::string& content) {
     return std::string(bracket_count, '<') + content + std::string(bracket_count, '>');
 }
 
-// Numbers joined by single dots, as Tcl writes a version.
+// A version that the comparison can read: the user's "01" or "99999999999", or such a line of a help file, is
+// no version, and matches no block.
 bool is_version_text(const std::string& text) {
-    bool expects_digit = true;
-    for (const char c : text) {
-        if (c == '.' && !expects_digit) {
-            expects_digit = true;
-        } else if (c >= '0' && c <= '9') {
-            expects_digit = false;
-        } else {
-            return false;
-        }
-    }
-    return !expects_digit;
+    return !text.empty() && ytcl_is_valid_version(text.c_str());
 }
 
 // As Tcl's "package vsatisfies": the same major number, and not older.
@@ -87,7 +78,8 @@ bool YTCL_VERSION_FILTER::take_listed_version(const std::string& line) {
         }
         return true;
     }
-    if (m_version.empty() || ytcl_compare_versions(line.c_str(), m_version.c_str(), false) > 0) {
+    if (is_version_text(line) &&
+        (m_version.empty() || ytcl_compare_versions(line.c_str(), m_version.c_str(), false) > 0)) {
         m_version = line;
         m_block = YTCL_MARKED_REGION(VERSION_BRACKETS, m_version);
     }

@@ -7,7 +7,10 @@
 #include "trelk/nuk/ytcl/tests/ytcl_testing.h"
 #include "trelk/nuk/ytcl/text/ytcl_text.h"
 
+#include "testing/child_process.h"
 #include "testing/files.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -46,6 +49,26 @@ TEST(Help, SaysWhatIsMissing) {
     for (const char* const text : HOSTILE_TEXTS) {
         EXPECT_THAT(error_of(ytcl_make_list({"help", text})), HasSubstr(text));
     }
+}
+
+// A version that is no version is the user's error, in a process that goes on.
+TEST(Help, RefusesMalformedVersions) {
+    for (const std::string version : {"01", "00", "1.00", "99999999999", "1.99999999999", "1..0", "-1"}) {
+        for (const std::string& script :
+             {"help -version " + version + " misc", "help -pkg misc -version " + version,
+              "help -cmd checksum -version " + version, "help checksum -version " + version,
+              "help -pkg misc -cmd checksum -version " + version, "load_package misc -version " + version}) {
+            const auto child = brenvox_testing::run_forked([&] {
+                if (ytcl_tcl_eval(ytcl_get_interpreter(), "catch {" + script + "} reason", false) != TCL_OK) {
+                    std::exit(3);  // catch itself failed
+                }
+                std::printf("%s %s", result().c_str(), Tcl_GetVar(ytcl_get_interpreter(), "reason", 0));
+            });
+            EXPECT_EQ(child.exit_code, 0) << script << "\n" << child.err;
+            EXPECT_THAT(child.out, StartsWith("1 ERROR: ")) << script;
+        }
+    }
+    EXPECT_THAT(eval("help -pkg misc -version 1.0"), HasSubstr("foreach_in_collection"));
 }
 
 TEST(Help, TellsALoadedPackageFromAKnownOne) {
