@@ -205,8 +205,10 @@ TEST(IpcTclMode, AStrayLineWithoutEndIsNotKept) {
     EXPECT_EQ(eval("join $notes |"), "after|end");
     // Kept whole, the first line took 557 MB; a piece and the command made of it take 32 MiB, and no word of the
     // long lines is kept beyond its line.
-#ifdef __SANITIZE_THREAD__
-    constexpr long LIMIT_KB = 128 * 1024;  // the thread sanitizer's shadow of the pieces, too
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' shadow of the pieces, and the freed pieces that they hold back, too: 312 MB under the address
+    // sanitizer and 247 MB under the thread sanitizer, where the line kept whole takes more than 557 MB.
+    constexpr long LIMIT_KB = 400 * 1024;
 #else
     constexpr long LIMIT_KB = 64 * 1024;
 #endif
