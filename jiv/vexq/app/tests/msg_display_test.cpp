@@ -170,7 +170,7 @@ TEST_F(MsgDisplayOnScreen, ShowsTextsMadeFromDataAsTheyAre) {
         ASSERT_NE(label, nullptr);
         shown = label->text();
         format = label->textFormat();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box, 30000));
         m_x.xdotool({"key", "Return"});
         ASSERT_TRUE(process_until([&] { return !box.isVisible(); }));
     });

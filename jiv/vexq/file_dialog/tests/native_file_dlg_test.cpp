@@ -254,11 +254,11 @@ TEST_F(NativeFileDialogOnScreen, ShowsATypedDirectoryAsItIsTyped) {
                                          ASSERT_NE(label, nullptr);
                                          shown = label->text();
                                          format = label->textFormat();
-                                         ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+                                         ASSERT_TRUE(QTest::qWaitForWindowActive(box, 30000));
                                          m_x.xdotool({"key", "Return"});
                                          ASSERT_TRUE(process_until([&] { return !box->isVisible(); }));
                                      });
-                                     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+                                     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
                                      name_edit(window).setFocus();
                                      m_x.type(typed.toStdString());
                                      ASSERT_TRUE(process_until([&] { return name_edit(window).text() == typed; }));

@@ -301,10 +301,12 @@ TEST_F(WheelOnScreen, ScrollsWhatItDoesNotZoomAsAPlainScrollArea) {
                           auto& area = static_cast<QScrollArea&>(widget);
                           auto* zoomed = qobject_cast<VEXQ_ZOOM_SCROLL_AREA*>(&area);
                           const float zoom = zoomed != nullptr ? zoomed->get_view()->get_zoom() : 1;
-                          return WIDGET_STATE{.text = QString("%1,%2 at %3")
-                                                          .arg(area.horizontalScrollBar()->value())
-                                                          .arg(area.verticalScrollBar()->value())
-                                                          .arg(zoom)};
+                          WIDGET_STATE state;
+                          state.text = QString("%1,%2 at %3")
+                                           .arg(area.horizontalScrollBar()->value())
+                                           .arg(area.verticalScrollBar()->value())
+                                           .arg(zoom);
+                          return state;
                       }};
     for (const std::vector<std::string>& kept :
          {std::vector<std::string>{"right", "left", "left"}, {"ctrl+right", "ctrl+left"}, {"down", "up"}}) {
