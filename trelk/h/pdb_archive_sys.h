@@ -150,10 +150,11 @@ public:
     [[noreturn]] void throw_corrupt(const char* reason) const;
 
     // Transfer code that recurses calls this at every level: when the calling thread's stack is nearly used up, it
-    // throws PDB_CORRUPT_DATABASE_ERRC "Objects are nested too deeply", writing as well as reading, so that no graph
-    // and no file can overflow the stack. One comparison with a limit that the segment took from its thread.
+    // throws "Objects are nested too deeply", as PDB_CORRUPT_DATABASE_ERRC when reading and PDB_WRITE_FAILED_ERRC
+    // when writing, so that no file and no graph can overflow the stack. One comparison with the end of the stack
+    // that the segment took from its thread; a frame outside that stack (a coroutine's own, say) is not judged.
     void check_stack() const {
-        if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < m_stack_limit) [[unlikely]] {
+        if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) - m_stack_end < STACK_RESERVE) [[unlikely]] {
             throw_nested_too_deeply();
         }
     }
@@ -183,7 +184,9 @@ protected:
 private:
     [[noreturn]] void throw_nested_too_deeply() const;
 
-    uintptr_t m_stack_limit;  // of the thread that made the segment, which is the one that uses it
+    // Enough stack to make and throw an error, and for one level of a class's transfer code between two checks.
+    static constexpr uintptr_t STACK_RESERVE = 64 << 10;
+    uintptr_t m_stack_end;  // the lowest address of the stack of the thread that made the segment, which uses it
     template <class STORED, class T, class TRANSFER>
     void xfr_as(T& value, TRANSFER transfer) {
         auto stored = static_cast<STORED>(m_is_reading ? T() : value);

@@ -3,6 +3,7 @@
 #include <tcl.h>
 
 #include <climits>
+#include <optional>
 #include <utility>
 
 #include "trelk/nuk/ipc/internal/ipc_check.h"
@@ -18,6 +19,9 @@ constexpr size_t MAX_COMMAND_SIZE = 1'000'000;
 // A line goes on in pieces, and all of it may belong to a command that its end completes; a command is kept up to
 // the longest script that Tcl can take.
 constexpr size_t MAX_LINE_COMMAND_SIZE = INT_MAX;
+// The cache of command words keeps no longer word than this, so that the stray first words of long lines, each
+// different, do not stay for the whole run.
+constexpr size_t LONGEST_CACHED_WORD = 1024;
 constexpr const char* PROMPT = "tcl> ";
 constexpr std::string_view DEBUG_WORD = "Debug:";
 constexpr size_t NOWHERE = std::string::npos;
@@ -86,7 +90,8 @@ void IPC_TCL_READER::take_line(const std::string& line, bool ends_line) {
     if (ends_line && is_complete()) {
         post_command();
         reset();
-    } else if (m_command.size() > (ends_line ? MAX_COMMAND_SIZE : MAX_LINE_COMMAND_SIZE)) {
+    } else if (m_command.size() > MAX_COMMAND_SIZE &&
+               (ends_line || m_command.size() > MAX_LINE_COMMAND_SIZE || is_stray())) {
         ipc_debug("Warning: IPC_COMMAND line buffer exceeded 1MB and will now reset");
         m_dropped_size = m_command.size();
         std::string().swap(m_command);
@@ -126,21 +131,45 @@ bool IPC_TCL_READER::is_complete() const {
     return m_nesting.may_be_complete() && Tcl_CommandComplete(m_command.c_str()) == 1;
 }
 
-void IPC_TCL_READER::post_command() {
-    if (m_command.empty()) {
-        return;
-    }
-    const std::string word = m_command.substr(0, m_command.find(' '));
+std::string IPC_TCL_READER::command_word() const {
+    return m_command.substr(0, m_command.find(' '));
+}
+
+std::optional<bool> IPC_TCL_READER::is_known(const std::string& word) {
     Tcl_Interp* interp = ytcl_get_interpreter();
     if (interp == nullptr) {
-        ytcl_post(only_if_known(word, m_command).c_str());
-        return;
+        return std::nullopt;
+    }
+    if (word.size() > LONGEST_CACHED_WORD) {
+        return Tcl_FindCommand(interp, word.c_str(), nullptr, TCL_GLOBAL_ONLY) != nullptr;
     }
     const auto [entry, is_new] = m_known_words.try_emplace(word);
     if (is_new) {
         entry->second = Tcl_FindCommand(interp, word.c_str(), nullptr, TCL_GLOBAL_ONLY) != nullptr;
     }
-    if (entry->second) {
+    return entry->second;
+}
+
+// A command of a long line that would not be posted when the line ends, since its first word names no command here,
+// need not be kept: it is told of now and followed to its end.
+bool IPC_TCL_READER::is_stray() {
+    const std::string word = command_word();
+    if (is_known(word) != false) {
+        return false;
+    }
+    complain_of_stray_output(word, m_command);
+    return true;
+}
+
+void IPC_TCL_READER::post_command() {
+    if (m_command.empty()) {
+        return;
+    }
+    const std::string word = command_word();
+    const std::optional<bool> known = is_known(word);
+    if (!known) {
+        ytcl_post(only_if_known(word, m_command).c_str());
+    } else if (*known) {
         ytcl_post(m_command.c_str());
     } else {
         complain_of_stray_output(word, m_command);

@@ -6,14 +6,7 @@
 #include "trelk/nuk/pdb/internal/pdb_registry.h"
 #include "trelk/nuk/pdb/internal/pdb_throw.h"
 
-namespace {
-
-// Enough stack to make and throw an error, and for one level of a class's transfer code between two checks.
-constexpr size_t STACK_RESERVE = 64 << 10;
-
-}  // namespace
-
-PDB_BASE_SEGMENT::PDB_BASE_SEGMENT() : m_stack_limit(main_thread_stack_limit(STACK_RESERVE)) {
+PDB_BASE_SEGMENT::PDB_BASE_SEGMENT() : m_stack_end(main_thread_stack_limit(0)) {
     pdb_hold_registry();
 }
 
@@ -21,7 +14,7 @@ PDB_BASE_SEGMENT::PDB_BASE_SEGMENT(bool writing, std::string file_name)
     : m_is_writing(writing),
       m_is_reading(!writing),
       m_file_name(std::move(file_name)),
-      m_stack_limit(main_thread_stack_limit(STACK_RESERVE)) {
+      m_stack_end(main_thread_stack_limit(0)) {
     pdb_hold_registry();
 }
 
@@ -34,7 +27,11 @@ void PDB_BASE_SEGMENT::throw_corrupt(const char* reason) const {
 }
 
 void PDB_BASE_SEGMENT::throw_nested_too_deeply() const {
-    throw_corrupt("Objects are nested too deeply");
+    constexpr const char* REASON = "Objects are nested too deeply";
+    if (m_is_writing) {
+        pdb_throw<PDB_WRITE_FAILED_ERRC>(m_file_name, REASON);  // the graph is too deep, and no file is at fault
+    }
+    throw_corrupt(REASON);
 }
 
 std::string PDB_BASE_SEGMENT::filename(PDB_ARCHIVE& db, const char* name, const char* extension) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,8 @@ class MSG_REPORT;
 // Gathers a child's lines into Tcl commands and queues those that this process knows for the main thread. A command
 // is complete where Tcl says so at the end of a line. One that passes a million bytes while still incomplete at a line
 // end is followed to its end without being kept, and then dropped; the pieces of one long line are kept, up to the
-// longest script that Tcl can take, since the line's end may complete the command.
+// longest script that Tcl can take, since the line's end may complete the command; but once the command passes a
+// million bytes, where its first word is known to name no command of this process, it is followed to its end unkept.
 class IPC_TCL_READER {
 public:
     // Messages and internal errors for the child's default report go to this one; null undoes it.
@@ -26,6 +28,10 @@ private:
     void begin_command(const std::string& line);
     void skip_line(const std::string& line, std::string_view separator, bool ends_line);
     bool is_complete() const;
+    std::string command_word() const;
+    // Whether this process has a command of that name; nothing when this thread cannot ask the interpreter.
+    std::optional<bool> is_known(const std::string& word);
+    bool is_stray();
     void post_command();
     void reset();
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -182,6 +184,35 @@ TEST_P(IpcProtocol, ACompleteCommandOfMoreThanAPieceRuns) {
         EXPECT_EQ(notes.size(), size + std::string("|after").size());
         EXPECT_TRUE(notes.ends_with("x|after")) << size;
     }
+}
+
+// Output that is no command, such as a progress line that only ever returns to its start, is followed to its end
+// without being kept beyond the limit of an incomplete command, once its first word is known to be no command.
+TEST(IpcTclMode, AStrayLineWithoutEndIsNotKept) {
+    eval("set notes {}; proc note args {lappend ::notes {*}$args}");
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    // Then lines of one long word each, which name no command either.
+    write_file("stray.sh",
+               "printf 'progress 0%%'\nhead -c 300000000 /dev/zero | tr '\\0' '\\r'\nprintf ' done\\nnote after\\n'\n"
+               "for i in 1 2 3 4 5 6 7 8; do printf $i; head -c 20000000 /dev/zero | tr '\\0' w; echo; done\n"
+               "echo note end\n");
+    IPC_COMMAND runner;
+    ASSERT_TRUE(runner.run("sh stray.sh"));
+    ytcl_flush_queue(false, false);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(eval("join $notes |"), "after|end");
+    // Kept whole, the first line took 557 MB; a piece and the command made of it take 32 MiB, and no word of the
+    // long lines is kept beyond its line.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' shadow of the pieces, and the freed pieces that they hold back, too: 312 MB under the address
+    // sanitizer and 247 MB under the thread sanitizer, where the line kept whole takes more than 557 MB.
+    constexpr long LIMIT_KB = 400 * 1024;
+#else
+    constexpr long LIMIT_KB = 64 * 1024;
+#endif
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, LIMIT_KB);
 }
 
 TEST(IpcPlainMode, EachLineBecomesAnInformationMessage) {

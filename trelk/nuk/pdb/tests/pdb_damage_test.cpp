@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <pthread.h>
+#include <sys/mman.h>
+#include <ucontext.h>
 
 #include <cstdio>
 #include <list>
@@ -351,14 +353,30 @@ TEST(PdbDamage, EndlessNestingDoesNotOverflowTheStack) {
                       pdb_xfr(segment, root);
                   });
               }),
-              "5||Objects are nested too deeply");
+              "13||Objects are nested too deeply");
 }
 
-// Runs the action on a thread whose stack is `stack_size` bytes.
-void on_thread_with_stack(size_t stack_size, const std::function<void()>& action) {
+// A stack that the program maps itself, as a thread or a coroutine may be given one, without a guard page below.
+struct OWN_STACK {
+    explicit OWN_STACK(size_t stack_size)
+        : size(stack_size), base(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {}
+    ~OWN_STACK() { munmap(base, size); }
+    OWN_STACK(const OWN_STACK&) = delete;
+    OWN_STACK& operator=(const OWN_STACK&) = delete;
+
+    size_t size;
+    void* base;
+};
+
+// Runs the action on a thread whose stack is `stack_size` bytes: one that the system maps, or with `own` one that
+// the program maps and hands to the thread.
+void on_thread_with_stack(size_t stack_size, const std::function<void()>& action, bool own = false) {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stack_size), 0);
+    const OWN_STACK stack(own ? stack_size : 0);
+    ASSERT_EQ(own ? pthread_attr_setstack(&attributes, stack.base, stack.size)
+                  : pthread_attr_setstacksize(&attributes, stack_size),
+              0);
     pthread_t thread{};
     auto run = [](void* argument) -> void* {
         (*static_cast<const std::function<void()>*>(argument))();
@@ -417,6 +435,7 @@ std::string stored_chain(uint32_t depth) {
 template <class NODE>
 void nesting_by_value_is_refused() {
     constexpr const char* TOO_DEEP = "5||Objects are nested too deeply";
+    constexpr const char* TOO_DEEP_TO_WRITE = "13||Objects are nested too deeply";
     const auto read = [](const std::string& file, NODE& top) {
         return failure_of([&] { read_segment(file, [&](ODB_SEGMENT& segment) { pdb_xfr(segment, top); }); });
     };
@@ -425,10 +444,12 @@ void nesting_by_value_is_refused() {
     };
     struct CASE {
         size_t stack_size;  // 0 for the main thread
+        bool own_stack;
         uint32_t sound_depth;
         uint32_t deep;
     };
-    for (const CASE& test : {CASE{1 << 20, 1000, 10000}, CASE{0, 10000, 80000}, CASE{0, 10000, 1000000}}) {
+    for (const CASE& test : {CASE{1 << 20, false, 1000, 10000}, CASE{256 << 10, true, 200, 10000},
+                             CASE{0, false, 10000, 80000}, CASE{0, false, 10000, 1000000}}) {
         const auto run = [&] {
             // As deep as the stack holds: written and read back whole.
             NODE sound = chain_of<NODE>(test.sound_depth);
@@ -440,7 +461,7 @@ void nesting_by_value_is_refused() {
             dismantle(read_back);
 
             NODE deep = chain_of<NODE>(test.deep);
-            EXPECT_EQ(write(deep), TOO_DEEP);
+            EXPECT_EQ(write(deep), TOO_DEEP_TO_WRITE);
             dismantle(deep);
             NODE partly_read;
             EXPECT_EQ(read(stored_chain(test.deep), partly_read), TOO_DEEP);
@@ -449,7 +470,7 @@ void nesting_by_value_is_refused() {
         if (test.stack_size == 0) {
             run();
         } else {
-            on_thread_with_stack(test.stack_size, run);
+            on_thread_with_stack(test.stack_size, run, test.own_stack);
         }
     }
 }
@@ -460,6 +481,34 @@ TEST(PdbDamage, NestingByValueInAVectorIsRefused) {
 
 TEST(PdbDamage, NestingByValueInAListIsRefused) {
     nesting_by_value_is_refused<LIST_NODE>();
+}
+
+// A coroutine's stack lies outside the thread's own, where its depth is not judged: a sound tree is read and written
+// there as anywhere.
+TEST(PdbDamage, ATreeIsTransferredOnAStackOutsideTheThreads) {
+    static const OWN_STACK stack(8 << 20);
+    static ucontext_t caller;
+    static ucontext_t inside;
+    static std::string failures;
+    ASSERT_EQ(getcontext(&inside), 0);
+    inside.uc_stack = {.ss_sp = stack.base, .ss_flags = 0, .ss_size = stack.size};
+    inside.uc_link = &caller;
+    makecontext(
+        &inside,
+        [] {
+            VECTOR_NODE sound = chain_of<VECTOR_NODE>(1000);
+            VECTOR_NODE read_back;
+            failures = failure_of([&] {
+                const std::string file = write_segment([&](ODB_SEGMENT& segment) { pdb_xfr(segment, sound); });
+                read_segment(file, [&](ODB_SEGMENT& segment) { pdb_xfr(segment, read_back); });
+            });
+            failures += std::to_string(depth_of(read_back));
+            dismantle(sound);
+            dismantle(read_back);
+        },
+        0);
+    ASSERT_EQ(swapcontext(&caller, &inside), 0);
+    EXPECT_EQ(failures, "1000");
 }
 #endif
 

@@ -344,7 +344,7 @@ void XML_BOUNDS::start_element(const XMLCh* name, const xercesc::RefVectorOf<xer
     m_mappings += mappings;
     if (m_resolves_name_spaces) {
         m_look_ups += (m_level_mappings.size() + m_mappings) * (1 + prefixed);
-        check_look_ups(m_look_ups);
+        check_look_ups(m_look_ups, XML_ELEMENT_LOOK_UPS_PER_BYTE, XML_ELEMENT_LOOK_UP_FLOOR);
     }
     text(units);
     m_default_units += default_units;
@@ -360,8 +360,8 @@ void XML_BOUNDS::start_element(const XMLCh* name, const xercesc::RefVectorOf<xer
     }
 }
 
-void XML_BOUNDS::check_look_ups(uint64_t look_ups) const {
-    if (look_ups > XML_LOOK_UPS_PER_BYTE * std::max(m_source.bytes(), XML_LOOK_UP_FLOOR)) {
+void XML_BOUNDS::check_look_ups(uint64_t look_ups, uint64_t per_byte, uint64_t floor) const {
+    if (look_ups > per_byte * std::max(m_source.bytes(), floor)) {
         throw XML_REFUSED("Name-space look-ups are too many for the size of the document");
     }
 }
@@ -444,7 +444,8 @@ void XML_BOUNDS::entity_reference(const XMLCh* name) {
     const XML_PREFIX_WATCH* const document = m_source.prefixes();
     const uint64_t defaults = document != nullptr ? document->default_mappings() : 0;
     const uint64_t levels = m_level_mappings.size() + m_mappings + defaults;
-    check_look_ups(found->second.most_prefixed * levels + found->second.own_cost);
+    check_look_ups(found->second.most_prefixed * levels + found->second.own_cost, XML_LOOK_UPS_PER_BYTE,
+                   XML_LOOK_UP_FLOOR);
 }
 
 void XML_BOUNDS::allocation(size_t bytes) {

@@ -12,10 +12,14 @@
 //   them, and in a DOM each is a copy.
 // - Where a parse resolves name spaces (SAX always, DOM with a schema), Xerces-C does so for every element and every
 //   prefixed attribute by walking down the stack of open elements and through each level's prefix mappings
-//   (ElemStack::mapPrefixToURI). The steps of those walks are counted against XML_LOOK_UPS_PER_BYTE for each byte of
-//   the document (and XML_LOOK_UP_FLOOR bytes at least): a document of leaves below a chain of thousands of open
-//   elements would otherwise cost time in the product of the two. Xerces-C resolves the prefixed attributes of a
-//   start tag before anything of the tag reaches us, so the tags are also followed in the bytes as they are read.
+//   (ElemStack::mapPrefixToURI). The steps of those walks over the whole document are counted against
+//   XML_ELEMENT_LOOK_UPS_PER_BYTE for each of its bytes (and XML_ELEMENT_LOOK_UP_FLOOR bytes at least): a document of
+//   leaves below a chain of ten thousand open elements would otherwise cost time in the product of the two, while
+//   one of leaves below a chain of three thousand, or below a root of five thousand mappings, takes about 500 steps a
+//   byte, and Xerces-C about a nanosecond or two a step. Xerces-C resolves the prefixed attributes of a start tag
+//   before anything of the tag reaches us, so the tags are also followed in the bytes as they are read; the steps of
+//   one tag, which cost a few times as much, are counted against XML_LOOK_UPS_PER_BYTE (and XML_LOOK_UP_FLOOR bytes
+//   at least).
 // - A DOM keeps its names in a table of a fixed number of lists, so that each look-up walks a list that grows with
 //   the number of different names. The steps of those walks are counted against XML_NAME_STEPS_PER_BYTE for each byte.
 // Besides, the DOM parser's first parse of a document lets a repeated attribute pass when its element has many (its
@@ -42,6 +46,8 @@ inline constexpr uint64_t XML_TEXT_PER_BYTE = 256;
 inline constexpr uint64_t XML_TEXT_FLOOR = uint64_t{64} << 10;
 inline constexpr uint64_t XML_LOOK_UPS_PER_BYTE = 32;
 inline constexpr uint64_t XML_LOOK_UP_FLOOR = uint64_t{4} << 20;
+inline constexpr uint64_t XML_ELEMENT_LOOK_UPS_PER_BYTE = 512;
+inline constexpr uint64_t XML_ELEMENT_LOOK_UP_FLOOR = uint64_t{1} << 20;
 inline constexpr uint64_t XML_NAME_STEPS_PER_BYTE = 16;
 inline constexpr uint64_t XML_NAME_STEP_FLOOR = uint64_t{1} << 20;
 inline constexpr uint64_t XML_DOM_NAME_LISTS = 257;  // of Xerces-C's DOM documents
@@ -175,7 +181,7 @@ public:
 
 private:
     uint64_t text_bound() const;
-    void check_look_ups(uint64_t look_ups) const;
+    void check_look_ups(uint64_t look_ups, uint64_t per_byte, uint64_t floor) const;
     static void refuse_repeated(const XMLCh* element, const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes,
                                 XMLSize_t count);
 

@@ -17,8 +17,10 @@ namespace {
 
 using namespace brenvox_testing;
 
-// Plain Xerces-C may take this much; past it the kernel ends it, and it counts as not having read the document.
+// Plain Xerces-C may take this much; past it the kernel ends it, and it counts as not having read the document. A
+// flood needs no more than a third of it to show that plain Xerces-C is slow.
 constexpr const char* PLAIN_SECONDS = "30";
+constexpr const char* PLAIN_FLOOD_SECONDS = "10";
 constexpr const char* PLAIN_MEGABYTES = "4096";
 
 struct READING {
@@ -45,8 +47,8 @@ READING read_with(const std::vector<std::string>& command, const std::string& tr
     return reading;
 }
 
-READING plain(const std::string& mode) {
-    return read_with({staged_file("xml_plain_reader"), mode, "in.xml", "plain.trace", PLAIN_SECONDS, PLAIN_MEGABYTES},
+READING plain(const std::string& mode, const char* seconds = PLAIN_SECONDS) {
+    return read_with({staged_file("xml_plain_reader"), mode, "in.xml", "plain.trace", seconds, PLAIN_MEGABYTES},
                      "plain.trace");
 }
 
@@ -88,8 +90,8 @@ void print(const std::string& row, size_t bytes, const std::string& mode, const 
 }
 
 // Sound documents of the shapes that met a bound, at one, two and ten times the size that met it.
-TEST(XmlBounds, SoundDocumentsReadAsPlainXercesReadsThem) {
-    const std::vector<ROW> rows = {
+const std::vector<ROW>& sound_rows() {
+    static const std::vector<ROW> rows = {
         {"settings of different names (20,000 names met the bound)",
          {"dom", "sax"},
          [](size_t names) {
@@ -137,6 +139,26 @@ TEST(XmlBounds, SoundDocumentsReadAsPlainXercesReadsThem) {
                     numbered([](size_t i) { return " q:a" + std::to_string(i) + "='v'"; }, 600) + "/></export>";
          },
          {1, 2, 10}},
+        {"leaves with a prefixed attribute below a chain of 3,000 elements (30,000 leaves met the bound)",
+         {"sax"},
+         [](size_t scale) {
+             return "<a xmlns:q='urn:q'>" + repeat("<a>", 3'000) + repeat("<b q:x='1'/>", 30'000 * scale) +
+                    repeat("</a>", 3'001);
+         },
+         {1, 2, 10}},
+        {"a root of 5,000 mappings, then elements that use them (25,000 elements met the bound)",
+         {"sax"},
+         [](size_t scale) {
+             const auto prefix = [](size_t i) { return 'p' + std::to_string(i % 5'000); };
+             return "<r" +
+                    numbered([&](size_t i) { return " xmlns:" + prefix(i) + "='urn:" + std::to_string(i) + "'"; },
+                             5'000) +
+                    '>' +
+                    numbered([&](size_t i) { return '<' + prefix(i) + ":e " + prefix(i) + ":a='v'/>"; },
+                             25'000 * scale) +
+                    "</r>";
+         },
+         {1, 2, 10}},
         {"a default of the document type on 200,000 elements (16 characters a byte met the bound)",
          {"sax", "dom"},
          [](size_t scale) {
@@ -152,25 +174,39 @@ TEST(XmlBounds, SoundDocumentsReadAsPlainXercesReadsThem) {
          },
          {16, 32, 160}},
     };
-    for (const ROW& row : rows) {
-        for (const size_t scale : row.scales) {
-            const std::string document = row.document(scale);
-            write_file("in.xml", document);
-            for (const std::string& mode : row.modes) {
-                SCOPED_TRACE(row.name + ", " + mode + " at " + std::to_string(scale));
-                const READING plain_reading = plain(mode);
-                const READING our_reading = ours(mode);
-                print(row.name + " x" + std::to_string(scale), document.size(), mode, plain_reading, our_reading);
-                ASSERT_TRUE(plain_reading.finished && plain_reading.accepted);
-                EXPECT_TRUE(our_reading.accepted) << our_reading.reason;
-                EXPECT_TRUE(our_reading.trace == plain_reading.trace);
-            }
+    return rows;
+}
+
+// Each row is a test of its own, so that the rows run side by side.
+class XmlBoundsSound : public testing::TestWithParam<size_t> {};
+
+TEST_P(XmlBoundsSound, ReadAsPlainXercesReadsThem) {
+    const ROW& row = sound_rows()[GetParam()];
+    for (const size_t scale : row.scales) {
+        const std::string document = row.document(scale);
+        write_file("in.xml", document);
+        for (const std::string& mode : row.modes) {
+            SCOPED_TRACE(row.name + ", " + mode + " at " + std::to_string(scale));
+            const READING plain_reading = plain(mode);
+            const READING our_reading = ours(mode);
+            print(row.name + " x" + std::to_string(scale), document.size(), mode, plain_reading, our_reading);
+            ASSERT_TRUE(plain_reading.finished && plain_reading.accepted);
+            EXPECT_TRUE(our_reading.accepted) << our_reading.reason;
+            EXPECT_TRUE(our_reading.trace == plain_reading.trace);
         }
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Rows, XmlBoundsSound, testing::Range(size_t{0}, sound_rows().size()));
+
+struct FLOOD {
+    std::string name;
+    std::string document;
+    std::vector<std::string> modes;
+};
+
 // Floods: each is refused by ours, where plain Xerces-C refuses it too, runs out of its budget, or reads it slowly.
-TEST(XmlBounds, FloodsAreRefused) {
+const std::vector<FLOOD>& floods() {
     const auto laughs = [] {
         std::string text = "<!DOCTYPE r [<!ENTITY e0 'lol'>";
         for (int level = 1; level <= 12; ++level) {
@@ -182,11 +218,7 @@ TEST(XmlBounds, FloodsAreRefused) {
     // A DOM without a schema resolves no name spaces, and so meets none of their floods.
     const std::vector<std::string> both = {"sax", "dom"};
     const std::vector<std::string> sax = {"sax"};
-    const struct {
-        std::string name;
-        std::string document;
-        std::vector<std::string> modes;
-    } floods[] = {
+    static const std::vector<FLOOD> floods = {
         {"billion laughs", laughs(), both},
         {"quadratic: an entity of 100 kB referenced 40,000 times",
          "<!DOCTYPE r [<!ENTITY e '" + std::string(100'000, 'x') + "'>]><r>" + repeat("&e;", 40'000) + "</r>", both},
@@ -216,17 +248,28 @@ TEST(XmlBounds, FloodsAreRefused) {
          "<e" + numbered([](size_t i) { return " a" + std::to_string(i) + "='v'"; }, 200'000) + "/>",
          {"dom"}},
     };
-    for (const auto& [name, document, modes] : floods) {
-        write_file("in.xml", document);
-        for (const std::string& mode : modes) {
-            SCOPED_TRACE(name + ", " + mode);
-            const READING plain_reading = plain(mode);
-            const READING our_reading = ours(mode);
-            print(name, document.size(), mode, plain_reading, our_reading);
-            ASSERT_TRUE(our_reading.finished);
-            EXPECT_FALSE(our_reading.accepted);
-        }
+    return floods;
+}
+
+// The floods are made only in the process that tries them.
+constexpr size_t FLOOD_COUNT = 9;
+
+class XmlBoundsFlood : public testing::TestWithParam<size_t> {};
+
+TEST_P(XmlBoundsFlood, IsRefused) {
+    ASSERT_EQ(floods().size(), FLOOD_COUNT);
+    const auto& [name, document, modes] = floods()[GetParam()];
+    write_file("in.xml", document);
+    for (const std::string& mode : modes) {
+        SCOPED_TRACE(name + ", " + mode);
+        const READING plain_reading = plain(mode, PLAIN_FLOOD_SECONDS);
+        const READING our_reading = ours(mode);
+        print(name, document.size(), mode, plain_reading, our_reading);
+        ASSERT_TRUE(our_reading.finished);
+        EXPECT_FALSE(our_reading.accepted);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, XmlBoundsFlood, testing::Range(size_t{0}, FLOOD_COUNT));
 
 }  // namespace

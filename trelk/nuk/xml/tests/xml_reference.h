@@ -218,10 +218,17 @@ inline std::optional<OUTCOME> plain_within_budget(std::string_view document, boo
         if (pages == 0 || setrlimit(RLIMIT_CPU, &cpu) != 0 || setrlimit(RLIMIT_AS, &space) != 0) {
             _exit(2);
         }
+        // The child is a copy of the caller: what runs out of memory must end it here, not unwind into the caller's
+        // own code (a test runner or a fuzzing loop) in the child.
         size_t depth = 0;
-        OUTCOME outcome = plain_sax(document, &depth);
-        if (tree) {
-            outcome = plain_dom(document);
+        OUTCOME outcome;
+        try {
+            outcome = plain_sax(document, &depth);
+            if (tree) {
+                outcome = plain_dom(document);
+            }
+        } catch (...) {
+            _exit(3);
         }
         std::string answer(1, outcome.refused ? 'r' : 'a');
         answer.append(reinterpret_cast<const char*>(&depth), sizeof depth);

@@ -102,11 +102,24 @@ TEST(XmlReference, TheBudgetedChildReadsWhatFitsAndStopsWhatDoesNot) {
     EXPECT_EQ(refusal_by_a_bound_is_wrong(deep, false, "Elements are nested too deeply"), "");
     EXPECT_NE(refusal_by_a_bound_is_wrong("<r>ok</r>", false, "look-ups are too many"), "");
 
-    // Gigabytes from a few kilobytes: over a budget of a second and 256 MB.
-    const std::string flood =
-        "<!DOCTYPE r [<!ENTITY e '" + std::string(100'000, 'x') + "'>]><r a='" + repeat("&e;", 40'000) + "'/>";
-    EXPECT_FALSE(plain_within_budget(flood, true, 1, 256, deepest).has_value());
-    EXPECT_EQ(refusal_by_a_bound_is_wrong(flood, true, "Entity references expand to too much text"), "");
+    // Gigabytes from a few kilobytes: over a budget of a second and 256 MB. The child runs out of memory, and ends
+    // there: nothing of the caller's unwinds in it.
+    struct WITNESS {
+        pid_t caller = getpid();
+        ~WITNESS() {
+            if (getpid() != caller) {
+                write_file("unwound in the child", "");
+            }
+        }
+    };
+    {
+        const WITNESS witness;
+        const std::string flood =
+            "<!DOCTYPE r [<!ENTITY e '" + std::string(100'000, 'x') + "'>]><r a='" + repeat("&e;", 40'000) + "'/>";
+        EXPECT_FALSE(plain_within_budget(flood, true, 1, 256, deepest).has_value());
+        EXPECT_EQ(refusal_by_a_bound_is_wrong(flood, true, "Entity references expand to too much text"), "");
+    }
+    EXPECT_FALSE(file_exists("unwound in the child"));
 }
 
 }  // namespace
