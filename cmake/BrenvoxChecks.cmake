@@ -46,3 +46,29 @@ if(BRENVOX_BUILD_TESTS)
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/cmake/tests)
     set_tests_properties(brenvox_layers brenvox_layer_check_test PROPERTIES LABELS checks)
 endif()
+
+# docs_snippets: every C++ block of the README and of docs/ compiles against the headers that its page names
+# (cmake/docs_snippets.py says how a block becomes a translation unit). It is built with the tests, and only built;
+# the sanitizers would find nothing more in code that never runs.
+if(BRENVOX_BUILD_TESTS AND NOT BRENVOX_SANITIZER)
+    file(GLOB pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+    list(APPEND pages ${PROJECT_SOURCE_DIR}/README.md)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${pages} ${PROJECT_SOURCE_DIR}/cmake/docs_snippets.py)
+    execute_process(COMMAND ${Python3_EXECUTABLE} -B ${PROJECT_SOURCE_DIR}/cmake/docs_snippets.py ${PROJECT_SOURCE_DIR}
+            ${PROJECT_BINARY_DIR}/docs_snippets
+        RESULT_VARIABLE failed ERROR_VARIABLE reason)
+    if(failed)
+        message(FATAL_ERROR "cannot draw the code blocks from the documentation:\n${reason}")
+    endif()
+    file(GLOB snippets ${PROJECT_BINARY_DIR}/docs_snippets/*.cpp)
+    add_library(docs_snippets OBJECT ${snippets})
+    get_property(recorded GLOBAL PROPERTY BRENVOX_CHECKED_TARGETS)
+    foreach(target ${recorded})
+        get_target_property(kind ${target} BRENVOX_KIND)
+        if(kind STREQUAL "library")
+            target_link_libraries(docs_snippets PRIVATE ${target})
+        endif()
+    endforeach()
+    # A block stops where the page goes on in words, so its function may end without a value, and keep names unused.
+    target_compile_options(docs_snippets PRIVATE ${BRENVOX_TEST_FLAGS} -Wno-return-type -Wno-unused)
+endif()

@@ -14,3 +14,14 @@ install(DIRECTORY DESTINATION common/tcl)
 install(EXPORT BrenvoxTargets NAMESPACE Brenvox:: DESTINATION ${package_folder})
 install(FILES cmake/BrenvoxConfig.cmake cmake/BrenvoxDependencies.cmake ${PROJECT_BINARY_DIR}/BrenvoxConfigVersion.cmake
     DESTINATION ${package_folder})
+
+# Everything that the installation holds, and nothing of the tests: scripts/demo builds it, so that its staged tree is
+# whole and `cmake --install` can follow it.
+add_custom_target(installation)
+get_property(recorded GLOBAL PROPERTY BRENVOX_CHECKED_TARGETS)
+foreach(target ${recorded})
+    get_target_property(kind ${target} BRENVOX_KIND)
+    if(kind MATCHES "^(library|example|module)$")
+        add_dependencies(installation ${target})
+    endif()
+endforeach()

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -389,21 +390,37 @@ inline struct stat status_of(const std::string& name) {
     return status;
 }
 
-// Puts a /dev of this process's own in place, which holds only the names of the standard streams.
-inline bool private_dev() {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("none", "/dev", "tmpfs", 0, "mode=0755") != 0) {
-        return false;
+// The exit code of a child that could not be given a /dev of its own; its standard error says why.
+constexpr int NO_PRIVATE_DEV = 94;
+
+// Puts a /dev of this process's own in place, which holds only the names of the standard streams. It needs a mount
+// name space of its own in which the new /dev cannot show through to the machine's: either the root is a mount point
+// that can be made private, or /dev is one (as in a root entered with chroot, whose /dev is bound from the machine's).
+// Returns an empty text when it did, else why it could not: no right to mount, or nothing that can be made private.
+inline std::string private_dev() {
+    const auto refused = [](const char* what) { return std::string(what) + ": " + std::strerror(errno); };
+    if (unshare(CLONE_NEWNS) != 0) {
+        return refused("cannot make a mount name space of its own");
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        const int root_error = errno;
+        if (mount(nullptr, "/dev", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            return "cannot make / private (" + std::string(std::strerror(root_error)) + ") nor /dev (" +
+                   std::strerror(errno) + "), so a /dev of its own would show through to the machine";
+        }
+    }
+    if (mount("none", "/dev", "tmpfs", 0, "mode=0755") != 0) {
+        return refused("cannot mount a /dev of its own");
     }
     for (const auto& [name, target] : {std::pair{"/dev/stdin", "/proc/self/fd/0"},
                                        {"/dev/stdout", "/proc/self/fd/1"},
                                        {"/dev/stderr", "/proc/self/fd/2"},
                                        {"/dev/fd", "/proc/self/fd"}}) {
         if (symlink(target, name) != 0) {
-            return false;
+            return refused("cannot link the standard streams into the new /dev");
         }
     }
-    return true;
+    return {};
 }
 
 inline std::string octal(unsigned number) {
@@ -426,6 +443,7 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
     using namespace store_names_detail;
     namespace fs = std::filesystem;
     STORE_FIGURES figures;
+    std::string skipped;  // the rows that this machine cannot try, and why
     EXPECT_EQ(geteuid(), 0U) << "the trial of names and owners needs the superuser";
     for (const char* above : {".", ".."}) {
         fs::permissions(above, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
@@ -485,9 +503,9 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
             // A store that mistook /dev/stdout for a file to replace would replace the machine's own; this one is
             // the writer's alone.
             const CHILD_RESULT saved = run_as(std::nullopt, [&] {
-                if (!private_dev()) {
-                    std::fputs("cannot give the writer a /dev of its own", stderr);
-                    return 91;
+                if (const std::string refusal = private_dev(); !refusal.empty()) {
+                    std::fputs(refusal.c_str(), stderr);
+                    return NO_PRIVATE_DEV;
                 }
                 std::printf("before\n");
                 const bool done = store.save("/dev/stdout", "new-value");
@@ -499,6 +517,12 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
                 }
                 return done ? 0 : 1;
             });
+            if (saved.exit_code == NO_PRIVATE_DEV) {
+                // This machine offers no /dev that the writer could have alone; the other rows still run.
+                --figures.cases;
+                skipped += std::string(skipped.empty() ? "" : "; ") + file_naming_name(naming) + ": " + saved.err;
+                continue;
+            }
             judge(saved.out.starts_with("before\n") && saved.out.ends_with("after\n"),
                   "the program's own lines are lost around the save: " + saved.out);
             judge(saved.exit_code != 0 || holds(saved.out, "new-value"),
@@ -643,6 +667,9 @@ inline STORE_FIGURES try_names_and_owners(const NAMED_STORE& store) {
     std::error_code ignored;
     fs::permissions(real, fs::perms(0755), ignored);
     fs::remove_all(ROOT, ignored);
+    if (!skipped.empty()) {
+        [&] { GTEST_SKIP() << "left out, " << skipped; }();
+    }
     return figures;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <list>
+#include <string>
 
 #include "jiv/rizi/rizi_registry_key.h"
 #include "testing/files.h"
@@ -98,8 +99,11 @@ TEST(RiziStoreNames, SettingsSentToADeviceAreWrittenIntoIt) {
     ASSERT_EQ(chown(home.c_str(), USER, USER), 0);
     fs::create_symlink("/dev/null", home / "brenvox2.zreg");
     const CHILD_RESULT trial = run_forked([&] {
-        if (!store_names_detail::private_dev() || mknod("/dev/null", S_IFCHR | 0666, makedev(1, 3)) != 0 ||
-            chmod("/dev/null", 0666) != 0) {
+        if (const std::string refusal = store_names_detail::private_dev(); !refusal.empty()) {
+            std::fputs(refusal.c_str(), stderr);
+            std::_Exit(store_names_detail::NO_PRIVATE_DEV);
+        }
+        if (mknod("/dev/null", S_IFCHR | 0666, makedev(1, 3)) != 0 || chmod("/dev/null", 0666) != 0) {
             std::fputs("cannot give the trial a /dev of its own", stderr);
             std::_Exit(91);
         }
@@ -123,6 +127,9 @@ TEST(RiziStoreNames, SettingsSentToADeviceAreWrittenIntoIt) {
         }
         std::_Exit(0);
     });
+    if (trial.exit_code == store_names_detail::NO_PRIVATE_DEV) {
+        GTEST_SKIP() << trial.err;
+    }
     EXPECT_EQ(trial.exit_code, 0) << trial.err;
     EXPECT_TRUE(fs::is_symlink(home / "brenvox2.zreg"));
     EXPECT_EQ(list_directory(home.string()), std::vector<std::string>{"brenvox2.zreg"});

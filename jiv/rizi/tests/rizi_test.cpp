@@ -117,7 +117,7 @@ TEST(RiziKey, FindsOnlyItsOwnValuesAndClearsOnlyItsOwnGroup) {
 // group, "a//b" the value b of its group a. What is written under a name is read back under it, as QSettings does.
 TEST(RiziKey, NamesWithStraySlashesReadBackAsQSettingsReadsThem) {
     static int trial = 0;
-    for (const QString name : {"/Width", "Width/", "//Width//", "a//b", "/a/b/", "a/b"}) {
+    for (const QString name : {"/Width", "Width/", "//Width//", "a//b", "/a/b/", "a/b", "a///b//c/", "//a/b//c"}) {
         const QString reference_file = QString("reference_%1.ini").arg(trial++);
         QSettings reference(reference_file, QSettings::IniFormat);
         reference.setValue(name, "v");

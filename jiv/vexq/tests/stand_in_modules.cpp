@@ -28,7 +28,9 @@ int unload(THR_DRL_HANDLE /*library*/) {
 
 }  // namespace
 
-STAND_IN_MODULES::STAND_IN_MODULES() {
+STAND_IN_MODULES::STAND_IN_MODULES() : m_loads_before(open_loads) {
+    requested_file.clear();
+    take_calls();
     thr_drl_register_funcs(load, unload);
 }
 
@@ -46,8 +48,8 @@ QString STAND_IN_MODULES::last_file() {
     return requested_file;
 }
 
-int STAND_IN_MODULES::load_count() {
-    return open_loads;
+int STAND_IN_MODULES::load_count() const {
+    return open_loads - m_loads_before;
 }
 
 }  // namespace brenvox_testing

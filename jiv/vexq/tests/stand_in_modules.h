@@ -16,9 +16,13 @@ public:
     // What has been asked of it since the last call, such as "help Options" or "page 11".
     static QStringList take_calls();
 
-    // The file name that was last asked for, and the loads that have not been matched by an unload.
+    // The file name that was last asked for while this object lives, and the loads since it was made that have not
+    // been matched by an unload. Loads that an earlier test left open are not this one's.
     static QString last_file();
-    static int load_count();
+    int load_count() const;
+
+private:
+    int m_loads_before;
 };
 
 }  // namespace brenvox_testing

@@ -13,52 +13,76 @@ namespace {
 
 constexpr char ESCAPE = '\\';
 
-// The segments of an object name. A "::" splits, unless an odd run of backslashes stands before it: then the last
-// backslash makes its first colon part of the segment. A backslash before a lone colon that ends the text or comes
-// before another backslash does the same, which is how a colon at a segment's end is written before a backslash or
-// at the end of the name. Other backslashes are characters of the segment. Names written before colons at the edges
-// were escaped read as they always did.
+// Whether a run of backslashes that ends at this place is one that the writer doubles: one that stands before "::", or
+// before a lone colon that ends the text or comes before a backslash. Only there can a backslash be taken for an
+// escape; anywhere else a backslash is a character of its segment, as names have always been written.
+bool escapes_here(std::string_view text, size_t after_run) {
+    if (after_run >= text.size() || text[after_run] != ':') {
+        return false;
+    }
+    const size_t next = after_run + 1;
+    return next == text.size() || text[next] == ':' || text[next] == ESCAPE;
+}
+
+// The segments of an object name. A "::" splits. In a run of backslashes that escapes_here, each pair is one backslash
+// of the segment, and an odd one left over makes the colon after it part of the segment. Names written before
+// backslashes were doubled read as they did wherever they were unambiguous: a single backslash before "::" still
+// keeps its colon in the segment.
 std::vector<std::string> split_segments(std::string_view text) {
     std::vector<std::string> segments(1);
-    size_t backslashes = 0;  // right before the current character
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == ':') {
-            const bool at_end = i + 1 == text.size();
-            const bool pair = !at_end && text[i + 1] == ':';
-            const bool escaped = backslashes > 0 && (pair ? backslashes % 2 == 1 : at_end || text[i + 1] == ESCAPE);
-            if (escaped) {
-                segments.back().back() = ':';
-                backslashes = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == ESCAPE) {
+            const size_t end = text.find_first_not_of(ESCAPE, i);
+            const size_t after_run = end == std::string_view::npos ? text.size() : end;
+            const size_t run = after_run - i;
+            if (!escapes_here(text, after_run)) {
+                segments.back().append(run, ESCAPE);
+                i = after_run;
                 continue;
             }
-            if (pair) {
-                segments.emplace_back();
+            segments.back().append(run / 2, ESCAPE);
+            i = after_run;
+            if (run % 2 == 1) {
+                segments.back() += ':';
                 ++i;
-                backslashes = 0;
-                continue;
             }
+            continue;
         }
-        segments.back() += c;
-        backslashes = c == ESCAPE ? backslashes + 1 : 0;
+        if (text[i] == ':' && i + 1 < text.size() && text[i + 1] == ':') {
+            segments.emplace_back();
+            i += 2;
+            continue;
+        }
+        segments.back() += text[i];
+        ++i;
     }
     return segments;
 }
 
-// Writes a backslash before each colon that the reader could take for one of a separator: one before another colon,
-// and one that ends the segment, where the separator's colons follow. A colon between a backslash and another is
-// escaped too, so that the backslash stays a character. Any other name is written as it always was.
-void append_segment(std::string& text, std::string_view segment) {
-    for (size_t i = 0; i < segment.size(); ++i) {
-        if (segment[i] == ':') {
-            const bool last = i + 1 == segment.size();
-            const bool before_colon = !last && segment[i + 1] == ':';
-            const bool between_backslashes = i > 0 && segment[i - 1] == ESCAPE && !last && segment[i + 1] == ESCAPE;
-            if (last || before_colon || between_backslashes) {
-                text += ESCAPE;
-            }
+// Writes a segment so that split_segments reads it back. A colon that ends the segment or stands before another
+// colon is escaped with a backslash, since the reader could take it for one of a separator. A run of backslashes is
+// doubled where the reader takes backslashes for escapes: before such a colon, before a colon that comes before a
+// backslash, and at the end of a segment that a separator follows. Any other name is written as it always was.
+void append_segment(std::string& text, std::string_view segment, bool last) {
+    for (size_t i = 0; i < segment.size();) {
+        const char c = segment[i];
+        if (c == ESCAPE) {
+            const size_t end = segment.find_first_not_of(ESCAPE, i);
+            const size_t after_run = end == std::string_view::npos ? segment.size() : end;
+            const bool doubled = after_run == segment.size() ? !last
+                                 : segment[after_run] != ':'
+                                     ? false
+                                     : after_run + 1 == segment.size() || segment[after_run + 1] == ':' ||
+                                           segment[after_run + 1] == ESCAPE;
+            text.append((after_run - i) * (doubled ? 2 : 1), ESCAPE);
+            i = after_run;
+            continue;
         }
-        text += segment[i];
+        if (c == ':' && (i + 1 == segment.size() || segment[i + 1] == ':')) {
+            text += ESCAPE;
+        }
+        text += c;
+        ++i;
     }
 }
 
@@ -113,7 +137,7 @@ std::string DCL_STRING_ID::get_object_name() const {
         if (&segment != &m_segments.front()) {
             name += scope_separator;
         }
-        append_segment(name, segment);
+        append_segment(name, segment, &segment == &m_segments.back());
     }
     return name;
 }

@@ -1,3 +1,4 @@
+#include <pthread.h>
 #include <algorithm>
 #include <atomic>
 #include <boost/archive/archive_exception.hpp>
@@ -94,8 +95,11 @@ struct WATCH {
     std::vector<WRITTEN_STATE*> archives;
 };
 
+// A fork takes the lock first, so that the child never inherits it held by a thread that the child does not have.
 WATCH& the_watch() {
     static WATCH* const watch = new WATCH;
+    [[maybe_unused]] static const int registered = pthread_atfork(
+        [] { the_watch().mutex.lock(); }, [] { the_watch().mutex.unlock(); }, [] { the_watch().mutex.unlock(); });
     return *watch;
 }
 

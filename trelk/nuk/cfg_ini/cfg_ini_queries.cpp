@@ -61,25 +61,30 @@ void store_if_wanted(T* out, T value) {
 
 }  // namespace
 
-template <CFG_INI_READABLE T>
-std::optional<T> cfg_get_value_as(const std::string& name) {
-    if constexpr (std::is_same_v<T, bool>) {
-        return query(name.c_str(), &CFG_INI_ENTRY::bool_value);
-    } else if constexpr (std::is_same_v<T, int>) {
-        return query(name.c_str(), &CFG_INI_ENTRY::int_value);
-    } else if constexpr (std::is_floating_point_v<T>) {
-        return std::optional<T>(query_floating(name.c_str()));
-    } else {
-        std::string text = query_text(name.c_str());
-        return text.empty() ? std::nullopt : std::optional(std::move(text));
-    }
+namespace CFG_INI_DETAIL {
+
+std::optional<bool> cfg_read_as(const std::string& name, bool*) {
+    return query(name.c_str(), &CFG_INI_ENTRY::bool_value);
 }
 
-template std::optional<bool> cfg_get_value_as<bool>(const std::string&);
-template std::optional<int> cfg_get_value_as<int>(const std::string&);
-template std::optional<float> cfg_get_value_as<float>(const std::string&);
-template std::optional<double> cfg_get_value_as<double>(const std::string&);
-template std::optional<std::string> cfg_get_value_as<std::string>(const std::string&);
+std::optional<int> cfg_read_as(const std::string& name, int*) {
+    return query(name.c_str(), &CFG_INI_ENTRY::int_value);
+}
+
+std::optional<float> cfg_read_as(const std::string& name, float*) {
+    return std::optional<float>(query_floating(name.c_str()));
+}
+
+std::optional<double> cfg_read_as(const std::string& name, double*) {
+    return std::optional<double>(query_floating(name.c_str()));
+}
+
+std::optional<std::string> cfg_read_as(const std::string& name, std::string*) {
+    std::string text = query_text(name.c_str());
+    return text.empty() ? std::nullopt : std::optional(std::move(text));
+}
+
+}  // namespace CFG_INI_DETAIL
 
 VYSTRA_BOOL cfg_is_on(const std::string& name) {
     if (const std::optional<bool> reading = query(name.c_str(), &CFG_INI_ENTRY::bool_value)) {

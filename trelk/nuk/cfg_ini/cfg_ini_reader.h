@@ -42,9 +42,21 @@ template <typename T>
 concept CFG_INI_READABLE = std::same_as<T, bool> || std::same_as<T, int> || std::same_as<T, float> ||
     std::same_as<T, double> || std::same_as<T, std::string>;
 
+// The library exports one function for each readable type rather than the constrained template: compilers name a
+// constrained template's instances differently, and a program built by another compiler would not find them.
+namespace CFG_INI_DETAIL {
+CFG_INI_EXPORT std::optional<bool> cfg_read_as(const std::string& name, bool* type);
+CFG_INI_EXPORT std::optional<int> cfg_read_as(const std::string& name, int* type);
+CFG_INI_EXPORT std::optional<float> cfg_read_as(const std::string& name, float* type);
+CFG_INI_EXPORT std::optional<double> cfg_read_as(const std::string& name, double* type);
+CFG_INI_EXPORT std::optional<std::string> cfg_read_as(const std::string& name, std::string* type);
+}  // namespace CFG_INI_DETAIL
+
 // The reading of type T, if the variable has one. An empty text counts as no std::string.
 template <CFG_INI_READABLE T>
-CFG_INI_EXPORT std::optional<T> cfg_get_value_as(const std::string& name);
+std::optional<T> cfg_get_value_as(const std::string& name) {
+    return CFG_INI_DETAIL::cfg_read_as(name, static_cast<T*>(nullptr));
+}
 
 template <CFG_INI_READABLE T>
 T cfg_get_value_as(const std::string& name, T default_value) {

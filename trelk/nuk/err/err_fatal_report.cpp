@@ -131,7 +131,7 @@ __attribute__((always_inline)) inline void print_and_file_report(const char* tex
 __attribute__((noinline)) static void err_report_fatal_exception(const char* text, void* context, bool print_banner) {
     std::optional<ERR_WATCHDOG> watchdog;
     arm_unless_taken_over(watchdog);
-    err_ignore_broken_pipes();
+    err_ignore_write_signals();
     flush_earlier_output();
     const THR_SCOPED_MUTEX lock(err_report_mutex());
     if (report->is_reported) {

@@ -42,6 +42,7 @@ constinit std::atomic<bool> show_unwinder_info = true;
 // could throw.
 void flush_unless_held(FILE* file, std::ostream& stream) {
     if (main_lock_unless_held(file)) {
+        const MAIN_WRITE_DEADLINE deadline;  // nor may a reader that has stopped
         if (std::streambuf* buffer = stream.rdbuf()) {
             buffer->pubsync();
         }
@@ -100,7 +101,7 @@ void err_flush_standard_output() {
 
 void err_flush_and_exit(int exit_code) {
     const ERR_WATCHDOG watchdog;
-    err_ignore_broken_pipes();
+    err_ignore_write_signals();
     err_flush_standard_output();
     flush_unless_held(stderr, std::cerr);
     main_exit_at_once(exit_code);

@@ -15,8 +15,9 @@ void err_break_into_debugger_if_attached() {
     }
 }
 
-void err_ignore_broken_pipes() {
+void err_ignore_write_signals() {
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 __attribute__((no_sanitize("undefined"))) void err_raise_access_violation() {

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "trelk/nuk/err/err_export.h"
+#include "trelk/nuk/main_globals/main_emergency.h"
 
 // Ends the process with exit code 2 unless it is destroyed within 30 seconds. A fatal report runs under one, because
 // the code that crashed may still hold a lock that the report needs. Safe to use inside a signal handler.
 class ERR_EXPORT ERR_WATCHDOG {
 public:
     ERR_WATCHDOG();
-    ~ERR_WATCHDOG();
-    ERR_WATCHDOG(const ERR_WATCHDOG&) = delete;
-    ERR_WATCHDOG& operator=(const ERR_WATCHDOG&) = delete;
 
 private:
-    int m_timer = -1;  // the kernel's timer id
+    MAIN_THREAD_ALARM m_alarm;
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <optional>
+#include <vector>
 
 #include "trelk/nuk/fio/fio_errc.h"
 #include "trelk/nuk/fio/fio_file_system.h"
@@ -71,30 +74,96 @@ bool FIO_FILE_SYSTEM::remove_recursively(const char* directory, const char* patt
     return !had_current_directory || !get_current_directory().empty();
 }
 
-// Another process may be removing the same tree: an entry that has vanished meanwhile counts as removed.
-bool FIO_FILE_SYSTEM::do_remove_recursively(const FIO_DIRECTORY& parent, const std::string& name, const char* pattern,
-                                            const int64_t* time) {
-    const auto status = parent.status(name, FIO_LINKS::KEEP);
-    if (!status) {
-        return errno == ENOENT;
-    }
+namespace {
+
+// The deepest directories of a walk that stay open; the others are opened again on the way back up. A tree may be
+// deeper than any stack could recurse and than the process has descriptors.
+constexpr size_t OPEN_LEVELS = 8;
+
+// A directory on the way down, with the entries still to visit.
+struct LEVEL {
+    std::optional<FIO_DIRECTORY> directory;  // empty while far above the deepest level
+    dev_t device;
+    ino_t inode;
+    std::string name;  // in the level above
+    std::vector<FIO_LISTED_ENTRY> entries;
+    size_t next = 0;
     bool ok = true;
-    bool is_selected = !pattern;
-    if (S_ISDIR(status->st_mode)) {
+};
+
+// The directory above `below`, through its "..", if it is still the one that the walk came down from: a directory
+// moved meanwhile must not take the walk out of the tree.
+bool reopen_above(LEVEL& above, const FIO_DIRECTORY& below) {
+    above.directory = below.open_child("..");
+    const auto status = above.directory ? above.directory->status(".", FIO_LINKS::KEEP) : std::nullopt;
+    if (!status || status->st_dev != above.device || status->st_ino != above.inode) {
+        above.directory.reset();
+        errno = ESTALE;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Walks the tree with a stack of its own, each directory after its contents. Another process may be removing the same
+// tree: an entry that has vanished meanwhile counts as removed.
+bool FIO_FILE_SYSTEM::do_remove_recursively(const FIO_DIRECTORY& top, const std::string& top_name, const char* pattern,
+                                            const int64_t* time) {
+    std::deque<LEVEL> levels;
+    const auto finish = [&](const FIO_DIRECTORY& parent, const std::string& name, bool is_selected, bool ok) {
+        return (!is_selected || !is_old_enough(parent, name, time) || parent.remove(name) || errno == ENOENT) && ok;
+    };
+    // The result for an entry that is done at once, or nothing for a directory that the walk enters.
+    const auto visit = [&](const FIO_DIRECTORY& parent, const std::string& name) -> std::optional<bool> {
+        const auto status = parent.status(name, FIO_LINKS::KEEP);
+        if (!status) {
+            return errno == ENOENT;
+        }
+        if (!S_ISDIR(status->st_mode)) {
+            return finish(parent, name, !pattern || same_file(osi_text_from_native(name).c_str(), pattern), true);
+        }
         auto directory = parent.open_child(name);
-        if (const auto entries = directory ? directory->read_sorted() : std::nullopt) {
-            for (const FIO_LISTED_ENTRY& entry : *entries) {
-                ok = do_remove_recursively(*directory, entry.name, pattern, time) && ok;
+        auto entries = directory ? directory->read_sorted() : std::nullopt;
+        if (entries) {
+            levels.push_back({std::move(directory), status->st_dev, status->st_ino, name, std::move(*entries)});
+            if (levels.size() > OPEN_LEVELS) {
+                levels[levels.size() - 1 - OPEN_LEVELS].directory.reset();
             }
-        } else if (!directory && errno == ENOENT) {
+            return std::nullopt;
+        }
+        if (!directory && errno == ENOENT) {
             return true;
-        } else if (pattern || time) {
+        }
+        if (pattern || time) {
             return false;  // what was to go is still there; otherwise the removal below tells
         }
-    } else if (pattern) {
-        is_selected = same_file(osi_text_from_native(name).c_str(), pattern);
+        return finish(parent, name, true, true);
+    };
+
+    if (const std::optional<bool> done = visit(top, top_name)) {
+        return *done;
     }
-    return (!is_selected || !is_old_enough(parent, name, time) || parent.remove(name) || errno == ENOENT) && ok;
+    while (true) {
+        LEVEL& level = levels.back();
+        if (level.next < level.entries.size()) {
+            const std::string& name = level.entries[level.next++].name;
+            if (const std::optional<bool> done = visit(*level.directory, name)) {
+                level.ok = *done && level.ok;
+            }
+            continue;
+        }
+        const LEVEL left = std::move(levels.back());
+        levels.pop_back();
+        if (levels.empty()) {
+            return finish(top, left.name, !pattern, left.ok);
+        }
+        LEVEL& above = levels.back();
+        if (!above.directory && !reopen_above(above, *left.directory)) {
+            return false;
+        }
+        above.ok = finish(*above.directory, left.name, !pattern, left.ok) && above.ok;
+    }
 }
 
 bool FIO_FILE_SYSTEM::remove_temp_files(const char* directory, int age, const char* pattern) {

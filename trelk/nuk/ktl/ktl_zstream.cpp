@@ -6,6 +6,7 @@
 #include <string>
 
 #include "trelk/nuk/ktl/internal/ktl_check.h"
+#include "trelk/nuk/ktl/internal/ktl_plain_streambuf.h"
 #include "trelk/nuk/ktl/internal/ktl_zstream_reader.h"
 #include "trelk/nuk/ktl/internal/ktl_zstream_writer.h"
 #include "trelk/nuk/mem/mem_string.h"
@@ -194,8 +195,9 @@ void KTL_ZIFSTREAM::open(const char* path, openmode mode, const unsigned char* k
     refresh();
     rdbuf(m_file.rdbuf());
 
-    if (!read_header(path)) {
-        m_file.open(path, mode);
+    std::string taken;
+    if (!read_header(path, taken)) {
+        open_plain(path, mode, std::move(taken));
     } else if (m_encrypted && key == nullptr) {
         m_open_error = KTL_ZSTREAM_MISSING_KEY_ERROR;
         m_file.close();
@@ -210,6 +212,27 @@ void KTL_ZIFSTREAM::open(const char* path, openmode mode, const unsigned char* k
         m_unzip_buffer->open(&m_file, {m_compressed, window_bits(m_gzip), m_encrypted ? key : nullptr, key_length});
     }
     clear(m_file.rdstate());
+}
+
+// The file stays open with what telling its form took from it. Only a mode that writes needs another open.
+void KTL_ZIFSTREAM::open_plain(const char* path, openmode mode, std::string taken) {
+    if ((mode & (out | app | trunc)) != 0) {
+        m_file.close();
+        m_file.clear();
+        m_file.open(path, mode);
+        return;
+    }
+    if (!m_file.is_open()) {
+        return;
+    }
+    if (!m_plain_buffer) {
+        m_plain_buffer = std::make_unique<KTL_PLAIN_STREAMBUF>();
+    }
+    m_plain_buffer->open(std::move(taken), m_file.rdbuf());
+    rdbuf(m_plain_buffer.get());
+    if ((mode & ate) != 0) {
+        m_plain_buffer->pubseekoff(0, end, in);
+    }
 }
 
 void KTL_ZIFSTREAM::close(bool free_buffers) {
@@ -252,42 +275,44 @@ void KTL_ZIFSTREAM::probe(const char* path) {
         return;
     }
     refresh();
-    if (read_header(path)) {
-        m_file.close();
-    }
+    std::string taken;
+    read_header(path, taken);
+    m_file.close();
     rdbuf(m_file.rdbuf());  // which also clears the state
 }
 
-// Consumes `header` if the file goes on with it, and nothing otherwise.
-bool KTL_ZIFSTREAM::test_header(std::string_view header) {
-    size_t matched = 0;
-    while (matched < header.size() && m_file.peek() == traits_type::to_int_type(header[matched])) {
-        m_file.get();
-        ++matched;
-    }
-    if (matched == header.size()) {
-        return true;
-    }
-    for (; matched > 0; --matched) {
-        m_file.unget();
-    }
-    return false;
-}
-
-// Leaves the file open behind its header, or closed when it has none.
-bool KTL_ZIFSTREAM::read_header(const char* path) {
+// Leaves the file open behind its header. A file without one is plain, and `taken` holds the bytes read from it: no
+// more than a header could be, read one by one, so that no byte is read that a header does not need.
+bool KTL_ZIFSTREAM::read_header(const char* path, std::string& taken) {
     m_file.open(path, binary);
-    if (test_header(COMPRESSED_HEADER)) {
-        m_compressed = true;
-    } else if (test_header(COMPRESSED_ENCRYPTED_HEADER)) {
-        m_compressed = m_encrypted = true;
-    } else if (test_header(ENCRYPTED_HEADER)) {
-        m_encrypted = true;
-    } else if (test_header(GZIP_MAGIC)) {
+    std::streambuf& file = *m_file.rdbuf();
+    const auto take_up_to = [&](size_t length) {
+        while (taken.size() < length) {
+            const int_type character = file.sbumpc();
+            if (traits_type::eq_int_type(character, traits_type::eof())) {
+                return;
+            }
+            taken += traits_type::to_char_type(character);
+        }
+    };
+    take_up_to(GZIP_MAGIC.size());
+    if (taken == GZIP_MAGIC) {
         m_compressed = m_gzip = true;
         skip_gzip_fields(m_file);
-    } else {
-        m_file.close();
+        return true;
+    }
+    for (const std::string_view header : {COMPRESSED_HEADER, COMPRESSED_ENCRYPTED_HEADER, ENCRYPTED_HEADER}) {
+        if (header.starts_with(taken) && taken.size() == GZIP_MAGIC.size()) {
+            take_up_to(header.size());
+            break;
+        }
+    }
+    if (taken == COMPRESSED_HEADER) {
+        m_compressed = true;
+    } else if (taken == COMPRESSED_ENCRYPTED_HEADER) {
+        m_compressed = m_encrypted = true;
+    } else if (taken == ENCRYPTED_HEADER) {
+        m_encrypted = true;
     }
     return m_compressed || m_encrypted;
 }

@@ -18,6 +18,7 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "trelk/h/vystra_fstream.h"
@@ -42,6 +43,7 @@ enum KTL_ZSTREAM_ERROR_ENUM {
 
 class KTL_ZIP_STREAMBUF;
 class KTL_UNZIP_STREAMBUF;
+class KTL_PLAIN_STREAMBUF;
 
 class KTL_EXPORT KTL_ZOFSTREAM : public std::ostream {
 public:
@@ -90,7 +92,7 @@ public:
     ~KTL_ZIFSTREAM() override;
 
     // `mode` counts for a plain file only, the key for an encrypted one only. An encrypted file without a key leaves
-    // the stream closed and failed.
+    // the stream closed and failed. The file is opened once: a pipe, such as `<(command)` names, reads whole.
     void open(const char* path, openmode mode = in, const unsigned char* key = nullptr,
               int key_length = KTL_ZSTREAM_DEFAULT_KEY_LENGTH);
 
@@ -117,12 +119,13 @@ private:
     bool uses_unzip_buffer() const;
     void refresh();
     void probe(const char* path);
-    bool test_header(std::string_view header);
-    bool read_header(const char* path);
+    bool read_header(const char* path, std::string& taken);
+    void open_plain(const char* path, openmode mode, std::string taken);
     void read_footer();
     void update_stream_state();
 
     std::unique_ptr<KTL_UNZIP_STREAMBUF> m_unzip_buffer;
+    std::unique_ptr<KTL_PLAIN_STREAMBUF> m_plain_buffer;
     std::vystra_ifstream m_file;
     bool m_compressed = false;
     bool m_encrypted = false;

@@ -28,6 +28,7 @@ constexpr size_t MAPPING_SIZE = GUARD_SIZE + STACK_SIZE;
 // keys may follow, and may overflow too. So a stack is unmapped only once the system no longer knows its thread.
 struct RETIRED_STACK {
     void* mapping;
+    size_t size;
     pid_t thread;
 };
 
@@ -45,17 +46,27 @@ void unmap_stacks_of_ended_threads() {
     const std::lock_guard lock(retired_mutex);
     if (retired_stacks != nullptr) {
         std::erase_if(*retired_stacks, [](const RETIRED_STACK& stack) {
-            return has_ended(stack.thread) && munmap(stack.mapping, MAPPING_SIZE) == 0;
+            return has_ended(stack.thread) && munmap(stack.mapping, stack.size) == 0;
         });
     }
 }
 
 void retire_fault_stack(void* mapping) {
     const int interrupted_errno = errno;
-    // The owner of a stack that this one replaced takes whatever stack is in place when it cleans up. Without such
-    // an owner this stack stays in place to the thread's very end.
+    size_t retired_size = MAPPING_SIZE;
     if ((replaced_stack.ss_flags & SS_DISABLE) == 0) {
+#ifdef BRENVOX_SANITIZED
+        // The sanitizer unmaps whatever stack is in place when it lets the thread go, which is after the other
+        // destructors of thread-specific data. Those may overflow too, and reporting that needs far more than the
+        // sanitizer's own small stack. So the sanitizer takes this one over, and its own, never to be used again,
+        // goes now. Only the guard page is left to unmap.
+        munmap(replaced_stack.ss_sp, replaced_stack.ss_size);
+        retired_size = GUARD_SIZE;
+#else
+        // The owner of a stack that this one replaced takes whatever stack is in place when it cleans up, and its
+        // own stack is its to unmap. Without such an owner this stack stays in place to the thread's very end.
         sigaltstack(&replaced_stack, nullptr);
+#endif
     }
     {
         const std::lock_guard lock(retired_mutex);
@@ -64,7 +75,7 @@ void retire_fault_stack(void* mapping) {
         }
         try {
             if (retired_stacks != nullptr) {
-                retired_stacks->push_back({mapping, static_cast<pid_t>(syscall(SYS_gettid))});
+                retired_stacks->push_back({mapping, retired_size, static_cast<pid_t>(syscall(SYS_gettid))});
             }
         } catch (const std::bad_alloc&) {
             // Without memory to note it, the stack stays for good.

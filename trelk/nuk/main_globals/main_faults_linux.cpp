@@ -94,7 +94,8 @@ void main_catch_faults(MAIN_SEH_CALLBACK reporter) {
 }
 
 void main_fatal_exit(const char* text) {
-    signal(SIGPIPE, SIG_IGN);  // a reader that has gone must not change the exit code
+    signal(SIGPIPE, SIG_IGN);  // neither a reader that has gone nor a limit on file sizes may change the exit code
+    signal(SIGXFSZ, SIG_IGN);
     main_flush_unless_held(stdout);
     main_flush_unless_held(stderr);
     // One short write, which no signal can split and no stream's lock can hold up.

@@ -66,6 +66,7 @@ void module_guard_process_init() {
 }
 
 void module_guard_thread_init() {
+    main_watch_thread_end();
     if (main_eh_enabled()) {
         main_provide_fault_stack();
     }

@@ -70,6 +70,10 @@ std::deque<std::string> components_of(std::string_view text) {
 }
 
 void go_up(std::string& directory) {
+    if (directory == "." || directory.ends_with("/..")) {
+        directory += "/..";  // above a current directory that has no whole name, the kernel takes the climb
+        return;
+    }
     directory.erase(directory.rfind('/') == std::string::npos ? 0 : directory.rfind('/'));
 }
 
@@ -177,12 +181,15 @@ std::optional<OSI_RESOLVED_NAME> osi_resolve_name(const std::string& native) {
     std::string directory;  // resolved, without a final '/'; empty for the root
     if (!native.starts_with('/')) {
         std::array<char, PATH_MAX> here{};
-        if (getcwd(here.data(), here.size()) == nullptr) {
+        if (getcwd(here.data(), here.size()) != nullptr) {
+            directory = here.data();
+            if (directory == "/") {
+                directory.clear();
+            }
+        } else if (errno == ENAMETOOLONG || errno == ERANGE) {
+            directory = ".";  // deeper than a whole name can reach: names go from it, as the kernel takes them
+        } else {
             return std::nullopt;
-        }
-        directory = here.data();
-        if (directory == "/") {
-            directory.clear();
         }
     }
     std::deque<std::string> rest = components_of(native);

@@ -1,7 +1,10 @@
 #include "trelk/nuk/osi/osi_native_path.h"
 
+#include <limits.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "trelk/nuk/osi/internal/osi_current_directory.h"
 
@@ -40,10 +43,11 @@ void append_marks(std::string& result, size_t count) {
     }
 }
 
-// A backslash is listed as the stand-in. So that a name which really holds the stand-in can be told apart, the
-// marks that follow a stand-in in a text count: an even number 2n stands for a backslash followed by n marks, an
-// odd number 2n + 1 for a real stand-in followed by n marks. A name without the stand-in, in which no backslash is
-// followed by a mark, is therefore listed exactly as a plain replacement of each backslash would list it.
+// A backslash would be taken for a separator, so it is listed as the stand-in followed by a mark. A text as a user
+// has it, from the command line or a file dialog, may hold the stand-in itself, and must then reach that name, not
+// one with a backslash. So the marks that follow a stand-in in a text count: an even number 2n, none included, stands
+// for the stand-in itself followed by n marks, an odd number 2n + 1 for a backslash followed by n marks. A name
+// without the stand-in and without a backslash is listed as it is.
 void append_listed(std::string& result, std::string_view native) {
     while (!native.empty()) {
         const bool is_stand_in = native.starts_with(BACKSLASH_STAND_IN);
@@ -56,7 +60,7 @@ void append_listed(std::string& result, std::string_view native) {
         const size_t marks = count_marks(native);
         native.remove_prefix(marks * STAND_IN_MARK.size());
         result.append(BACKSLASH_STAND_IN);
-        append_marks(result, 2 * marks + (is_stand_in ? 1 : 0));
+        append_marks(result, 2 * marks + (is_stand_in ? 0 : 1));
     }
 }
 
@@ -67,7 +71,7 @@ void append_native(std::string& result, std::string_view name) {
         name.remove_prefix(found + BACKSLASH_STAND_IN.size());
         const size_t marks = count_marks(name);
         name.remove_prefix(marks * STAND_IN_MARK.size());
-        result.append(marks % 2 == 1 ? BACKSLASH_STAND_IN : BACKSLASH);
+        result.append(marks % 2 == 1 ? BACKSLASH : BACKSLASH_STAND_IN);
         append_marks(result, marks / 2);
     }
     result.append(name);
@@ -109,6 +113,42 @@ std::string resolve(std::string directory, std::string_view text) {
     return path;
 }
 
+// For a current directory deeper than a whole name can reach: the kernel still takes names relative to it. "." and
+// ".." are resolved as far as the text goes; those that climb above the current directory stay for the kernel.
+std::string relative_to_current_directory(std::string_view text) {
+    std::vector<std::string> names;
+    size_t climbs = 0;
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t length = std::ranges::find_if(rest, is_separator) - rest.begin();
+        const std::string_view name = rest.substr(0, length);
+        rest.remove_prefix(std::min(length + 1, rest.size()));
+        if (name == "..") {
+            if (names.empty()) {
+                ++climbs;
+            } else {
+                names.pop_back();
+            }
+        } else if (!name.empty() && name != ".") {
+            names.emplace_back();
+            append_native(names.back(), name);
+        }
+    }
+    std::string path;
+    for (; climbs > 0; --climbs) {
+        path += "../";
+    }
+    for (const std::string& name : names) {
+        path += name + '/';
+    }
+    if (path.empty()) {
+        return is_separator(text.back()) ? "./" : ".";
+    }
+    if (!is_separator(text.back())) {
+        path.pop_back();
+    }
+    return path;
+}
+
 }  // namespace
 
 std::string osi_native_path(std::string_view text) {
@@ -120,8 +160,18 @@ std::string osi_native_path(std::string_view text) {
     if (is_native(text)) {
         return std::string(text);
     }
-    std::string directory = is_separator(text.front()) ? "/" : osi_native_current_directory();
-    return directory.empty() ? std::string() : resolve(std::move(directory), text);
+    if (is_separator(text.front())) {
+        return resolve("/", text);
+    }
+    std::string directory = osi_native_current_directory();
+    if (directory.empty() && errno != ENAMETOOLONG) {
+        return {};
+    }
+    std::string absolute = directory.empty() ? std::string() : resolve(std::move(directory), text);
+    if (!absolute.empty() && absolute.size() < PATH_MAX) {
+        return absolute;
+    }
+    return relative_to_current_directory(text);
 }
 
 std::string osi_text_from_native(std::string_view native) {

@@ -18,10 +18,10 @@ inline std::string osi_native_path(const char* text) {
 }
 
 // The path text for a name or path that came from the kernel, as in a directory listing. A backslash in it would be
-// taken for a separator, so it is handed out as U+F05C, which osi_native_path turns back. So that a name which
-// really holds U+F05C stays apart from one with a backslash, the U+F05D marks after a U+F05C count: an even number 2n
-// means a backslash and n marks, an odd number 2n + 1 a real U+F05C and n marks. Every name comes back as itself, and
-// one that holds no U+F05C and no backslash followed by U+F05D is listed as a plain replacement would list it.
+// taken for a separator, so it is handed out as U+F05C U+F05D, which osi_native_path turns back. A text that holds
+// U+F05C without a mark, as a user's own text of a name holding that character does, means that character. After
+// U+F05C the U+F05D marks count: an odd number 2n + 1 means a backslash and n marks, an even number 2n a real U+F05C
+// and n marks. Every name comes back as itself; one that holds neither a backslash nor U+F05C is listed as it is.
 OSI_EXPORT std::string osi_text_from_native(std::string_view native);
 
 // UTF-8 to code points and back, whatever the locale. A byte b that is not valid UTF-8 travels as U+DC00 + b, so every

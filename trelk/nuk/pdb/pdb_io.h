@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "trelk/h/brenvox_exception_sys.h"
 #include "trelk/nuk/clw/clw_compression_type.h"
 #include "trelk/nuk/pdb/pdb_archive.h"
 #include "trelk/nuk/pdb/pdb_export.h"

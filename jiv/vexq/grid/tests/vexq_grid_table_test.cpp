@@ -44,6 +44,12 @@ protected:
         m_header->set_cell_data(0, 1, "Group", Qt::DisplayRole);
     }
 
+    // A tool tip is the application's, and would outlive the test that showed it.
+    ~GridTable() override {
+        QToolTip::hideText();
+        EXPECT_TRUE(process_until([] { return QToolTip::text().isEmpty(); }));
+    }
+
     QSet<int> selected_columns(const QAbstractItemView& view) const {
         QSet<int> columns;
         for (const QModelIndex& index : view.selectionModel()->selectedIndexes()) {

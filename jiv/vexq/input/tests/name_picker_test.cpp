@@ -15,14 +15,21 @@ using namespace brenvox_testing;
 
 namespace {
 
-// The test's browser has a name of its own, so that no program of the build tree takes it for the real one.
-void substitute_name_browser() {
-    thr_drl_register_funcs(
-        [](const char*) {
-            return reinterpret_cast<THR_DRL_HANDLE>(dlopen(staged_file("libvexq_name_browser.so").c_str(), RTLD_NOW));
-        },
-        [](THR_DRL_HANDLE module) { return dlclose(reinterpret_cast<void*>(module)) == 0 ? 1 : 0; });
-}
+// The test's browser has a name of its own, so that no program of the build tree takes it for the real one. It stands
+// in while the object lives; then libraries load as they would without it, for the tests that follow.
+struct SUBSTITUTE_NAME_BROWSER {
+    SUBSTITUTE_NAME_BROWSER() {
+        thr_drl_register_funcs(
+            [](const char*) {
+                return reinterpret_cast<THR_DRL_HANDLE>(
+                    dlopen(staged_file("libvexq_name_browser.so").c_str(), RTLD_NOW));
+            },
+            [](THR_DRL_HANDLE module) { return dlclose(reinterpret_cast<void*>(module)) == 0 ? 1 : 0; });
+    }
+    ~SUBSTITUTE_NAME_BROWSER() { thr_drl_register_funcs(nullptr, nullptr); }
+    SUBSTITUTE_NAME_BROWSER(const SUBSTITUTE_NAME_BROWSER&) = delete;
+    SUBSTITUTE_NAME_BROWSER& operator=(const SUBSTITUTE_NAME_BROWSER&) = delete;
+};
 
 class NamePicker : public GUI_TEST {
 protected:
@@ -35,7 +42,7 @@ protected:
 };
 
 TEST_F(NamePicker, ShowsOneNameOrASummaryAndKeepsAll) {
-    substitute_name_browser();
+    const SUBSTITUTE_NAME_BROWSER browser;
     const PROMPT_RECORDER prompts;
     const struct {
         bool multiple;

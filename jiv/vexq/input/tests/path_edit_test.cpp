@@ -113,9 +113,14 @@ TEST_F(PathEdit, CompletesAbsoluteAndRelativePathsByModeAndFilter) {
     m_field.set_file_mode(QFileDialog::Directory);
     EXPECT_TRUE(comes_to_offer(completer, "my dir/", {"my dir/v1.2"}));
 
+    // Relative paths then lead into the project; the tests that follow find the project as this one found it.
+    const std::string project = gen_get_project_dir_path();
     gen_set_project_dir_path(absolute("my dir").toStdString());
-    VEXQ_LINE_EDIT_COMPLETER in_project;
-    EXPECT_TRUE(comes_to_offer(in_project, "v1.2/", {"v1.2/x"}));
+    {
+        VEXQ_LINE_EDIT_COMPLETER in_project;
+        EXPECT_TRUE(comes_to_offer(in_project, "v1.2/", {"v1.2/x"}));
+    }
+    gen_set_project_dir_path(project);
 }
 
 TEST_F(PathEdit, ThePopupOpensOnceTheDirectoryOfARelativePathIsRead) {

@@ -134,11 +134,11 @@ TEST(HighlightSets, AMemberOfOneSetCanBePassedStraightToAnother) {
     EXPECT_TRUE(from->is_empty());
 }
 
-// Two identifiers may print the same full name; each must still be in one set only.
-TEST(HighlightSets, IdentifiersThatShareAFullNameStayApart) {
+// Identifiers that differ only in how a backslash and colons fall between segments have names of their own.
+TEST(HighlightSets, IdentifiersOfLikeNamesStayApart) {
     const DCL_STRING_ID first(DCL_OBJECT_TYPE::NET, "a\\", "b");
     const DCL_STRING_ID second(DCL_OBJECT_TYPE::NET, "a::b");
-    ASSERT_EQ(first.get_full_name(), second.get_full_name());
+    ASSERT_NE(first.get_full_name(), second.get_full_name());
     DCL_HIGHLIGHT_SET* a = HIGHLIGHTS::create_set("A");
     DCL_HIGHLIGHT_SET* b = HIGHLIGHTS::create_set("B");
     DCL_HIGHLIGHT_SET* c = HIGHLIGHTS::create_set("C");
@@ -258,22 +258,27 @@ TEST(ColorSets, ShareObjects) {
     EXPECT_THAT(found, UnorderedElementsAre(9, 1, 3));
 }
 
-// Two identifiers whose segments differ only in where a colon stands are two members after a save and restore.
+// Identifiers whose segments differ only in where a colon or a backslash stands are members of their own after a
+// save and restore.
 TEST(ColorSets, KeepIdentifiersWithColonsAtTheirEdgesApart) {
-    const DCL_STRING_ID first(DCL_OBJECT_TYPE::NET, "a:", "b");
-    const DCL_STRING_ID second(DCL_OBJECT_TYPE::NET, "a", ":b");
+    const DCL_STRING_ID apart[] = {
+        {DCL_OBJECT_TYPE::NET, "a:", "b"}, {DCL_OBJECT_TYPE::NET, "a", ":b"}, {DCL_OBJECT_TYPE::NET, "a\\", "b"},
+        {DCL_OBJECT_TYPE::NET, "a::b"},    {DCL_OBJECT_TYPE::NET, "a\\::b"},  {DCL_OBJECT_TYPE::NET, "a\\:", "b"},
+    };
     DCL_COLOR_SET* set = COLORS::create_set("edges");
-    set->add(first);
-    set->add(second);
+    for (const DCL_STRING_ID& id : apart) {
+        set->add(id);
+    }
     json saved;
     ASSERT_TRUE(COLORS::save_color_sets(saved));
     COLORS::clear();
     ASSERT_TRUE(COLORS::restore_color_sets(saved));
     set = COLORS::find_set("edges");
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(set->size(), 2);
-    EXPECT_TRUE(set->contains(first));
-    EXPECT_TRUE(set->contains(second));
+    EXPECT_EQ(set->size(), std::ssize(apart));
+    for (const DCL_STRING_ID& id : apart) {
+        EXPECT_TRUE(set->contains(id)) << id.get_full_name();
+    }
 }
 
 TEST(ColorSets, SignalTheirRestoreAndDestructionInOrder) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <random>
 #include <set>
 
@@ -48,18 +49,16 @@ TEST(StringId, PrintsItsSegmentsInOrder) {
 // Names that earlier versions wrote read back as they did.
 TEST(StringId, ReadsTheNamesOfEarlierVersions) {
     const std::pair<const char*, TEXTS> cases[] = {
-        {R"(net::a\::b::c)", {"a::b", "c"}},
-        {"net::a:::b", {"a", ":b"}},
-        {R"(net::a\\::b)", {"a\\\\", "b"}},
-        {R"(net::a\:b)", {"a\\:b"}},
-        {R"(net::a\\\::b)", {"a\\\\::b"}},
-        {R"(net::a\::\::b)", {"a::::b"}},
-        {"net::a\\b", {"a\\b"}},
-        {"net::a:", {"a:"}},
+        {R"(net::a\::b::c)", {"a::b", "c"}}, {"net::a:::b", {"a", ":b"}}, {R"(net::a\:b)", {"a\\:b"}},
+        {R"(net::a\::\::b)", {"a::::b"}},    {"net::a\\b", {"a\\b"}},     {"net::a:", {"a:"}},
     };
     for (const auto& [text, segments] : cases) {
         EXPECT_EQ(DCL_STRING_ID(text), DCL_STRING_ID(TYPE::NET, segments)) << text;
     }
+    // Earlier versions wrote these for two identifiers each ({"a\\\\", "b"} and {"a\\::b"}; {"a\\\\\\", "b"}
+    // and {"a\\\\::b"}); a run of backslashes before "::" now reads in pairs.
+    EXPECT_EQ(DCL_STRING_ID(R"(net::a\\::b)"), DCL_STRING_ID(TYPE::NET, "a\\", "b"));
+    EXPECT_EQ(DCL_STRING_ID(R"(net::a\\\::b)"), DCL_STRING_ID(TYPE::NET, TEXTS{"a\\::b"}));
 }
 
 TEST(StringId, SurvivesPrintingAndParsing) {
@@ -87,6 +86,33 @@ TEST(StringId, SurvivesPrintingAndParsing) {
         }
         const DCL_STRING_ID id(static_cast<TYPE::VALUE>(i % (TYPE::PROP_NAME + 1)), segments);
         ASSERT_EQ(DCL_STRING_ID(id.get_full_name()), id) << id.get_full_name();
+    }
+}
+
+// Backslashes and colons in every arrangement: each identifier reads back from its full name, and no two share one.
+TEST(StringId, EveryIdentifierOfBackslashesAndColonsHasANameOfItsOwn) {
+    const std::vector<DCL_STRING_ID> apart = {
+        {TYPE::NET, "a\\", "b"},  {TYPE::NET, "a::b"},       {TYPE::NET, "a\\::b"},   {TYPE::NET, "a\\\\", "b"},
+        {TYPE::NET, "a\\", ":b"}, {TYPE::NET, "a\\:", "b"},  {TYPE::NET, "\\", "\\"}, {TYPE::NET, "a\\"},
+        {TYPE::NET, "a\\\\"},     {TYPE::NET, "a\\", "\\b"}, {TYPE::NET, "a\\:\\b"},  {TYPE::NET, "a", "\\:b"},
+    };
+    for (const DCL_STRING_ID& id : apart) {
+        EXPECT_EQ(DCL_STRING_ID(id.get_full_name()), id) << id.get_full_name();
+    }
+    std::mt19937 random(7);
+    std::map<std::string, DCL_STRING_ID> named;
+    for (int i = 0; i < 200000; ++i) {
+        TEXTS segments(1 + random() % 3);
+        for (std::string& segment : segments) {
+            for (int length = random() % 5; length > 0; --length) {
+                segment += "a:\\"[random() % 3];
+            }
+        }
+        const DCL_STRING_ID id(TYPE::NET, segments);
+        const std::string name = id.get_full_name();
+        ASSERT_EQ(DCL_STRING_ID(name), id) << name;
+        const auto [place, added] = named.try_emplace(name, id);
+        ASSERT_TRUE(added || place->second == id) << name;
     }
 }
 

@@ -18,6 +18,9 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "testing/address_space.h"
 #include "testing/child_process.h"
 #include "testing/internal_error.h"
@@ -461,6 +464,54 @@ TEST(ByteArray, AProcessEndsOnAnotherThreadWhileAnArchiveIsOpen) {
         {.environment = {{"DCL_EXIT_TRIAL", "1"}}});
     EXPECT_EQ(child.exit_code, 0) << child.err;
     EXPECT_FALSE(child.timed_out);
+}
+
+// A fork taken while another thread has an array dying under an open archive: the child lets arrays die too, and
+// must not wait for a thread that it does not have. Run in a program of its own, as the trial above.
+TEST(ByteArray, AForkWhileArraysDieOnAnotherThreadLeavesTheChildFree) {
+    if (std::getenv("DCL_FORK_TRIAL") != nullptr) {
+        static std::atomic<bool> stop{false};
+        std::thread dier([] {
+            DISCARDING_BUFFER discarded;
+            archive::binary_oarchive writer(discarded);
+            const DCL_BYTE_ARRAY known{1};
+            writer << known;
+            while (!stop) {
+                const DCL_BYTE_ARRAY dying{2};
+            }
+        });
+        int hung = 0;
+        for (int round = 0; round < 300; ++round) {
+            const pid_t child = fork();
+            if (child == 0) {
+                { const DCL_BYTE_ARRAY dying{3}; }
+                _exit(0);
+            }
+            int status = 0;
+            pid_t ended = 0;
+            for (int wait = 0; wait < 2000 && ended == 0; ++wait) {  // up to 10 s
+                ended = waitpid(child, &status, WNOHANG);
+                if (ended == 0) {
+                    usleep(5000);
+                }
+            }
+            if (ended == 0) {
+                ++hung;
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                break;
+            }
+        }
+        stop = true;
+        dier.join();
+        std::printf("hung children: %d", hung);
+        std::exit(0);
+    }
+    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_child(
+        {"/proc/self/exe", "--gtest_filter=ByteArray.AForkWhileArraysDieOnAnotherThreadLeavesTheChildFree"},
+        {.environment = {{"DCL_FORK_TRIAL", "1"}}});
+    EXPECT_EQ(child.exit_code, 0) << child.err;
+    EXPECT_THAT(child.out, testing::EndsWith("hung children: 0"));
 }
 
 // One archive written by two modules: this one writes arrays through shared pointers, the other only by value. Both

@@ -8,8 +8,9 @@ void err_write_to_standard_error(std::string_view text);
 
 void err_break_into_debugger_if_attached();
 
-// Makes writes to a closed pipe fail quietly, so that a reader that has gone cannot change the exit code.
-void err_ignore_broken_pipes();
+// Makes writes to a closed pipe and writes past the limit on file sizes fail with an error instead of ending the
+// process, so that neither a reader that has gone nor `ulimit -f` can change the exit code or silence the report.
+void err_ignore_write_signals();
 
 // Writes to an address that is never mapped.
 void err_raise_access_violation();

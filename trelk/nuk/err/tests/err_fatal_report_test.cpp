@@ -10,6 +10,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/full_disk.h"
+#include "testing/tidy_directory.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ using testing::Not;
 using testing::StartsWith;
 
 const std::string REPORT_FILE = "serv_req_info.txt";
+
+using FatalReport = TIDY_DIRECTORY_TEST;
 const std::string BANNER = "*** Below is the stack trace";
 
 CHILD_RESULT fail_with(const std::string& failure, int exit_code = 2) {
@@ -34,7 +37,7 @@ std::string query_report(const std::string& expression) {
     return answer;
 }
 
-TEST(FatalReport, FramesAgreeWithAddr2line) {
+TEST_F(FatalReport, FramesAgreeWithAddr2line) {
     const std::string report = fail_with("module_fault").err;
     EXPECT_THAT(report, ContainsRegex("^\n\\*{3} Fatal Error: Access Violation at 0X[0-9A-F]{16}\n"));
     EXPECT_THAT(report, ContainsRegex("\n  System +0x[0-9a-f]+: __libc_start_main"));
@@ -52,7 +55,7 @@ TEST(FatalReport, FramesAgreeWithAddr2line) {
                                                 "fault_three_calls_deep"));
 }
 
-TEST(FatalReport, LeavesAWellFormedFile) {
+TEST_F(FatalReport, LeavesAWellFormedFile) {
     write_file(REPORT_FILE, std::string(100000, 'x'));
     fail_with("divide");
     EXPECT_EQ(query_report("concat(name(/*), count(/*/*), name(/*/*[1]), name(/*/*[2]), name(/*/*[3]), "
@@ -65,7 +68,7 @@ TEST(FatalReport, LeavesAWellFormedFile) {
         ContainsRegex(R"(^\*{3} Fatal Error: .0x\w+: err_fatal_probe \+ 0x\w+ \(_ZN\w+divide_by_zeroEv \+ 0x)"));
 }
 
-TEST(FatalReport, TellsEachKindOfFailure) {
+TEST_F(FatalReport, TellsEachKindOfFailure) {
     const std::string termination = "\n*** Fatal Error: Program termination requested\n";
     const std::string warning =
         "Warning: An exception has been thrown but the Brenvox software was unable to report it.\n";
@@ -93,19 +96,19 @@ TEST(FatalReport, TellsEachKindOfFailure) {
     }
 }
 
-TEST(FatalReport, AnOwnExceptionNeedsNoBanner) {
+TEST_F(FatalReport, AnOwnExceptionNeedsNoBanner) {
     EXPECT_EQ(fail_with("own_exception").err, "Error: A\n\tB\n");
     EXPECT_THAT(read_file(REPORT_FILE), HasSubstr("throw_nested_error"));
 }
 
-TEST(FatalReport, CanBeTakenOver) {
+TEST_F(FatalReport, CanBeTakenOver) {
     EXPECT_EQ(fail_with("taken_over").err, "posted 25 A\n\tB\nProgram termination requested 00");
     EXPECT_EQ(fail_with("throwing_reporter").err, "\n*** Fatal Error: failed to complete SEH termination procedures\n");
     EXPECT_FALSE(file_exists(REPORT_FILE));
 }
 
 // The process ends as a fatal one, whatever became of its report.
-TEST(FatalReport, AnUnwritableFileIsToldAndKeepsTheExitCode) {
+TEST_F(FatalReport, AnUnwritableFileIsToldAndKeepsTheExitCode) {
     std::filesystem::create_directory(REPORT_FILE);
     EXPECT_THAT(fail_with("divide").err, HasSubstr(REPORT_FILE + ": cannot open file\n"));
     std::filesystem::remove(REPORT_FILE);
@@ -119,7 +122,21 @@ TEST(FatalReport, AnUnwritableFileIsToldAndKeepsTheExitCode) {
     EXPECT_TRUE(std::filesystem::is_character_file("full"));
 }
 
-TEST(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {
+// Under a limit on the size of files the write fails, and the process must not die of the signal that says so.
+TEST_F(FatalReport, AFileSizeLimitIsToldAndKeepsTheExitCode) {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "the thread sanitizer writes a file of its own as the process starts, and dies of the limit";
+#endif
+    // Standard error goes through a pipe, which the limit does not touch, to a reader without the limit.
+    const CHILD_RESULT result =
+        run_child({"bash", "-c", "(ulimit -f 0 && exec \"$0\" divide) 2>&1 | cat; exit ${PIPESTATUS[0]}",
+                   staged_file("err_fatal_probe")});
+    EXPECT_EQ(result.exit_code, 2) << result.out;
+    EXPECT_THAT(result.out, HasSubstr(REPORT_FILE + ": write error\n"));
+    EXPECT_THAT(result.out, HasSubstr(BANNER));
+}
+
+TEST_F(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {
     const std::string earlier = "<internal_error>an earlier report</internal_error>\n";
     write_file(REPORT_FILE, earlier);
     {
@@ -131,7 +148,7 @@ TEST(FatalReport, AFullDiskLeavesTheEarlierReportWhole) {
 }
 
 // The watchdog would end the process after 30 seconds; every flush on the way gives up long before.
-TEST(FatalReport, IsMadeDespiteALockOfTheCrashedProgram) {
+TEST_F(FatalReport, IsMadeDespiteALockOfTheCrashedProgram) {
     const auto start = std::chrono::steady_clock::now();
     const CHILD_RESULT result = fail_with("held_lock");
     EXPECT_FALSE(result.timed_out);
@@ -144,13 +161,48 @@ TEST(FatalReport, IsMadeDespiteALockOfTheCrashedProgram) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
 }
 
-TEST(FatalReport, TellsOfAnOverflowInTheLastDestructorsOfAThread) {
+// A reader that takes a little and then stops, after its first bytes have been written.
+TEST_F(FatalReport, IsMadeWhenTheReaderOfStandardOutputStopsPartWay) {
+    const std::string reader = R"(
+import select, sys, time
+start = time.monotonic()
+time.sleep(0.5)
+sys.stdin.buffer.read(16384)
+waiter = select.poll()
+waiter.register(0, select.POLLHUP)
+waiter.poll()
+print(round(time.monotonic() - start))
+)";
+    const CHILD_RESULT result =
+        run_child({"bash", "-c", "\"$0\" large_output | python3 -c \"$1\"; exit ${PIPESTATUS[0]}",
+                   staged_file("err_fatal_probe"), reader});
+    EXPECT_EQ(result.exit_code, 2) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("brenvox_testing::write_to_null"));
+    EXPECT_LT(std::stoi(result.out), 10);
+}
+
+// Output that waits for a pipe nobody reads is given up after a while, not the report.
+TEST_F(FatalReport, IsMadeWhileStandardOutputIsAStalledPipe) {
+    for (const std::string failure : {"stalled_output", "stalled_output_interrupt"}) {
+        std::filesystem::remove(REPORT_FILE);
+        const auto start = std::chrono::steady_clock::now();
+        const CHILD_RESULT result = run_child({"env", "--default-signal=INT", staged_file("err_fatal_probe"), failure});
+        EXPECT_EQ(result.exit_code, 2) << failure << result.err;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << failure;
+        if (failure == "stalled_output") {
+            EXPECT_THAT(result.err, HasSubstr("brenvox_testing::write_to_null")) << failure;
+            EXPECT_TRUE(file_exists(REPORT_FILE)) << failure;
+        }
+    }
+}
+
+TEST_F(FatalReport, TellsOfAnOverflowInTheLastDestructorsOfAThread) {
     const CHILD_RESULT result = fail_with("thread_end_overflow");
     EXPECT_EQ(result.out, "buffered");
     EXPECT_THAT(result.err, StartsWith("\n*** Fatal Error: Stack Overflow\n"));
 }
 
-TEST(FatalReport, FindsTheDebugFileOfAStrippedProgram) {
+TEST_F(FatalReport, FindsTheDebugFileOfAStrippedProgram) {
     const std::string probe = staged_file("err_fatal_probe");
     const CHILD_OPTIONS options{.environment = {{"LD_LIBRARY_PATH", staged_file("")}}};
     output_of({"strip", "-o", "stripped", probe});

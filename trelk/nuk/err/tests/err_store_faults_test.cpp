@@ -13,6 +13,7 @@
 #include "testing/files.h"
 #include "testing/random_bytes.h"
 #include "testing/store_faults.h"
+#include "testing/tidy_directory.h"
 #include "trelk/nuk/err/err_report_file.h"
 #include "trelk/nuk/err/err_service_request.h"
 
@@ -22,7 +23,9 @@ using namespace brenvox_testing;
 
 const std::string PATH = std::string("d/") + ERR_SERVICE_REQUEST_FILE_NAME;
 
-TEST(ErrStoreFaults, AReportFileSurvivesAFaultAtEveryStep) {
+using ErrStoreFaults = TIDY_DIRECTORY_TEST;
+
+TEST_F(ErrStoreFaults, AReportFileSurvivesAFaultAtEveryStep) {
     const std::string text = random_bytes(50000, 3);
     for_both_kinds_of_work_file([&](const std::string& kind) {
         const STORE_FIGURES figures = walk_faults({
@@ -37,7 +40,7 @@ TEST(ErrStoreFaults, AReportFileSurvivesAFaultAtEveryStep) {
 }
 
 // A report that its user may not write stays, as an open for writing would have refused it, whatever the directory.
-TEST(ErrStoreFaults, AReportThatMayNotBeWrittenStays) {
+TEST_F(ErrStoreFaults, AReportThatMayNotBeWrittenStays) {
     constexpr uid_t NOBODY = 65534;
     const std::string earlier = "<internal_error>earlier</internal_error>\n";
     write_file(PATH, earlier);
@@ -61,7 +64,7 @@ TEST(ErrStoreFaults, AReportThatMayNotBeWrittenStays) {
     EXPECT_EQ(list_directory("d"), (std::vector<std::string>{"beside.txt", ERR_SERVICE_REQUEST_FILE_NAME}));
 }
 
-TEST(ErrStoreFaults, AKilledWriterLeavesTheOldOrTheNewReport) {
+TEST_F(ErrStoreFaults, AKilledWriterLeavesTheOldOrTheNewReport) {
     const std::string texts[] = {random_bytes(4 << 20, 1), random_bytes(4 << 20, 2)};
     for_both_kinds_of_work_file([&](const std::string& kind) {
         const STORE_FIGURES figures = kill_saves({
@@ -76,7 +79,7 @@ TEST(ErrStoreFaults, AKilledWriterLeavesTheOldOrTheNewReport) {
 }
 
 // A link may lead to where no report is yet, such as into a shared folder of reports: the report goes there.
-TEST(ErrStoreFaults, ALinkToAReportNotWrittenYetStaysALink) {
+TEST_F(ErrStoreFaults, ALinkToAReportNotWrittenYetStaysALink) {
     std::filesystem::create_directories("d");
     std::filesystem::create_directories("reports/chain");
     std::filesystem::create_symlink(std::string("../reports/step"), PATH);
@@ -92,7 +95,7 @@ TEST(ErrStoreFaults, ALinkToAReportNotWrittenYetStaysALink) {
 
 // A report that another user left keeps its rights and its owner, so that the next process of that user can still
 // replace it; a link to it stays a link; where it cannot be written the writer says so.
-TEST(ErrStoreFaults, AReportFileKeepsItsNamesAndOwners) {
+TEST_F(ErrStoreFaults, AReportFileKeepsItsNamesAndOwners) {
     const STORE_FIGURES figures = try_names_and_owners({
         .file = ERR_SERVICE_REQUEST_FILE_NAME,
         .save =
@@ -108,7 +111,7 @@ TEST(ErrStoreFaults, AReportFileKeepsItsNamesAndOwners) {
 // A pipe, or a link to one, takes the report when it has a reader and refuses it at once when it has none; a link
 // that another user planted in a sticky directory is not followed, whether it leads to a file of this user's or to
 // where none is yet.
-TEST(ErrStoreFaults, APipeOrAPlantedLinkNeitherHoldsUpNorRedirectsTheReport) {
+TEST_F(ErrStoreFaults, APipeOrAPlantedLinkNeitherHoldsUpNorRedirectsTheReport) {
     constexpr uid_t OTHER_USER = 65534;
     ASSERT_EQ(mkfifo("pipe", 0644), 0);
     std::filesystem::create_symlink("pipe", "to_pipe");

@@ -165,6 +165,26 @@ TEST(FioFileSystem, RemovesAndExplainsFailures) {
     EXPECT_EQ(tree_of("."), (NAMES{"full", "full/f", "locked"}));
 }
 
+// A name as a user has it, from the command line or a file dialog, which holds the character that listings give for a
+// backslash: each operation reaches the file of that name, never its neighbour with a backslash.
+TEST(FioFileSystem, ANameHoldingTheBackslashStandInReachesItsOwnFile) {
+    const std::string real = "d/a\uF05Cb.txt";
+    write_file(real, "stand-in");
+    write_file("d/a\\b.txt", "backslash");
+    EXPECT_TRUE(FS::exists(real.c_str()));
+    EXPECT_TRUE(FS::copy(real, "copy.txt", false, false));
+    EXPECT_EQ(read_file("copy.txt"), "stand-in");
+    EXPECT_TRUE(FS::remove(real.c_str()));
+    EXPECT_EQ(tree_of("d"), NAMES{"a\\b.txt"});
+    EXPECT_FALSE(FS::exists(real.c_str()));
+
+    // The backslash's file is reached through the text that a listing gives for it.
+    const NAMES listed = listing("d/a*");
+    ASSERT_EQ(listed.size(), 1U);
+    EXPECT_TRUE(FS::remove(("d/" + listed[0]).c_str()));
+    EXPECT_EQ(tree_of("d"), NAMES{});
+}
+
 TEST(FioFileSystem, AReaderNeverMissesARenamedTarget) {
     write_file("target", "whole");
     std::atomic<int> bad_reads = 0;

@@ -1,12 +1,17 @@
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 
 #include <array>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "testing/wait_until.h"
+#include "trelk/nuk/fio/fio_directory_iterator.h"
 #include "trelk/nuk/fio/fio_errc.h"
 #include "trelk/nuk/fio/tests/fio_test_support.h"
 
@@ -217,6 +222,98 @@ TEST(FioTree, RemovesOldTemporaryFiles) {
     EXPECT_EQ(tree_of("p/d"), (NAMES{".brenvox.1.tmp", "other.tmp", "sub"}));
     EXPECT_EQ(status_of("p").st_mtime, 1000) << "the probe was made in the parent";
     EXPECT_FALSE(FS::remove_temp_files("missing", 0));
+}
+
+// A chain of directories "d/d/d/...", `depth` of them under `root`, made relative to open directories as no path
+// text could name the deepest. The deepest gets a file `leaf` unless it is empty. Returns whether all went well.
+bool make_deep_tree(const std::string& root, int depth, const char* leaf = "") {
+    int directory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool made = mkdir(root.c_str(), 0755) == 0;
+    for (int level = 0; made && level < depth; ++level) {
+        const int next = openat(directory, level == 0 ? root.c_str() : "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(directory);
+        directory = next;
+        made = directory >= 0 && mkdirat(directory, "d", 0755) == 0;
+    }
+    if (made && *leaf != '\0') {
+        const int next = openat(directory, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int file = next >= 0 ? openat(next, leaf, O_WRONLY | O_CREAT | O_CLOEXEC, 0644) : -1;
+        const timespec old[2] = {{1000, 0}, {1000, 0}};
+        made = file >= 0 && futimens(file, old) == 0;
+        close(file);
+        close(next);
+    }
+    close(directory);
+    return made;
+}
+
+// Deeper than any stack could recurse, and with fewer descriptors than levels, also for the temporary files.
+TEST(FioTree, RemovesTreesOfAnyDepth) {
+    for (const int depth : {20000, 100000}) {
+        // The file system's own work on such a chain takes long on a busy machine: `rm -rf` alone needs 13 s.
+        const CHILD_RESULT result = run_forked(
+            [depth] {
+                const rlimit few = {64, 64};
+                setrlimit(RLIMIT_NOFILE, &few);
+                ASSERT_TRUE(make_deep_tree("t", depth, ".brenvox.1.tmp"));
+                EXPECT_TRUE(FS::remove_temp_files("t", 3600));
+                EXPECT_TRUE(FS::remove_recursively("t"));
+                EXPECT_FALSE(std::filesystem::exists("t"));
+                std::fflush(stdout);
+                _exit(testing::Test::HasFailure() ? 1 : 0);
+            },
+            {.time_limit = std::chrono::seconds(600)});
+        EXPECT_EQ(result.exit_code, 0) << depth << result.out << result.err;
+    }
+    ASSERT_TRUE(make_deep_tree("kept", 3000, ".brenvox.1.tmp"));
+    EXPECT_TRUE(FS::remove_temp_files("kept", 3600));
+    EXPECT_EQ(shell("find kept -type f | wc -l; find kept -type d | wc -l"), "0\n3001\n");
+    EXPECT_TRUE(FS::remove_recursively("kept"));
+    EXPECT_FALSE(std::filesystem::exists("kept"));
+}
+
+// Each entry once, however deep, under a low limit on descriptors too.
+TEST(FioTree, TheRecursiveIteratorWalksEveryLevel) {
+    expect_in_fork([] {
+        const rlimit few = {64, 64};
+        setrlimit(RLIMIT_NOFILE, &few);
+        ASSERT_TRUE(make_deep_tree("t", 3000, "leaf"));
+        size_t directories = 0;
+        size_t files = 0;
+        size_t longest = 0;
+        for (FIO_RECURSIVE_DIRECTORY_ITERATOR entry("t"), end; entry != end; ++entry) {
+            ++(entry->is_directory() ? directories : files);
+            longest = std::max(longest, std::string(entry->get_filename()).size());
+        }
+        EXPECT_EQ(directories, 3000U);
+        EXPECT_EQ(files, 1U);
+        EXPECT_EQ(longest, std::string("t").size() + 3000 * 2 + std::string("/leaf").size());
+        EXPECT_TRUE(FS::remove_recursively("t"));
+    });
+}
+
+// With the current directory deeper than a path text can reach, names relative to it still work.
+TEST(FioTree, RelativeNamesWorkBelowTheLimitOfPathTexts) {
+    expect_in_fork([] {
+        ASSERT_TRUE(make_deep_tree("t", 3000));
+        for (int level = 0; level <= 3000; ++level) {
+            ASSERT_EQ(chdir(level == 0 ? "t" : "d"), 0);
+        }
+        // The kernel alone takes these names; the test's own helpers would make them absolute.
+        std::ofstream("here.txt") << "here";
+        EXPECT_TRUE(FS::exists("here.txt"));
+        EXPECT_TRUE(FS::exists("../d/here.txt"));
+        EXPECT_FALSE(FS::exists("../here.txt"));
+        EXPECT_TRUE(FS::copy("here.txt", "copy.txt", false, false));
+        std::string copied;
+        std::getline(std::ifstream("copy.txt"), copied);
+        EXPECT_EQ(copied, "here");
+        EXPECT_TRUE(FS::touch("new.txt"));
+        EXPECT_EQ(access("new.txt", F_OK), 0);
+        EXPECT_TRUE(FS::remove("copy.txt"));
+        EXPECT_NE(access("copy.txt", F_OK), 0);
+    });
+    EXPECT_TRUE(FS::remove_recursively("t"));
 }
 
 TEST(FioTree, RemovesEmptySubdirectories) {

@@ -14,7 +14,7 @@ std::string gen_system_loaded_library_file(const std::string& file_name);
 std::string gen_system_home_directory();
 
 // The value of an environment variable that holds a path or a list of them, as a path text; nothing when it is not
-// set. A backslash in a name comes as U+F05C, as in every other name from the kernel.
+// set. A backslash in a name comes as U+F05C U+F05D, as in every other name from the kernel.
 std::optional<std::string> gen_system_environment_path(const char* name);
 
 // Sets an environment variable to a path, in the kernel's form that children take. Returns 0, or -1 on failure.

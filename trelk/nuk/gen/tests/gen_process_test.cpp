@@ -73,14 +73,14 @@ TEST_F(MovedInstallation, IsPublishedToChildren) {
     EXPECT_EQ(ask("shell", "printf %s \"$PATH\""), m_parent / "fendrel/bin/:/usr/bin");
 }
 
-// The framework's path texts hold U+F05C for a backslash in a name; the environment holds the names themselves.
+// The framework's path texts hold U+F05C U+F05D for a backslash in a name; the environment holds the names themselves.
 TEST_F(MovedInstallation, BackslashesInNamesCrossTheEnvironmentBothWays) {
     const string parent = m_parent / "back\\slash";
     fs::rename(m_root, parent);
     m_program = parent + "/bin64/gen_probe";
     const auto as_text = [](string native) {
         for (size_t at; (at = native.find('\\')) != string::npos;) {
-            native.replace(at, 1, "\xEF\x81\x9C");
+            native.replace(at, 1, "\xEF\x81\x9C\xEF\x81\x9D");
         }
         return native;
     };

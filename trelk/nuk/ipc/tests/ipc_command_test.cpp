@@ -119,8 +119,20 @@ TEST(IpcCommand, LeaksNoDescriptor) {
     EXPECT_EQ(list_directory("/proc/self/fd").size(), before);
 }
 
+// Turns the system switch on while it lives; then the runners of the tests that follow read their children again.
+class SYSTEM_SWITCH {
+public:
+    SYSTEM_SWITCH() { cfg_set_on("ipc_use_system"); }
+    ~SYSTEM_SWITCH() { cfg_set_value("ipc_use_system", m_before); }
+    SYSTEM_SWITCH(const SYSTEM_SWITCH&) = delete;
+    SYSTEM_SWITCH& operator=(const SYSTEM_SWITCH&) = delete;
+
+private:
+    std::string m_before = cfg_get_value("ipc_use_system");
+};
+
 TEST(IpcCommand, TheSystemSwitchRunsAShellAndReadsNothing) {
-    cfg_set_on("ipc_use_system");
+    const SYSTEM_SWITCH on;
     RECORDER runner;
     THR_PROCESS_EXIT_CODE exit;
     EXPECT_TRUE(runner.run("echo; code=4; exit $code", "", true, &exit));
@@ -130,7 +142,7 @@ TEST(IpcCommand, TheSystemSwitchRunsAShellAndReadsNothing) {
 
 // A line of quoted words, not meant for a shell, runs the same words through the shell of the switch.
 TEST(IpcCommand, TheSystemSwitchRunsNothingThatAQuotedWordHolds) {
-    cfg_set_on("ipc_use_system");
+    const SYSTEM_SWITCH on;
     RECORDER runner;
     THR_PROCESS_EXIT_CODE exit;
     EXPECT_TRUE(runner.run("touch " + thr_quote_argument("report$(id -u > made_by_shell).txt"), "", false, &exit));

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <iomanip>
 #include <iterator>
 #include <random>
@@ -220,6 +222,58 @@ TEST(KtlZstream, PlainFilesPassUnchanged) {
     EXPECT_EQ(read_file("file"), "a\r\n");
     out.close();
     EXPECT_EQ(read_file("file"), "a\r\n  \n");
+}
+
+// A file handed over as a pipe, as `<(command)` hands one, can be read only once: every byte that telling its form took
+// must reach the reader, and no second open may wait for a writer that has gone.
+TEST(KtlZstream, FilesThroughAPipeReadWholeFromTheirFirstByte) {
+    const struct {
+        const char* name;
+        std::string data;
+        std::string file;
+    } cases[] = {
+        {"short plain", noise(100), ""},
+        {"plain like a header", "\xAC\x0F\x01\0\0\0\0x and more"s, ""},
+        {"long plain", noise(70000), ""},
+        {"gzip", noise(70000), python("gzip.compress(data)", noise(70000))},
+    };
+    for (const auto& [name, data, file] : cases) {
+        const std::string bytes = file.empty() ? data : file;
+        ASSERT_EQ(mkfifo("pipe", 0600), 0);
+        CHILD_PROCESS writer({"sh", "-c", "cat > pipe"}, {.input = bytes});
+        KTL_ZIFSTREAM in("pipe");
+        EXPECT_TRUE(in.is_open()) << name;
+        const std::string read = read_all(in);
+        EXPECT_EQ(read.size(), data.size()) << name;
+        EXPECT_TRUE(read == data) << name;
+        EXPECT_EQ(in.last_error(), KTL_ZSTREAM_NO_ERROR) << name;
+        in.close();
+        EXPECT_EQ(writer.wait().exit_code, 0) << name;
+
+        // The copy of a file reports success only for the whole.
+        CHILD_PROCESS again({"sh", "-c", "cat > pipe"}, {.input = bytes});
+        EXPECT_TRUE(ktl_decrypt_and_decompress_file("pipe", "copy", static_cast<const char*>(nullptr), true)) << name;
+        EXPECT_TRUE(read_file("copy") == data) << name;
+        EXPECT_EQ(again.wait().exit_code, 0) << name;
+        std::filesystem::remove("pipe");
+    }
+}
+
+// A plain file still seeks as a file does, from wherever the test of its form left it.
+TEST(KtlZstream, APlainFileSeeksAfterItsFormWasTold) {
+    write_file("file", "\xAC\x0F\x01 plain");
+    KTL_ZIFSTREAM in("file");
+    EXPECT_EQ(in.tellg(), 0);
+    EXPECT_EQ(in.get(), 0xAC);
+    EXPECT_EQ(in.tellg(), 1);
+    in.seekg(4);
+    EXPECT_EQ(read_all(in), "plain");
+    in.clear();
+    in.seekg(-5, std::ios::end);
+    EXPECT_EQ(read_all(in), "plain");
+    in.clear();
+    in.seekg(0);
+    EXPECT_EQ(read_all(in), "\xAC\x0F\x01 plain");
 }
 
 TEST(KtlZstream, AMissingOrWrongKeyFailsTheStream) {

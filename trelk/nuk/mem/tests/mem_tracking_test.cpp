@@ -4,7 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <latch>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "testing/internal_error.h"
 #include "trelk/nuk/mem/mem_stats.h"
@@ -75,6 +78,43 @@ TEST(MemTracking, TotalsFollowRegionsGuardsAndBlockedThreads) {
     EXPECT_EQ(mem_get_global_current().blocks, 1);
     unmap(0, 1000);
     EXPECT_EQ(mem_get_current_bytes(), 0);
+}
+
+// Two threads whose scopes overlap without nesting: the first ends while the second lives.
+TEST(MemTracking, TrackingComesBackWhenTheLastOfOverlappingGuardsEnds) {
+    mem_set_tbb_track_alloc_dealloc(true);
+    std::optional<MEM_TBB_NO_TRACK_ALLOC_DEALLOC_UNTIL_SCOPE_EXIT> first;
+    std::optional<MEM_TBB_NO_TRACK_ALLOC_DEALLOC_UNTIL_SCOPE_EXIT> second;
+    std::latch first_begun(1);
+    std::latch second_begun(1);
+    std::latch first_ended(1);
+    std::jthread a([&] {
+        first.emplace();
+        first_begun.count_down();
+        second_begun.wait();
+        first.reset();
+        first_ended.count_down();
+    });
+    std::jthread b([&] {
+        first_begun.wait();
+        second.emplace();
+        second_begun.count_down();
+        first_ended.wait();
+        EXPECT_FALSE(mem_get_tbb_track_alloc_dealloc());
+        second.reset();
+    });
+    a.join();
+    b.join();
+    EXPECT_TRUE(mem_get_tbb_track_alloc_dealloc());
+    const std::uint64_t before = mem_get_current_bytes();
+    map(0, 1 << 20);
+    EXPECT_EQ(mem_get_current_bytes() - before, 1 << 20);
+    unmap(0, 1 << 20);
+
+    // A guard made while tracking is off leaves it off.
+    mem_set_tbb_track_alloc_dealloc(false);
+    { const MEM_TBB_NO_TRACK_ALLOC_DEALLOC_UNTIL_SCOPE_EXIT guard; }
+    EXPECT_FALSE(mem_get_tbb_track_alloc_dealloc());
 }
 
 TEST(MemTracking, UnknownBlocksGoToTheCatchAllRecordEvenAfterAReset) {

@@ -21,6 +21,14 @@ std::atomic<bool> g_abandoned;
 constinit MEM_SPIN_LOCK g_mask_lock;  // also taken for changes of the mask; nothing allocates under it
 constinit MEM_HOOKS g_hooks BRENVOX_GUARDED_BY(g_mask_lock){mem_on_new, mem_on_delete};
 
+// The scopes that switch the global totals off, which may live on several threads at once.
+struct UNTRACKED_SCOPES {
+    std::mutex mutex;
+    int count BRENVOX_GUARDED_BY(mutex) = 0;
+    bool was_on BRENVOX_GUARDED_BY(mutex) = false;  // as the first of the scopes now alive found it
+};
+constinit UNTRACKED_SCOPES g_untracked_scopes;
+
 void prepare_block_maps(std::uint32_t bits) {
     const MEM_UNTRACKED_SCOPE untracked;
     if ((bits & MEM_STACK_BITS) != 0) {
@@ -190,11 +198,20 @@ bool mem_unblock_thread_tracking() {
     return std::exchange(mem_this_thread.tracking_blocked, false);
 }
 
-MEM_TBB_NO_TRACK_ALLOC_DEALLOC_UNTIL_SCOPE_EXIT::MEM_TBB_NO_TRACK_ALLOC_DEALLOC_UNTIL_SCOPE_EXIT()
-    : m_was_on(mem_get_tbb_track_alloc_dealloc()) {
-    mem_set_tbb_track_alloc_dealloc(false);
+// Scopes on several threads overlap without nesting, so the one that ends last, not the one made first, puts back the
+// state that the first found.
+MEM_TBB_NO_TRACK_ALLOC_DEALLOC_UNTIL_SCOPE_EXIT::MEM_TBB_NO_TRACK_ALLOC_DEALLOC_UNTIL_SCOPE_EXIT() {
+    const std::lock_guard lock(g_untracked_scopes.mutex);
+    m_was_on = mem_get_tbb_track_alloc_dealloc();
+    if (g_untracked_scopes.count++ == 0) {
+        g_untracked_scopes.was_on = m_was_on;
+        mem_set_tbb_track_alloc_dealloc(false);
+    }
 }
 
 MEM_TBB_NO_TRACK_ALLOC_DEALLOC_UNTIL_SCOPE_EXIT::~MEM_TBB_NO_TRACK_ALLOC_DEALLOC_UNTIL_SCOPE_EXIT() {
-    mem_set_tbb_track_alloc_dealloc(m_was_on);
+    const std::lock_guard lock(g_untracked_scopes.mutex);
+    if (--g_untracked_scopes.count == 0) {
+        mem_set_tbb_track_alloc_dealloc(g_untracked_scopes.was_on);
+    }
 }

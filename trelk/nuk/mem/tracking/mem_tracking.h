@@ -64,7 +64,8 @@ MEM_EXPORT void mem_notify_memory_mapping_added(const void* address, std::size_t
 MEM_EXPORT void mem_notify_memory_mapping_removed(const void* address, std::size_t size);
 }
 
-// Switches the global totals off, for all threads, while it lives.
+// Switches the global totals off, for all threads, while it lives. Scopes on several threads may overlap: the totals
+// come back as they were before the first when the last of them ends.
 class MEM_EXPORT MEM_TBB_NO_TRACK_ALLOC_DEALLOC_UNTIL_SCOPE_EXIT {
 public:
     MEM_TBB_NO_TRACK_ALLOC_DEALLOC_UNTIL_SCOPE_EXIT();
@@ -73,5 +74,5 @@ public:
         default;
 
 private:
-    bool m_was_on;
+    bool m_was_on = false;  // whether the totals were on when it was made
 };

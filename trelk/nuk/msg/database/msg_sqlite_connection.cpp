@@ -9,10 +9,10 @@
 #include <array>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "trelk/nuk/osi/osi_wait.h"
 #include "trelk/nuk/thr/thr_std_mutex.h"
 
 namespace {
@@ -120,10 +120,22 @@ int truncate_file(const char* file_name) {
     return emptied ? SQLITE_OK : SQLITE_IOERR;
 }
 
-int begin_exclusive(sqlite3* database, std::chrono::milliseconds wait, bool keep) {
-    set_busy_timeout(database, wait);
-    int status = sqlite3_exec(database, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+// Runs the statement until the file is no longer busy, or the wait is over. SQLite's own busy wait would keep the
+// lock that it asks for pending meanwhile, which shuts out every new reader and, for a BEGIN EXCLUSIVE, the writer
+// that holds the file; between attempts here nothing is held.
+int begin_when_free(sqlite3* database, const char* begin, std::chrono::milliseconds wait) {
+    set_busy_timeout(database, std::chrono::milliseconds::zero());
+    int status = SQLITE_BUSY;
+    osi_wait_until(osi_deadline_after(wait), [&] {
+        status = sqlite3_exec(database, begin, nullptr, nullptr, nullptr);
+        return status != SQLITE_BUSY;
+    });
     set_busy_timeout(database, MSG_SQLITE_BUSY_TIMEOUT);
+    return status;
+}
+
+int begin_exclusive(sqlite3* database, std::chrono::milliseconds wait, bool keep) {
+    int status = begin_when_free(database, "BEGIN EXCLUSIVE", wait);
     if (status == SQLITE_OK && sqlite3_db_readonly(database, "main") == 1) {
         status = SQLITE_READONLY;
     }
@@ -217,17 +229,10 @@ int msg_sqlite_renew_hold(sqlite3* database) {
     return status == SQLITE_OK ? msg_sqlite_hold_and_commit(database) : status;
 }
 
-// SQLite's own steps between attempts, in milliseconds.
+// The display's hold is a shared lock, and SQLite does not wait for another writer's lock on behalf of a connection
+// that holds one, since two such connections could wait for each other; so the wait is ours.
 int msg_sqlite_begin_writing(sqlite3* database) {
-    static constexpr int PAUSES[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    const auto start = std::chrono::steady_clock::now();
-    for (size_t attempt = 0;; ++attempt) {
-        const int status = sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (status != SQLITE_BUSY || std::chrono::steady_clock::now() - start >= MSG_SQLITE_BUSY_TIMEOUT) {
-            return status;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(PAUSES[std::min(attempt, std::size(PAUSES) - 1)]));
-    }
+    return begin_when_free(database, "BEGIN IMMEDIATE", MSG_SQLITE_BUSY_TIMEOUT);
 }
 
 int msg_sqlite_disconnect(sqlite3** database, int (*close)(sqlite3*)) {

@@ -29,8 +29,8 @@ namespace {
 constexpr char DEFAULT_DATABASE_FILE[] = "d:/tmp/my_test_message_set.db";
 constexpr char ALREADY_LOADED[] = "Database is already loaded.";
 constexpr char CREATION_FAILED[] = "Database creation failed! Status: %s";
-// How long a display waits for the file that its name leads to before it writes a file of its own. A display that
-// holds the file and wants to write waits longer (MSG_SQLITE_BUSY_TIMEOUT), so that it outlasts this wait.
+// How long a display waits for the file that its name leads to before it writes a file of its own: long enough for a
+// reader of the file to finish. It holds no lock of the file meanwhile.
 constexpr std::chrono::milliseconds TAKE_OVER_WAIT(2000);
 constexpr int OWN_FILE_ATTEMPTS = 100;
 

@@ -34,9 +34,14 @@ TEST(NativePath, ResolvesTextually) {
 TEST(NativePath, EveryListedNameLeadsBackToItself) {
     using namespace std::string_literals;
     const std::string stand_in = "\uF05C", mark = "\uF05D";
-    // A name without the stand-in is listed as it always was: each backslash becomes the stand-in.
-    EXPECT_EQ(osi_text_from_native(R"(a\b\\)"), "a" + stand_in + "b" + stand_in + stand_in);
+    // A backslash becomes the stand-in and a mark; a name without either is listed as it is.
+    EXPECT_EQ(osi_text_from_native(R"(a\b\\)"), "a" + stand_in + mark + "b" + stand_in + mark + stand_in + mark);
     EXPECT_EQ(osi_text_from_native("a" + mark), "a" + mark);
+    // A text as the user has it means what it says: a stand-in without a mark is that character.
+    for (const std::string& name : {"real" + stand_in, stand_in + "x" + stand_in, "a" + mark}) {
+        EXPECT_EQ(osi_text_from_native(name), name);
+        EXPECT_EQ(osi_native_path("/d/" + name), "/d/" + name);
+    }
     const std::string names[] = {
         "plain",
         R"(a\b)",

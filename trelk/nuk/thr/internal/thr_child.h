@@ -57,6 +57,7 @@ private:
     bool m_is_own_job = false;
     int m_child_id = 0;
     int m_reaper_id = 0;
+    int m_starter = 0;        // the process that started the child; a forked copy of it is not
     OSI_DESCRIPTOR m_reaper;  // readable once the reaper has ended
     std::mutex m_mutex;
     std::condition_variable m_heard;

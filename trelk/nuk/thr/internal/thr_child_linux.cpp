@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/pidfd.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,12 +45,16 @@ void reap_when_ended(pid_t id) {
 THR_CHILD::THR_CHILD(THR_SPAWNED& spawned)
     : m_child_id(spawned.child_id),
       m_reaper_id(spawned.reaper_id),
+      m_starter(getpid()),
       m_reaper(pidfd_open(spawned.reaper_id, 0)),
       m_control(std::move(spawned.control)) {}
 
-// The reaper leaves at once; only a stopped one is left for later.
+// The reaper leaves at once; only a stopped one is left for later. A copy of the starter made by fork() alone holds
+// the socket too, which would keep the reaper; so the starter shuts the connection itself down, and a copy only lets
+// go of its descriptors, leaving the starter's job alone.
 THR_CHILD::~THR_CHILD() {
-    if (!m_is_own_job) {
+    if (!m_is_own_job && getpid() == m_starter) {
+        shutdown(m_control.get(), SHUT_RDWR);
         m_control.reset();
         pollfd gone{.fd = m_reaper.get(), .events = POLLIN, .revents = 0};
         if (m_reaper) {

@@ -56,6 +56,7 @@ private:
     bool m_inbound;
     OSI_DESCRIPTOR m_directory;
     OSI_DESCRIPTOR m_claim;
+    int m_server_process = 0;  // the process that took the claim
     OSI_DESCRIPTOR m_listener;
     OSI_DESCRIPTOR m_connection;
     std::optional<std::string> m_message;  // taken off the socket, but not yet read to its end

@@ -141,8 +141,10 @@ THR_PIPE_ERROR receive_some(const OSI_DESCRIPTOR& connection, std::span<char> by
 
 }  // namespace
 
+// A copy made by fork() alone only lets go of its descriptors: the files are the server's, whose lock on the claim
+// they share.
 THR_PIPE_END::~THR_PIPE_END() {
-    if (is_server()) {
+    if (is_server() && getpid() == m_server_process) {
         stop_listening();
         unlinkat(m_directory.get(), claim_file(m_name).c_str(), 0);  // while the lock still says it is ours
     }
@@ -183,6 +185,7 @@ THR_PIPE_ERROR THR_PIPE_END::take_claim() {
         }
         if (is_same_file(claim, m_directory, file)) {
             m_claim = std::move(claim);
+            m_server_process = getpid();
             return THR_PIPE_ERROR_NONE;
         }
     }

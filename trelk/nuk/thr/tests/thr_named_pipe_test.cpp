@@ -17,6 +17,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/wait_until.h"
+#include "trelk/nuk/thr/tests/thr_expectations.h"
 
 using namespace brenvox_testing;
 using namespace std::chrono_literals;
@@ -295,25 +296,18 @@ TEST_F(ThrNamedPipe, AKilledServerDoesNotKeepItsName) {
 
 // Thousands of pipes in turn, under a low limit of descriptors: each leaves neither a descriptor nor a file behind.
 TEST_F(ThrNamedPipe, ThousandsOfPipesLeaveNothingBehind) {
-    const CHILD_RESULT result = run_forked([] {
-        const rlimit few{64, 64};
-        setrlimit(RLIMIT_NOFILE, &few);
-        const size_t descriptors = list_directory("/proc/self/fd").size();
-        int failures = 0;
-        for (int round = 0; round < 3000; ++round) {
-            THR_NAMED_PIPE server;
-            const bool inbound = round % 2 == 1;
-            if (!(inbound ? server.create_r() : server.create())) {
-                ++failures;
-                continue;
-            }
-            THR_NAMED_PIPE client(server.get_name());
-            failures += (inbound ? client.open_w() : client.open()) && server.connect_for(1s) ? 0 : 1;
+    const auto round = [](int number) {
+        THR_NAMED_PIPE server;
+        const bool inbound = number % 2 == 1;
+        if (!(inbound ? server.create_r() : server.create())) {
+            return false;
         }
-        std::printf("%d %zu %zu", failures, list_directory("/proc/self/fd").size() - descriptors,
-                    list_directory(pipe_directory()).size());
-    });
-    EXPECT_EQ(result.out, "0 0 0");
+        THR_NAMED_PIPE client(server.get_name());
+        return (inbound ? client.open_w() : client.open()) && server.connect_for(1s);
+    };
+    EXPECT_EQ(rounds_under_few_descriptors(3000, round,
+                                           [] { return std::to_string(list_directory(pipe_directory()).size()); }),
+              "0 0 0");
 }
 
 // The reading end that never waits keeps what has come of a message and goes on with it at the next call.
@@ -381,6 +375,22 @@ TEST_F(ThrNamedPipe, AStoppedWriterDoesNotHoldUpAnInboundPipe) {
     EXPECT_TRUE(wait_until([&] { return (count = m_server.read(received.data(), received.size())) != -1; }, 30s));
     EXPECT_EQ(count, static_cast<int>(message.size()));
     EXPECT_TRUE(received == message);
+}
+
+// A copy of the server made by fork() alone, which ends its copy of the pipe (an exit runs the destructors of static
+// ones), leaves the server's files alone: clients still reach the server, and no other server takes the name.
+TEST_F(ThrNamedPipe, AForkedCopyOfTheServerLeavesItsNameToIt) {
+    for (const bool inbound : {false, true}) {
+        auto server = std::make_unique<THR_NAMED_PIPE>(m_name.c_str());
+        ASSERT_TRUE(inbound ? server->create_r() : server->create());
+        EXPECT_EQ(run_forked([&] { server.reset(); }).exit_code, 0);
+        THR_NAMED_PIPE rival(m_name.c_str());
+        EXPECT_FALSE(inbound ? rival.create_r() : rival.create());
+        THR_NAMED_PIPE client(m_name.c_str());
+        EXPECT_TRUE(inbound ? client.open_w() : client.open());
+        EXPECT_TRUE(server->connect_for(1s));
+    }
+    EXPECT_EQ(list_directory(pipe_directory()).size(), 0u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/wait_until.h"
+#include "trelk/nuk/thr/tests/thr_expectations.h"
 #include "trelk/nuk/thr/thr_command_line.h"
 #include "trelk/nuk/thr/thr_interprocess.h"
 #include "trelk/nuk/thr/thr_process_result.h"
@@ -394,6 +395,96 @@ TEST(ThrJob, AStarterInsideAJob) {
 
 TEST(ThrJob, LeadingAProcessGroupIsNotAJob) {
     EXPECT_EQ(run_child({staged_file("thr_job_probe")}).out, "no job\n");
+}
+
+// The reaper's own edges: many jobs in turn under a low descriptor limit, members that ignore SIGTERM or fork while
+// the job ends, and a runner that exits on another thread while a job runs.
+TEST(ThrJob, ThousandsOfJobsInTurnUnderALowDescriptorLimit) {
+    const auto round = [](int) {
+        const bool ran = thr_run("true") == 0;
+        PIPED_CHILD piped("cat");
+        return ran && thr_process_terminate_job(piped.job, 5) == 0 && piped.wait() == 5;
+    };
+    // Every reaper is reaped, and no descriptor is left over.
+    EXPECT_EQ(rounds_under_few_descriptors(
+                  1000, round,
+                  [] { return "'" + read_file("/proc/self/task/" + std::to_string(getpid()) + "/children") + "'"; }),
+              "0 0 ''");
+}
+
+TEST(ThrJob, EndingAJobReachesMembersThatIgnoreTermOrForkMeanwhile) {
+    const std::string commands[] = {
+        shell("trap '' TERM; (trap '' TERM; sleep 100 & echo $! >ids; wait) & sleep 0.1; echo $! $$ >>ids; "
+              "echo 0 >>ids; mv ids family; wait"),
+        // Forks for as long as it lives, each new process a member too.
+        shell("(while true; do sleep 100 & done) & echo $! $$ >ids; echo 0 >>ids; mv ids family; wait"),
+    };
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command);
+        const PIPED_CHILD child(command);
+        EXPECT_TRUE(wait_until([] { return file_exists("family"); }));
+        std::istringstream text(read_file("family"));
+        std::remove("family");
+        std::vector<int> family(std::istream_iterator<int>(text), {});
+        std::erase(family, 0);
+        const auto facts = read_file("/proc/" + std::to_string(thr_process_get_id(child.process)) + "/stat");
+        const std::string reaper = std::to_string(std::stoi(facts.substr(facts.rfind(')') + 4)));
+        EXPECT_EQ(thr_process_terminate_job(child.job, 6), 0);
+        EXPECT_EQ(child.wait(), 6);
+        EXPECT_TRUE(all_end(family));
+        // Nothing of the job is left, not even what was forked while it ended.
+        EXPECT_EQ(read_file("/proc/" + reaper + "/task/" + reaper + "/children"), "");
+    }
+}
+
+TEST(ThrJob, ARunnerThatExitsOnAnotherThreadWhileAJobRunsEndsAtOnce) {
+    const CHILD_RESULT result = run_forked(
+        [] {
+            THR_PIPE_HANDLE out = 0;
+            const THR_PROCESS_HANDLE child =
+                thr_process_create(shell("echo $$; exec sleep 100").c_str(), nullptr, &out, nullptr, nullptr, nullptr);
+            std::string id;
+            for (char character; thr_process_read(out, &character, 1, nullptr) == 0 && character != '\n';) {
+                id += character;
+            }
+            std::printf("%s\n", id.c_str());
+            std::fflush(stdout);
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                std::exit(4);
+            }).detach();
+            thr_process_wait(child, nullptr, false);
+            std::_Exit(1);
+        },
+        {.time_limit = std::chrono::seconds(20)});
+    EXPECT_EQ(result.exit_code, 4);
+    EXPECT_FALSE(result.timed_out);
+    // The child runs on, as a job's processes do when the one that held the job ends.
+    const int id = std::stoi(result.out);
+    EXPECT_TRUE(thr_is_pid_active(id));
+    kill(id, SIGKILL);
+}
+
+// A copy of the starter made by fork() alone holds the descriptors of the starter's jobs, as it holds every other. It
+// must neither keep a job's reaper after the starter has let it go, nor take the job from the starter by closing its
+// own copies of the handles.
+TEST(ThrJob, AForkedCopyOfTheStarterNeitherKeepsNorEndsItsJobs) {
+    PIPED_CHILD child("cat");
+    const auto facts = read_file("/proc/" + std::to_string(thr_process_get_id(child.process)) + "/stat");
+    const int reaper = std::stoi(facts.substr(facts.rfind(')') + 4));
+    const CHILD_PROCESS holding_copy([] { pause(); });
+    const CHILD_PROCESS closing_copy([&] {
+        thr_process_close_handle(child.job);
+        thr_process_close_handle(child.process);
+        std::puts("closed");
+        std::fflush(stdout);
+        pause();
+    });
+    ASSERT_TRUE(closing_copy.wait_for_output("closed"));
+    EXPECT_EQ(thr_process_terminate_job(child.job, 4), 0);
+    EXPECT_EQ(child.wait(), 4);
+    thr_process_close_handle(std::exchange(child.job, 0));
+    EXPECT_FALSE(thr_is_pid_active(reaper)) << "the copy keeps the reaper";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <latch>
 #include <thread>
@@ -102,6 +104,25 @@ TEST_F(XmlParse, ReadsCompressedAndEncryptedFilesAndNoticesDamage) {
         write_file("cut.xml", damaged);
         EXPECT_EQ(by_sax("cut.xml", nullptr).errors, 1) << whole.size() - damaged.size();
         EXPECT_EQ(by_dom("cut.xml", nullptr).errors, 1) << whole.size() - damaged.size();
+    }
+}
+
+// A document handed over as a pipe, as `<(command)` hands one, is read once and whole, plain or compressed.
+TEST_F(XmlParse, ReadsADocumentThroughAPipe) {
+    const std::string document = "<list a='ä'>tëxt</list>" + std::string(70000, ' ');
+    write_file("plain.xml", document);
+    write_file("gzip.xml", output_of({"gzip", "-c", "plain.xml"}));
+    ASSERT_EQ(mkfifo("pipe.xml", 0600), 0);
+    for (const char* form : {"plain.xml", "gzip.xml"}) {
+        for (const bool dom : {false, true}) {
+            CHILD_PROCESS writer({"sh", "-c", std::string("cat ") + form + " > pipe.xml"});
+            const OUTCOME outcome = dom ? by_dom("pipe.xml", nullptr) : by_sax("pipe.xml", nullptr);
+            EXPECT_EQ(outcome.errors, 0) << form << dom;
+            if (!dom) {
+                EXPECT_EQ(outcome.text, "<list ä>tëxt</list>") << form;
+            }
+            EXPECT_EQ(writer.wait().exit_code, 0) << form << dom;
+        }
     }
 }
 

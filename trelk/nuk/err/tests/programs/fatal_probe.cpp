@@ -1,13 +1,16 @@
 // Fails in the way that its argument names.
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <barrier>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -64,6 +67,21 @@ void overflow_at_thread_end() {
         pthread_key_create(&key, [](void*) { overflow_the_stack(); });
         pthread_setspecific(key, &key);
     }).join();
+}
+
+// Standard output becomes a pipe that is full and that nobody reads, as when the reader of `prog | less` waits for a
+// key, and 3 KB wait in its buffer.
+void stall_standard_output() {
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK) != 0) {
+        std::exit(5);
+    }
+    const std::string filler(4096, 'f');
+    while (write(ends[1], filler.data(), filler.size()) > 0) {
+    }
+    fcntl(ends[1], F_SETFL, 0);
+    dup2(ends[1], STDOUT_FILENO);
+    std::cout << std::string(3000, 'b');
 }
 
 // Another thread keeps standard output locked for good while this one is interrupted.
@@ -133,6 +151,17 @@ const std::map<std::string, void (*)()> FAILURES = {
     {"thread_end_overflow", overflow_at_thread_end},
     {"held_lock_interrupt", interrupt_while_output_is_locked},
     {"interrupt", [] { wait_for(SIGINT); }},
+    {"stalled_output", [] { stall_standard_output(), write_to_null(); }},
+    {"large_output",
+     [] {
+         static char buffer[1 << 20];
+         std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+         for (int piece = 0; piece < 300; ++piece) {
+             std::fputs(std::string(1000, 'l').c_str(), stdout);  // small pieces, which wait in the buffer
+         }
+         write_to_null();
+     }},
+    {"stalled_output_interrupt", [] { stall_standard_output(), wait_for(SIGINT); }},
     {"ignored_interrupt", [] { raise(SIGINT), wait_for(SIGUSR1); }},
     {"console_handlers", pass_signal_down_the_handlers},
 };

@@ -34,11 +34,12 @@ TEST(Temp, DirectoriesFollowTheEnvironment) {
     EXPECT_EQ(gen_get_user_profile_directory(), "/etc");
 }
 
-// A backslash in a directory's name comes from the environment as U+F05C, as from every other call to the kernel.
+// A backslash in a directory's name comes from the environment as U+F05C U+F05D, as from every other call to the
+// kernel.
 TEST(Temp, DirectoriesWithABackslashInTheEnvironmentAreUsed) {
     const std::string native = fs::current_path() / "env\\dirs/";
     const std::string text = fs::current_path() /
-                             "env\xEF\x81\x9C"
+                             "env\xEF\x81\x9C\xEF\x81\x9D"
                              "dirs/";
     fs::create_directories(native + "tmp");
     fs::create_directories(native + "home");

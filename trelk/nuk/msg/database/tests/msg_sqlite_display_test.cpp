@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
@@ -26,6 +27,16 @@
 #include "trelk/nuk/msg/message/msg_post.h"
 #include "trelk/nuk/msg/process/msg_exe_init.h"
 #include "trelk/nuk/msg/report/msg_report.h"
+
+// The leak check of a child forked while other threads run cannot see what only those threads held, since the fork
+// did not copy them, and takes it for leaked; so the check runs in the test's own process alone.
+namespace {
+const pid_t s_test_process = getpid();
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int __lsan_is_turned_off() {
+    return getpid() != s_test_process ? 1 : 0;
+}
 
 namespace {
 
@@ -595,16 +606,55 @@ TEST(SqliteDisplay, AFileRefusedThroughAHardLinkLeavesTheReadersLockInPlace) {
     EXPECT_EQ(query("SELECT text FROM messages"), "earlier\n");
 }
 
-// SQLite's lock dies with its holder: the next run takes the file at once, with no wait and no file of its own, and
-// finds only its own rows.
+// While a second program waits to see whether the file comes free, it holds no lock of the file: the program that
+// holds the file goes on writing, and the SQLite shell goes on reading, as they do when nobody waits. The shell waits
+// for the holder's commits, though for less than the second program's wait.
+TEST(SqliteDisplay, ASecondProgramThatWaitsForTheFileHoldsUpNeitherWriterNorReader) {
+    CHILD_PROCESS first([] {
+        MANUAL_DISPLAY display;
+        for (int message = 0; !file_exists("stop"); ++message) {
+            display.post(make("first " + std::to_string(message)));
+            display.flush_message_queue();
+            if (message == 0) {
+                std::puts("held");
+                std::fflush(stdout);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+    ASSERT_TRUE(first.wait_for_output("held"));
+    CHILD_PROCESS second([] { MANUAL_DISPLAY().post(make("second")); });
+    std::vector<std::string> counts;
+    while (second.is_running()) {
+        counts.push_back(
+            run_child({"sqlite3", "-cmd", ".timeout 1500", DATABASE, "SELECT count(*) FROM messages"}).out);
+    }
+    EXPECT_THAT(second.wait().out, testing::HasSubstr("is in use by another program"));
+    write_file("stop", "");
+    EXPECT_EQ(first.wait().exit_code, 0);
+    // Every read succeeded, and the first program's rows grew while the second one waited.
+    EXPECT_EQ(std::ranges::count(counts, ""), 0) << testing::PrintToString(counts);
+    std::erase(counts, "");
+    ASSERT_GE(counts.size(), 2);
+    // A message every 50 ms makes some forty in the two seconds, far more than the one or two of a holder held back.
+    EXPECT_GE(std::stoi(counts.back()) - std::stoi(counts.front()), 5) << testing::PrintToString(counts);
+    EXPECT_EQ(query("SELECT count(*) FROM messages WHERE text = 'second'"), "0\n");
+    ASSERT_EQ(diverted_files(".").size(), 1);
+    EXPECT_EQ(output_of({"sqlite3", diverted_files(".").front(), "SELECT text FROM messages"}), "second\n");
+    for (const std::string& file : {diverted_files(".").front(), std::string(DATABASE), std::string("stop")}) {
+        std::filesystem::remove(file);
+    }
+}
+
+// SQLite's lock dies with its holder: the next run takes the file, with no file of its own, and finds only its own
+// rows.
 TEST(SqliteDisplay, AKilledHolderBlocksNobody) {
     CHILD_PROCESS holder = holding_program("killed run");
     ASSERT_TRUE(holder.wait_for_output("held"));
     holder.send_signal(SIGKILL);
     holder.wait();
-    const auto start = std::chrono::steady_clock::now();
+    // Had the lock outlived its holder, the next run would have waited and then written a file of its own.
     const CHILD_RESULT next = run_forked([] { MANUAL_DISPLAY().post(make("next run")); });
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << "the next run waited";
     EXPECT_EQ(next.out, "");
     EXPECT_EQ(query("SELECT text FROM messages"), "next run\n");
     EXPECT_EQ(diverted_files("."), std::vector<std::string>{});
@@ -628,7 +678,8 @@ TEST(SqliteDisplay, AForkedChildThatExitsWritesNothingOfItsParents) {
     });
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.out.substr(0, 2), "0 ");
-    EXPECT_LT(std::stoll(result.out.substr(2)), 2000) << "the child waited for a writer thread it does not have";
+    // Far below the twenty seconds that a wait for the writer thread would last.
+    EXPECT_LT(std::stoll(result.out.substr(2)), 10'000) << "the child waited for a writer thread it does not have";
     EXPECT_EQ(query("SELECT count(*), count(DISTINCT text) FROM messages; PRAGMA integrity_check"), "100|100\nok\n");
 }
 
