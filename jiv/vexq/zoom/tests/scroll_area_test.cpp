@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -279,8 +280,12 @@ TEST_F(WheelOnScreen, ScrollsWhatItDoesNotZoomAsAPlainScrollArea) {
         for (QScrollArea* area : {static_cast<QScrollArea*>(ours.get()), plain.get()}) {
             area->setFrameShape(QFrame::NoFrame);
             area->resize(800, 600);
-            area->show();  // for the ranges of the scroll bars
-            settle();
+            // Shown for the ranges of the scroll bars. Hidden before the window manager has mapped it, a window may
+            // be left unmanaged by it when it is shown again, and then never gets the pointer or the focus.
+            area->show();
+            if (!QTest::qWaitForWindowExposed(area)) {
+                throw std::runtime_error("the scroll area was not shown");
+            }
             area->hide();
             area->horizontalScrollBar()->setValue(1000);
             area->verticalScrollBar()->setValue(500);
