@@ -264,7 +264,8 @@ TEST(ReportPrograms, LargeMessagesDoNotPileUpInMemory) {
         run_child({probe(), "top.zmsg", "100", "big", "size", "1000000", "threads", "4"},
                   {.environment = {{"ASAN_OPTIONS",
                                     std::string(sanitizer != nullptr ? sanitizer : "") + ":quarantine_size_mb=8"}},
-                   .time_limit = std::chrono::seconds(120)});
+                   // Copying 400 MB is slow under the thread sanitizer: the limit is that of the test itself there.
+                   .time_limit = std::chrono::seconds(480)});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(read_back_of(result.out), "read 400\nothers 0\n");
     const size_t peak = result.out.find("peak ");
