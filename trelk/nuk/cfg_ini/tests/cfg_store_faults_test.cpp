@@ -10,8 +10,8 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/store_faults.h"
-#include "trelk/nuk/osi/osi_file_io.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
+#include "trelk/nuk/osi/osi_file_io.h"
 
 namespace {
 
@@ -90,11 +90,11 @@ TEST_F(CfgStoreFaults, AWriteRemovesOnlyItsOwnWorkFilesThatKilledWritersLeft) {
 
     ASSERT_TRUE(save(NEW));
     close(held);
-    EXPECT_EQ(list_directory("d"),
-              (std::vector<std::string>{".brenvox.3C" + own, ".brenvox.4D" + own, ".brenvox.5E" + own,
-                                        ".brenvox.6F" + own, ".brenvox.8" + own + ".old", ".brenvox.9A.tmp",
-                                        ".brenvox.9B.other.ini.tmp", ".brenvox.xyz" + own, "brenvox.7F" + own,
-                                        "brenvox2.ini"}));
+    EXPECT_EQ(
+        list_directory("d"),
+        (std::vector<std::string>{".brenvox.3C" + own, ".brenvox.4D" + own, ".brenvox.5E" + own, ".brenvox.6F" + own,
+                                  ".brenvox.8" + own + ".old", ".brenvox.9A.tmp", ".brenvox.9B.other.ini.tmp",
+                                  ".brenvox.xyz" + own, "brenvox.7F" + own, "brenvox2.ini"}));
     EXPECT_EQ(read_file("outside"), "precious");
 }
 
