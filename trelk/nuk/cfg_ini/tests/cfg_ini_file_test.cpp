@@ -153,7 +153,7 @@ TEST(CfgFile, APipeIsReadWholeUpToItsBoundAndSaysWhenItIsCut) {
                 setenv("APPENDED_BRENVOX_INI", name, 1);
                 cfg_read_ini_file();
                 for (const size_t line : {size / LINE - 1, BOUND / LINE - 1, BOUND / LINE}) {
-                    std::printf("%d", cfg_get_value(key(line).c_str()).empty() ? 0 : 1);
+                    std::printf("%d", cfg_get_value(key(line)).empty() ? 0 : 1);
                 }
                 std::fflush(stdout);
             });

@@ -23,9 +23,9 @@ constinit MEM_HOOKS g_hooks BRENVOX_GUARDED_BY(g_mask_lock){mem_on_new, mem_on_d
 
 // The scopes that switch the global totals off, which may live on several threads at once.
 struct UNTRACKED_SCOPES {
-    std::mutex mutex;
-    int count BRENVOX_GUARDED_BY(mutex) = 0;
-    bool was_on BRENVOX_GUARDED_BY(mutex) = false;  // as the first of the scopes now alive found it
+    std::mutex mutex;  // guards both fields; a standard mutex carries no annotation for the analysis
+    int count = 0;
+    bool was_on = false;  // as the first of the scopes now alive found it
 };
 constinit UNTRACKED_SCOPES g_untracked_scopes;
 

@@ -46,7 +46,6 @@ using brenvox_testing::benchmark_check;
 using brenvox_testing::RATIO_CASE;
 
 constexpr int VALUES = 10'000'000;
-constexpr size_t NODES = 1'000'000;
 constexpr uint32_t CHUNK = 1 << 16;
 constexpr size_t BYTES = 512 * CHUNK;
 

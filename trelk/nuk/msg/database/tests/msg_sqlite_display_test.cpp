@@ -315,13 +315,15 @@ TEST(SqliteDisplay, FullDiskNeitherLosesNorRepeatsMessages) {
     EXPECT_EQ(query("SELECT count(*) FROM messages; PRAGMA integrity_check"), "100\nok\n");
 }
 
-// A display whose database refuses the row of one text, as a constraint would.
+// A display whose database refuses the row of one text, as a constraint would. The display calls it under its
+// writer lock, which a derived class cannot name for the analysis.
 struct REFUSING_DISPLAY : MANUAL_DISPLAY {
     int64_t write_message_and_get_sequence_id(const std::string& message_id, const std::string& time,
                                               const std::string& source, const std::string& type,
                                               const std::string& text, const std::string& flag,
                                               const std::string& suppressible, const std::string& file,
-                                              const std::string& line, const std::string& location) override {
+                                              const std::string& line,
+                                              const std::string& location) override BRENVOX_NO_THREAD_SAFETY_ANALYSIS {
         return text == "first" ? NO_SEQUENCE_ID
                                : MSG_SQLITE_DISPLAY::write_message_and_get_sequence_id(
                                      message_id, time, source, type, text, flag, suppressible, file, line, location);
