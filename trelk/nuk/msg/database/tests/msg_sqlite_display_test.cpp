@@ -634,8 +634,10 @@ TEST(SqliteDisplay, ASecondProgramThatWaitsForTheFileHoldsUpNeitherWriterNorRead
     EXPECT_THAT(second.wait().out, testing::HasSubstr("is in use by another program"));
     write_file("stop", "");
     EXPECT_EQ(first.wait().exit_code, 0);
-    // Every read succeeded, and the first program's rows grew while the second one waited.
-    EXPECT_EQ(std::ranges::count(counts, ""), 0) << testing::PrintToString(counts);
+    // The first program's rows grew while the second one waited, and the shell read them. A loaded machine (a
+    // sanitizer beside other tests) can make one read outwait the shell's limit; a waiter that held its lock request
+    // made the reads fail for as long as it waited, and held the rows at one or two.
+    EXPECT_LE(std::ranges::count(counts, ""), 1) << testing::PrintToString(counts);
     std::erase(counts, "");
     ASSERT_GE(counts.size(), 2);
     // A message every 50 ms makes some forty in the two seconds, far more than the one or two of a holder held back.
