@@ -164,7 +164,8 @@ TEST(FetchExample, ReadsTheDigestListsThatMd5sumReads) {
 // Two runs of one download at once, as from two terminals: the second finds the file in use and says so, whatever
 // name leads it there, and the first makes it whole.
 TEST(FetchExample, ASecondRunIntoTheSameFileSaysItIsInUse) {
-    NGINX server("limit_rate 1m;");
+    // Slow enough that the first run is still writing while six more start, also under the thread sanitizer.
+    NGINX server("limit_rate 100k;");
     write_file(server.root() / "big", random_bytes(3'000'000));
     write_file("sums", output_of({"md5sum", "big"}, {.directory = server.root().path()}));
     const auto fetch_into = [&](const std::string& directory) {
