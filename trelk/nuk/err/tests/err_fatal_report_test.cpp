@@ -10,7 +10,6 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/full_disk.h"
-#include "testing/tidy_directory.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ using testing::StartsWith;
 
 const std::string REPORT_FILE = "serv_req_info.txt";
 
-using FatalReport = TIDY_DIRECTORY_TEST;
+using FatalReport = ::testing::Test;
 const std::string BANNER = "*** Below is the stack trace";
 
 CHILD_RESULT fail_with(const std::string& failure, int exit_code = 2) {

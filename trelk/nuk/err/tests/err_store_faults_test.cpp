@@ -13,7 +13,6 @@
 #include "testing/files.h"
 #include "testing/random_bytes.h"
 #include "testing/store_faults.h"
-#include "testing/tidy_directory.h"
 #include "trelk/nuk/err/err_report_file.h"
 #include "trelk/nuk/err/err_service_request.h"
 
@@ -23,7 +22,7 @@ using namespace brenvox_testing;
 
 const std::string PATH = std::string("d/") + ERR_SERVICE_REQUEST_FILE_NAME;
 
-using ErrStoreFaults = TIDY_DIRECTORY_TEST;
+using ErrStoreFaults = ::testing::Test;
 
 TEST_F(ErrStoreFaults, AReportFileSurvivesAFaultAtEveryStep) {
     const std::string text = random_bytes(50000, 3);

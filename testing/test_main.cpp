@@ -1,0 +1,85 @@
+// The main() of every test program. Each test leaves the working directory as the program found it: what it made
+// there goes when it ends, and the rights of the directory and of its parent come back. So the tests of a program
+// that runs whole find what each would find alone, as ctest runs them, in the directory that the libraries saw when
+// they loaded.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> entries_of(const fs::path& directory) {
+    std::vector<fs::path> entries;
+    std::error_code ignored;
+    for (auto entry = fs::directory_iterator(directory, ignored); entry != fs::directory_iterator();
+         entry.increment(ignored)) {
+        entries.push_back(entry->path());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A test may have taken the rights to the directories that it made away; they come back so that all can go.
+void remove_everything(const fs::path& path) {
+    std::error_code ignored;
+    if (fs::is_directory(fs::symlink_status(path, ignored))) {
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (const fs::path& entry : entries_of(path)) {
+            remove_everything(entry);
+        }
+    }
+    fs::remove(path, ignored);
+}
+
+class TIDY_WORKING_DIRECTORY : public ::testing::EmptyTestEventListener {
+public:
+    explicit TIDY_WORKING_DIRECTORY(fs::path start)
+        : m_start(std::move(start)),
+          m_entries(entries_of(m_start)),
+          m_rights{fs::status(m_start).permissions(), fs::status(m_start.parent_path()).permissions()} {}
+
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        std::error_code ignored;
+        fs::permissions(m_start.parent_path(), m_rights[1], ignored);
+        fs::permissions(m_start, m_rights[0], ignored);
+        if (chdir(m_start.c_str()) != 0) {
+            std::fprintf(stderr, "cannot return to %s: %s\n", m_start.c_str(), std::strerror(errno));
+            return;
+        }
+        for (const fs::path& entry : entries_of(m_start)) {
+            if (!std::binary_search(m_entries.begin(), m_entries.end(), entry)) {
+                remove_everything(entry);
+            }
+        }
+    }
+
+private:
+    fs::path m_start;
+    std::vector<fs::path> m_entries;
+    std::array<fs::perms, 2> m_rights;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleMock(&argc, argv);
+    std::error_code error;
+    fs::path start = fs::current_path(error);
+    if (!error) {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new TIDY_WORKING_DIRECTORY(start));
+    }
+    return RUN_ALL_TESTS();
+}
