@@ -7,6 +7,7 @@
 #include <random>
 
 #include "testing/internal_error.h"
+#include "testing/own_process.h"
 #include "trelk/nuk/big/big_frequency.h"
 #include "trelk/nuk/big/big_util.h"
 #include "trelk/nuk/big/tests/python_cases.h"
@@ -139,7 +140,9 @@ TEST(BigTime, MixesCategoriesLooselyByDefault) {
     EXPECT_EQ(frequency.get_time_unit(), MHZ);
 }
 
+// The switches are read at the first comparison or conversion of the process.
 TEST(BigTime, SwitchesMakeMismatchesFatal) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const auto strictly = [](const char* name, auto action) {
         cfg_set_on(name);
         action();

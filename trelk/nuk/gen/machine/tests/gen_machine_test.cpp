@@ -12,6 +12,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
+#include "testing/own_process.h"
 
 namespace {
 
@@ -76,7 +77,9 @@ TEST(Machine, CountsAgreeWithTheSystemAndTheThreadKeepsItsAffinity) {
     EXPECT_EQ(count_of(INFO::get_smt_cpu_count), std::stoi(shell("getconf _NPROCESSORS_ONLN")));
 }
 
+// The first query captures, so no other test may have queried before this one.
 TEST(Machine, ANarrowedProcessSeesOnlyItsProcessorsUntilItCapturesAgain) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     const cpu_set_t all = own_affinity();
     const int processor = pin_to_first_processor();
     uint32_t mask = 0;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "testing/internal_error.h"
+#include "testing/own_process.h"
 #include "trelk/nuk/gen/profiling/gen_morlak.h"
 #include "trelk/nuk/gen/profiling/tests/profiling_fixture.h"
 
@@ -103,9 +104,11 @@ TEST_F(ProfileBins, MetricsTellTheLastIntervalFromTheTotal) {
     EXPECT_EQ(bin->get_metric(GEN_PB_METRIC_WC_FAILURES, true), 0);
 }
 
+// The first start measures what a bin costs; the second, which does not, corrects no figure by it.
 TEST_F(ProfileBins, RatiosCorrectTheEstimateAlsoAfterASecondStart) {
-    start();
+    start({"gen_print_profile_bins"});
     finish();
+    unsetenv("gen_print_profile_bins");
     start();
     BINS::set_cpu_to_wc_estimated_ratio("app/*/*/twice", 4);
     BINS::set_cpu_to_wc_estimated_ratio("*/parent/twice/*", 5);
@@ -181,7 +184,9 @@ TEST_F(ProfileBins, MisuseIsAnInternalErrorInADevelopmentBuild) {
     EXPECT_INTERNAL_ERROR((BINS::close(), BINS::close(), BINS::close()), "bin != 0LL");
 }
 
+// What an ended profiling leaves behind keeps a later start from profiling again in this process.
 TEST_F(ProfileBins, MisuseEndsProfilingInACustomerBuild) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     start({"gen_print_profile_bins"});
     BINS::close("other");
     EXPECT_THAT(messages(), HasSubstr("Error: trying to close other but open bin is app"));
