@@ -9,6 +9,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
+#include "testing/own_process.h"
 #include "testing/saved_environment.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_dyn.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_globals.h"
@@ -224,6 +225,7 @@ TEST_F(CfgGlobals, ACallbackMayDestroyALaterOne) {
 }
 
 TEST_F(CfgModes, AreFixedAtTheFirstCallButCanBeForcedOff) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     cfg_set_on("disable_zexe_cmd_mode");
     EXPECT_FALSE(cfg_is_zexe_cmd_mode());
     EXPECT_TRUE(cfg_is_zexe_mode());

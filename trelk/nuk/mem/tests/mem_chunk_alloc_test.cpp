@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "testing/own_process.h"
 #include "trelk/nuk/mem/mem_messages.h"
 
 namespace {
@@ -85,7 +86,9 @@ TEST_F(MemChunkAlloc, ATryThatTheHeapRefusesIsNullAndLeavesTheChunkInUse) {
     EXPECT_EQ(m_allocator.chunk_try_malloc(1, 1), first + 2);
 }
 
+// The setting is read when the first allocator of the process is made.
 TEST(MemChunkAllocOff, HandsOutHeapBlocks) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     setenv("mem_utils_no_chunk_allocation", "on", 1);
     MEM_UTILS_CHUNK_ALLOC allocator;
     EXPECT_FALSE(allocator.chunk_allocation_is_enabled());

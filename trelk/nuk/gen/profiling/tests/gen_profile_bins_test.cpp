@@ -16,7 +16,9 @@ using testing::HasSubstr;
 using BINS = GEN_PROFILE_BINS;
 using ProfileBins = PROFILING_FIXTURE;
 
+// The counts of ignored opens and full queues that the end posts are those of the whole process.
 TEST_F(ProfileBins, CountsIntervalsOfEveryKindOfBin) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     pretend_development_build();
     start({"gen_print_profile_bins", "show_ignored_bin_warnings"});
     for (int round = 0; round < 3; ++round) {
@@ -45,6 +47,7 @@ TEST_F(ProfileBins, CountsIntervalsOfEveryKindOfBin) {
 }
 
 TEST_F(ProfileBins, DeferredEventsWaitForTheTenth) {
+    RUN_IN_A_PROCESS_OF_ITS_OWN();
     start();
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(BINS::open("T", i % 2 == 0 ? "a" : "b", DEFERRED), nullptr);
