@@ -63,11 +63,13 @@ TEST_F(MemChunkAlloc, ANewChunkPadsForAnAlignmentThatIsNoPowerOfTwo) {
 }
 
 TEST_F(MemChunkAlloc, WarnsFromThe501stOversizedRequest) {
-    static int warnings = 0;
+    static int warnings;
+    warnings = 0;
     mem_set_msg_local_vdebug_callback([](const char*, const char*, va_list) { return ++warnings > 0; });
     for (int i = 0; i < 502; ++i) {
         take(CHUNK + 1);
     }
+    mem_set_msg_local_vdebug_callback(nullptr);
     EXPECT_EQ(warnings, 2);
 }
 
