@@ -60,9 +60,9 @@ protected:
 
 private:
     const bool m_initialized = msg_initialized;
-    const brenvox_testing::SCOPED_SETTINGS m_settings{"debug_msg",     "debug_msg_level",     "msg_debug_per_subsystem",
-                                                      "ONE_debug_msg", "ONE_debug_msg_level", "TWO_debug_msg",
-                                                      "TWO_debug_msg_level"};
+    const brenvox_testing::SCOPED_SETTINGS m_settings{
+        "debug_msg",           "debug_msg_level", "msg_debug_per_subsystem", "ONE_debug_msg",
+        "ONE_debug_msg_level", "TWO_debug_msg",   "TWO_debug_msg_level"};
 };
 
 TEST_F(Debug, FollowsTheSwitchesAndLevelsAsTheyChange) {

@@ -150,12 +150,13 @@ std::string everything_received() {
 
 // A child's mode has no way back, so each is set in a child of the test.
 TEST(Display, ATclParentGetsOneCommandForEachTreePromptAndError) {
-    write_file("parent.tcl", "proc msg_tcl_post_message {report form} { puts -nonewline <[lindex $form 3]> }\n"
-                             "proc msg_tcl_internal_error {report text} { puts -nonewline <$text> }\n" +
-                                 printed_by([] {
-                                     MSG_DISPLAY::set_ipc_mode();
-                                     send_everything();
-                                 }));
+    write_file("parent.tcl",
+               "proc msg_tcl_post_message {report form} { puts -nonewline <[lindex $form 3]> }\n"
+               "proc msg_tcl_internal_error {report text} { puts -nonewline <$text> }\n" +
+                   printed_by([] {
+                       MSG_DISPLAY::set_ipc_mode();
+                       send_everything();
+                   }));
     EXPECT_EQ(output_of({"tclsh8.6", "parent.tcl"}), everything_received());
 }
 
