@@ -6,8 +6,8 @@
 
 #include <random>
 
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
-#include "testing/own_process.h"
 #include "trelk/nuk/big/big_frequency.h"
 #include "trelk/nuk/big/big_util.h"
 #include "trelk/nuk/big/tests/python_cases.h"
@@ -142,7 +142,9 @@ TEST(BigTime, MixesCategoriesLooselyByDefault) {
 
 // The switches are read at the first comparison or conversion of the process.
 TEST(BigTime, SwitchesMakeMismatchesFatal) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     const auto strictly = [](const char* name, auto action) {
         cfg_set_on(name);
         action();

@@ -8,8 +8,8 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
-#include "testing/own_process.h"
 #include "testing/saved_environment.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_dyn.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_globals.h"
@@ -225,7 +225,9 @@ TEST_F(CfgGlobals, ACallbackMayDestroyALaterOne) {
 }
 
 TEST_F(CfgModes, AreFixedAtTheFirstCallButCanBeForcedOff) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     cfg_set_on("disable_zexe_cmd_mode");
     EXPECT_FALSE(cfg_is_zexe_cmd_mode());
     EXPECT_TRUE(cfg_is_zexe_mode());

@@ -4,8 +4,8 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
-#include "testing/own_process.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/ktl/ktl_aes.h"
 #include "trelk/nuk/ktl/ktl_md5.h"
@@ -146,7 +146,9 @@ TEST(KtlMd5, MisuseChangesNothing) {
 
 // The switch counts at the first digest of the process.
 TEST(KtlMd5, TheOlderFormDropsLeadingZeros) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     cfg_set_on("use_pre_v12.0_md5_hex_digest");
     EXPECT_EQ(hex_of(KTL_MD5("")), "d41d8cd98f0b24e980998ecf8427e");
     std::string converted;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "testing/own_process.h"
+#include "testing/fresh_process.h"
 #include "trelk/nuk/mem/mem_messages.h"
 
 namespace {
@@ -90,7 +90,9 @@ TEST_F(MemChunkAlloc, ATryThatTheHeapRefusesIsNullAndLeavesTheChunkInUse) {
 
 // The setting is read when the first allocator of the process is made.
 TEST(MemChunkAllocOff, HandsOutHeapBlocks) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     setenv("mem_utils_no_chunk_allocation", "on", 1);
     MEM_UTILS_CHUNK_ALLOC allocator;
     EXPECT_FALSE(allocator.chunk_allocation_is_enabled());

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
-#include "testing/own_process.h"
 #include "trelk/nuk/mem/mem_stats.h"
 #include "trelk/nuk/mem/tests/probe.h"
 #include "trelk/nuk/mem/tracking/mem_profile_bins.h"
@@ -62,7 +62,9 @@ TEST(MemTracking, AMalformedNumberStopsTheStart) {
 // From the totals of a process that has tracked nothing yet; the region unmapped while tracked but mapped before
 // leaves them below zero for good.
 TEST(MemTracking, TotalsFollowRegionsGuardsAndBlockedThreads) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     map(0, 1000);
     EXPECT_EQ(mem_get_stats().peak_bytes, 0);
     mem_set_tbb_track_alloc_dealloc(true);

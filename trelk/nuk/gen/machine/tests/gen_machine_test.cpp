@@ -11,8 +11,8 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
-#include "testing/own_process.h"
 
 namespace {
 
@@ -79,7 +79,9 @@ TEST(Machine, CountsAgreeWithTheSystemAndTheThreadKeepsItsAffinity) {
 
 // The first query captures, so no other test may have queried before this one.
 TEST(Machine, ANarrowedProcessSeesOnlyItsProcessorsUntilItCapturesAgain) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     const cpu_set_t all = own_affinity();
     const int processor = pin_to_first_processor();
     uint32_t mask = 0;

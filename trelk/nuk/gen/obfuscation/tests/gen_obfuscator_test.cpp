@@ -7,8 +7,8 @@
 #include <set>
 
 #include "testing/child_process.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
-#include "testing/own_process.h"
 #include "testing/saved_environment.h"
 
 namespace {
@@ -60,7 +60,9 @@ TEST(Obfuscator, AnotherProcessClarifiesEveryKindOfWord) {
 }
 
 TEST(Obfuscator, KeySettingMasksOnlyTheUnmappedForm) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     // 'a' ^ 0 ^ 'A', 'b' ^ 1 ^ 'B', 'c' ^ 2 ^ 'A'
     EXPECT_THAT(obfuscate_elsewhere("abc", "AB"), MatchesRegex("~~([A-Z][a-z]+){3}~~202120~~"));
     EXPECT_THAT(obfuscate_elsewhere("abc"), Not(HasSubstr("202120")));
@@ -78,7 +80,9 @@ TEST(Obfuscator, EveryByteHasItsOwnHarmlessCodeWord) {
 }
 
 TEST(Obfuscator, ClarifyUnmappedReadsBetweenTheLastTwoSeparators) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     setenv("gen_obfuscator_key", "K", 1);
     const std::pair<std::string, std::string> cases[] = {
         {obfuscate_unmapped("word", -1), "word"},

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
-#include "testing/own_process.h"
 #include "testing/saved_environment.h"
 #include "testing/scratch_directory.h"
 #include "trelk/nuk/gen/paths/gen_project.h"
@@ -36,7 +36,9 @@ private:
 
 // The environment's list is read at the first search of the process.
 TEST_F(FileSearch, WalksTheListsInOrder) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     gen_set_db_dir_path(m_root / "db");
     gen_set_project_library_paths(m_root / "lib1;" + (m_root / "lib2"));
     gen_set_user_library_paths(m_root / "user");
@@ -118,7 +120,9 @@ TEST_F(FileSearch, FindsTheFirstSourceOfEachLanguage) {
 
 // Until the first set there is no list at all, and nothing can take it away again.
 TEST(LibraryPaths, AppendAndRemoveKeepTextAndListTogether) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     gen_remove_project_library_paths("/a");
     EXPECT_EQ(gen_project_lib_fio_paths(), nullptr);
     gen_append_project_library_paths("/a");

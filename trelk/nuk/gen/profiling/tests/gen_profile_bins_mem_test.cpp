@@ -1,7 +1,7 @@
 #include <cstdlib>
 
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
-#include "testing/own_process.h"
 #include "trelk/nuk/gen/profiling/tests/profiling_fixture.h"
 #include "trelk/nuk/mem/tracking/mem_tracking.h"
 
@@ -53,7 +53,9 @@ TEST_F(ProfileMemory, BinReportsItsFirstStartLastEndAndHighestPeak) {
 
 // The switch of the stages is read at the first start, and the stages reached stay reached.
 TEST_F(ProfileMemory, StagesOnlyMoveForwardAndAreDumpedWhenTheyEnd) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     mem_enable_tracking(MEM_TRACKING_PER_FILELINE);
     start({"gen_enable_mem_fileline_profiling"});
     visit("not_flow_route_init");
@@ -68,7 +70,9 @@ TEST_F(ProfileMemory, StagesOnlyMoveForwardAndAreDumpedWhenTheyEnd) {
 }
 
 TEST_F(ProfileMemory, StageFileReplacesTheDefaultTable) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     EXPECT_INTERNAL_ERROR(start_with_stages(" a,b,c \n"), "from stages.txt: 'a,b,c' (expected comma-separated pair)");
     EXPECT_INTERNAL_ERROR(start_with_stages("a,(\n"), "Error compiling regular expression: ");
 

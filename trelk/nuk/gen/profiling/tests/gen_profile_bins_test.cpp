@@ -3,8 +3,8 @@
 #include <optional>
 #include <thread>
 
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
-#include "testing/own_process.h"
 #include "trelk/nuk/gen/profiling/gen_morlak.h"
 #include "trelk/nuk/gen/profiling/tests/profiling_fixture.h"
 
@@ -18,7 +18,9 @@ using ProfileBins = PROFILING_FIXTURE;
 
 // The counts of ignored opens and full queues that the end posts are those of the whole process.
 TEST_F(ProfileBins, CountsIntervalsOfEveryKindOfBin) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     pretend_development_build();
     start({"gen_print_profile_bins", "show_ignored_bin_warnings"});
     for (int round = 0; round < 3; ++round) {
@@ -47,7 +49,9 @@ TEST_F(ProfileBins, CountsIntervalsOfEveryKindOfBin) {
 }
 
 TEST_F(ProfileBins, DeferredEventsWaitForTheTenth) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     start();
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(BINS::open("T", i % 2 == 0 ? "a" : "b", DEFERRED), nullptr);
@@ -189,7 +193,9 @@ TEST_F(ProfileBins, MisuseIsAnInternalErrorInADevelopmentBuild) {
 
 // What an ended profiling leaves behind keeps a later start from profiling again in this process.
 TEST_F(ProfileBins, MisuseEndsProfilingInACustomerBuild) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     start({"gen_print_profile_bins"});
     BINS::close("other");
     EXPECT_THAT(messages(), HasSubstr("Error: trying to close other but open bin is app"));

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "testing/child_process.h"
-#include "testing/own_process.h"
+#include "testing/fresh_process.h"
 #include "trelk/nuk/gen/obfuscation/gen_obfuscator.h"
 #include "trelk/nuk/gen/profiling/gen_cookie_db.h"
 #include "trelk/nuk/gen/profiling/tests/profiling_fixture.h"
@@ -51,7 +51,9 @@ TEST_F(ProfileReports, ChildrenAndOtherAddUpToTheirParent) {
 
 // The obfuscator reads its switch once in a process, and a fork starts from what this one read.
 TEST_F(ProfileReports, SettingsDecideWhetherAReportIsWritten) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     const auto writes_report = [](const std::map<std::string, std::string>& settings, bool disable = false) {
         const auto program = [&] {
             setenv("gen_print_profile_bins", "on", 0);
@@ -134,7 +136,9 @@ TEST_F(ProfileReports, DumpPostsAnIndentedTreeOrSaysWhyNot) {
 }
 
 TEST_F(ProfileReports, ObfuscatedReportCanBeClarified) {
-    RUN_IN_A_PROCESS_OF_ITS_OWN();
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     pretend_development_build();
     setenv("gen_mem_fileline_profile_bin", "nothing", 1);  // makes a bin close itself by name
     start({"gen_print_profile_bins", "gen_obfuscator_is_enabled_gen_profile_bins"});
