@@ -11,6 +11,7 @@
 #include "testing/full_disk.h"
 #include "testing/internal_error.h"
 #include "testing/saved_environment.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 #include "trelk/nuk/gen/paths/gen_path.h"
 #include "trelk/nuk/ver/ver_build.h"
@@ -37,7 +38,10 @@ std::string earlier_release(size_t steps) {
 // own again.
 class CfgUserIni : public testing::Test {
     void SetUp() override { setenv("BRENVOX2_INI", fs::current_path().c_str(), 1); }
-    void TearDown() override { cfg_write_and_close_user_ini_file(); }
+    void TearDown() override {
+        cfg_write_and_close_user_ini_file();
+        cfg_close_ini_file();  // and the settings that the store's messages looked up
+    }
 
     SAVED_ENVIRONMENT m_environment;
 };
