@@ -38,8 +38,22 @@ private:
 
 class CurlConnection : public testing::Test {
 protected:
+    // The INI store belongs to the whole process: the settings that a test changes get their texts back.
+    void TearDown() override {
+        for (const auto& [name, text] : m_settings) {
+            cfg_set_value(name, text);
+        }
+    }
+
     SCRIPTED_SERVER m_server;
     IMPATIENT_CONNECTION m_connection{m_server.url()};
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_settings{
+        {"curl_max_retries", cfg_get_value("curl_max_retries")},
+        {"curl_connection_timeout", cfg_get_value("curl_connection_timeout")},
+        {"curl_timeout", cfg_get_value("curl_timeout")},
+    };
 };
 
 // Sends every method in turn; `finish` gives the result of the request just made.
@@ -193,7 +207,15 @@ TEST(CurlWithoutLibcurl, TheLibraryStillLoads) {
 }
 
 TEST(CurlWithoutLibcurl, ReportsNotLoadedAndSendsNothing) {
-    thr_drl_register_funcs([](const char*) -> THR_DRL_HANDLE { return 0; }, [](THR_DRL_HANDLE) { return 1; });
+    // A loader that finds nothing, for this test only.
+    struct NO_LIBRARIES {
+        NO_LIBRARIES() {
+            thr_drl_register_funcs([](const char*) -> THR_DRL_HANDLE { return 0; }, [](THR_DRL_HANDLE) { return 1; });
+        }
+        ~NO_LIBRARIES() { thr_drl_register_funcs(nullptr, nullptr); }
+        NO_LIBRARIES(const NO_LIBRARIES&) = delete;
+        NO_LIBRARIES& operator=(const NO_LIBRARIES&) = delete;
+    } const no_libraries;
     IMPATIENT_CONNECTION connection("http://far.invalid");
     EXPECT_FALSE(connection.loaded());
     EXPECT_THAT(connection.get_load_error(), HasSubstr("nuk_curl_drl"));
