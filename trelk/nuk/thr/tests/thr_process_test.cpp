@@ -9,6 +9,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/in_fork.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/thr/tests/thr_expectations.h"
 #include "trelk/nuk/thr/thr_command_line.h"
@@ -173,6 +174,7 @@ TEST(ThrProcess, OutputAndErrorOnOnePipeOrTwo) {
 TEST(ThrProcess, AChildInheritsIgnoredSignalsButNeitherHandlersNorDescriptors) {
     ASSERT_EQ(dup2(STDERR_FILENO, 50), 50);
     EXPECT_EQ(thr_run("test -e /proc/self/fd/50"), 1);
+    close(50);
     const CHILD_RESULT result = run_forked([] {
         signal(SIGINT, SIG_IGN);
         signal(SIGTERM, [](int) {});
@@ -262,9 +264,12 @@ TEST(ThrProcess, KnowsItsOwnProgram) {
     EXPECT_EQ(thr_get_executable_path(), staged_file("nuk_thr_test"));
 }
 
+// In a fork: only a privileged process may raise its priority again.
 TEST(ThrProcess, LowerPriorityReachesEveryThread) {
-    std::jthread([] { EXPECT_EQ(thr_process_lower_priority(), 0); }).join();
-    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), 19);
+    expect_in_fork([] {
+        std::jthread([] { EXPECT_EQ(thr_process_lower_priority(), 0); }).join();
+        EXPECT_EQ(getpriority(PRIO_PROCESS, 0), 19);
+    });
 }
 
 // A program that tells how its own children end, as wait() reports them: it double-forks a daemon that exits with 7,
