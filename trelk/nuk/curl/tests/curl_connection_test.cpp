@@ -96,7 +96,8 @@ TEST_F(CurlConnection, UploadsOnlyAReadableRegularFile) {
 }
 
 TEST_F(CurlConnection, AnAsynchronousOneDoesTheSameOnAWorker) {
-    static int completions = 0;
+    static int completions;
+    completions = 0;
     const auto count = [](void*) -> void* { return ++completions, nullptr; };
     CURL_ASYNC_CONNECTION connection(m_server.url().c_str(), +count, false);
     EXPECT_TRUE(connection.is_complete());

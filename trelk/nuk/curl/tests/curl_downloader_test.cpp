@@ -192,8 +192,9 @@ TEST(CurlDownloader, AFileThatAnotherProgramWroteToMeanwhileIsNotWhole) {
     const NGINX server("limit_rate 1m;");
     write_file(server.root() / "slow", random_bytes(500'000));
     CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    static bool written;
+    written = false;
     downloader.set_progress_callback([](void*, int64_t, int64_t done, int64_t, int64_t) {
-        static bool written = false;
         if (done > 0 && !std::exchange(written, true)) {
             std::ofstream("slow", std::ios::app) << "intruder";
         }
