@@ -167,6 +167,8 @@ TEST(ThrProcess, OutputAndErrorOnOnePipeOrTwo) {
     thr_process_wait(thr_process_create(command.c_str(), nullptr, &out, &error, nullptr, nullptr), nullptr, false);
     EXPECT_EQ(read_all(out), "out\n");
     EXPECT_EQ(read_all(error), "error\n");
+    thr_process_close_pipe(out);
+    thr_process_close_pipe(error);
 }
 
 // As exec and system() do: a child keeps the signals that its starter ignores, as nohup relies on, and gets the default
