@@ -8,6 +8,7 @@
 
 #include "testing/files.h"
 #include "testing/internal_error.h"
+#include "testing/scoped_settings.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/curl/curl_async_connection.h"
@@ -38,22 +39,9 @@ private:
 
 class CurlConnection : public testing::Test {
 protected:
-    // The INI store belongs to the whole process: the settings that a test changes get their texts back.
-    void TearDown() override {
-        for (const auto& [name, text] : m_settings) {
-            cfg_set_value(name, text);
-        }
-    }
-
+    const SCOPED_SETTINGS m_settings{"curl_max_retries", "curl_connection_timeout", "curl_timeout"};
     SCRIPTED_SERVER m_server;
     IMPATIENT_CONNECTION m_connection{m_server.url()};
-
-private:
-    std::vector<std::pair<std::string, std::string>> m_settings{
-        {"curl_max_retries", cfg_get_value("curl_max_retries")},
-        {"curl_connection_timeout", cfg_get_value("curl_connection_timeout")},
-        {"curl_timeout", cfg_get_value("curl_timeout")},
-    };
 };
 
 // Sends every method in turn; `finish` gives the result of the request just made.

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "testing/files.h"
-#include "testing/in_fork.h"
+#include "testing/fresh_process.h"
 #include "trelk/nuk/thr/tests/thr_expectations.h"
 #include "trelk/nuk/thr/thr_env.h"
 
@@ -78,18 +78,19 @@ TEST(ThrDrl, HandleZeroSeesOnlyTheExecutable) {
     EXPECT_THAT(thr_drl_get_error(), HasSubstr("Cannot find function thr_drl_load"));
 }
 
-// No call gives back the hooks that were in place, so they are replaced in a fork.
+// No call gives back the hooks that were in place, so they are replaced in a new copy of the program.
 TEST(ThrDrl, HooksSeeTheFileName) {
-    expect_in_fork([] {
-        thr_set_load_symbols_func(
-            [](THR_DRL_HANDLE library, const char* file) { calls += std::to_string(library) + file; });
-        thr_drl_load("missing");
-        thr_drl_register_funcs([](const char* file) -> THR_DRL_HANDLE { return (calls += file).size(); },
-                               [](THR_DRL_HANDLE) { return 9; });
-        EXPECT_EQ(thr_drl_unload(thr_drl_load("other")), 9);
-        EXPECT_EQ(thr_drl_unload(static_cast<THR_DRL_HANDLE>(-3)), 0);
-        EXPECT_EQ(calls, "0libmissing.solibother.so");
-    });
+    if (ran_in_fresh_process()) {
+        return;
+    }
+    thr_set_load_symbols_func(
+        [](THR_DRL_HANDLE library, const char* file) { calls += std::to_string(library) + file; });
+    thr_drl_load("missing");
+    thr_drl_register_funcs([](const char* file) -> THR_DRL_HANDLE { return (calls += file).size(); },
+                           [](THR_DRL_HANDLE) { return 9; });
+    EXPECT_EQ(thr_drl_unload(thr_drl_load("other")), 9);
+    EXPECT_EQ(thr_drl_unload(static_cast<THR_DRL_HANDLE>(-3)), 0);
+    EXPECT_EQ(calls, "0libmissing.solibother.so");
 }
 
 TEST(ThrEnv, SetPrependAndRemove) {

@@ -9,7 +9,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
-#include "testing/in_fork.h"
+#include "testing/fresh_process.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/thr/tests/thr_expectations.h"
 #include "trelk/nuk/thr/thr_command_line.h"
@@ -266,12 +266,13 @@ TEST(ThrProcess, KnowsItsOwnProgram) {
     EXPECT_EQ(thr_get_executable_path(), staged_file("nuk_thr_test"));
 }
 
-// In a fork: only a privileged process may raise its priority again.
+// In a new copy of the program: only a privileged process may raise its priority again.
 TEST(ThrProcess, LowerPriorityReachesEveryThread) {
-    expect_in_fork([] {
-        std::jthread([] { EXPECT_EQ(thr_process_lower_priority(), 0); }).join();
-        EXPECT_EQ(getpriority(PRIO_PROCESS, 0), 19);
-    });
+    if (ran_in_fresh_process()) {
+        return;
+    }
+    std::jthread([] { EXPECT_EQ(thr_process_lower_priority(), 0); }).join();
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), 19);
 }
 
 // A program that tells how its own children end, as wait() reports them: it double-forks a daemon that exits with 7,

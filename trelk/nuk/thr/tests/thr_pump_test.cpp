@@ -1,12 +1,12 @@
 #include "trelk/nuk/thr/thr_pump.h"
 
-#include "testing/in_fork.h"
+#include "testing/fresh_process.h"
 #include "trelk/nuk/thr/tests/thr_expectations.h"
 #include "trelk/nuk/thr/thr_process.h"
 
 namespace {
 
-using brenvox_testing::expect_in_fork;
+using brenvox_testing::ran_in_fresh_process;
 
 int pending = 0;
 
@@ -48,31 +48,34 @@ TEST_F(ThrPump, AnExitRequestLeavesTheMessageQueued) {
     EXPECT_EQ(thr_win32_pump_messages(250), 1);
 }
 
-// A quit request is never taken back, and the GUI toolkit's exit event, once made, stays: each in a fork.
+// A quit request is never taken back, and the GUI toolkit's exit event, once made, stays: each runs in a new copy of
+// the program.
 TEST_F(ThrPump, AQuitRequestStaysQueuedWithoutHangingThePump) {
-    expect_in_fork([] {
-        thr_process_exit(5);
-        EXPECT_EQ(thr_win32_pump_messages(0), 0);
-        EXPECT_EQ(thr_win32_pump_messages(250), 251);
-    });
+    if (ran_in_fresh_process()) {
+        return;
+    }
+    thr_process_exit(5);
+    EXPECT_EQ(thr_win32_pump_messages(0), 0);
+    EXPECT_EQ(thr_win32_pump_messages(250), 251);
 }
 
 TEST_F(ThrPump, HooksRunOnlyOnTheMainThread) {
-    expect_in_fork([] {
-        EXPECT_EQ(thr_qt_process_events(), 0);
-        EXPECT_EQ(thr_qt_post_exit_event(), 0);
-        EXPECT_EQ(thr_qt_exit_event, nullptr);
+    if (ran_in_fresh_process()) {
+        return;
+    }
+    EXPECT_EQ(thr_qt_process_events(), 0);
+    EXPECT_EQ(thr_qt_post_exit_event(), 0);
+    EXPECT_EQ(thr_qt_exit_event, nullptr);
 
-        thr_win32_set_msg_pump_func([](uintptr_t limit) { return -static_cast<intptr_t>(limit); });
-        thr_qt_set_process_event_func([] { ++pending; });
-        EXPECT_EQ(on_another_thread([] { return thr_win32_pump_messages(7); }), 0);
-        EXPECT_EQ(on_another_thread(thr_qt_process_events), 95134);
-        EXPECT_EQ(thr_win32_pump_messages(7), -7);
-        EXPECT_EQ(thr_qt_process_events(), 95134);
-        EXPECT_EQ(pending, 1);
-        EXPECT_EQ(thr_qt_post_exit_event(), 1);
-        EXPECT_EQ(thr_event_is_posted(thr_qt_exit_event), 1);
-    });
+    thr_win32_set_msg_pump_func([](uintptr_t limit) { return -static_cast<intptr_t>(limit); });
+    thr_qt_set_process_event_func([] { ++pending; });
+    EXPECT_EQ(on_another_thread([] { return thr_win32_pump_messages(7); }), 0);
+    EXPECT_EQ(on_another_thread(thr_qt_process_events), 95134);
+    EXPECT_EQ(thr_win32_pump_messages(7), -7);
+    EXPECT_EQ(thr_qt_process_events(), 95134);
+    EXPECT_EQ(pending, 1);
+    EXPECT_EQ(thr_qt_post_exit_event(), 1);
+    EXPECT_EQ(thr_event_is_posted(thr_qt_exit_event), 1);
 }
 
 TEST_F(ThrPump, RegisteredMessagesIgnoreCase) {

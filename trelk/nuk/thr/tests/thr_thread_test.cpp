@@ -6,7 +6,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
-#include "testing/in_fork.h"
+#include "testing/fresh_process.h"
 #include "testing/wait_until.h"
 #include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/thr/tests/thr_expectations.h"
@@ -49,34 +49,36 @@ void* wait_for_event(void* event) {
 }
 
 // A wrapper stays in the chain for the life of the process, and every later thread would run through it: the tests that
-// add some run in a fork.
+// add some run in a new copy of the program.
 TEST(ThrThread, WrappersRunInRegistrationOrder) {
-    expect_in_fork([] {
-        thr_thread_set_next_wrapper_func(tracing_wrapper<'a'>, &next_slot<'a'>);
-        thr_thread_set_next_wrapper_func(tracing_wrapper<'b'>, &next_slot<'b'>);
-        EXPECT_THR_ERROR(thr_thread_set_next_wrapper_func(tracing_wrapper<'a'>, &next_slot<'a'>),
-                         "*next_wrapper_func_ptr == 0");
-        EXPECT_EQ(thr_thread_wait(thr_thread_create(traced_echo, &trace, 1)), &trace);
-        EXPECT_EQ(thr_thread_wrapper(traced_echo, &trace), &trace);
-        EXPECT_EQ(trace, "ab*baab*ba");
-    });
+    if (ran_in_fresh_process()) {
+        return;
+    }
+    thr_thread_set_next_wrapper_func(tracing_wrapper<'a'>, &next_slot<'a'>);
+    thr_thread_set_next_wrapper_func(tracing_wrapper<'b'>, &next_slot<'b'>);
+    EXPECT_THR_ERROR(thr_thread_set_next_wrapper_func(tracing_wrapper<'a'>, &next_slot<'a'>),
+                     "*next_wrapper_func_ptr == 0");
+    EXPECT_EQ(thr_thread_wait(thr_thread_create(traced_echo, &trace, 1)), &trace);
+    EXPECT_EQ(thr_thread_wrapper(traced_echo, &trace), &trace);
+    EXPECT_EQ(trace, "ab*baab*ba");
 }
 
 TEST(ThrThread, ExitSkipsHandlersAndWrapperCleanUps) {
-    expect_in_fork([] {
-        thr_thread_set_next_wrapper_func(tracing_wrapper<'a'>, &next_slot<'a'>);
-        const auto leave_early = [](void* argument) -> void* {
-            try {
-                thr_thread_exit(argument);
-            } catch (...) {
-                return nullptr;
-            }
-        };
-        const THR_THREAD_ID thread = thr_thread_create(leave_early, &trace);
-        EXPECT_TRUE(wait_until([&] { return !thr_thread_is_running(thread); }));
-        EXPECT_EQ(trace, "a");
-        EXPECT_EQ(thr_thread_wait(thread), &trace);
-    });
+    if (ran_in_fresh_process()) {
+        return;
+    }
+    thr_thread_set_next_wrapper_func(tracing_wrapper<'a'>, &next_slot<'a'>);
+    const auto leave_early = [](void* argument) -> void* {
+        try {
+            thr_thread_exit(argument);
+        } catch (...) {
+            return nullptr;
+        }
+    };
+    const THR_THREAD_ID thread = thr_thread_create(leave_early, &trace);
+    EXPECT_TRUE(wait_until([&] { return !thr_thread_is_running(thread); }));
+    EXPECT_EQ(trace, "a");
+    EXPECT_EQ(thr_thread_wait(thread), &trace);
 }
 
 TEST(ThrThread, Identity) {
