@@ -24,11 +24,16 @@ using HIGHLIGHTS = DCL_HIGHLIGHT_SET_MANAGER;
 constexpr const char* PATH = "sets.json";
 constexpr const char* SAVE_FAILED = "Fail to save to file 'sets.json' because ";
 
+class SetFiles : public FRESH_SETS {};
+
 std::string nested_arrays(int levels) {
     return std::string(levels, '[') + std::string(levels, ']');
 }
 
-TEST(SetFiles, AnotherProcessRestoresWhatWasSavedAndAppended) {
+TEST_F(SetFiles, AnotherProcessRestoresWhatWasSavedAndAppended) {
+    if (!in_a_program_of_its_own()) {
+        return;
+    }
     const CHILD_RESULT writer = run_forked([] {
         DCL_COLOR_SET* colored = COLORS::create_set("Größe");
         colored->add(net("a b"));
@@ -64,7 +69,7 @@ TEST(SetFiles, AnotherProcessRestoresWhatWasSavedAndAppended) {
 
 // A pipe keeps nothing to read back, so sets appended to one are those of the save alone, and the save never waits.
 // The reader is there before the save; one without a reader fails at once rather than waiting for one.
-TEST(SetFiles, SetsAppendedToAPipeAreWrittenIntoIt) {
+TEST_F(SetFiles, SetsAppendedToAPipeAreWrittenIntoIt) {
     ASSERT_EQ(mkfifo("sets.pipe", 0600), 0);
     const auto save = [] {
         return run_forked(
@@ -89,7 +94,7 @@ TEST(SetFiles, SetsAppendedToAPipeAreWrittenIntoIt) {
     EXPECT_EQ(sets[0].value("name", ""), "piped");
 }
 
-TEST(SetFiles, AppendingKeepsArraysAndReplacesEmptyDocuments) {
+TEST_F(SetFiles, AppendingKeepsArraysAndReplacesEmptyDocuments) {
     COLORS::create_set("c");
     const struct {
         const char* manager;
@@ -110,7 +115,7 @@ TEST(SetFiles, AppendingKeepsArraysAndReplacesEmptyDocuments) {
     }
 }
 
-TEST(SetFiles, AFailedSaveLeavesTheFileWhole) {
+TEST_F(SetFiles, AFailedSaveLeavesTheFileWhole) {
     COLORS::create_set("c");
     EXPECT_THAT(outcome_of(FILES::save_sets("color", PATH, true)), StartsWith(SAVE_FAILED));
     EXPECT_FALSE(file_exists(PATH));
@@ -133,7 +138,7 @@ TEST(SetFiles, AFailedSaveLeavesTheFileWhole) {
     EXPECT_THROW((void)FILES::save_sets_to_string("color", text), nlohmann::json::type_error);
 }
 
-TEST(SetFiles, SaveGivesTheSystemsReason) {
+TEST_F(SetFiles, SaveGivesTheSystemsReason) {
     write_file(PATH, "[1]");
     ASSERT_EQ(chmod(PATH, 0444), 0);
     // A device that is always full, of the test's own, so that a save that took it for a file to replace would replace
@@ -149,7 +154,7 @@ TEST(SetFiles, SaveGivesTheSystemsReason) {
     EXPECT_TRUE(std::filesystem::is_character_file("full"));
 }
 
-TEST(SetFiles, AnUnknownManagerSavesNullAndRestoresNothing) {
+TEST_F(SetFiles, AnUnknownManagerSavesNullAndRestoresNothing) {
     COLORS::create_set("c");
     std::string text;
     ASSERT_TRUE(FILES::save_sets_to_string("Color", text));
@@ -160,7 +165,10 @@ TEST(SetFiles, AnUnknownManagerSavesNullAndRestoresNothing) {
     EXPECT_EQ(COLORS::get()->size(), 1U);
 }
 
-TEST(SetFiles, RestoreClearsOnlyWhenAskedAndOnlyForValidText) {
+TEST_F(SetFiles, RestoreClearsOnlyWhenAskedAndOnlyForValidText) {
+    if (!in_a_program_of_its_own()) {
+        return;
+    }
     HIGHLIGHTS::create_set("h");
     std::string text;
     ASSERT_TRUE(FILES::save_sets_to_string("highlight", text));

@@ -2,11 +2,16 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <list>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "testing/child_process.h"
+#include "tov/dcl/color/dcl_color_set.h"
+#include "tov/dcl/color/dcl_highlight_set.h"
 #include "tov/dcl/set/dcl_object_set.h"
 #include "trelk/nuk/msg/message/msg_post.h"
 
@@ -38,4 +43,38 @@ inline std::string describe_change(DCL_OBJECT_SET::CHANGE_REASON reason, const s
 // The text of the error, or "ok".
 inline std::string outcome_of(const DCL_RESULT<void>& result) {
     return result ? "ok" : result.error().get_message().get_msg_text();
+}
+
+// The colour and highlight managers live as long as the library, so a test that makes sets there destroys them when
+// it ends, and gives the colour sets back their empty palette, as the next test would find them in a program of its
+// own. A manager that nobody asked for yet is not made.
+class FRESH_SETS : public testing::Test {
+protected:
+    ~FRESH_SETS() override {
+        if (DCL_OBJECT_SET_MANAGER::find_manager(DCL_COLOR_SET_MANAGER::NAME) != nullptr) {
+            DCL_COLOR_SET_MANAGER::clear();
+            const std::list<unsigned> none;
+            DCL_COLOR_SET_MANAGER::init_color_list(&none);
+        }
+        if (DCL_OBJECT_SET_MANAGER::find_manager(DCL_HIGHLIGHT_SET_MANAGER::NAME) != nullptr) {
+            DCL_HIGHLIGHT_SET_MANAGER::clear();
+        }
+    }
+};
+
+// The default colours of new sets go round a cycle of the process's own, which never starts again. A test that counts
+// from the start of the cycle runs in a program of its own: this one again, with that test alone. True in that program,
+// where the test goes on; false in the test's first run, which only looks at how the other one ended.
+inline bool in_a_program_of_its_own() {
+    constexpr const char* MARK = "DCL_TEST_IN_A_PROGRAM_OF_ITS_OWN";
+    if (std::getenv(MARK) != nullptr) {
+        return true;
+    }
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test.test_suite_name()) + '.' + test.name();
+    const brenvox_testing::CHILD_RESULT child =
+        brenvox_testing::run_child({"/proc/self/exe", "--gtest_filter=" + name}, {.environment = {{MARK, "1"}}});
+    EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
+    EXPECT_THAT(child.out, testing::HasSubstr("[  PASSED  ] 1 test.")) << name << " did not run alone";
+    return false;
 }

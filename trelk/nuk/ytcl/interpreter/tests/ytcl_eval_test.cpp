@@ -1,14 +1,17 @@
 #include "trelk/nuk/ytcl/interpreter/ytcl_eval.h"
 
+#include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
-#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_shell_state.h"
 #include "trelk/nuk/ytcl/tests/ytcl_testing.h"
 
 namespace {
 
 using namespace ytcl_testing;
+using brenvox_testing::CHILD_RESULT;
+using brenvox_testing::run_child;
+using testing::HasSubstr;
 
 TEST(Eval, TheHistoryTakesACommandWithoutRunningIt) {
     for (const char* const text : HOSTILE_TEXTS) {
@@ -27,9 +30,16 @@ TEST(Eval, AnEmptyCommandResetsTheResult) {
 TEST(Eval, AFailedAssertionEndsTheProcessUnlessErrorsAreDebugged) {
     EXPECT_INTERNAL_ERROR(ytcl_assert_successful_tcl_eval(ytcl_get_interpreter(), "error 100%"),
                           "Tcl command 'error 100%' returned error: 100%");
-    cfg_set_on("ytcl_debug_tcl_errors");
-    ytcl_assert_successful_tcl_eval(ytcl_get_interpreter(), "error 100%");
-    EXPECT_EQ(result(), "");
+
+    // The switch is read at the first command, so each setting gets a process of its own.
+    const std::string probe = brenvox_testing::staged_file("ytcl_assert_probe");
+    const CHILD_RESULT off = run_child({probe, "error 100%"});
+    EXPECT_EQ(off.exit_code, 2) << off.out << off.err;
+    EXPECT_THAT(off.out + off.err, HasSubstr("Tcl command 'error 100%' returned error: 100%"));
+    EXPECT_EQ(brenvox_testing::output_of({probe, "error 100%"},
+                                         {.environment = {{"BRENVOX_INI_VARS", "ytcl_debug_tcl_errors=on"}}}),
+              "passed with []");
+    EXPECT_EQ(brenvox_testing::output_of({probe, "list 100%"}), "passed with [100%]");
 }
 
 TEST(Eval, SourcesAFileWithALongPath) {
