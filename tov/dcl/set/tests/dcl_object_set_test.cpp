@@ -234,7 +234,11 @@ TEST(SetManager, NumberingGoesOnAfterTheHighestNumberInUse) {
     EXPECT_EQ(manager.create_numbered(), "p_1");
 }
 
+// The numbers of transient sets go on for as long as the process lives, so this test counts in a program of its own.
 TEST(SetManager, TransientSetsLeaveWhenReleasedAndNeverShareAName) {
+    if (!in_a_program_of_its_own()) {
+        return;
+    }
     auto set = DCL_TRANSIENT_OBJECT_SET_MANAGER::get_transient_set();
     const DCL_STRING_ID id("object_set::transient::transient_1");
     EXPECT_EQ(DCL_OBJECT_SET::find(id), set.get());

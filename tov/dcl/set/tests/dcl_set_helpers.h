@@ -62,9 +62,10 @@ protected:
     }
 };
 
-// The default colours of new sets go round a cycle of the process's own, which never starts again. A test that counts
-// from the start of the cycle runs in a program of its own: this one again, with that test alone. True in that program,
-// where the test goes on; false in the test's first run, which only looks at how the other one ended.
+// The default colours of new sets go round cycles of the process's own, and the numbers of transient sets go on for as
+// long as it lives: none of them starts again. A test that counts from their start runs in a program of its own, this
+// one again with that test alone. True in that program, where the test goes on; false in the test's first run, which
+// only looks at how the other one ended.
 inline bool in_a_program_of_its_own() {
     constexpr const char* MARK = "DCL_TEST_IN_A_PROGRAM_OF_ITS_OWN";
     if (std::getenv(MARK) != nullptr) {
