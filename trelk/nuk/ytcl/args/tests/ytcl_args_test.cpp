@@ -137,10 +137,13 @@ TEST(YtclArgs, GroupsCountTheOnlyPositional) {
 }
 
 TEST(YtclArgs, ChecksCanBeRelaxed) {
+    const std::string before = cfg_get_value("tcl_allow_unexpected_positional");
     cfg_set_on("tcl_allow_unexpected_positional");
     CALL call(OPTIONS);
     call.args.disable_enum_checker();
     EXPECT_EQ(call.parse({"stray", "-colour", "blue"}), "ok");
+    cfg_set_value("tcl_allow_unexpected_positional", before);
+    EXPECT_EQ(CALL(OPTIONS).parse({"stray"}), "Unexpected positional argument: stray\n");
 }
 
 TEST(YtclArgs, ReadsEveryKindOfOption) {

@@ -110,8 +110,10 @@ TEST(YtclCommands, WritesForTheUserOrTheParent) {
     for (const auto& [script, output] : cases) {
         EXPECT_EQ(run_script(script).out, output) << script;
     }
+    const bool was_ipc_sh = ytcl_is_ipc_sh_mode();
     ytcl_set_ipc_sh_mode(true);
     EXPECT_EQ(run_script("ipc_sh_mode_output_to_stdout %s").out, "%s\n<>");
+    ytcl_set_ipc_sh_mode(was_ipc_sh);
 }
 
 // What tclsh writes to standard output for a script, followed by its outcome in angle brackets.
