@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
 #include "tov/dcl/color/dcl_color_set.h"
 #include "tov/dcl/color/dcl_highlight_set.h"
@@ -57,7 +58,8 @@ json highlight_record(const std::string& name, const std::string& objects) {
 }
 
 TEST_F(HighlightSets, NewSetsGetFreeNamesAndGoRoundSixColours) {
-    if (!in_a_program_of_its_own()) {
+    // The default colours go round a cycle of the process's own, which never starts again.
+    if (brenvox_testing::ran_in_fresh_process()) {
         return;
     }
     LISTENER listener(HIGHLIGHTS::get()->get_observers());
@@ -237,7 +239,8 @@ TEST_F(ColoredSets, NullIsAnInternalError) {
 }
 
 TEST_F(ColorSets, TakeThePaletteInTurnOrElseTheBuiltInColours) {
-    if (!in_a_program_of_its_own()) {
+    // The default colours go round a cycle of the process's own, which never starts again.
+    if (brenvox_testing::ran_in_fresh_process()) {
         return;
     }
     LISTENER listener(COLORS::get()->get_observers());
@@ -292,7 +295,8 @@ TEST_F(ColorSets, KeepIdentifiersWithColonsAtTheirEdgesApart) {
 }
 
 TEST_F(ColorSets, SignalTheirRestoreAndDestructionInOrder) {
-    if (!in_a_program_of_its_own()) {
+    // The default colours go round a cycle of the process's own, which never starts again.
+    if (brenvox_testing::ran_in_fresh_process()) {
         return;
     }
     LISTENER listener(COLORS::get()->get_observers());

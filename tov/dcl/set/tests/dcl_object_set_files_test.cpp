@@ -9,6 +9,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "tov/dcl/color/dcl_color_set.h"
 #include "tov/dcl/color/dcl_highlight_set.h"
 #include "tov/dcl/set/tests/dcl_set_helpers.h"
@@ -31,7 +32,8 @@ std::string nested_arrays(int levels) {
 }
 
 TEST_F(SetFiles, AnotherProcessRestoresWhatWasSavedAndAppended) {
-    if (!in_a_program_of_its_own()) {
+    // The default colours go round a cycle of the process's own, which never starts again.
+    if (brenvox_testing::ran_in_fresh_process()) {
         return;
     }
     const CHILD_RESULT writer = run_forked([] {
@@ -166,7 +168,8 @@ TEST_F(SetFiles, AnUnknownManagerSavesNullAndRestoresNothing) {
 }
 
 TEST_F(SetFiles, RestoreClearsOnlyWhenAskedAndOnlyForValidText) {
-    if (!in_a_program_of_its_own()) {
+    // The default colours go round a cycle of the process's own, which never starts again.
+    if (brenvox_testing::ran_in_fresh_process()) {
         return;
     }
     HIGHLIGHTS::create_set("h");

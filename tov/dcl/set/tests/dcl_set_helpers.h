@@ -2,14 +2,12 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
 #include <list>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "testing/child_process.h"
 #include "tov/dcl/color/dcl_color_set.h"
 #include "tov/dcl/color/dcl_highlight_set.h"
 #include "tov/dcl/set/dcl_object_set.h"
@@ -61,21 +59,3 @@ protected:
         }
     }
 };
-
-// The default colours of new sets go round cycles of the process's own, and the numbers of transient sets go on for as
-// long as it lives: none of them starts again. A test that counts from their start runs in a program of its own, this
-// one again with that test alone. True in that program, where the test goes on; false in the test's first run, which
-// only looks at how the other one ended.
-inline bool in_a_program_of_its_own() {
-    constexpr const char* MARK = "DCL_TEST_IN_A_PROGRAM_OF_ITS_OWN";
-    if (std::getenv(MARK) != nullptr) {
-        return true;
-    }
-    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string(test.test_suite_name()) + '.' + test.name();
-    const brenvox_testing::CHILD_RESULT child =
-        brenvox_testing::run_child({"/proc/self/exe", "--gtest_filter=" + name}, {.environment = {{MARK, "1"}}});
-    EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
-    EXPECT_THAT(child.out, testing::HasSubstr("[  PASSED  ] 1 test.")) << name << " did not run alone";
-    return false;
-}

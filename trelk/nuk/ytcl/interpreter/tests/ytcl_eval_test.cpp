@@ -1,7 +1,7 @@
 #include "trelk/nuk/ytcl/interpreter/ytcl_eval.h"
 
-#include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_shell_state.h"
 #include "trelk/nuk/ytcl/tests/ytcl_testing.h"
@@ -9,9 +9,6 @@
 namespace {
 
 using namespace ytcl_testing;
-using brenvox_testing::CHILD_RESULT;
-using brenvox_testing::run_child;
-using testing::HasSubstr;
 
 TEST(Eval, TheHistoryTakesACommandWithoutRunningIt) {
     for (const char* const text : HOSTILE_TEXTS) {
@@ -30,16 +27,18 @@ TEST(Eval, AnEmptyCommandResetsTheResult) {
 TEST(Eval, AFailedAssertionEndsTheProcessUnlessErrorsAreDebugged) {
     EXPECT_INTERNAL_ERROR(ytcl_assert_successful_tcl_eval(ytcl_get_interpreter(), "error 100%"),
                           "Tcl command 'error 100%' returned error: 100%");
+}
 
-    // The switch is read at the first command, so each setting gets a process of its own.
-    const std::string probe = brenvox_testing::staged_file("ytcl_assert_probe");
-    const CHILD_RESULT off = run_child({probe, "error 100%"});
-    EXPECT_EQ(off.exit_code, 2) << off.out << off.err;
-    EXPECT_THAT(off.out + off.err, HasSubstr("Tcl command 'error 100%' returned error: 100%"));
-    EXPECT_EQ(brenvox_testing::output_of({probe, "error 100%"},
-                                         {.environment = {{"BRENVOX_INI_VARS", "ytcl_debug_tcl_errors=on"}}}),
-              "passed with []");
-    EXPECT_EQ(brenvox_testing::output_of({probe, "list 100%"}), "passed with [100%]");
+// The switch is read at the first evaluation, so it is on from the start of a process of its own.
+TEST(Eval, ADebuggedFailedAssertionLeavesAnEmptyResult) {
+    if (brenvox_testing::ran_in_fresh_process({.environment = {{"BRENVOX_INI_VARS", "ytcl_debug_tcl_errors=on"}}})) {
+        return;
+    }
+    eval("set left_over 1");
+    ytcl_assert_successful_tcl_eval(ytcl_get_interpreter(), "error 100%");
+    EXPECT_EQ(result(), "");
+    ytcl_assert_successful_tcl_eval(ytcl_get_interpreter(), "list 100%");
+    EXPECT_EQ(result(), "100%");
 }
 
 TEST(Eval, SourcesAFileWithALongPath) {
