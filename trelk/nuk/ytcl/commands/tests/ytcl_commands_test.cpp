@@ -4,6 +4,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
+#include "testing/scoped_settings.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/gen/gen_process.h"
 #include "trelk/nuk/mem/tracking/mem_tracking.h"
@@ -198,6 +199,7 @@ TEST(YtclCommands, HostileTextsStayTexts) {
 }
 
 TEST(YtclCommands, TellsFactsAndSettings) {
+    const brenvox_testing::SCOPED_SETTINGS settings{"known_switch"};
     cfg_set_off("known_switch");
     const std::string log_name = mem_get_tbb_exe_string();
     expect_outcomes({
