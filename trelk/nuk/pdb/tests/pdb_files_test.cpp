@@ -8,7 +8,7 @@
 #include "testing/files.h"
 #include "testing/full_disk.h"
 #include "testing/internal_error.h"
-#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "trelk/nuk/pdb/tests/scoped_setting.h"
 #include "trelk/nuk/pdb/tests/shapes.h"
 
 namespace {
@@ -113,7 +113,7 @@ TEST(PdbFiles, SyncsBeforeTheRenameAndReportsOnRequest) {
 }
 
 TEST(PdbFiles, DescribesAFileInText) {
-    cfg_set_on("PDB_ASCII_DUMP");
+    const SCOPED_SETTING dump("PDB_ASCII_DUMP", "on");
     std::vector<LAYER> layers(2);
     layers[1].number = 255;
     LAYER* shared = layers.data();
