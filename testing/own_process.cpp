@@ -15,12 +15,13 @@ namespace {
 
 constexpr const char* ALONE_VARIABLE = "BRENVOX_TEST_ALONE";
 
-// The program's output but for the summary lines of the test framework.
+// The program's output but for the summary lines of the test framework; this one has its own.
 std::string without_summary(const std::string& output) {
     std::istringstream lines(output);
     std::string kept;
     for (std::string line; std::getline(lines, line);) {
-        if (!line.starts_with("[==========]") && !line.starts_with("[  PASSED  ]")) {
+        if (!line.starts_with("[==========]") && !line.starts_with("[  PASSED  ]") &&
+            !line.starts_with("[  SKIPPED ]")) {
             kept += line + '\n';
         }
     }
@@ -43,7 +44,7 @@ bool in_own_process(std::chrono::seconds time_limit) {
     // No report file of the framework: the other program would overwrite this one's.
     const CHILD_RESULT child =
         run_child({std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + name,
-                   "--gtest_brief=1", "--gtest_repeat=1"},
+                   "--gtest_also_run_disabled_tests", "--gtest_brief=1", "--gtest_repeat=1"},
                   {.environment = {{ALONE_VARIABLE, name}, {"GTEST_OUTPUT", ""}}, .time_limit = time_limit});
     std::fputs(without_summary(child.out).c_str(), stdout);
     std::fflush(stdout);
@@ -51,6 +52,9 @@ bool in_own_process(std::chrono::seconds time_limit) {
         << name << " on its own " << (child.timed_out ? "timed out" : "failed") << ", exit code " << child.exit_code
         << "; its error output:\n"
         << child.err;
+    if (child.exit_code == 0 && child.out.find("\n[  SKIPPED ] 1 test") != std::string::npos) {
+        [] { GTEST_SKIP() << "skipped on its own"; }();
+    }
     return false;
 }
 
