@@ -11,7 +11,7 @@
 
 #include "testing/address_space.h"
 #include "testing/child_process.h"
-#include "testing/own_process.h"
+#include "testing/fresh_process.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/mem/mem_out_of_memory.h"
 #include "trelk/nuk/pdb/pdb_test_hooks.h"
@@ -107,7 +107,7 @@ TEST(PdbDamage, SaysWhatIsWrong) {
 
 // A reader looks at the two switches once, at its first read, so the test needs a program in which nothing has read.
 TEST(PdbDamage, SettingsWaiveTheSignaturesWithinOneVersion) {
-    if (!brenvox_testing::in_own_process()) {
+    if (brenvox_testing::ran_in_fresh_process()) {
         return;
     }
     cfg_set_on("pdb_disable_core_signature_check");

@@ -8,7 +8,8 @@
 #include "testing/files.h"
 #include "testing/full_disk.h"
 #include "testing/internal_error.h"
-#include "trelk/nuk/pdb/tests/scoped_setting.h"
+#include "testing/scoped_settings.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/pdb/tests/shapes.h"
 
 namespace {
@@ -113,7 +114,8 @@ TEST(PdbFiles, SyncsBeforeTheRenameAndReportsOnRequest) {
 }
 
 TEST(PdbFiles, DescribesAFileInText) {
-    const SCOPED_SETTING dump("PDB_ASCII_DUMP", "on");
+    const brenvox_testing::SCOPED_SETTINGS restored{"PDB_ASCII_DUMP"};
+    cfg_set_on("PDB_ASCII_DUMP");
     std::vector<LAYER> layers(2);
     layers[1].number = 255;
     LAYER* shared = layers.data();

@@ -8,8 +8,9 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
+#include "testing/scoped_settings.h"
 #include "trelk/h/pdb_classid_sys.h"
-#include "trelk/nuk/pdb/tests/scoped_setting.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/pdb/tests/shapes.h"
 
 namespace {
@@ -226,13 +227,13 @@ TEST(PdbFormat, ReferencesSettledInRunsGiveTheBytesOfReferencesSettledAtOnce) {
             pdb_xfr(segment, layer);
         }
     };
-    const SCOPED_SETTING dump("PDB_ASCII_DUMP", "off");
+    const brenvox_testing::SCOPED_SETTINGS restored{"PDB_ASCII_DUMP"};
     for (const CODEC& codec : {CODECS[0], CODEC{CLW_LZ4_COMPRESSION, 1, 1 << 16, "lz4"}, CODECS[1]}) {
-        dump.set("off");
+        cfg_set_off("PDB_ASCII_DUMP");
         write_to(PDB_ARCHIVE("runs"), transfer, codec);
-        dump.set("on");
+        cfg_set_on("PDB_ASCII_DUMP");
         write_to(PDB_ARCHIVE("at_once"), transfer, codec);
-        dump.set("off");
+        cfg_set_off("PDB_ASCII_DUMP");
         const std::string file = read_file("runs");
         EXPECT_GT(value_at<uint64_t>(file, header_field(file, 20)), 1U << 20) << codec.name;
         EXPECT_TRUE(read_file("at_once") == file) << codec.name;
@@ -371,7 +372,8 @@ TEST(PdbFormat, TheHeaderRecordsTheLevelInForce) {
     EXPECT_EQ(level_of(read_file("a")), -1);
     read_from(std::move(archive), [](PDB_BASE_SEGMENT& segment) { EXPECT_EQ(segment.xfr_word_value(0), 42U); });
 
-    const SCOPED_SETTING level("PDB_COMPRESSION_LEVEL", "0");
+    const brenvox_testing::SCOPED_SETTINGS restored{"PDB_COMPRESSION_LEVEL"};
+    cfg_set_int_value("PDB_COMPRESSION_LEVEL", 0);
     EXPECT_EQ(body_of(DRAWING().write({CLW_LZ4_HC_COMPRESSION, -1})), body_of(DRAWING().write()));
 }
 

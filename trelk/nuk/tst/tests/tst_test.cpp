@@ -13,8 +13,8 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/full_disk.h"
-#include "testing/own_process.h"
 #include "testing/store_faults.h"
 #include "trelk/nuk/tst/tst_main.h"
 #include "trelk/nuk/tst/tst_template.h"
@@ -42,7 +42,7 @@ TEST(Regtest, DoesNothingBeforeTheModeHasBeenOn) {
 }
 
 TEST(Regtest, ReadsTheTemplate) {
-    if (!in_own_process()) {
+    if (ran_in_fresh_process()) {
         return;
     }
     const std::string long_value(10'000, 'v');
@@ -60,7 +60,7 @@ TEST(Regtest, ReadsTheTemplate) {
 }
 
 TEST(Regtest, EachFlushAppendsWhatIsNew) {
-    if (!in_own_process()) {
+    if (ran_in_fresh_process()) {
         return;
     }
     write_file("reg.rin", "[Message Section]\nW1\nW2\n[Area]\ncells = 5\n");
@@ -85,7 +85,7 @@ TEST(Regtest, EachFlushAppendsWhatIsNew) {
 }
 
 TEST(Regtest, ValuesSurviveAFailedFlush) {
-    if (!in_own_process()) {
+    if (ran_in_fresh_process()) {
         return;
     }
     write_file("old.rout", "stray = 1\r\n[s]\r\nk = v\r\n\r\n");
@@ -105,7 +105,7 @@ std::string block_of(const std::string& value) {
 }
 
 TEST(Regtest, AFullDiskLeavesTheResultsAsTheyWere) {
-    if (!in_own_process()) {
+    if (ran_in_fresh_process()) {
         return;
     }
     const std::string big(300'000, 'v');
@@ -160,7 +160,7 @@ std::string as_read(const std::string& results) {
 }
 
 TEST(Regtest, AKilledFlushLeavesOnlyWholeBlocks) {
-    if (!in_own_process()) {
+    if (ran_in_fresh_process()) {
         return;
     }
     const std::string old_value(300'000, 'o');
@@ -199,7 +199,7 @@ TEST(Regtest, AKilledFlushLeavesOnlyWholeBlocks) {
 // Makes each file call of one flush fail in turn, with each error: the flush must say that it failed and leave the old
 // file as it was, or succeed; either way nothing but the file itself may be left.
 TEST(Regtest, AFaultAtAnyStepOfAFlushLeavesTheOldFile) {
-    if (!in_own_process()) {
+    if (ran_in_fresh_process()) {
         return;
     }
     const std::string old_text = block_of("old");
@@ -333,7 +333,7 @@ TEST(Regtest, AFlushThroughALinkToAFileNotYetMadeMakesIt) {
 }
 
 TEST(Regtest, TheResultsKeepTheirNamesAndOwners) {
-    if (!in_own_process()) {
+    if (ran_in_fresh_process()) {
         return;
     }
     tst_set_regtest_mode(true);
@@ -354,7 +354,7 @@ TEST(Regtest, TheResultsKeepTheirNamesAndOwners) {
 
 // An editor that saves UTF-8 may put a byte-order mark first; it hides no session.
 TEST(Regtest, AByteOrderMarkHidesNoSession) {
-    if (!in_own_process()) {
+    if (ran_in_fresh_process()) {
         return;
     }
     write_file("reg.rin", "\xEF\xBB\xBF[s]\nk = v\n");
@@ -371,7 +371,7 @@ TEST(Regtest, AByteOrderMarkHidesNoSession) {
 // leaves ends inside a line and is cut away; a tail of whole lines, such as lines written by hand or a last block whose
 // empty lines an editor took away, is true data: a flush completes it with the empty lines it lacks and keeps it.
 TEST(Regtest, AFlushCutsOnlyATailThatEndsInsideALine) {
-    if (!in_own_process()) {
+    if (ran_in_fresh_process()) {
         return;
     }
     const std::string mark = "\xEF\xBB\xBF";
@@ -433,7 +433,7 @@ TEST(Regtest, AFlushCutsOnlyATailThatEndsInsideALine) {
 
 // A flush appends to the file that is there and reads no more of it than its end, however long the file is.
 TEST(Regtest, AFlushCostsTheBlockAndNotTheFile) {
-    if (!in_own_process()) {
+    if (ran_in_fresh_process()) {
         return;
     }
     constexpr int FLUSHES = 20;
@@ -539,7 +539,7 @@ int record_cmd(ClientData, Tcl_Interp*, int, const char* argv[]) {
 YTCL_CALLBACK commands[] = {{record_cmd, "record"}, {}};
 
 TEST(Regtest, AFlushRunsTheQueueAndLosesNothingOfManyThreads) {
-    if (!in_own_process()) {
+    if (ran_in_fresh_process()) {
         return;
     }
     constexpr int THREADS = 8;
@@ -568,7 +568,7 @@ TEST(Regtest, AFlushRunsTheQueueAndLosesNothingOfManyThreads) {
 }
 
 TEST(Regtest, AWorkerFlushesSoonAfterTheMainThreadHasRunTheQueue) {
-    if (!in_own_process()) {
+    if (ran_in_fresh_process()) {
         return;
     }
     ytcl_register_callbacks(commands);
