@@ -1,6 +1,8 @@
 #include "trelk/nuk/curl/internal/curl_file_sink.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +19,7 @@
 #include "trelk/nuk/gen/text/gen_cstring.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_file_io.h"
+#include "trelk/nuk/osi/osi_native_file.h"
 #include "trelk/nuk/osi/osi_sys.h"
 
 namespace {
@@ -58,6 +61,18 @@ std::FILE* open_destination(const std::string& path, std::string& refusal) {
     return stream;
 }
 
+// The lock lies on an open of its own of the very file behind the writing descriptor, reached through that
+// descriptor, so that no rename since can make it another file. The writing descriptor is a plain one, which a child
+// forked meanwhile keeps (and with it any lock on its open file) for as long as it lives; this one it closes as it
+// starts.
+OSI_LOCK_DESCRIPTOR open_lock_of(int file) {
+    const std::string name = osi_descriptor_name(file);
+    return OSI_LOCK_DESCRIPTOR([&] {
+        return OSI_DESCRIPTOR(
+            static_cast<int>(TEMP_FAILURE_RETRY(open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY))));
+    });
+}
+
 }  // namespace
 
 CURL_FILE_SINK::CURL_FILE_SINK(const CURL_EASY& easy, const std::string& path, curl_write_callback write)
@@ -68,10 +83,12 @@ CURL_FILE_SINK::CURL_FILE_SINK(const CURL_EASY& easy, const std::string& path, c
         return;
     }
     // Another transfer into this file, of this process or another, would append its bytes after ours. The lock is
-    // the open file's, so a killed run holds it no longer; the length is read under it, and so is the file's.
-    if (!osi_lock_open_file(fileno(m_file.get()), std::chrono::milliseconds(0))) {
+    // an open file's, so a killed run holds it no longer, and this process's alone; the length is read under it.
+    m_lock = open_lock_of(fileno(m_file.get()));
+    if (!m_lock || !osi_lock_open_file(m_lock.get(), std::chrono::milliseconds(0))) {
         m_open_error = errno == EWOULDBLOCK ? EBUSY : errno;
         m_file.reset();
+        m_lock.reset();
         return;
     }
     // The file that was opened, even if its name has been given to another since; but one that lost its last name
@@ -80,6 +97,7 @@ CURL_FILE_SINK::CURL_FILE_SINK(const CURL_EASY& easy, const std::string& path, c
     if (fstat(fileno(m_file.get()), &status) != 0 || status.st_nlink == 0) {
         m_open_error = status.st_nlink == 0 ? ENOENT : errno;
         m_file.reset();
+        m_lock.reset();
         return;
     }
     m_position = static_cast<int64_t>(status.st_size);
@@ -124,6 +142,7 @@ CURL_FILE_SINK::VERDICT CURL_FILE_SINK::receive() {
     if (std::fclose(m_file.release()) != 0 && m_write_error == 0) {
         m_write_error = errno;
     }
+    m_lock.reset();
     if (m_write_error != 0) {
         return {CURLE_WRITE_ERROR, osi_error_text(m_write_error)};
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "trelk/nuk/curl/internal/curl_easy.h"
+#include "trelk/nuk/osi/osi_lock_file.h"
 
 inline constexpr long CURL_STATUS_OK = 200;
 inline constexpr long CURL_STATUS_PARTIAL = 206;
@@ -83,6 +84,7 @@ private:
     std::string m_path;
     curl_write_callback m_write;
     std::unique_ptr<char[]> m_buffer;  // the stream's, from the first write; it outlives the stream
+    OSI_LOCK_DESCRIPTOR m_lock;        // while it is open, no other transfer writes the file; it outlives the stream
     std::unique_ptr<std::FILE, CLOSE_FILE> m_file;
     int64_t m_position = 0;
     int64_t m_received = 0;
