@@ -164,7 +164,7 @@ TEST(CurlDownloader, AFullDiskOrAnAbortIsAFailure) {
 // file locked, fails at once and writes nothing; the file comes out whole, and a transfer after it finds it complete.
 TEST(CurlDownloader, ASecondTransferIntoAFileBeingWrittenFailsAtOnce) {
     const NGINX server("limit_rate 1m;");
-    write_file(server.root() / "slow", random_bytes(1'500'000));
+    write_file(server.root() / "slow", random_bytes(3'000'000));
     CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
     std::filesystem::create_directory("out");
     std::filesystem::create_symlink("out", "other");
@@ -191,6 +191,7 @@ TEST(CurlDownloader, ASecondTransferIntoAFileBeingWrittenFailsAtOnce) {
         });
         EXPECT_EQ(other.out, "-1 "s + record.error_text);
     }
+    EXPECT_FALSE(first_ended) << "the first transfer ended too soon";
     writer.join();
     EXPECT_EQ(first, 200);
     EXPECT_EQ(read_file("out/slow"), read_file(server.root() / "slow"));
@@ -277,8 +278,9 @@ TEST(CurlDownloader, ThousandsOfTransfersInTurnKeepNoDescriptor) {
                 const long status = downloader.download_one_file("file", destination, "", &record);
                 const bool busy = std::string_view(record.error_text).ends_with("another download is writing it");
                 if (status != expected || busy != (i % 3 == 1)) {
-                    std::printf("%d: %ld %s\n", i, status, record.error_text);
-                    ++unexpected;
+                    if (++unexpected <= 3) {
+                        std::printf("%d: %ld %s\n", i, status, record.error_text);
+                    }
                 }
             }
             std::printf("%d unexpected, %ld more descriptors\n", unexpected, long(open_descriptors() - before));
