@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -225,30 +226,63 @@ TEST(CurlDownloader, AChildForkedDuringATransferKeepsNoLockAfterIt) {
     EXPECT_TRUE(read_file("slow") == read_file(server.root() / "slow"));
 }
 
+// A child forked during a transfer that ends with exit(), as a worker may, flushes what its copy of the stream held:
+// none of that may reach the file, during the transfer or after it.
+TEST(CurlDownloader, AForkedChildThatExitsWritesNothingIntoTheFile) {
+    const NGINX server("limit_rate 1m;");
+    write_file(server.root() / "slow", random_bytes(2'500'000));
+    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    std::optional<long> first;
+    std::atomic<bool> first_ended = false;
+    std::jthread writer([&] {
+        first = downloader.download_one_file("slow", "slow", "", nullptr);
+        first_ended = true;
+    });
+    ASSERT_TRUE(
+        wait_until([&] { return first_ended || (file_exists("slow") && std::filesystem::file_size("slow") > 0); }));
+    CHILD_PROCESS child([] {
+        (void)wait_until([] { return file_exists("ended"); });
+        std::exit(0);
+    });
+    writer.join();
+    write_file("ended", "");
+    EXPECT_EQ(child.wait().exit_code, 0);
+    EXPECT_EQ(first, 200);
+    EXPECT_EQ(std::filesystem::file_size("slow"), 2'500'000U);
+    EXPECT_TRUE(read_file("slow") == read_file(server.root() / "slow"));
+}
+
 // Children forked on another thread all the while that locks are taken and let go: none keeps one.
 TEST(CurlDownloader, ChildrenForkedWhileLocksAreTakenKeepNone) {
     const NGINX server;
     write_file(server.root() / "file", TRUE_FILE);
     CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
     constexpr int FILES = 200;
-    std::atomic<bool> done = false;
+    std::atomic<bool> transfers_done = false;
+    std::atomic<bool> forks_done = false;
+    std::atomic<bool> test_done = false;
     std::vector<std::unique_ptr<CHILD_PROCESS>> children;
+    // The children die with the thread that forked them, so it lives until the end.
     std::jthread forker([&] {
-        while (!done && children.size() < 100) {
+        while (!transfers_done && children.size() < 100) {
             children.push_back(std::make_unique<CHILD_PROCESS>([] { pause(); }));
         }
+        forks_done = true;
+        (void)wait_until([&] { return test_done.load(); });
+        children.clear();
     });
     for (int i = 0; i < FILES; ++i) {
         ASSERT_EQ(downloader.download_one_file("file", "f" + std::to_string(i), "", nullptr), 200) << i;
     }
-    done = true;
-    forker.join();
+    transfers_done = true;
+    ASSERT_TRUE(wait_until([&] { return forks_done.load(); }));
     ASSERT_GT(children.size(), 1U);
     for (int i = 0; i < FILES; ++i) {
         CURL_PROGRESS_DATA record;
         EXPECT_EQ(downloader.download_one_file("file", "f" + std::to_string(i), "", &record), 416) << record.error_text;
     }
-    EXPECT_TRUE(children.back()->is_running());
+    EXPECT_TRUE(std::ranges::all_of(children, [](const auto& child) { return child->is_running(); }));
+    test_done = true;
 }
 
 // Every way a transfer ends (whole, refused because another holds the file, unable to open it) gives back all that
