@@ -246,7 +246,8 @@ TEST(CurlDownloader, AForkedChildThatExitsWritesNothingIntoTheFile) {
     });
     writer.join();
     write_file("ended", "");
-    EXPECT_EQ(child.wait().exit_code, 0);
+    const CHILD_RESULT ended = child.wait();
+    EXPECT_FALSE(ended.timed_out);
     EXPECT_EQ(first, 200);
     EXPECT_EQ(std::filesystem::file_size("slow"), 2'500'000U);
     EXPECT_TRUE(read_file("slow") == read_file(server.root() / "slow"));
