@@ -1,18 +1,12 @@
-// Puts back, as a test found them, the user's preferences and the program's INI variables that it changes. Only tests
-// that link nuk_cfg_ini may include this.
+// Puts the user's preferences back as a test found them. Only tests that link nuk_cfg_ini may include this.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <initializer_list>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "testing/files.h"
-#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 
 namespace brenvox_testing {
@@ -59,34 +53,6 @@ private:
 
     std::string m_file;
     std::optional<std::string> m_content;
-};
-
-// The texts of INI variables, in memory. An unset variable goes back to an empty text, which has no reading, so that
-// its default counts again. A variable that a library reads once keeps what it read: a test that needs another
-// value of such a one runs in a fresh process (fresh_process.h).
-class SAVED_INI_VALUES {
-public:
-    explicit SAVED_INI_VALUES(std::initializer_list<const char*> names) {
-        for (const char* name : names) {
-            m_values.push_back({name, cfg_get_value(name)});
-        }
-    }
-
-    ~SAVED_INI_VALUES() {
-        for (const auto& [name, value] : m_values) {
-            cfg_set_value(name, value);
-        }
-    }
-
-    SAVED_INI_VALUES(const SAVED_INI_VALUES&) = delete;
-    SAVED_INI_VALUES& operator=(const SAVED_INI_VALUES&) = delete;
-
-private:
-    struct VALUE {
-        std::string name;
-        std::string value;
-    };
-    std::vector<VALUE> m_values;
 };
 
 }  // namespace brenvox_testing

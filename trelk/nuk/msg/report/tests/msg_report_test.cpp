@@ -5,6 +5,7 @@
 #include "testing/fresh_process.h"
 #include "testing/internal_error.h"
 #include "testing/saved_preferences.h"
+#include "testing/scoped_settings.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 #include "trelk/nuk/fio/fio_path.h"
@@ -58,7 +59,7 @@ TEST_F(Report, CountsEveryShownMessageOfATreeByItsRealType) {
 
 // A warning that is suppressed everywhere stands in a tree only as a place holder: no count, row or form has it.
 TEST_F(Report, AMessageSuppressedEverywhereIsNowhereInATree) {
-    const SAVED_INI_VALUES saved{"msg_sqlite"};
+    const SCOPED_SETTINGS saved{"msg_sqlite"};
     cfg_set_on("msg_sqlite");
     {
         MSG_REPORT stored(&spy);
@@ -131,7 +132,7 @@ TEST_F(Report, TakesItsDefaultsFromPreferencesAndSwitches) {
         return spy.pop_last_msg();
     };
     const SAVED_PREFERENCES preferences;
-    const SAVED_INI_VALUES switches{"msg_promote_critical_to_error"};
+    const SCOPED_SETTINGS switches{"msg_promote_critical_to_error"};
     EXPECT_EQ(shown(), "Critical Warning (5): cw");
     cfg_set_user_ini_off(SHOW_MESSAGE_ID);
     cfg_set_user_ini_on(SHOW_MESSAGE_PARTITION_ID);
