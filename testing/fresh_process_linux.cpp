@@ -27,6 +27,7 @@ bool ran_in_fresh_process(const CHILD_OPTIONS& options) {
     }
     CHILD_OPTIONS own = options;
     own.environment[FRESH_TEST] = name;
+    own.environment["GTEST_OUTPUT"] = "";  // the report of the whole program is its own to write
     const CHILD_RESULT result = run_child(
         {std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + name, "--gtest_color=no"}, own);
     // The count, too: a copy that found no test to run would also end with 0.
