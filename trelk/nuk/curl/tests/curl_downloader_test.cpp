@@ -38,6 +38,36 @@ bool grew_only_by_true_bytes(const std::string& before, const std::string& after
     return after == before || (after.starts_with(before) && TRUE_FILE.starts_with(after));
 }
 
+// A transfer on a thread of its own, of a file that the server sends slowly.
+class SLOW_TRANSFER {
+public:
+    SLOW_TRANSFER(CURL_DOWNLOADER& downloader, const std::string& url, const std::string& destination)
+        : m_destination(destination), m_thread([&downloader, this, url, destination] {
+              m_result = downloader.download_one_file(url, destination, "", nullptr);
+              m_ended = true;
+          }) {}
+
+    // Waits until it has written to its file; false when it ended first.
+    [[nodiscard]] bool has_begun() const {
+        return wait_until([&] {
+                   return m_ended || (file_exists(m_destination) && std::filesystem::file_size(m_destination) > 0);
+               }) &&
+               !m_ended;
+    }
+    bool has_ended() const { return m_ended; }
+    // Waits for the end.
+    std::optional<long> result() {
+        m_thread.join();
+        return m_result;
+    }
+
+private:
+    std::string m_destination;
+    std::optional<long> m_result;
+    std::atomic<bool> m_ended = false;
+    std::jthread m_thread;  // last, since it uses the others
+};
+
 TEST(CurlDownloader, ReportsEveryBadAnswerAndWritesOnlyTrueBytes) {
     const struct {
         const char* before;
@@ -169,16 +199,8 @@ TEST(CurlDownloader, ASecondTransferIntoAFileBeingWrittenFailsAtOnce) {
     CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
     std::filesystem::create_directory("out");
     std::filesystem::create_symlink("out", "other");
-    std::optional<long> first;
-    std::atomic<bool> first_ended = false;
-    std::jthread writer([&] {
-        first = downloader.download_one_file("slow", "out/slow", "", nullptr);
-        first_ended = true;
-    });
-    // A first transfer that fails at once ends the test at once.
-    ASSERT_TRUE(wait_until(
-        [&] { return first_ended || (file_exists("out/slow") && std::filesystem::file_size("out/slow") > 0); }));
-    ASSERT_FALSE(first_ended) << "the first transfer ended before it wrote: " << first.value_or(0);
+    SLOW_TRANSFER first(downloader, "slow", "out/slow");
+    ASSERT_TRUE(first.has_begun());
     std::filesystem::create_hard_link("out/slow", "hard");
     for (const char* name : {"out/slow", "other/slow", "hard"}) {
         CURL_PROGRESS_DATA record;
@@ -192,9 +214,8 @@ TEST(CurlDownloader, ASecondTransferIntoAFileBeingWrittenFailsAtOnce) {
         });
         EXPECT_EQ(other.out, "-1 "s + record.error_text);
     }
-    EXPECT_FALSE(first_ended) << "the first transfer ended too soon";
-    writer.join();
-    EXPECT_EQ(first, 200);
+    EXPECT_FALSE(first.has_ended()) << "the first transfer ended too soon";
+    EXPECT_EQ(first.result(), 200);
     EXPECT_EQ(read_file("out/slow"), read_file(server.root() / "slow"));
     EXPECT_EQ(downloader.download_one_file("slow", "other/slow", "", nullptr), 416);
 }
@@ -205,18 +226,10 @@ TEST(CurlDownloader, AChildForkedDuringATransferKeepsNoLockAfterIt) {
     const NGINX server("limit_rate 1m;");
     write_file(server.root() / "slow", random_bytes(2'500'000));
     CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
-    std::optional<long> first;
-    std::atomic<bool> first_ended = false;
-    std::jthread writer([&] {
-        first = downloader.download_one_file("slow", "slow", "", nullptr);
-        first_ended = true;
-    });
-    ASSERT_TRUE(
-        wait_until([&] { return first_ended || (file_exists("slow") && std::filesystem::file_size("slow") > 0); }));
-    ASSERT_FALSE(first_ended);
+    SLOW_TRANSFER first(downloader, "slow", "slow");
+    ASSERT_TRUE(first.has_begun());
     const CHILD_PROCESS child([] { pause(); });
-    writer.join();
-    ASSERT_EQ(first, 200);
+    ASSERT_EQ(first.result(), 200);
     ASSERT_TRUE(child.is_running());
 
     CURL_PROGRESS_DATA record;
@@ -232,23 +245,17 @@ TEST(CurlDownloader, AForkedChildThatExitsWritesNothingIntoTheFile) {
     const NGINX server("limit_rate 1m;");
     write_file(server.root() / "slow", random_bytes(2'500'000));
     CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
-    std::optional<long> first;
-    std::atomic<bool> first_ended = false;
-    std::jthread writer([&] {
-        first = downloader.download_one_file("slow", "slow", "", nullptr);
-        first_ended = true;
-    });
-    ASSERT_TRUE(
-        wait_until([&] { return first_ended || (file_exists("slow") && std::filesystem::file_size("slow") > 0); }));
+    SLOW_TRANSFER first(downloader, "slow", "slow");
+    ASSERT_TRUE(first.has_begun());
     CHILD_PROCESS child([] {
         (void)wait_until([] { return file_exists("ended"); });
         std::exit(0);
     });
-    writer.join();
+    const std::optional<long> result = first.result();
     write_file("ended", "");
     const CHILD_RESULT ended = child.wait();
     EXPECT_FALSE(ended.timed_out);
-    EXPECT_EQ(first, 200);
+    EXPECT_EQ(result, 200);
     EXPECT_EQ(std::filesystem::file_size("slow"), 2'500'000U);
     EXPECT_TRUE(read_file("slow") == read_file(server.root() / "slow"));
 }
@@ -333,22 +340,15 @@ TEST(CurlDownloader, AFileReplacedUnderItsNameKeepsItsLockAndTheNewOneHasNone) {
     write_file(server.root() / "slow", random_bytes(2'500'000));
     write_file(server.root() / "small", TRUE_FILE);
     CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
-    std::optional<long> first;
-    std::atomic<bool> first_ended = false;
-    std::jthread writer([&] {
-        first = downloader.download_one_file("slow", "name", "", nullptr);
-        first_ended = true;
-    });
-    ASSERT_TRUE(
-        wait_until([&] { return first_ended || (file_exists("name") && std::filesystem::file_size("name") > 0); }));
+    SLOW_TRANSFER first(downloader, "slow", "name");
+    ASSERT_TRUE(first.has_begun());
     std::filesystem::rename("name", "moved");
     CURL_PROGRESS_DATA record;
     EXPECT_EQ(downloader.download_one_file("small", "name", "", &record), 200) << record.error_text;
     EXPECT_EQ(downloader.download_one_file("small", "moved", "", &record), -1);
     EXPECT_STREQ(record.error_text, "cannot write moved: another download is writing it");
-    ASSERT_FALSE(first_ended) << "the first transfer ended too soon";
-    writer.join();
-    EXPECT_EQ(first, 200);
+    ASSERT_FALSE(first.has_ended()) << "the first transfer ended too soon";
+    EXPECT_EQ(first.result(), 200);
     EXPECT_TRUE(read_file("moved") == read_file(server.root() / "slow"));
     EXPECT_EQ(read_file("name"), TRUE_FILE);
 }
