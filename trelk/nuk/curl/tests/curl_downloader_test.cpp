@@ -2,13 +2,16 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -220,43 +223,37 @@ TEST(CurlDownloader, ASecondTransferIntoAFileBeingWrittenFailsAtOnce) {
     EXPECT_EQ(downloader.download_one_file("slow", "other/slow", "", nullptr), 416);
 }
 
-// A child forked during a transfer (a worker, a job, a shell command) lives on after it: the lock was the transfer's
-// alone and ended with it, so a later transfer into the file goes ahead.
-TEST(CurlDownloader, AChildForkedDuringATransferKeepsNoLockAfterIt) {
+// Children forked during a transfer (a worker, a job, a shell command) live on after it. The lock was the transfer's
+// alone and ended with it, so a later transfer into the file goes ahead; and a child that ends with exit(), which
+// flushes its copy of every stream, writes nothing into the file.
+TEST(CurlDownloader, ChildrenForkedDuringATransferKeepNoLockAndWriteNothing) {
     const NGINX server("limit_rate 1m;");
     write_file(server.root() / "slow", random_bytes(2'500'000));
     CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
     SLOW_TRANSFER first(downloader, "slow", "slow");
     ASSERT_TRUE(first.has_begun());
-    const CHILD_PROCESS child([] { pause(); });
-    ASSERT_EQ(first.result(), 200);
-    ASSERT_TRUE(child.is_running());
+    const CHILD_PROCESS sleeping([] { pause(); });
+    // A plain fork, which flushes no stream first, as the children of most programs are made.
+    std::fflush(stdout);
+    const pid_t exiting = fork();
+    ASSERT_GE(exiting, 0);
+    if (exiting == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        (void)wait_until([] { return file_exists("ended"); });
+        std::exit(0);
+    }
+    const std::optional<long> result = first.result();
+    write_file("ended", "");
+    ASSERT_EQ(waitpid(exiting, nullptr, 0), exiting);
+    ASSERT_EQ(result, 200);
+    EXPECT_EQ(std::filesystem::file_size("slow"), 2'500'000U);
+    EXPECT_TRUE(read_file("slow") == read_file(server.root() / "slow"));
 
+    ASSERT_TRUE(sleeping.is_running());
     CURL_PROGRESS_DATA record;
     EXPECT_EQ(downloader.download_one_file("slow", "slow", "", &record), 416) << record.error_text;
     std::filesystem::resize_file("slow", 400'000);
     EXPECT_EQ(downloader.download_one_file("slow", "slow", "", &record), 206) << record.error_text;
-    EXPECT_TRUE(read_file("slow") == read_file(server.root() / "slow"));
-}
-
-// A child forked during a transfer that ends with exit(), as a worker may, flushes what its copy of the stream held:
-// none of that may reach the file, during the transfer or after it.
-TEST(CurlDownloader, AForkedChildThatExitsWritesNothingIntoTheFile) {
-    const NGINX server("limit_rate 1m;");
-    write_file(server.root() / "slow", random_bytes(2'500'000));
-    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
-    SLOW_TRANSFER first(downloader, "slow", "slow");
-    ASSERT_TRUE(first.has_begun());
-    CHILD_PROCESS child([] {
-        (void)wait_until([] { return file_exists("ended"); });
-        std::exit(0);
-    });
-    const std::optional<long> result = first.result();
-    write_file("ended", "");
-    const CHILD_RESULT ended = child.wait();
-    EXPECT_FALSE(ended.timed_out);
-    EXPECT_EQ(result, 200);
-    EXPECT_EQ(std::filesystem::file_size("slow"), 2'500'000U);
     EXPECT_TRUE(read_file("slow") == read_file(server.root() / "slow"));
 }
 
