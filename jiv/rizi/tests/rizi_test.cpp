@@ -32,6 +32,7 @@
 #include "testing/files.h"
 #include "testing/full_disk.h"
 #include "testing/internal_error.h"
+#include "testing/own_program.h"
 #include "testing/store_faults.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/tst/tst_main.h"
@@ -459,21 +460,16 @@ TEST_F(RiziMigration, BringsEveryKindOfFileToTheCurrentFormatOnce) {
     }
 }
 
-// The switch is read once, at the first version group that a process names, so the trial runs in a program of its
-// own, which has named none before.
+// The switch is read once, at the first version group that a process names.
 TEST_F(RiziMigration, KeepsSeparate64BitSettingsApart) {
-    if (std::getenv("RIZI_64_BIT_TRIAL") != nullptr) {
-        cfg_set_on("separate_settings_for_64_bit");
-        RIZI_REGISTRY::migrate_registry_settings();
-        EXPECT_EQ(KEY(KEY::NO_SUB_KEY).value("a"), "2");
-        RIZI_REGISTRY::delete_current_settings();
+    if (!in_own_program()) {
         return;
     }
+    cfg_set_on("separate_settings_for_64_bit");
     write_file(settings_file(), "[23.3_veldan]\na=1\n[23.2_64-Bit_veldan]\na=2\n");
-    const CHILD_RESULT migrated =
-        run_child({"/proc/self/exe", "--gtest_filter=RiziMigration.KeepsSeparate64BitSettingsApart"},
-                  {.environment = {{"RIZI_64_BIT_TRIAL", "1"}}});
-    EXPECT_EQ(migrated.exit_code, 0) << migrated.out;
+    RIZI_REGISTRY::migrate_registry_settings();
+    EXPECT_EQ(KEY(KEY::NO_SUB_KEY).value("a"), "2");
+    RIZI_REGISTRY::delete_current_settings();
     EXPECT_EQ(entries(), R"(23.2_64-Bit_veldan\a=2 23.3_veldan\a=1 23.4_64-Bit_veldan\Registry_version=27)");
 }
 

@@ -29,6 +29,8 @@
 #include "jiv/vexq/window/vexq_main_window.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
+#include "testing/own_program.h"
+#include "testing/scoped_ini_values.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/gen/gen_debug.h"
 #include "trelk/nuk/gen/gen_process.h"
@@ -100,7 +102,12 @@ TEST(App, CopiesArgumentsUpToTheFirstNull) {
     EXPECT_EQ(VEXQ_APP::copy_argv_for_qt(0, given), nullptr);
 }
 
+// The filter passes messages on to the handler that was there before it, which is Qt's own only while no application
+// has been made: an application's handler stays for the rest of the process.
 TEST(App, FiltersEarlyMessagesUnlessAskedForThem) {
+    if (!in_own_program()) {
+        return;
+    }
     const CHILD_RESULT result = run_forked([] {
         VEXQ_APP::copy_argv_for_qt(0, nullptr);
         VEXQ_APP::copy_argv_for_qt(0, nullptr);
@@ -111,8 +118,12 @@ TEST(App, FiltersEarlyMessagesUnlessAskedForThem) {
     EXPECT_THAT(result.err, testing::AllOf(HasSubstr("passed on"), Not(HasSubstr("dropped"))));
 }
 
+// The cap of the processor counts is read once per process.
 TEST(App, StartsAndStopsTheServices) {
-    cfg_set_int_value("vexq_max_tbb_concurrency", 0);
+    if (!in_own_program()) {
+        return;
+    }
+    const SCOPED_INI_VALUES switches{{"vexq_max_tbb_concurrency", "0"}};
     {
         const RUNNING_APP app;
         EXPECT_TRUE(gen_get_is_qt() && gen_get_is_ui_process());
@@ -138,8 +149,12 @@ TEST(QtMessages, AreSilentButForFatalOnes) {
     EXPECT_THAT(result.out + result.err, AllOf(HasSubstr("VEXQ"), HasSubstr("the end"), Not(HasSubstr("unheard"))));
 }
 
+// The switches are read at the first message, and the window is made once per process.
 TEST(QtMessages, AreEchoedAndCollectedInAWindow) {
-    cfg_process_ini_string("qt_msg=on;qt_msg_with_source=on;qt_msg_wnd=on", true);
+    if (!in_own_program()) {
+        return;
+    }
+    const SCOPED_INI_VALUES switches{{"qt_msg", "on"}, {"qt_msg_with_source", "on"}, {"qt_msg_wnd", "on"}};
     RUNNING_APP app;
     VEXQ_MAIN_WINDOW window;
     app.window = &window;
@@ -147,6 +162,7 @@ TEST(QtMessages, AreEchoedAndCollectedInAWindow) {
     testing::internal::CaptureStderr();
     qWarning("not for customers");
     is_customer_build = false;
+    const auto restore = gsl::finally([] { is_customer_build = true; });
     std::thread([] { QMessageLogger("a.cpp", 7, "").warning("%s", "<b>%1 %s"); }).join();
     qInfo("second");
     const std::string echo = testing::internal::GetCapturedStderr();
@@ -169,7 +185,16 @@ TEST(EventLog, IsOffByDefaultWhileTheWheelNeverChangesAComboBox) {
 }
 
 TEST(EventLog, RecordsInputButNoPassword) {
+    const QByteArray logging = qgetenv("BRENVOX_EVENT_LOGGING");
+    const bool was_set = qEnvironmentVariableIsSet("BRENVOX_EVENT_LOGGING");
     qputenv("BRENVOX_EVENT_LOGGING", "");
+    const auto restore = gsl::finally([&] {
+        if (was_set) {
+            qputenv("BRENVOX_EVENT_LOGGING", logging);
+        } else {
+            qunsetenv("BRENVOX_EVENT_LOGGING");
+        }
+    });
     {
         const RUNNING_APP app;
         QWidget window;
