@@ -32,7 +32,7 @@
 #include "testing/files.h"
 #include "testing/full_disk.h"
 #include "testing/internal_error.h"
-#include "testing/own_program.h"
+#include "testing/fresh_process.h"
 #include "testing/store_faults.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/tst/tst_main.h"
@@ -462,7 +462,7 @@ TEST_F(RiziMigration, BringsEveryKindOfFileToTheCurrentFormatOnce) {
 
 // The switch is read once, at the first version group that a process names.
 TEST_F(RiziMigration, KeepsSeparate64BitSettingsApart) {
-    if (!in_own_program()) {
+    if (ran_in_fresh_process()) {
         return;
     }
     cfg_set_on("separate_settings_for_64_bit");

@@ -29,8 +29,7 @@
 #include "jiv/vexq/window/vexq_main_window.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
-#include "testing/own_program.h"
-#include "testing/scoped_ini_values.h"
+#include "testing/fresh_process.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/gen/gen_debug.h"
 #include "trelk/nuk/gen/gen_process.h"
@@ -105,7 +104,7 @@ TEST(App, CopiesArgumentsUpToTheFirstNull) {
 // The filter passes messages on to the handler that was there before it, which is Qt's own only while no application
 // has been made: an application's handler stays for the rest of the process.
 TEST(App, FiltersEarlyMessagesUnlessAskedForThem) {
-    if (!in_own_program()) {
+    if (ran_in_fresh_process()) {
         return;
     }
     const CHILD_RESULT result = run_forked([] {
@@ -120,10 +119,10 @@ TEST(App, FiltersEarlyMessagesUnlessAskedForThem) {
 
 // The cap of the processor counts is read once per process.
 TEST(App, StartsAndStopsTheServices) {
-    if (!in_own_program()) {
+    if (ran_in_fresh_process()) {
         return;
     }
-    const SCOPED_INI_VALUES switches{{"vexq_max_tbb_concurrency", "0"}};
+    cfg_set_int_value("vexq_max_tbb_concurrency", 0);
     {
         const RUNNING_APP app;
         EXPECT_TRUE(gen_get_is_qt() && gen_get_is_ui_process());
@@ -151,10 +150,10 @@ TEST(QtMessages, AreSilentButForFatalOnes) {
 
 // The switches are read at the first message, and the window is made once per process.
 TEST(QtMessages, AreEchoedAndCollectedInAWindow) {
-    if (!in_own_program()) {
+    if (ran_in_fresh_process()) {
         return;
     }
-    const SCOPED_INI_VALUES switches{{"qt_msg", "on"}, {"qt_msg_with_source", "on"}, {"qt_msg_wnd", "on"}};
+    cfg_process_ini_string("qt_msg=on;qt_msg_with_source=on;qt_msg_wnd=on", true);
     RUNNING_APP app;
     VEXQ_MAIN_WINDOW window;
     app.window = &window;

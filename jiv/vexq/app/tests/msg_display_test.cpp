@@ -15,7 +15,7 @@
 #include "jiv/vexq/tests/gui_test.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
-#include "testing/scoped_ini_values.h"
+#include "testing/scoped_settings.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/msg/message/msg_post.h"
 #include "trelk/nuk/msg/msg_check.h"
@@ -161,7 +161,8 @@ TEST_F(MsgDisplayAlone, ShowsAWorkersInternalErrorWithoutRunningItsText) {
     EXPECT_EQ(reported.exit_code, 2) << reported.err;
     EXPECT_THAT(reported.out, HasSubstr("VEXQ_CRASH_REPORTER_DLG"));
 
-    const SCOPED_INI_VALUES switches{{"msg_disable_crash_reporter", "on"}};
+    const SCOPED_SETTINGS saved{"msg_disable_crash_reporter"};
+    cfg_set_on("msg_disable_crash_reporter");
     EXPECT_THAT(fail_on_a_worker().out, HasSubstr("VEXQ_IE_DLG"));
 }
 

@@ -11,7 +11,7 @@
 #include "jiv/vexq/resources/tests/registry_test.h"
 #include "testing/child_process.h"
 #include "testing/internal_error.h"
-#include "testing/own_program.h"
+#include "testing/fresh_process.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/tst/tst_main.h"
 #include "trelk/nuk/ytcl/tests/ytcl_testing.h"
@@ -82,7 +82,7 @@ TEST_F(Registry, AWidgetMayMakeHandlesWhileTheApplicationsFontIsSet) {
 
 // The switch is read once per process, at the first font.
 TEST_F(Registry, KerningCanBeSwitchedOn) {
-    if (!brenvox_testing::in_own_program({.environment = {{"BRENVOX_INI_VARS", "vexq_enable_kerning=on"}}})) {
+    if (brenvox_testing::ran_in_fresh_process({.environment = {{"BRENVOX_INI_VARS", "vexq_enable_kerning=on"}}})) {
         return;
     }
     EXPECT_TRUE(VEXQ_FONT().get_font()->kerning());

@@ -22,7 +22,7 @@
 #include "jiv/vexq/tree/vexq_tree_item_delegate.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
-#include "testing/own_program.h"
+#include "testing/fresh_process.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ TEST_F(TreeView, AnIconClickNeedsPressAndReleaseOnTheSameClickableIcon) {
 // With the switch that makes every icon a button, a press on an icon is the icon's as well: the moves that follow
 // it do not drag a selection from the item that the view saw pressed before. The switch is read once per process.
 TEST_F(TreeView, UnderTheTestSwitchAPressOnAnIconDragsNoSelection) {
-    if (!in_own_program({.environment = {{"BRENVOX_INI_VARS", "test_clickable_icons=on"}}})) {
+    if (ran_in_fresh_process({.environment = {{"BRENVOX_INI_VARS", "test_clickable_icons=on"}}})) {
         return;
     }
     m_view.setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -13,7 +13,7 @@
 #include "jiv/vexq/window/vexq_main_window.h"
 #include "jiv/vexq/window/vexq_mdi_area.h"
 #include "jiv/vexq/window/vexq_tool_bar.h"
-#include "testing/own_program.h"
+#include "testing/fresh_process.h"
 
 using namespace brenvox_testing;
 
@@ -145,7 +145,7 @@ TEST_F(ToolBar, StartsSmallOnASmallScreenAndRemembersTheChoice) {
 
 // The switch is read once per process.
 TEST_F(ToolBar, IsForcedSmallByTheSwitchAndOpensHelp) {
-    if (!in_own_program({.environment = {{"BRENVOX_INI_VARS", "small_icons=on"}}})) {
+    if (ran_in_fresh_process({.environment = {{"BRENVOX_INI_VARS", "small_icons=on"}}})) {
         return;
     }
     RIZI_REGISTRY_KEY(RIZI_REGISTRY_KEY::TOOLBAR).setValue("Large_icons", true);

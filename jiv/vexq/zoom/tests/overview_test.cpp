@@ -7,7 +7,7 @@
 #include "jiv/vexq/zoom/vexq_birds_eye_view_content.h"
 #include "jiv/vexq/zoom/vexq_birds_eye_view_titlebar.h"
 #include "testing/internal_error.h"
-#include "testing/own_program.h"
+#include "testing/fresh_process.h"
 
 namespace brenvox_testing {
 namespace {
@@ -167,7 +167,7 @@ TEST_F(GraphicsView, CombinesOverviewTransformsWithTheDefaultOne) {
 
 // The switch is read at the first paint of the process.
 TEST_F(GraphicsView, ShowsTheTimingsOfTheLastPaintWhenAsked) {
-    if (!in_own_program({.environment = {{"BRENVOX_INI_VARS", "vexq_graphics_view_perf_debug=on"}}})) {
+    if (ran_in_fresh_process({.environment = {{"BRENVOX_INI_VARS", "vexq_graphics_view_perf_debug=on"}}})) {
         return;
     }
     m_view.viewport()->grab();

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
 #include "tov/dcl/color/dcl_color_set.h"
 #include "tov/dcl/color/dcl_highlight_set.h"
@@ -48,11 +49,19 @@ LINES describe_props(const SET& set) {
     return lines;
 }
 
+class HighlightSets : public FRESH_SETS {};
+class ColoredSets : public FRESH_SETS {};
+class ColorSets : public FRESH_SETS {};
+
 json highlight_record(const std::string& name, const std::string& objects) {
     return {{"manager", "highlight"}, {"name", name}, {"objects", objects}, {"visible", false}, {"color", 7}};
 }
 
-TEST(HighlightSets, NewSetsGetFreeNamesAndGoRoundSixColours) {
+TEST_F(HighlightSets, NewSetsGetFreeNamesAndGoRoundSixColours) {
+    // The default colours go round a cycle of the process's own, which never starts again.
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     LISTENER listener(HIGHLIGHTS::get()->get_observers());
     std::vector<unsigned> colors;
     for (const char* name : {"", "", "x", "x"}) {
@@ -68,7 +77,7 @@ TEST(HighlightSets, NewSetsGetFreeNamesAndGoRoundSixColours) {
     EXPECT_EQ(colors, (std::vector<unsigned>{0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00, 0x0000FF}));
 }
 
-TEST(HighlightSets, RandomStepsKeepEveryObjectInOneSetAndSignalInOrder) {
+TEST_F(HighlightSets, RandomStepsKeepEveryObjectInOneSetAndSignalInOrder) {
     const LINES set_names = {"A", "B", "C"};
     std::ranges::for_each(set_names, HIGHLIGHTS::create_set);
     LISTENER listener(HIGHLIGHTS::get()->get_observers());
@@ -125,7 +134,7 @@ TEST(HighlightSets, RandomStepsKeepEveryObjectInOneSetAndSignalInOrder) {
     }
 }
 
-TEST(HighlightSets, AMemberOfOneSetCanBePassedStraightToAnother) {
+TEST_F(HighlightSets, AMemberOfOneSetCanBePassedStraightToAnother) {
     DCL_HIGHLIGHT_SET* from = HIGHLIGHTS::create_set("from");
     DCL_HIGHLIGHT_SET* to = HIGHLIGHTS::create_set("to");
     from->add(net("a name too long to be stored inline"));
@@ -135,7 +144,7 @@ TEST(HighlightSets, AMemberOfOneSetCanBePassedStraightToAnother) {
 }
 
 // Identifiers that differ only in how a backslash and colons fall between segments have names of their own.
-TEST(HighlightSets, IdentifiersOfLikeNamesStayApart) {
+TEST_F(HighlightSets, IdentifiersOfLikeNamesStayApart) {
     const DCL_STRING_ID first(DCL_OBJECT_TYPE::NET, "a\\", "b");
     const DCL_STRING_ID second(DCL_OBJECT_TYPE::NET, "a::b");
     ASSERT_NE(first.get_full_name(), second.get_full_name());
@@ -152,7 +161,7 @@ TEST(HighlightSets, IdentifiersOfLikeNamesStayApart) {
     EXPECT_TRUE(c->contains(second));
 }
 
-TEST(HighlightSets, ClearAllObjectSkipsEmptySets) {
+TEST_F(HighlightSets, ClearAllObjectSkipsEmptySets) {
     HIGHLIGHTS::create_set("A")->add(net("a"));
     HIGHLIGHTS::create_set("B")->add(net("b"));
     HIGHLIGHTS::create_set("empty");
@@ -162,7 +171,7 @@ TEST(HighlightSets, ClearAllObjectSkipsEmptySets) {
     EXPECT_EQ(HIGHLIGHTS::get()->size(), 3U);
 }
 
-TEST(HighlightSets, RestoreTakesObjectsFromOtherSets) {
+TEST_F(HighlightSets, RestoreTakesObjectsFromOtherSets) {
     HIGHLIGHTS::create_set("h")->add(net("a"));
     LISTENER listener(HIGHLIGHTS::get()->get_observers());
     const json document = {json{{"manager", "color"}}, highlight_record("h", "net::a net::b")};
@@ -171,7 +180,7 @@ TEST(HighlightSets, RestoreTakesObjectsFromOtherSets) {
     EXPECT_TRUE(HIGHLIGHTS::find_object(net("b"), nullptr));
 }
 
-TEST(HighlightSets, StayExclusiveWhenAnObserverInterruptsARestore) {
+TEST_F(HighlightSets, StayExclusiveWhenAnObserverInterruptsARestore) {
     DCL_HIGHLIGHT_SET* old_set = HIGHLIGHTS::create_set("old");
     old_set->add(net("b"));
     auto thrower =
@@ -184,7 +193,7 @@ TEST(HighlightSets, StayExclusiveWhenAnObserverInterruptsARestore) {
     EXPECT_TRUE(HIGHLIGHTS::find_set("new")->is_empty());
 }
 
-TEST(ColoredSets, AFaultyRecordEndsTheRestoreAndKeepsWhatWasMade) {
+TEST_F(ColoredSets, AFaultyRecordEndsTheRestoreAndKeepsWhatWasMade) {
     const struct {
         std::string kind;
         DCL_RESULT<void> (*restore)(const json&);
@@ -206,7 +215,7 @@ TEST(ColoredSets, AFaultyRecordEndsTheRestoreAndKeepsWhatWasMade) {
     }
 }
 
-TEST(ColoredSets, PropertiesAreTypedAndEveryWriteIsSignalled) {
+TEST_F(ColoredSets, PropertiesAreTypedAndEveryWriteIsSignalled) {
     DCL_HIGHLIGHT_SET* highlighted = HIGHLIGHTS::create_set("h");
     DCL_COLOR_SET* colored = COLORS::create_set("c");
     EXPECT_EQ(describe_props(*highlighted), (LINES{"name string r", "color uint32 rw", "visible bool rw"}));
@@ -223,13 +232,17 @@ TEST(ColoredSets, PropertiesAreTypedAndEveryWriteIsSignalled) {
     EXPECT_INTERNAL_ERROR(highlighted->set_prop("color", 9), "Error get_value!");
 }
 
-TEST(ColoredSets, NullIsAnInternalError) {
+TEST_F(ColoredSets, NullIsAnInternalError) {
     EXPECT_INTERNAL_ERROR(HIGHLIGHTS::destroy_set(nullptr), "set->get_manager() == mgr");
     EXPECT_INTERNAL_ERROR(COLORS::destroy_set(nullptr), "set->get_manager() == mgr");
     EXPECT_INTERNAL_ERROR(COLORS::init_color_list(nullptr), "colors != nullptr");
 }
 
-TEST(ColorSets, TakeThePaletteInTurnOrElseTheBuiltInColours) {
+TEST_F(ColorSets, TakeThePaletteInTurnOrElseTheBuiltInColours) {
+    // The default colours go round a cycle of the process's own, which never starts again.
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     LISTENER listener(COLORS::get()->get_observers());
     COLORS::create_set("");
     EXPECT_EQ(listener.take(), (LINES{"color_set_1 color=255", "color_set_1 created"}));
@@ -244,7 +257,7 @@ TEST(ColorSets, TakeThePaletteInTurnOrElseTheBuiltInColours) {
     EXPECT_EQ(colors, (std::vector<unsigned>{1, 2, 1, 3, 4, 3, 0x00FF00, 0xFF0000, 0x00FFFF}));
 }
 
-TEST(ColorSets, ShareObjects) {
+TEST_F(ColorSets, ShareObjects) {
     for (const unsigned color : {1, 2, 3}) {
         DCL_COLOR_SET* set = COLORS::create_set("");
         set->add(net("a"));
@@ -260,7 +273,7 @@ TEST(ColorSets, ShareObjects) {
 
 // Identifiers whose segments differ only in where a colon or a backslash stands are members of their own after a
 // save and restore.
-TEST(ColorSets, KeepIdentifiersWithColonsAtTheirEdgesApart) {
+TEST_F(ColorSets, KeepIdentifiersWithColonsAtTheirEdgesApart) {
     const DCL_STRING_ID apart[] = {
         {DCL_OBJECT_TYPE::NET, "a:", "b"}, {DCL_OBJECT_TYPE::NET, "a", ":b"}, {DCL_OBJECT_TYPE::NET, "a\\", "b"},
         {DCL_OBJECT_TYPE::NET, "a::b"},    {DCL_OBJECT_TYPE::NET, "a\\::b"},  {DCL_OBJECT_TYPE::NET, "a\\:", "b"},
@@ -281,7 +294,11 @@ TEST(ColorSets, KeepIdentifiersWithColonsAtTheirEdgesApart) {
     }
 }
 
-TEST(ColorSets, SignalTheirRestoreAndDestructionInOrder) {
+TEST_F(ColorSets, SignalTheirRestoreAndDestructionInOrder) {
+    // The default colours go round a cycle of the process's own, which never starts again.
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     LISTENER listener(COLORS::get()->get_observers());
     ASSERT_TRUE(COLORS::restore_color_sets(json::parse(
         R"([{"manager":"color","name":"c","objects":"net::a","visible":false,"color":7,"auto_expand":true}])")));
@@ -291,7 +308,7 @@ TEST(ColorSets, SignalTheirRestoreAndDestructionInOrder) {
     EXPECT_EQ(COLORS::find_set("c"), nullptr);
 }
 
-TEST(ColorSets, ClearCopesWithAnObserverThatDestroysAndCreatesSets) {
+TEST_F(ColorSets, ClearCopesWithAnObserverThatDestroysAndCreatesSets) {
     for (const char* name : {"a", "b"}) {
         COLORS::create_set(name);
     }

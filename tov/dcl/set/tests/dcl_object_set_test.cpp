@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "testing/child_process.h"
+#include "testing/fresh_process.h"
 #include "tov/dcl/color/dcl_color_set.h"
 #include "tov/dcl/color/dcl_highlight_set.h"
 
@@ -234,7 +235,11 @@ TEST(SetManager, NumberingGoesOnAfterTheHighestNumberInUse) {
     EXPECT_EQ(manager.create_numbered(), "p_1");
 }
 
+// The numbers of transient sets go on for as long as the process lives, so this test counts in a fresh one.
 TEST(SetManager, TransientSetsLeaveWhenReleasedAndNeverShareAName) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     auto set = DCL_TRANSIENT_OBJECT_SET_MANAGER::get_transient_set();
     const DCL_STRING_ID id("object_set::transient::transient_1");
     EXPECT_EQ(DCL_OBJECT_SET::find(id), set.get());

@@ -23,7 +23,13 @@ SELECTION_STATE state_of(const DCL_SELECTION_SET& selection) {
     return {{selection.begin(), selection.end()}, selection.get_current()};
 }
 
-TEST(Selection, RandomStepsAgreeWithAModelAndSignalOnceWhenComplete) {
+// The global selection lives as long as the library; each test leaves it empty, as the next one would find it alone.
+class Selection : public testing::Test {
+protected:
+    ~Selection() override { DCL_SELECTION_SET::get_global().clear(false); }
+};
+
+TEST_F(Selection, RandomStepsAgreeWithAModelAndSignalOnceWhenComplete) {
     DCL_SELECTION_SET& selection = DCL_SELECTION_SET::get_global();
     std::vector<SELECTION_STATE> heard;
     const boost::signals2::scoped_connection connection =
@@ -74,7 +80,7 @@ TEST(Selection, RandomStepsAgreeWithAModelAndSignalOnceWhenComplete) {
     }
 }
 
-TEST(Selection, TakesItsOwnCurrentObjectAsAnArgument) {
+TEST_F(Selection, TakesItsOwnCurrentObjectAsAnArgument) {
     DCL_SELECTION_SET& selection = DCL_SELECTION_SET::get_global();
     selection.select(net("a"), true, true);
     selection.select(net("b"), false, true);

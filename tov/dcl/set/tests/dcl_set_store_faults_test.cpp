@@ -47,7 +47,9 @@ std::string restored() {
     return text;
 }
 
-TEST(SetStoreFaults, ASetFileSurvivesAFaultAtEveryStep) {
+class SetStoreFaults : public FRESH_SETS {};
+
+TEST_F(SetStoreFaults, ASetFileSurvivesAFaultAtEveryStep) {
     make_set("old", 3);
     ASSERT_TRUE(save(false));
     const std::string old_file = read_file(PATH);
@@ -69,7 +71,7 @@ TEST(SetStoreFaults, ASetFileSurvivesAFaultAtEveryStep) {
     }
 }
 
-TEST(SetStoreFaults, AKilledWriterLeavesTheOldOrTheNewSets) {
+TEST_F(SetStoreFaults, AKilledWriterLeavesTheOldOrTheNewSets) {
     // Each round starts from the bytes of the first old file, copied back: building and saving the sets again would
     // only double the time of a round, which under the sanitizers runs to seconds.
     std::string old_file;

@@ -16,7 +16,9 @@ using namespace brenvox_testing;
 using COLORS = DCL_COLOR_SET_MANAGER;
 
 // Each save adds a set named after the value to those that the file holds, once there is a file.
-TEST(SetStoreNames, ASetFileKeepsItsNamesAndOwners) {
+class SetStoreNames : public FRESH_SETS {};
+
+TEST_F(SetStoreNames, ASetFileKeepsItsNamesAndOwners) {
     const STORE_FIGURES figures = try_names_and_owners({
         .file = "sets.json",
         .save =
@@ -34,7 +36,7 @@ TEST(SetStoreNames, ASetFileKeepsItsNamesAndOwners) {
 }
 
 // Every set that any writer appended is in the file afterwards, whichever name each writer used.
-TEST(SetStoreNames, WritersThroughALinkAndTheFileLoseNoSet) {
+TEST_F(SetStoreNames, WritersThroughALinkAndTheFileLoseNoSet) {
     namespace fs = std::filesystem;
     fs::create_directories("real");
     fs::create_directories("linked");

@@ -8,6 +8,7 @@
 
 #include "testing/files.h"
 #include "testing/internal_error.h"
+#include "testing/scoped_settings.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/curl/curl_async_connection.h"
@@ -38,6 +39,7 @@ private:
 
 class CurlConnection : public testing::Test {
 protected:
+    const SCOPED_SETTINGS m_settings{"curl_max_retries", "curl_connection_timeout", "curl_timeout"};
     SCRIPTED_SERVER m_server;
     IMPATIENT_CONNECTION m_connection{m_server.url()};
 };
@@ -82,7 +84,8 @@ TEST_F(CurlConnection, UploadsOnlyAReadableRegularFile) {
 }
 
 TEST_F(CurlConnection, AnAsynchronousOneDoesTheSameOnAWorker) {
-    static int completions = 0;
+    static int completions;
+    completions = 0;
     const auto count = [](void*) -> void* { return ++completions, nullptr; };
     CURL_ASYNC_CONNECTION connection(m_server.url().c_str(), +count, false);
     EXPECT_TRUE(connection.is_complete());
@@ -193,7 +196,15 @@ TEST(CurlWithoutLibcurl, TheLibraryStillLoads) {
 }
 
 TEST(CurlWithoutLibcurl, ReportsNotLoadedAndSendsNothing) {
-    thr_drl_register_funcs([](const char*) -> THR_DRL_HANDLE { return 0; }, [](THR_DRL_HANDLE) { return 1; });
+    // A loader that finds nothing, for this test only.
+    struct NO_LIBRARIES {
+        NO_LIBRARIES() {
+            thr_drl_register_funcs([](const char*) -> THR_DRL_HANDLE { return 0; }, [](THR_DRL_HANDLE) { return 1; });
+        }
+        ~NO_LIBRARIES() { thr_drl_register_funcs(nullptr, nullptr); }
+        NO_LIBRARIES(const NO_LIBRARIES&) = delete;
+        NO_LIBRARIES& operator=(const NO_LIBRARIES&) = delete;
+    } const no_libraries;
     IMPATIENT_CONNECTION connection("http://far.invalid");
     EXPECT_FALSE(connection.loaded());
     EXPECT_THAT(connection.get_load_error(), HasSubstr("nuk_curl_drl"));

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -164,8 +165,15 @@ TEST(CurlDownloader, ASecondTransferIntoAFileBeingWrittenFailsAtOnce) {
     std::filesystem::create_directory("out");
     std::filesystem::create_symlink("out", "other");
     std::optional<long> first;
-    std::jthread writer([&] { first = downloader.download_one_file("slow", "out/slow", "", nullptr); });
-    ASSERT_TRUE(wait_until([] { return file_exists("out/slow") && std::filesystem::file_size("out/slow") > 0; }));
+    std::atomic<bool> first_ended = false;
+    std::jthread writer([&] {
+        first = downloader.download_one_file("slow", "out/slow", "", nullptr);
+        first_ended = true;
+    });
+    // A first transfer that fails at once ends the test at once.
+    ASSERT_TRUE(wait_until(
+        [&] { return first_ended || (file_exists("out/slow") && std::filesystem::file_size("out/slow") > 0); }));
+    ASSERT_FALSE(first_ended) << "the first transfer ended before it wrote: " << first.value_or(0);
     for (const char* name : {"out/slow", "other/slow"}) {
         CURL_PROGRESS_DATA record;
         EXPECT_EQ(downloader.download_one_file("slow", name, "", &record), -1);
@@ -184,8 +192,9 @@ TEST(CurlDownloader, AFileThatAnotherProgramWroteToMeanwhileIsNotWhole) {
     const NGINX server("limit_rate 1m;");
     write_file(server.root() / "slow", random_bytes(500'000));
     CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    static bool written;
+    written = false;
     downloader.set_progress_callback([](void*, int64_t, int64_t done, int64_t, int64_t) {
-        static bool written = false;
         if (done > 0 && !std::exchange(written, true)) {
             std::ofstream("slow", std::ios::app) << "intruder";
         }

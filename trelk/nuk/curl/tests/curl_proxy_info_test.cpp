@@ -23,7 +23,41 @@ TEST(CurlProxyInfo, SplitsATextIntoItsFourParts) {
     }
 }
 
+// The user's key lives in HOME, beyond the test's working directory: the test leaves it as it found it, the same bytes
+// or none, so that what other tests encrypt still decrypts.
+class SAVED_USER_KEY {
+public:
+    SAVED_USER_KEY() {
+        if (fs::exists(m_key)) {
+            fs::copy_file(m_key, m_copy);
+        }
+        for (fs::path directory = m_key.parent_path(); !fs::exists(directory); directory = directory.parent_path()) {
+            m_made = directory;
+        }
+    }
+    ~SAVED_USER_KEY() {
+        if (fs::exists(m_copy)) {
+            fs::rename(m_copy, m_key);
+        } else {
+            fs::remove(m_key);
+        }
+        if (!m_made.empty()) {
+            fs::remove_all(m_made);
+        }
+    }
+    SAVED_USER_KEY(const SAVED_USER_KEY&) = delete;
+    SAVED_USER_KEY& operator=(const SAVED_USER_KEY&) = delete;
+
+    const fs::path& path() const { return m_key; }
+
+private:
+    fs::path m_key = fs::path(std::getenv("HOME")) / ".local/share/brenvox/password.key";
+    fs::path m_copy = fs::absolute("saved.key");
+    fs::path m_made;  // the outermost directory that the key's making adds
+};
+
 TEST(CurlProxyInfo, OnlyTheUntouchedTextAndTheUsersOwnKeyGiveThePasswordBack) {
+    const SAVED_USER_KEY saved;
     const std::string text = CURL_PROXY_INFO::encrypt("pässword");
     EXPECT_NE(text, CURL_PROXY_INFO::encrypt("pässword"));
     EXPECT_EQ(CURL_PROXY_INFO("host", "80", "me", text).get_proxy_password(), "pässword");
@@ -34,7 +68,7 @@ TEST(CurlProxyInfo, OnlyTheUntouchedTextAndTheUsersOwnKeyGiveThePasswordBack) {
         EXPECT_EQ(CURL_PROXY_INFO::decrypt(changed), "");
     }
 
-    const fs::path key = fs::path(std::getenv("HOME")) / ".local/share/brenvox/password.key";
+    const fs::path& key = saved.path();
     fs::permissions(key, fs::perms::group_read, fs::perm_options::add);
     EXPECT_EQ(CURL_PROXY_INFO::decrypt(text), "");
     EXPECT_EQ(CURL_PROXY_INFO::encrypt("x"), "");

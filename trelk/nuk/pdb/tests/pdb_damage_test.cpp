@@ -5,11 +5,13 @@
 #include <ucontext.h>
 
 #include <cstdio>
+#include <cstring>
 #include <list>
 #include <vector>
 
 #include "testing/address_space.h"
 #include "testing/child_process.h"
+#include "testing/fresh_process.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/mem/mem_out_of_memory.h"
 #include "trelk/nuk/pdb/pdb_test_hooks.h"
@@ -45,6 +47,15 @@ namespace {
 
 using testing::HasSubstr;
 using testing::StartsWith;
+
+// Writers store a core signature that no reader accepts while one of these lives.
+class BAD_CORE_SIGNATURE {
+public:
+    BAD_CORE_SIGNATURE() { pdb_force_bad_core_signature_for_testing(true); }
+    ~BAD_CORE_SIGNATURE() { pdb_force_bad_core_signature_for_testing(false); }
+    BAD_CORE_SIGNATURE(const BAD_CORE_SIGNATURE&) = delete;
+    BAD_CORE_SIGNATURE& operator=(const BAD_CORE_SIGNATURE&) = delete;
+};
 
 std::string failure_reading(const std::string& file) {
     CHUNKS chunks;
@@ -90,14 +101,18 @@ TEST(PdbDamage, SaysWhatIsWrong) {
     for (const auto& [damaged, expected] : cases) {
         EXPECT_THAT(failure_reading(damaged), HasSubstr(expected));
     }
-    pdb_force_bad_core_signature_for_testing(true);
+    const BAD_CORE_SIGNATURE bad_signature;
     EXPECT_THAT(failure_reading(DRAWING().write()), StartsWith("23|da39a3ee"));
 }
 
+// A reader looks at the two switches once, at its first read, so the test needs a program in which nothing has read.
 TEST(PdbDamage, SettingsWaiveTheSignaturesWithinOneVersion) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     cfg_set_on("pdb_disable_core_signature_check");
     cfg_set_on("pdb_disable_class_signature_check");
-    pdb_force_bad_core_signature_for_testing(true);
+    const BAD_CORE_SIGNATURE bad_signature;
     const std::string file = DRAWING().write();
     const std::string resigned = patched(file, file.find("SQUARE") - 16, 0);
     EXPECT_EQ(failure_reading(resigned), "");
@@ -196,7 +211,8 @@ TEST(PdbDamage, AnArrayThatDoesNotFitIntoMemoryIsACorruptFile) {
     GTEST_SKIP() << "the sanitizers' allocator ends the process where memory runs out, instead of throwing";
 #endif
     uint32_t count = 24 << 20;  // 384 MiB of layers that are there, as zeros
-    const std::unique_ptr<LAYER[]> layers(new LAYER[count]());
+    const std::unique_ptr<LAYER[]> layers(new LAYER[count]);
+    std::memset(static_cast<void*>(layers.get()), 0, sizeof(LAYER) * count);  // the padding too, which goes bitwise
     for (const CODEC& codec : {CODEC{CLW_ZLIB_COMPRESSION, 1, 1 << 16}, CODEC{CLW_ZSTD_COMPRESSION, 1, 1 << 16}}) {
         const std::string file = write_segment(
             [&](ODB_SEGMENT& segment) {
@@ -216,7 +232,9 @@ TEST(PdbDamage, AContainerThatOutgrowsTheMemoryIsACorruptFile) {
     // 2^27 empty texts, each four bytes of zeros in the file and a whole text in memory.
     uint32_t count = uint32_t{1} << 27;
     constexpr uint32_t LAYERS_AT_ONCE = 1 << 20;
-    const std::unique_ptr<LAYER[]> zeros(new LAYER[LAYERS_AT_ONCE]());
+    const std::unique_ptr<LAYER[]> zeros(new LAYER[LAYERS_AT_ONCE]);
+    // The padding too, which goes bitwise: what memory held before would be the lengths of texts.
+    std::memset(static_cast<void*>(zeros.get()), 0, sizeof(LAYER) * LAYERS_AT_ONCE);
     const std::string file = write_segment(
         [&](ODB_SEGMENT& segment) {
             pdb_base(segment).xfr(count);

@@ -8,6 +8,7 @@
 #include "testing/files.h"
 #include "testing/full_disk.h"
 #include "testing/internal_error.h"
+#include "testing/scoped_settings.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/pdb/tests/shapes.h"
 
@@ -113,6 +114,7 @@ TEST(PdbFiles, SyncsBeforeTheRenameAndReportsOnRequest) {
 }
 
 TEST(PdbFiles, DescribesAFileInText) {
+    const brenvox_testing::SCOPED_SETTINGS restored{"PDB_ASCII_DUMP"};
     cfg_set_on("PDB_ASCII_DUMP");
     std::vector<LAYER> layers(2);
     layers[1].number = 255;

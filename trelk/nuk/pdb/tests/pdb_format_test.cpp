@@ -8,6 +8,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
+#include "testing/scoped_settings.h"
 #include "trelk/h/pdb_classid_sys.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/pdb/tests/shapes.h"
@@ -226,6 +227,7 @@ TEST(PdbFormat, ReferencesSettledInRunsGiveTheBytesOfReferencesSettledAtOnce) {
             pdb_xfr(segment, layer);
         }
     };
+    const brenvox_testing::SCOPED_SETTINGS restored{"PDB_ASCII_DUMP"};
     for (const CODEC& codec : {CODECS[0], CODEC{CLW_LZ4_COMPRESSION, 1, 1 << 16, "lz4"}, CODECS[1]}) {
         cfg_set_off("PDB_ASCII_DUMP");
         write_to(PDB_ARCHIVE("runs"), transfer, codec);
@@ -370,6 +372,7 @@ TEST(PdbFormat, TheHeaderRecordsTheLevelInForce) {
     EXPECT_EQ(level_of(read_file("a")), -1);
     read_from(std::move(archive), [](PDB_BASE_SEGMENT& segment) { EXPECT_EQ(segment.xfr_word_value(0), 42U); });
 
+    const brenvox_testing::SCOPED_SETTINGS restored{"PDB_COMPRESSION_LEVEL"};
     cfg_set_int_value("PDB_COMPRESSION_LEVEL", 0);
     EXPECT_EQ(body_of(DRAWING().write({CLW_LZ4_HC_COMPRESSION, -1})), body_of(DRAWING().write()));
 }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
 #include "trelk/nuk/put/put_scoped_parallel_claim.h"
 #include "trelk/nuk/put/put_spmd_job.h"
@@ -20,6 +21,7 @@ namespace {
 using MANAGER = PUT_PROCESSOR_MANAGER;
 using CLAIM = PUT_SCOPED_PARALLEL_CLAIM;
 using JOB = std::unique_ptr<PUT_SPMD_JOB_VOID_PTR>;
+using brenvox_testing::ran_in_fresh_process;
 using testing::ElementsAre;
 
 std::atomic<double> g_now = 100;
@@ -31,7 +33,13 @@ PUT_PROCESSOR_USAGE_STATS stats() {
     return result;
 }
 
+// The manager's counts, its records and its callbacks are the process's for good once it is initialised, so every test
+// that initialises it, claims threads or adds a callback runs in a new copy of the program: the tests after it find the
+// manager as it was at load.
 TEST(PutManager, TheFirstInitializationFixesTheCounts) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     EXPECT_THAT(stats().percent_used, ElementsAre(100));
     MANAGER::initialize(2, 3);
     MANAGER::initialize(5);
@@ -43,6 +51,9 @@ TEST(PutManager, TheFirstInitializationFixesTheCounts) {
 }
 
 TEST(PutManager, AccountsForTheTimeOfEachThread) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     MANAGER::initialize(3);
     MANAGER::start_threads(1);
     g_now += 10;
@@ -74,6 +85,9 @@ TEST(PutManager, MisuseIsAnInternalError) {
 }
 
 TEST(PutClaim, ReleasesExactlyWhatItHolds) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     static std::string events;
     MANAGER::initialize(4);
     MANAGER::on_begin_parallel([] { events += '('; });
@@ -109,6 +123,9 @@ struct TASK {
 };
 
 TEST(PutJob, RunsEveryTaskOnceAlsoThoseThatTasksAdd) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     static std::atomic<int> begun;
     static std::atomic<int> ended;
     MANAGER::initialize(4);
@@ -147,6 +164,9 @@ struct COUNTED {
 };
 
 TEST(PutJob, ManyThreadsRunEachTaskOfLargeBatchesExactlyOnce) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     MANAGER::initialize(4);
     for (const int threads : {2, 8}) {
         const JOB job(PUT_SPMD_JOB_VOID_PTR::create_job(COUNTED::run, threads, false));
@@ -169,6 +189,9 @@ TEST(PutJob, ManyThreadsRunEachTaskOfLargeBatchesExactlyOnce) {
 
 // The workers watch for tasks only for a moment after a batch: an idle job costs no processor time.
 TEST(PutJob, AnIdleJobSleeps) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     MANAGER::initialize(4);
     // Tasks long enough that every worker wakes and takes some.
     const JOB job(PUT_SPMD_JOB_VOID_PTR::create_job(

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "trelk/nuk/thr/tests/thr_expectations.h"
 #include "trelk/nuk/thr/thr_env.h"
 
@@ -53,8 +54,12 @@ TEST(ThrDrl, LoadsByNameAndByPath) {
 }
 
 TEST(ThrDrl, TheLastErrorIsPerThreadAndSurvivesASuccess) {
-    EXPECT_EQ(thr_drl_load(nullptr), 0u);
-    EXPECT_STREQ(thr_drl_get_error(), "");
+    // A thread that has not failed yet; this one may have, in an earlier test.
+    EXPECT_EQ(on_another_thread([] {
+                  EXPECT_EQ(thr_drl_load(nullptr), 0u);
+                  return std::string(thr_drl_get_error()) + thr_drl_get_error_data() + thr_drl_get_system_error();
+              }),
+              "");
     EXPECT_EQ(thr_drl_load("missing"), 0u);
     const THR_DRL_HANDLE library = thr_drl_load("thr_test_module");
     EXPECT_THAT(on_another_thread([&] {
@@ -65,6 +70,7 @@ TEST(ThrDrl, TheLastErrorIsPerThreadAndSurvivesASuccess) {
     EXPECT_STREQ(thr_drl_get_error_data(), "libmissing.so");
     EXPECT_THAT(thr_drl_get_system_error(), HasSubstr("No such file"));
     EXPECT_EQ(thr_drl_get_error(), std::string("Cannot load library libmissing.so: ") + thr_drl_get_system_error());
+    EXPECT_NE(thr_drl_unload(library), 0);
 }
 
 TEST(ThrDrl, HandleZeroSeesOnlyTheExecutable) {
@@ -72,7 +78,11 @@ TEST(ThrDrl, HandleZeroSeesOnlyTheExecutable) {
     EXPECT_THAT(thr_drl_get_error(), HasSubstr("Cannot find function thr_drl_load"));
 }
 
+// No call gives back the hooks that were in place, so they are replaced in a new copy of the program.
 TEST(ThrDrl, HooksSeeTheFileName) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     thr_set_load_symbols_func(
         [](THR_DRL_HANDLE library, const char* file) { calls += std::to_string(library) + file; });
     thr_drl_load("missing");

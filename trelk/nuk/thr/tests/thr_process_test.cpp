@@ -9,6 +9,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/thr/tests/thr_expectations.h"
 #include "trelk/nuk/thr/thr_command_line.h"
@@ -166,6 +167,8 @@ TEST(ThrProcess, OutputAndErrorOnOnePipeOrTwo) {
     thr_process_wait(thr_process_create(command.c_str(), nullptr, &out, &error, nullptr, nullptr), nullptr, false);
     EXPECT_EQ(read_all(out), "out\n");
     EXPECT_EQ(read_all(error), "error\n");
+    thr_process_close_pipe(out);
+    thr_process_close_pipe(error);
 }
 
 // As exec and system() do: a child keeps the signals that its starter ignores, as nohup relies on, and gets the default
@@ -173,6 +176,7 @@ TEST(ThrProcess, OutputAndErrorOnOnePipeOrTwo) {
 TEST(ThrProcess, AChildInheritsIgnoredSignalsButNeitherHandlersNorDescriptors) {
     ASSERT_EQ(dup2(STDERR_FILENO, 50), 50);
     EXPECT_EQ(thr_run("test -e /proc/self/fd/50"), 1);
+    close(50);
     const CHILD_RESULT result = run_forked([] {
         signal(SIGINT, SIG_IGN);
         signal(SIGTERM, [](int) {});
@@ -262,7 +266,11 @@ TEST(ThrProcess, KnowsItsOwnProgram) {
     EXPECT_EQ(thr_get_executable_path(), staged_file("nuk_thr_test"));
 }
 
+// In a new copy of the program: only a privileged process may raise its priority again.
 TEST(ThrProcess, LowerPriorityReachesEveryThread) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     std::jthread([] { EXPECT_EQ(thr_process_lower_priority(), 0); }).join();
     EXPECT_EQ(getpriority(PRIO_PROCESS, 0), 19);
 }

@@ -1,15 +1,28 @@
 #include "trelk/nuk/thr/thr_pump.h"
 
+#include "testing/fresh_process.h"
 #include "trelk/nuk/thr/tests/thr_expectations.h"
 #include "trelk/nuk/thr/thr_process.h"
 
 namespace {
 
+using brenvox_testing::ran_in_fresh_process;
+
 int pending = 0;
 
+// The hooks go when the test ends, and an exit request that no pump took is withdrawn.
 class ThrPump : public testing::Test {
     void SetUp() override {
+        pending = 0;
         thr_win32_set_message_source_func([] { return pending > 0; }, [] { --pending; });
+    }
+    void TearDown() override {
+        thr_win32_set_message_source_func(nullptr, nullptr);
+        thr_win32_set_msg_pump_func(nullptr);
+        thr_qt_set_process_event_func(nullptr);
+        if (thr_win32_pump_exit_event != nullptr) {
+            thr_event_reset(thr_win32_pump_exit_event);
+        }
     }
 };
 
@@ -35,13 +48,21 @@ TEST_F(ThrPump, AnExitRequestLeavesTheMessageQueued) {
     EXPECT_EQ(thr_win32_pump_messages(250), 1);
 }
 
+// A quit request is never taken back, and the GUI toolkit's exit event, once made, stays: each runs in a new copy of
+// the program.
 TEST_F(ThrPump, AQuitRequestStaysQueuedWithoutHangingThePump) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     thr_process_exit(5);
     EXPECT_EQ(thr_win32_pump_messages(0), 0);
     EXPECT_EQ(thr_win32_pump_messages(250), 251);
 }
 
 TEST_F(ThrPump, HooksRunOnlyOnTheMainThread) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     EXPECT_EQ(thr_qt_process_events(), 0);
     EXPECT_EQ(thr_qt_post_exit_event(), 0);
     EXPECT_EQ(thr_qt_exit_event, nullptr);

@@ -6,6 +6,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/wait_until.h"
 #include "trelk/h/brenvox_no_destructor.h"
 #include "trelk/nuk/thr/tests/thr_expectations.h"
@@ -47,7 +48,12 @@ void* wait_for_event(void* event) {
     return nullptr;
 }
 
+// A wrapper stays in the chain for the life of the process, and every later thread would run through it: the tests that
+// add some run in a new copy of the program.
 TEST(ThrThread, WrappersRunInRegistrationOrder) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     thr_thread_set_next_wrapper_func(tracing_wrapper<'a'>, &next_slot<'a'>);
     thr_thread_set_next_wrapper_func(tracing_wrapper<'b'>, &next_slot<'b'>);
     EXPECT_THR_ERROR(thr_thread_set_next_wrapper_func(tracing_wrapper<'a'>, &next_slot<'a'>),
@@ -58,6 +64,9 @@ TEST(ThrThread, WrappersRunInRegistrationOrder) {
 }
 
 TEST(ThrThread, ExitSkipsHandlersAndWrapperCleanUps) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     thr_thread_set_next_wrapper_func(tracing_wrapper<'a'>, &next_slot<'a'>);
     const auto leave_early = [](void* argument) -> void* {
         try {
@@ -119,16 +128,24 @@ TEST(ThrThread, AffinityNarrowsOnlyTheThread) {
 }
 
 TEST(ThrThread, LongNamesAreCut) {
+    // The main thread's name is the program's, as ps and the crash reports show it.
+    const std::string own_name = read_file("/proc/thread-self/comm");
     thr_rename_thread("0123456789abcdefghij");
     EXPECT_EQ(read_file("/proc/thread-self/comm"), "0123456789abcde\n");
+    thr_rename_thread(own_name.substr(0, own_name.size() - 1).c_str());
+    EXPECT_EQ(read_file("/proc/thread-self/comm"), own_name);
 }
 
 TEST(ThrThread, ASignalDoesNotShortenASleep) {
-    signal(SIGALRM, [](int) {});
+    struct sigaction handled {};
+    handled.sa_handler = [](int) {};
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGALRM, &handled, &before), 0);
     const uint32_t start = thr_get_tick_count();
     ualarm(10'000, 0);
     thr_msleep(100);
     EXPECT_GE(thr_get_tick_count() - start, 100u);
+    sigaction(SIGALRM, &before, nullptr);
 }
 
 void print_report(const char* message, const char* sub_system, const char*, int) {
@@ -139,8 +156,10 @@ void print_report(const char* message, const char* sub_system, const char*, int)
 TEST(ThrDiagnostics, AnInternalErrorEndsTheProcessEvenWhenTheReportReturns) {
     EXPECT_THAT(run_forked([] { thr_mutex_try_lock(nullptr); }).err,
                 ContainsRegex("^Internal Error: Sub-system: THR, File: .*thr_mutex.cpp, Line: [0-9]+\nmutex != 0\n"));
-    thr_set_report_func(print_report);
-    const CHILD_RESULT result = run_forked([] { thr_mutex_try_lock(nullptr); });
+    const CHILD_RESULT result = run_forked([] {
+        thr_set_report_func(print_report);
+        thr_mutex_try_lock(nullptr);
+    });
     EXPECT_EQ(result.out, "THR: mutex != 0\n");
     EXPECT_EQ(result.exit_code, 255);
 }
@@ -153,8 +172,10 @@ TEST(ThrDiagnostics, ASystemFailureEndsTheProcessUnlessTheReportReturns) {
                 HasSubstr("OS Failure: Linux could not shut down a thread\n\nBrenvox requested that Linux shut"));
     EXPECT_THAT(ended.err, HasSubstr("   * OS code: 3 (No such process)\n\nLocation: "));
 
-    thr_set_report_func(print_report);
-    const CHILD_RESULT continued = run_forked(fail);
+    const CHILD_RESULT continued = run_forked([&] {
+        thr_set_report_func(print_report);
+        fail();
+    });
     EXPECT_EQ(continued.exit_code, 0);
     EXPECT_THAT(continued.out, HasSubstr("THR: OS Failure: "));
 }

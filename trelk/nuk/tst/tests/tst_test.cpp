@@ -13,6 +13,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/full_disk.h"
 #include "testing/store_faults.h"
 #include "trelk/nuk/tst/tst_main.h"
@@ -21,6 +22,9 @@
 #include "trelk/nuk/ytcl/packages/ytcl_registry.h"
 
 namespace {
+
+// The mode, the record and the name of the result file last as long as the process, so a test that switches the mode on
+// runs in a program of its own, and the others, and the children forked from this program, find the library untouched.
 
 using namespace brenvox_testing;
 
@@ -38,6 +42,9 @@ TEST(Regtest, DoesNothingBeforeTheModeHasBeenOn) {
 }
 
 TEST(Regtest, ReadsTheTemplate) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     const std::string long_value(10'000, 'v');
     write_file("reg.rin", "early = 1\r\n  [ Timing ]\r\n\r\n\tfmax = 100 MHz \r\nbare\r\nlong=" + long_value +
                               "\r\na=b=c\r\n[ Timing ]\nlater = 1");
@@ -53,6 +60,9 @@ TEST(Regtest, ReadsTheTemplate) {
 }
 
 TEST(Regtest, EachFlushAppendsWhatIsNew) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     write_file("reg.rin", "[Message Section]\nW1\nW2\n[Area]\ncells = 5\n");
     tst_set_regtest_mode(true);
     tst_flush_rout();
@@ -75,6 +85,9 @@ TEST(Regtest, EachFlushAppendsWhatIsNew) {
 }
 
 TEST(Regtest, ValuesSurviveAFailedFlush) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     write_file("old.rout", "stray = 1\r\n[s]\r\nk = v\r\n\r\n");
     tst_set_regtest_mode(true);
     tst_read_rout_file("old.rout");
@@ -92,6 +105,9 @@ std::string block_of(const std::string& value) {
 }
 
 TEST(Regtest, AFullDiskLeavesTheResultsAsTheyWere) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     const std::string big(300'000, 'v');
     tst_set_regtest_mode(true);
     tst_set_value("s", "k", "first");
@@ -144,6 +160,9 @@ std::string as_read(const std::string& results) {
 }
 
 TEST(Regtest, AKilledFlushLeavesOnlyWholeBlocks) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     const std::string old_value(300'000, 'o');
     const std::string new_value(300'000, 'n');
     const auto flush = [](const std::string& value) {
@@ -180,6 +199,9 @@ TEST(Regtest, AKilledFlushLeavesOnlyWholeBlocks) {
 // Makes each file call of one flush fail in turn, with each error: the flush must say that it failed and leave the old
 // file as it was, or succeed; either way nothing but the file itself may be left.
 TEST(Regtest, AFaultAtAnyStepOfAFlushLeavesTheOldFile) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     const std::string old_text = block_of("old");
     const std::string value(100'000, 'n');
     const auto flush = [&] {
@@ -311,6 +333,9 @@ TEST(Regtest, AFlushThroughALinkToAFileNotYetMadeMakesIt) {
 }
 
 TEST(Regtest, TheResultsKeepTheirNamesAndOwners) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     tst_set_regtest_mode(true);
     const STORE_FIGURES figures = try_names_and_owners({
         .file = "reg.rout",
@@ -329,6 +354,9 @@ TEST(Regtest, TheResultsKeepTheirNamesAndOwners) {
 
 // An editor that saves UTF-8 may put a byte-order mark first; it hides no session.
 TEST(Regtest, AByteOrderMarkHidesNoSession) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     write_file("reg.rin", "\xEF\xBB\xBF[s]\nk = v\n");
     tst_set_regtest_mode(true);
     EXPECT_EQ(template_value("s", "k"), "v");
@@ -343,6 +371,9 @@ TEST(Regtest, AByteOrderMarkHidesNoSession) {
 // leaves ends inside a line and is cut away; a tail of whole lines, such as lines written by hand or a last block whose
 // empty lines an editor took away, is true data: a flush completes it with the empty lines it lacks and keeps it.
 TEST(Regtest, AFlushCutsOnlyATailThatEndsInsideALine) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     const std::string mark = "\xEF\xBB\xBF";
     const struct {
         std::string before;
@@ -402,6 +433,9 @@ TEST(Regtest, AFlushCutsOnlyATailThatEndsInsideALine) {
 
 // A flush appends to the file that is there and reads no more of it than its end, however long the file is.
 TEST(Regtest, AFlushCostsTheBlockAndNotTheFile) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     constexpr int FLUSHES = 20;
     const std::string earlier = block_of(std::string(58 << 20, 'x'));
     write_file("reg.rout", earlier);
@@ -505,6 +539,9 @@ int record_cmd(ClientData, Tcl_Interp*, int, const char* argv[]) {
 YTCL_CALLBACK commands[] = {{record_cmd, "record"}, {}};
 
 TEST(Regtest, AFlushRunsTheQueueAndLosesNothingOfManyThreads) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     constexpr int THREADS = 8;
     constexpr int VALUES = 500;
     ytcl_register_callbacks(commands);
@@ -531,6 +568,9 @@ TEST(Regtest, AFlushRunsTheQueueAndLosesNothingOfManyThreads) {
 }
 
 TEST(Regtest, AWorkerFlushesSoonAfterTheMainThreadHasRunTheQueue) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     ytcl_register_callbacks(commands);
     tst_set_regtest_mode(true);
     std::atomic<bool> flushed = false;

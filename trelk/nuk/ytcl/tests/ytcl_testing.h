@@ -31,6 +31,21 @@ inline std::string error_of(const std::string& script) {
     return result();
 }
 
+// Ends the process interpreter after each test of the program, and with it what the test defined there (variables,
+// procedures, commands, package records), so that the next test finds the interpreter as the program did when it
+// started. The library's own use of itself is given back at once; the next call of ytcl_get_interpreter() makes a new
+// interpreter. Call it once, while the program starts.
+inline bool give_each_test_a_fresh_interpreter() {
+    class FRESH_INTERPRETER : public testing::EmptyTestEventListener {
+        void OnTestEnd(const testing::TestInfo&) override {
+            ytcl_exe_fini();
+            ytcl_exe_init();
+        }
+    };
+    testing::UnitTest::GetInstance()->listeners().Append(new FRESH_INTERPRETER);
+    return true;
+}
+
 // A command that answers with its number.
 template <int NUMBER>
 int answer_cmd(ClientData, Tcl_Interp* interp, int, const char*[]) {

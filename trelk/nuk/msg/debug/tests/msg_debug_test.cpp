@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "testing/files.h"
+#include "testing/fresh_process.h"
+#include "testing/scoped_settings.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/mem/mem_callbacks.h"
 #include "trelk/nuk/msg/debug/msg_d.h"
@@ -17,6 +19,7 @@
 
 namespace {
 
+using brenvox_testing::ran_in_fresh_process;
 using testing::ElementsAre;
 
 constexpr MSG_DEBUG_CHANNEL one_debug("ONE");
@@ -33,6 +36,7 @@ constexpr MSG_DEBUG_CHANNEL two_debug("TWO");
 class Debug : public testing::Test {
 protected:
     Debug() { msg_initialized = true; }
+    ~Debug() override { msg_initialized = m_initialized; }
 
     // The lines of two modules at the levels -1 and 1 to 3 that get through once the settings are added.
     std::string lines_under(const char* settings) {
@@ -53,6 +57,12 @@ protected:
     }
 
     RECORDING_REPORT recording;
+
+private:
+    const bool m_initialized = msg_initialized;
+    const brenvox_testing::SCOPED_SETTINGS m_settings{
+        "debug_msg",           "debug_msg_level", "msg_debug_per_subsystem", "ONE_debug_msg",
+        "ONE_debug_msg_level", "TWO_debug_msg",   "TWO_debug_msg_level"};
 };
 
 TEST_F(Debug, FollowsTheSwitchesAndLevelsAsTheyChange) {
@@ -64,8 +74,11 @@ TEST_F(Debug, FollowsTheSwitchesAndLevelsAsTheyChange) {
     EXPECT_EQ(lines_under("msg_debug_per_subsystem=off"), "ONE: 1;TWO: 1;");
 }
 
+// The variable is read once, when the first line is asked for.
 TEST_F(Debug, TheEnvironmentOverridesTheSwitches) {
-    setenv("MSG_DISABLE_DEBUG_MSG", "1", 1);
+    if (ran_in_fresh_process({.environment = {{"MSG_DISABLE_DEBUG_MSG", "1"}}})) {
+        return;
+    }
     EXPECT_EQ(lines_under("debug_msg=on"), "");
 }
 
@@ -87,6 +100,9 @@ TEST_F(Debug, LinesAreCutAndCarryNoTime) {
 }
 
 TEST_F(Debug, AModulesColourIsReadOnce) {
+    if (ran_in_fresh_process()) {  // so that no line of these modules has been shown yet
+        return;
+    }
     const auto color_of = [](const char* module) {
         MSG_D message;
         message.lookup_command_line_color(module);
@@ -120,7 +136,11 @@ TEST_F(Debug, APromptIsAskedOnlyWhileDebuggingAndIsNotNarrowed) {
     EXPECT_THAT(recording.questions, ElementsAre("YesNo: b?", "OK: c?"));
 }
 
+// The switches are read once, at the first line.
 TEST(FastDebug, ThreadsWriteWholeLinesToTheFile) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     constexpr int THREADS = 4;
     constexpr int TREES = 500;
     cfg_process_ini_string("fast_debug_msg=on;fast_debug_msg_to_file=on", true);
@@ -153,6 +173,9 @@ TEST(FastDebug, ThreadsWriteWholeLinesToTheFile) {
 
 // The display hands over the whole tree once, and shows its branches after that.
 TEST(FastDebug, TheDisplayWritesEachMessageOfATreeOnce) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     cfg_process_ini_string("fast_debug_msg=on;fast_debug_msg_to_file=on", true);
     mem_set_gen_get_project_output_directory_callback([] { return "."; });
     mem_set_gen_get_module_filename_callback([] { return std::string("tool"); });

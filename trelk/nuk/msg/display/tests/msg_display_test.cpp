@@ -6,6 +6,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
@@ -59,7 +60,11 @@ TEST(Display, IndentsTreesAndHidesSuppressedAndEmptyBranches) {
               "Error (1): top\n    Warning (2): 100%s\n        Warning (3): deep File: a.v Line: 7\n");
 }
 
+// The colours are read once, at the first coloured line; the inter-process mode has no way back.
 TEST(Display, ColorsEachTypeOnATerminalUntilColorsAreTurnedOff) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     cfg_set_user_ini_value(COMMAND_LINE_EXTRA_INFORMATION_MESSAGE_COLOR, "Blue");
     cfg_set_value("LIB_DEBUG_MSG_COLOR", "yellow");
     const std::string screen = shown_on_terminal([] {
@@ -117,8 +122,8 @@ TEST(Display, AnswersAPromptWithItsFirstButton) {
 
     MSG_YN question;
     question.set_help_id("ASK");
-    MSG_DISPLAY::set_ipc_mode();
-    EXPECT_INTERNAL_ERROR(MSG_DISPLAY().prompt_display(&question), "Unable to display prompt message ASK");
+    EXPECT_INTERNAL_ERROR((MSG_DISPLAY::set_ipc_mode(), MSG_DISPLAY().prompt_display(&question)),
+                          "Unable to display prompt message ASK");
 }
 
 const TEXTS HOSTILE = {"plain {x}", "{", "} [exit 3] {", "\"$x", "end\\", "a\\\nb", "\\{", "\\\\{", "two\nlines", ""};
@@ -143,24 +148,34 @@ std::string everything_received() {
     return texts;
 }
 
+// A child's mode has no way back, so each is set in a child of the test.
 TEST(Display, ATclParentGetsOneCommandForEachTreePromptAndError) {
-    MSG_DISPLAY::set_ipc_mode();
     write_file("parent.tcl",
                "proc msg_tcl_post_message {report form} { puts -nonewline <[lindex $form 3]> }\n"
                "proc msg_tcl_internal_error {report text} { puts -nonewline <$text> }\n" +
-                   printed_by(send_everything));
+                   printed_by([] {
+                       MSG_DISPLAY::set_ipc_mode();
+                       send_everything();
+                   }));
     EXPECT_EQ(output_of({"tclsh8.6", "parent.tcl"}), everything_received());
 }
 
 TEST(Display, AJsonParentGetsOneObjectOnEachLine) {
-    MSG_DISPLAY::set_ipc_json_mode();
-    const std::string lines = printed_by(send_everything) + MSG_DISPLAY::format_ie_msg("cut \xC3");
+    const std::string lines = printed_by([] {
+        MSG_DISPLAY::set_ipc_json_mode();
+        send_everything();
+        std::fputs(MSG_DISPLAY::format_ie_msg("cut \xC3").c_str(), stdout);
+    });
     const char* parent = "import json, sys\nfor line in sys.stdin: print('<%s>' % json.loads(line)['text'], end='')";
     EXPECT_EQ(output_of({"python3", "-X", "utf8", "-c", parent}, {.input = lines}),
               everything_received() + "<cut \uFFFD>");
 }
 
+// The stream and the project's directory belong to the whole process.
 TEST(Display, StreamsHtmlOnceTheDirectoryIsKnown) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     cfg_set_on("msg_stream_html");
     write_file("db/messages.htm", "stale\n");
     const std::string first =

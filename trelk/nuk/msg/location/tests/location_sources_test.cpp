@@ -6,6 +6,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/gen/paths/gen_path.h"
 #include "trelk/nuk/msg/location/tests/location_fixture.h"
@@ -28,15 +29,23 @@ SCHEMA_POINTER stored_copy(MSG_LOCATION_SCHEMA& schema) {
     return SCHEMA_POINTER(static_cast<MSG_LOCATION_SCHEMA*>(root));
 }
 
-// Runs with each setting of the collections; every test has a process of its own.
+// Runs with each setting of the collections. The manager of the identifiers reads it once, so every test has a
+// process of its own.
 class LocationSources : public testing::TestWithParam<const char*> {
-    void SetUp() override { cfg_set_on(GetParam()); }
+protected:
+    bool ran_elsewhere() {
+        return brenvox_testing::ran_in_fresh_process(
+            {.environment = {{"BRENVOX_INI_VARS", std::string(GetParam()) + "=on"}}});
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(, LocationSources, testing::Values("no_switch", "msg_loc_old", "msg_loc_both"),
                          [](const auto& setting) { return setting.param; });
 
 TEST_P(LocationSources, ThreadsShareOneIdentifierForEachText) {
+    if (ran_elsewhere()) {
+        return;
+    }
     using SOURCES = std::vector<const MSG_IDENTIFIER*>;
     std::vector<SOURCES> seen(8);
     std::vector<std::jthread> threads;
@@ -57,6 +66,9 @@ TEST_P(LocationSources, ThreadsShareOneIdentifierForEachText) {
 }
 
 TEST_P(LocationSources, ForeignSourcesAreFreedOnceAndNeverRemembered) {
+    if (ran_elsewhere()) {
+        return;
+    }
     for (const std::string name : {"one.v", "two.v", "six.v"}) {
         const MSG_OAW_LOCATION_SCHEMA nested(name);
         MSG_RPW_LOCATION_SCHEMA original(name, &nested);
@@ -71,6 +83,9 @@ TEST_P(LocationSources, ForeignSourcesAreFreedOnceAndNeverRemembered) {
 }
 
 TEST_P(LocationSources, ResettingHandsAForeignSourceToTheCaller) {
+    if (ran_elsewhere()) {
+        return;
+    }
     MSG_LOCATION_SCHEMA original("a.v");
     const SCHEMA_POINTER loaded = stored_copy(original);
     loaded->initialize_location_schema(std::make_unique<MSG_LOCATION_SCHEMA>().get());
@@ -81,7 +96,15 @@ TEST_P(LocationSources, ResettingHandsAForeignSourceToTheCaller) {
     EXPECT_EQ(loaded->reset_source(), nullptr);
 }
 
-TEST(LocationFiles, ASchemaSearchesOnceAndALocationEachTime) {
+// The search path belongs to the whole process.
+class LocationFiles : public testing::Test {
+    const std::string m_paths = gen_get_user_library_paths();
+
+protected:
+    ~LocationFiles() override { gen_set_user_library_paths(m_paths); }
+};
+
+TEST_F(LocationFiles, ASchemaSearchesOnceAndALocationEachTime) {
     const std::string directory = std::filesystem::current_path() / "lib";
     const std::string path = directory + "/found.v";
     brenvox_testing::write_file(path, "");
@@ -95,7 +118,7 @@ TEST(LocationFiles, ASchemaSearchesOnceAndALocationEachTime) {
     EXPECT_EQ(MSG_LOCATION_SCHEMA("found.v").get_source().c_str(), path);
 }
 
-TEST(LocationFiles, NamesAroundThePathLimitStayAsTheyAre) {
+TEST_F(LocationFiles, NamesAroundThePathLimitStayAsTheyAre) {
     gen_set_user_library_paths(std::filesystem::current_path());
     for (size_t length = 900; length < 1030; ++length) {
         for (const std::string start : {"", "/", "d/", "../"}) {
@@ -108,7 +131,11 @@ TEST(LocationFiles, NamesAroundThePathLimitStayAsTheyAre) {
     }
 }
 
+// The manager reads its switches once.
 TEST(LocationDebugging, TracesAndRemarksAreShown) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     const std::string out =
         brenvox_testing::run_forked([] {
             for (const char* setting : {"debug_msg", "msg_loc_debug", "msg_loc_both"}) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/gen/time/gen_time.h"
@@ -16,6 +17,7 @@
 
 namespace {
 
+using brenvox_testing::ran_in_fresh_process;
 using testing::ElementsAre;
 using testing::MatchesRegex;
 using testing::Pair;
@@ -114,7 +116,11 @@ TEST(Post, MisuseIsAnInternalError) {
     EXPECT_INTERNAL_ERROR(msg_get_type_string(MSG_POST_TYPE{7}), "real_type <= MSG_TYPE_INVALID");
 }
 
+// The check reads its variable once, so no earlier message of the process may have read it.
 TEST(Post, RefusesASevererChildOnlyWhenTheCheckIsArmed) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     const auto add_error_to_info = [](unsigned parent_id) {
         MESSAGE(new_message(MSG_TYPE_INFO, "a", 0, parent_id))->add_msg(new_message(MSG_TYPE_ERROR, "b", 0, 8));
     };
@@ -126,6 +132,8 @@ TEST(Post, RefusesASevererChildOnlyWhenTheCheckIsArmed) {
 
 TEST(Prefix, ShowsTheIdsThatTheReportAllowsButNoneInRegressionTests) {
     RECORDING_REPORT recording;
+    const int source_id = MSG_POST::get_s_source_id();
+    const bool regtest = tst_is_regtest_mode();
     MSG_POST::set_s_source_id(4);
     const MESSAGE message(new_message(MSG_TYPE_WARNING, "x", 0, 12345));
     EXPECT_EQ(message->get_prefix_text(), "Warning (12345): ");
@@ -133,10 +141,11 @@ TEST(Prefix, ShowsTheIdsThatTheReportAllowsButNoneInRegressionTests) {
     EXPECT_EQ(message->get_prefix_text(), "Warning (P4) (12345): ");
     tst_set_regtest_mode(true);
     EXPECT_EQ(message->get_prefix_text(), "Warning: ");
-    tst_set_regtest_mode(false);
+    tst_set_regtest_mode(regtest);
+    MSG_POST::set_s_source_id(source_id);
 }
 
-// The switches are read once, so each test can ask only once.
+// The switches are read once, at the first prefix, so each test asks once, in a process of its own.
 std::string debug_prefix_under(const char* settings) {
     cfg_process_ini_string(settings, true);
     const MESSAGE message(new_message(MSG_TYPE_DEBUG, "x", 3));
@@ -145,16 +154,25 @@ std::string debug_prefix_under(const char* settings) {
 }
 
 TEST(Prefix, PutsTheSourceBeforeTheTimeOfPosting) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     EXPECT_THAT(debug_prefix_under("msg_with_source=on;msg_add_timestamp=on;msg_add_level_to_debug_msg=on"),
                 MatchesRegex(R"(\(Brenvox\) 2017-07-1. ..:..:00 Debug \(3\): )"));
 }
 
 TEST(Prefix, PrefersThePreciseTime) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     EXPECT_THAT(debug_prefix_under("msg_add_precise_timestamp=on;msg_add_timestamp=on"),
                 MatchesRegex(R"(20..-..-..T..:..:..(\.[0-9]{6})?Z Debug: )"));
 }
 
 TEST(Prefix, CanCountFromTheStart) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     EXPECT_THAT(debug_prefix_under("msg_add_relative_timestamp=on"), MatchesRegex("00:00:.. Debug: "));
 }
 

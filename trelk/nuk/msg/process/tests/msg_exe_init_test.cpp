@@ -4,6 +4,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/outside_installation.h"
 #include "trelk/nuk/fio/fio_path.h"
 #include "trelk/nuk/gen/gen_process.h"
@@ -106,7 +107,12 @@ TEST(ExeMain, RunsAgainInTheSameProcess) {
     EXPECT_EQ(result.exit_code, 0) << result.err;
 }
 
+// The framework starts once in a process and stays initialised after its last end, so each of these tests starts
+// the program anew.
 TEST(ExeInit, IsCountedAndRepeatable) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     EXPECT_FALSE(msg_initialized);
     msg_exe_init(1, g_arguments);
     EXPECT_TRUE(gen_get_is_ui_process());
@@ -132,6 +138,9 @@ TEST(ExeInit, IsCountedAndRepeatable) {
 }
 
 TEST(ExeInit, OpenDatabaseOutlivesTheFramework) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     MSG_W message = warning("text");
     msg_exe_init(1, g_arguments);
     {

@@ -49,8 +49,8 @@ TEST(Load, TakesOverTheInternalErrorsOfLowerLibraries) {
 }
 
 TEST(Load, DebugLinesOfLowerLibrariesAppearAfterStartUp) {
-    cfg_set_on("debug_msg");
     const CHILD_RESULT result = run_forked([] {
+        cfg_set_on("debug_msg");
         msg_interface->vdebug("too early");
         const char* arguments[] = {"test", nullptr};
         msg_exe_init(1, arguments);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "testing/internal_error.h"
+#include "testing/scoped_settings.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/ytcl/args/ytcl_cmd.h"
 #include "trelk/nuk/ytcl/tests/script_cases.h"
@@ -137,10 +138,14 @@ TEST(YtclArgs, GroupsCountTheOnlyPositional) {
 }
 
 TEST(YtclArgs, ChecksCanBeRelaxed) {
-    cfg_set_on("tcl_allow_unexpected_positional");
-    CALL call(OPTIONS);
-    call.args.disable_enum_checker();
-    EXPECT_EQ(call.parse({"stray", "-colour", "blue"}), "ok");
+    {
+        const brenvox_testing::SCOPED_SETTINGS settings{"tcl_allow_unexpected_positional"};
+        cfg_set_on("tcl_allow_unexpected_positional");
+        CALL call(OPTIONS);
+        call.args.disable_enum_checker();
+        EXPECT_EQ(call.parse({"stray", "-colour", "blue"}), "ok");
+    }
+    EXPECT_EQ(CALL(OPTIONS).parse({"stray"}), "Unexpected positional argument: stray\n");
 }
 
 TEST(YtclArgs, ReadsEveryKindOfOption) {

@@ -4,6 +4,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
+#include "testing/scoped_settings.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/gen/gen_process.h"
 #include "trelk/nuk/mem/tracking/mem_tracking.h"
@@ -110,8 +111,10 @@ TEST(YtclCommands, WritesForTheUserOrTheParent) {
     for (const auto& [script, output] : cases) {
         EXPECT_EQ(run_script(script).out, output) << script;
     }
+    const bool was_ipc_sh = ytcl_is_ipc_sh_mode();
     ytcl_set_ipc_sh_mode(true);
     EXPECT_EQ(run_script("ipc_sh_mode_output_to_stdout %s").out, "%s\n<>");
+    ytcl_set_ipc_sh_mode(was_ipc_sh);
 }
 
 // What tclsh writes to standard output for a script, followed by its outcome in angle brackets.
@@ -196,6 +199,7 @@ TEST(YtclCommands, HostileTextsStayTexts) {
 }
 
 TEST(YtclCommands, TellsFactsAndSettings) {
+    const brenvox_testing::SCOPED_SETTINGS settings{"known_switch"};
     cfg_set_off("known_switch");
     const std::string log_name = mem_get_tbb_exe_string();
     expect_outcomes({

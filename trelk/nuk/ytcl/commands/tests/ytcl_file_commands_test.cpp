@@ -48,6 +48,7 @@ TEST(YtclFileCommands, ReadsOneFileLineByLine) {
         {"lmap option {-get -good -get -good -get} {read_large_file $option}", "{} 1 last 0 {}"},
         {"read_large_file -close; read_large_file -open b.txt; read_large_file -get", "other"},
     });
+    outcome_of("read_large_file -close");  // the open file is the process's, not the test's
 }
 
 TEST(YtclFileCommands, LocksAreSharedWithOtherProcessesAndDieWithThem) {

@@ -1,8 +1,8 @@
 #include "trelk/nuk/ytcl/interpreter/ytcl_eval.h"
 
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
-#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_shell_state.h"
 #include "trelk/nuk/ytcl/tests/ytcl_testing.h"
 
@@ -27,9 +27,18 @@ TEST(Eval, AnEmptyCommandResetsTheResult) {
 TEST(Eval, AFailedAssertionEndsTheProcessUnlessErrorsAreDebugged) {
     EXPECT_INTERNAL_ERROR(ytcl_assert_successful_tcl_eval(ytcl_get_interpreter(), "error 100%"),
                           "Tcl command 'error 100%' returned error: 100%");
-    cfg_set_on("ytcl_debug_tcl_errors");
+}
+
+// The switch is read at the first evaluation, so it is on from the start of a process of its own.
+TEST(Eval, ADebuggedFailedAssertionLeavesAnEmptyResult) {
+    if (brenvox_testing::ran_in_fresh_process({.environment = {{"BRENVOX_INI_VARS", "ytcl_debug_tcl_errors=on"}}})) {
+        return;
+    }
+    eval("set left_over 1");
     ytcl_assert_successful_tcl_eval(ytcl_get_interpreter(), "error 100%");
     EXPECT_EQ(result(), "");
+    ytcl_assert_successful_tcl_eval(ytcl_get_interpreter(), "list 100%");
+    EXPECT_EQ(result(), "100%");
 }
 
 TEST(Eval, SourcesAFileWithALongPath) {

@@ -1,5 +1,8 @@
 #include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "testing/child_process.h"
@@ -92,7 +95,17 @@ TEST(GlobalArray, AppendsListElements) {
 }
 
 TEST(Tk, AFailedStartKeepsItsReasonAndItsAnswer) {
-    unsetenv("DISPLAY");
+    // Without a display, given back to the tests that follow.
+    struct WITHOUT_DISPLAY {
+        WITHOUT_DISPLAY() { unsetenv("DISPLAY"); }
+        ~WITHOUT_DISPLAY() {
+            if (saved) {
+                setenv("DISPLAY", saved->c_str(), 1);
+            }
+        }
+        const std::optional<std::string> saved =
+            std::getenv("DISPLAY") ? std::optional<std::string>(std::getenv("DISPLAY")) : std::nullopt;
+    } const without_display;
     const std::string name = std::string(300, 'n') + "} {";
     EXPECT_FALSE(ytcl_init_tk_window(nullptr, nullptr));
     EXPECT_FALSE(ytcl_init_tk_window(ytcl_get_interpreter(), name.c_str()));

@@ -17,10 +17,19 @@ using testing::IsEmpty;
 class YtclObjects : public testing::Test {
 protected:
     YtclObjects() {
+        s_events.clear();
         g_on_sample_event = [](const std::string& event) { s_events.push_back(event); };
     }
     ~YtclObjects() override {
         g_on_sample_event = [](const std::string&) {};
+        for (const std::string& name : m_collections) {
+            ytcl_delete_collection_iter(name.c_str());
+        }
+    }
+
+    // A named collection that goes with the test, unless the test deletes it first.
+    std::string create_collection(YTCL_TCL_COLLECTION_ITER* iter, bool delete_at_exit) {
+        return m_collections.emplace_back(ytcl_create_collection(iter, delete_at_exit));
     }
 
     // A new object whose only value is that of the variable of the same name.
@@ -32,6 +41,7 @@ protected:
 
     static inline std::vector<std::string> s_events;
     Tcl_Interp* m_interp = ytcl_get_interpreter();
+    std::vector<std::string> m_collections;
 };
 
 TEST_F(YtclObjects, LivesAsLongAsAnyOfItsValues) {
@@ -83,7 +93,7 @@ TEST_F(YtclObjects, ANameBelongsToItsLatestOwner) {
 }
 
 TEST_F(YtclObjects, LoopsObeyTheirBodies) {
-    const std::string texts = ytcl_create_collection(new SAMPLE_TEXTS, true);
+    const std::string texts = create_collection(new SAMPLE_TEXTS, true);
     define("a");
     for (const std::string& collection : {texts, std::string("$a"), std::string("[create_test_collection]")}) {
         const std::string loop = "set seen {}; foreach_in_collection x " + collection;
@@ -126,33 +136,36 @@ TEST_F(YtclObjects, LoopsSurviveTheLossOfTheirCollection) {
             return TCL_OK;
         },
         nullptr, nullptr);
-    ytcl_create_collection(new SAMPLE_TEXTS, false);
+    const std::string texts = create_collection(new SAMPLE_TEXTS, false);
     expect_outcomes({
         {"foreach_in_collection x $a {llength $a; incr n}; set n", "3"},
         {"foreach_in_collection x $b {unset -nocomplain b; incr n}; set n", "6"},
         {"set t [create_test_collection]; foreach_in_collection x $t {string length $t; incr n}; set n", "16"},
         {"get_collection_size $t", fails_with("ERROR: Collection does not exist with name: (internal collection).")},
         {"foreach_in_collection x $c delete_object", fails_with("ERROR: Collection does not exist")},
-        {"foreach_in_collection x _collection0 {delete_texts _collection0}",
+        {"foreach_in_collection x " + texts + " {delete_texts " + texts + "}",
          fails_with("ERROR: Collection does not exist")},
     });
     EXPECT_THAT(s_events, ElementsAre("deleted a", "deleted b", "deleted c", "deleted texts"));
 }
 
 TEST_F(YtclObjects, NamedCollectionsAreWalkedOneAtATime) {
-    EXPECT_EQ(ytcl_get_collection_iter("_collection0"), nullptr);
     SAMPLE_TEXTS removed;
-    EXPECT_EQ(ytcl_remove_collection_iter(ytcl_create_collection(&removed, true)), &removed);
+    const std::string gone = ytcl_create_collection(&removed, true);
+    ASSERT_THAT(gone, testing::MatchesRegex("_collection[0-9]+"));
+    EXPECT_EQ(ytcl_remove_collection_iter(gone.c_str()), &removed);
     EXPECT_EQ(removed.get_collection_name(), nullptr);
+    EXPECT_EQ(ytcl_get_collection_iter(gone.c_str()), nullptr);
 
     auto* texts = new SAMPLE_TEXTS;
     texts->set_use_element_id(false);
-    EXPECT_STREQ(ytcl_create_collection(texts, true), "_collection1");
+    const std::string name = create_collection(texts, true);
+    EXPECT_EQ(name, "_collection" + std::to_string(std::stoi(gone.substr(11)) + 1)) << "a name is never given twice";
     expect_outcomes({
-        {"foreach_in_collection x _collection1 {lappend l $x}; set l", "text0 text2 text3"},
-        {"foreach_in_collection x _collection1 {get_collection_size _collection1}", fails_with("ERROR: Nested calls")},
-        {"get_collection_size _collection1", "3"},
-        {"get_collection_size _collection0", fails_with("ERROR: Collection does not exist with name: _collection0.")},
+        {"foreach_in_collection x " + name + " {lappend l $x}; set l", "text0 text2 text3"},
+        {"foreach_in_collection x " + name + " {get_collection_size " + name + "}", fails_with("ERROR: Nested calls")},
+        {"get_collection_size " + name, "3"},
+        {"get_collection_size " + gone, fails_with("ERROR: Collection does not exist with name: " + gone + ".")},
         {"get_collection_size", "0"},
     });
 }
@@ -169,6 +182,7 @@ TEST_F(YtclObjects, FindsRegisteredCollections) {
     YTCL_COLLECTION::get_collection_name_map()["pair"] = std::make_unique<PAIR>();
     expect_outcomes({{"get_collection_size pair", "2"}});
     EXPECT_THAT(s_events, ElementsAre("handed back"));
+    YTCL_COLLECTION::get_collection_name_map().erase("pair");
 
     ytcl_tcl_eval(m_interp, "create_test_collection", false);
     YTCL_OBJ_COLLECTION_TYPE rival = *ytcl_get_obj_collection_type(Tcl_GetObjResult(m_interp));

@@ -58,6 +58,7 @@ TEST(Capture, ServesAsAChannel) {
                         Tcl_CreateChannel(&ytcl_bufout_channel_type, "captured", nullptr, TCL_READABLE | TCL_WRITABLE));
     eval("puts captured fits; flush captured; puts captured {does not fit}; read captured; close captured");
     EXPECT_STREQ(buffer, "fits\n");
+    ytcl_reg_new_buf_stdout(interp, nullptr, 0);  // the buffer goes with the test
 }
 
 }  // namespace

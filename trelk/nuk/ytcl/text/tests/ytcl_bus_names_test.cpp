@@ -1,5 +1,8 @@
 #include "trelk/nuk/ytcl/text/ytcl_bus_names.h"
 
+#include <cstdio>
+
+#include "testing/child_process.h"
 #include "trelk/nuk/ytcl/tests/ytcl_testing.h"
 
 namespace {
@@ -39,9 +42,15 @@ TEST(BusNames, MatchingFollowsTheSwitch) {
     EXPECT_FALSE(ytcl_tcl_stringmatch_for_bus("", "", true));
     EXPECT_FALSE(ytcl_tcl_stringmatch_for_bus("data3", "data[3]", true));
 
-    ytcl_testing::eval("disable_natural_bus_naming");
-    EXPECT_TRUE(ytcl_tcl_stringmatch_for_bus("data3", "data[3]", true));
-    EXPECT_FALSE(ytcl_tcl_stringmatch_for_bus("data[3]", "data[3]", true));
+    // Nothing turns natural bus naming on again, so the process that turns it off is a fork of its own.
+    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([] {
+        ytcl_testing::eval("disable_natural_bus_naming");
+        std::printf("%d %d", ytcl_tcl_stringmatch_for_bus("data3", "data[3]", true),
+                    ytcl_tcl_stringmatch_for_bus("data[3]", "data[3]", true));
+        std::fflush(stdout);
+    });
+    EXPECT_EQ(child.exit_code, 0) << child.err;
+    EXPECT_EQ(child.out, "1 0");
 }
 
 }  // namespace
