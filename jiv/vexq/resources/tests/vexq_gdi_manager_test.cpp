@@ -7,11 +7,11 @@
 
 #include "jiv/rizi/rizi_registry_key.h"
 #include "jiv/rizi/rizi_tcl.h"
-#include "jiv/vexq/resources/vexq_gdi.h"
 #include "jiv/vexq/resources/tests/registry_test.h"
+#include "jiv/vexq/resources/vexq_gdi.h"
 #include "testing/child_process.h"
-#include "testing/internal_error.h"
 #include "testing/fresh_process.h"
+#include "testing/internal_error.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/tst/tst_main.h"
 #include "trelk/nuk/ytcl/tests/ytcl_testing.h"

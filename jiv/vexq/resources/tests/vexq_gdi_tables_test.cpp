@@ -6,9 +6,9 @@
 
 #include "jiv/rizi/rizi_registry_key.h"
 #include "jiv/vexq/app/vexq_app.h"
+#include "jiv/vexq/resources/tests/registry_test.h"
 #include "jiv/vexq/resources/vexq_gdi.h"
 #include "jiv/vexq/resources/vexq_gdi_manager.h"
-#include "jiv/vexq/resources/tests/registry_test.h"
 #include "testing/internal_error.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "jiv/vexq/tree/vexq_frozen_tree_view.h"
 #include "jiv/vexq/tree/vexq_tree_item_delegate.h"
 #include "testing/files.h"
-#include "testing/internal_error.h"
 #include "testing/fresh_process.h"
+#include "testing/internal_error.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "jiv/vexq/zoom/vexq_birds_eye_view.h"
 #include "jiv/vexq/zoom/vexq_birds_eye_view_content.h"
 #include "jiv/vexq/zoom/vexq_birds_eye_view_titlebar.h"
-#include "testing/internal_error.h"
 #include "testing/fresh_process.h"
+#include "testing/internal_error.h"
 
 namespace brenvox_testing {
 namespace {
