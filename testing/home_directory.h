@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "testing/tidy_directory.h"
 
 namespace brenvox_testing {
 
@@ -15,11 +16,11 @@ namespace brenvox_testing {
 // changed stays as it is.
 class TIDY_HOME_DIRECTORY {
 public:
-    TIDY_HOME_DIRECTORY() : m_home(std::getenv("HOME")), m_entries(entries_of(m_home)) {}
+    TIDY_HOME_DIRECTORY() : m_home(std::getenv("HOME")), m_entries(directory_entries(m_home)) {}
 
     ~TIDY_HOME_DIRECTORY() {
         setenv("HOME", m_home.c_str(), 1);
-        for (const std::filesystem::path& entry : entries_of(m_home)) {
+        for (const std::filesystem::path& entry : directory_entries(m_home)) {
             if (!std::binary_search(m_entries.begin(), m_entries.end(), entry)) {
                 remove_everything(entry);
             }
@@ -30,35 +31,8 @@ public:
     TIDY_HOME_DIRECTORY& operator=(const TIDY_HOME_DIRECTORY&) = delete;
 
 private:
-    // Sorted; an unreadable directory has none.
-    static std::vector<std::filesystem::path> entries_of(const std::filesystem::path& directory) {
-        namespace fs = std::filesystem;
-        std::vector<fs::path> entries;
-        std::error_code ignored;
-        for (auto entry = fs::directory_iterator(directory, ignored); entry != fs::directory_iterator();
-             entry.increment(ignored)) {
-            entries.push_back(entry->path());
-        }
-        std::sort(entries.begin(), entries.end());
-        return entries;
-    }
-
-    // A test may have taken the rights to the directories that it made away; they come back so that all can go.
-    // Links are removed, never followed.
-    static void remove_everything(const std::filesystem::path& path) {
-        namespace fs = std::filesystem;
-        std::error_code ignored;
-        if (fs::is_directory(fs::symlink_status(path, ignored))) {
-            fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
-            for (const fs::path& entry : entries_of(path)) {
-                remove_everything(entry);
-            }
-        }
-        fs::remove(path, ignored);
-    }
-
     const std::string m_home;
-    const std::vector<std::filesystem::path> m_entries;
+    const std::vector<std::filesystem::path> m_entries;  // sorted
 };
 
 }  // namespace brenvox_testing
