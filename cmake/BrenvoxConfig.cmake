@@ -1,13 +1,14 @@
 # Read by find_package(Brenvox [COMPONENTS <library>...]). Gives a target for each library: Brenvox::nuk_fio,
-# Brenvox::jiv_vexq and so on. It finds the installed libraries that the libraries asked for link, and those that
-# they link in turn: all of them without COMPONENTS. When one is missing, Brenvox is not found, and with REQUIRED the
-# configuration stops and says which.
+# Brenvox::jiv_vexq and so on. It finds the installed libraries that the link interfaces of the libraries asked for
+# name (all of them without COMPONENTS), and those of every library of ours that these link. An outside library that
+# one of ours links privately is the loader's to find, and is not asked for. When one is missing, Brenvox is not found,
+# and with REQUIRED the configuration stops and says which.
 
 include(CMakeFindDependencyMacro)
 include(${CMAKE_CURRENT_LIST_DIR}/BrenvoxDependencies.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/BrenvoxTargets.cmake)
 
-# Sets the variable to the outside targets that the libraries named, or those below them, link or need at run time.
+# Sets the variable to the outside targets in the link interfaces of the libraries named and of ours below them.
 function(_brenvox_outside_targets variable)
     set(pending ${ARGN})
     set(seen "")
@@ -19,18 +20,23 @@ function(_brenvox_outside_targets variable)
         endif()
         list(APPEND seen ${library})
         get_target_property(links Brenvox::${library} INTERFACE_LINK_LIBRARIES)
+        foreach(link ${links})
+            if(link MATCHES "::" AND NOT link MATCHES "^Brenvox::")
+                list(APPEND outside ${link})
+            endif()
+        endforeach()
+        # CMake reads the link interface of the libraries that these load, to find them at link time, but not the
+        # outside libraries that they load: those are the loader's to find.
         get_target_property(configurations Brenvox::${library} IMPORTED_CONFIGURATIONS)
         foreach(configuration ${configurations})
-            get_target_property(needed Brenvox::${library} IMPORTED_LINK_DEPENDENT_LIBRARIES_${configuration})
-            if(needed)
-                list(APPEND links ${needed})
+            get_target_property(loaded Brenvox::${library} IMPORTED_LINK_DEPENDENT_LIBRARIES_${configuration})
+            if(loaded)
+                list(APPEND links ${loaded})
             endif()
         endforeach()
         foreach(link ${links})
             if(link MATCHES "^Brenvox::(.+)$")
                 list(APPEND pending ${CMAKE_MATCH_1})
-            elseif(link MATCHES "::")
-                list(APPEND outside ${link})
             endif()
         endforeach()
     endwhile()
@@ -44,12 +50,17 @@ if(NOT _brenvox_asked)
     list(FILTER _brenvox_asked INCLUDE REGEX "^Brenvox::")
     list(TRANSFORM _brenvox_asked REPLACE "^Brenvox::" "")
 endif()
+# A library named among the OPTIONAL_COMPONENTS that does not exist is only marked not found.
 foreach(_brenvox_library ${_brenvox_asked})
-    if(NOT TARGET Brenvox::${_brenvox_library})
+    if(TARGET Brenvox::${_brenvox_library})
+        continue()
+    elseif(Brenvox_FIND_REQUIRED_${_brenvox_library})
         set(Brenvox_FOUND FALSE)
         set(Brenvox_NOT_FOUND_MESSAGE "Brenvox has no library ${_brenvox_library}")
         return()
     endif()
+    set(Brenvox_${_brenvox_library}_FOUND FALSE)
+    list(REMOVE_ITEM _brenvox_asked ${_brenvox_library})
 endforeach()
 
 _brenvox_outside_targets(_brenvox_outside ${_brenvox_asked})

@@ -1,7 +1,6 @@
 # The calls with which a folder declares what it delivers. BrenvoxTests.cmake has those for tests and benchmarks.
 
-# brenvox_library(<name> [TAG <tag>] [QT] [NODELETE] [CHECKS | PUBLIC_CHECKS] [DEBUG_CHANNEL]
-#                 [WORKS_AT_LOAD <header> <symbol>]
+# brenvox_library(<name> [TAG <tag>] [QT] [NODELETE] [CHECKS | PUBLIC_CHECKS] [DEBUG_CHANNEL] [WORKS_AT_LOAD]
 #                 [SOURCES <generated file>...] [PUBLIC <target>...] [PRIVATE <target>...])
 #
 # A shared library of every source below the current folder, except tests/, bench/, fuzz/ and folders with a
@@ -10,16 +9,16 @@
 # TAG names the library in reports and to the memory manager; QT runs Qt's code generators; NODELETE keeps the library
 # mapped after it is unloaded, for code of which the process keeps pointers (handlers, threads). Its folder must stand
 # in cmake/layers.txt, whose order the layer test holds its includes and links to.
-# WORKS_AT_LOAD is for a library that does its work as it loads, so that a program may link it and call nothing of it:
-# every program that links the installed library compiles a reference to the exported <symbol>, which <header>
-# declares, and so keeps the library among its needed ones also under the linker's --as-needed. (The build itself
-# links with --no-as-needed.)
+# WORKS_AT_LOAD is for a library that does its work as it loads, such as filling a lower library's slots, so that a
+# program may link it and call nothing of it: whatever links the installed library names it to the linker with
+# --no-as-needed, so that it stays among the needed ones under a toolchain whose default is --as-needed, also where
+# the program reaches it through a static library. (The build itself links everything with --no-as-needed.)
 # CHECKS generates "internal/<tag>_check.h" with <TAG>_CHECK, <TAG>_CHECK_TEXT and <TAG>_FAIL, which report through the
 # message library if the library links it, else through the error library; PUBLIC_CHECKS puts it beside the public
 # headers and installs it. DEBUG_CHANNEL generates "internal/<tag>_debug.h" with the channel <tag>_debug.
 function(brenvox_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;NODELETE;CHECKS;PUBLIC_CHECKS;DEBUG_CHANNEL" "TAG"
-        "SOURCES;PUBLIC;PRIVATE;WORKS_AT_LOAD")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "QT;NODELETE;CHECKS;PUBLIC_CHECKS;DEBUG_CHANNEL;WORKS_AT_LOAD" "TAG"
+        "SOURCES;PUBLIC;PRIVATE")
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     cmake_path(GET folder FILENAME stem)
     string(TOUPPER ${stem} prefix)
@@ -49,7 +48,9 @@ function(brenvox_library name)
         target_link_options(${name} PRIVATE ${BRENVOX_NODELETE_LINK_OPTIONS})
     endif()
     if(arg_WORKS_AT_LOAD)
-        _brenvox_keep_loaded(${name} ${arg_WORKS_AT_LOAD})
+        # The options come before the objects and libraries on the line, and put the linker's state back after it.
+        target_link_options(${name} INTERFACE
+            "$<INSTALL_INTERFACE:LINKER:--push-state,--no-as-needed,$<TARGET_FILE:Brenvox::${name}>,--pop-state>")
     endif()
     _brenvox_run_qt_generators(${name} ${arg_QT})
     _brenvox_record_for_checks(${name} library ${sources})
@@ -60,20 +61,6 @@ function(brenvox_library name)
         cmake_path(GET header PARENT_PATH subfolder)
         install(FILES ${header} DESTINATION include/${folder}/${subfolder})
     endforeach()
-endfunction()
-
-# Writes the source that keeps a library that works at load, and hands it to the installed library's users.
-function(_brenvox_keep_loaded name header symbol)
-    set(kept ${BRENVOX_GENERATED}/kept/${name}_kept.cpp)
-    file(CONFIGURE OUTPUT ${kept} CONTENT [=[
-// Compiled into each program that links @name@, which does its work as it loads: a reference to the library,
-// so that the linker keeps it although the program may call none of its functions.
-#include "@header@"
-
-[[gnu::used]] static const void* const brenvox_keeps_@name@ = reinterpret_cast<const void*>(&@symbol@);
-]=] @ONLY)
-    target_sources(${name} INTERFACE $<INSTALL_INTERFACE:lib/cmake/Brenvox/${name}_kept.cpp>)
-    install(FILES ${kept} DESTINATION lib/cmake/Brenvox)
 endfunction()
 
 # Writes the check and debug headers that brenvox_library's CHECKS, PUBLIC_CHECKS and DEBUG_CHANNEL ask for.

@@ -130,13 +130,41 @@ def write(unit: pathlib.Path, includes: list[str], parts: list[str], written: se
     written.add(unit.name)
 
 
+def indented_code(text: str) -> list[int]:
+    """The first lines of the blocks that a page indents instead of fencing, and that hold statements: those would go
+    uncompiled. A block indented under an item of a list belongs to the item."""
+    found, lines, fenced, in_list = [], text.splitlines(), False, False
+    for number, line in enumerate(lines):
+        if line.lstrip().startswith("```"):
+            fenced = not fenced
+            continue
+        if fenced:
+            continue
+        if re.match(r"\s*([-*+]|\d+\.) ", line):
+            in_list = True
+        elif line and not line[0].isspace():
+            in_list = False
+        starts = line.startswith("    ") and number > 0 and not lines[number - 1].strip()
+        if starts and not in_list:
+            block = []
+            for following in lines[number:]:
+                if following.strip() and not following.startswith("    "):
+                    break
+                block.append(following)
+            if any(re.search(r";\s*(//.*)?$", code) for code in block):
+                found.append(number + 1)
+    return found
+
+
 def main() -> int:
     repository, output = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     layers = read_layers(repository)
     output.mkdir(parents=True, exist_ok=True)
     written = set()
+    unfenced = []
     for page in [repository / "README.md"] + sorted((repository / "docs").glob("*.md")):
         text = page.read_text()
+        unfenced += [f"{page.relative_to(repository)}:{line}" for line in indented_code(text)]
         library = page_library(page, layers)
         headers = library_headers(repository, library, layers[library]) if library else []
         # The blocks that name no header share one unit with the page's headers, which are the costly part; each
@@ -156,6 +184,10 @@ def main() -> int:
     for stale in output.glob("*.cpp"):
         if stale.name not in written:
             stale.unlink()
+    if unfenced:
+        print("code indented instead of fenced as ```cpp, which would not be compiled: " + ", ".join(unfenced),
+              file=sys.stderr)
+        return 1
     return 0
 
 

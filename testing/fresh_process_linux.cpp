@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -30,6 +32,19 @@ bool ran_in_fresh_process(const CHILD_OPTIONS& options) {
     own.environment["GTEST_OUTPUT"] = "";  // the report of the whole program is its own to write
     const CHILD_RESULT result = run_child(
         {std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + name, "--gtest_color=no"}, own);
+    // What the test printed, without the copy's own banners, belongs in this test's output.
+    const size_t begin = result.out.find('\n', result.out.find("[ RUN      ]"));
+    size_t end = std::string::npos;
+    for (const char* verdict : {"\n[       OK ] ", "\n[  FAILED  ] ", "\n[  SKIPPED ] "}) {
+        end = std::min(end, result.out.find(verdict + name, begin));
+    }
+    if (begin != std::string::npos && end != std::string::npos && end > begin) {
+        std::fwrite(result.out.data() + begin + 1, 1, end - begin, stdout);
+    }
+    if (result.exit_code == 0 && result.out.find("[  SKIPPED ] 1 test") != std::string::npos) {
+        [&] { GTEST_SKIP() << name << " skipped itself in a fresh process:\n" << result.out; }();
+        return true;
+    }
     // The count, too: a copy that found no test to run would also end with 0.
     EXPECT_TRUE(result.exit_code == 0 && result.out.find("[  PASSED  ] 1 test.") != std::string::npos)
         << name << " in a fresh process ended with " << result.exit_code << ":\n"

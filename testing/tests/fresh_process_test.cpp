@@ -33,5 +33,14 @@ TEST(FreshProcess, AFailureInTheCopyIsTheTestsOwn) {
     ADD_FAILURE() << "as the copy fails";
 }
 
+// This test ends as skipped: that is what it shows.
+TEST(FreshProcess, ASkipInTheCopyIsTheTestsOwn) {
+    if (ran_in_fresh_process()) {
+        EXPECT_TRUE(testing::UnitTest::GetInstance()->current_test_info()->result()->Skipped());
+        return;
+    }
+    GTEST_SKIP() << "as the copy skips";
+}
+
 }  // namespace
 }  // namespace brenvox_testing

@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
 #include "trelk/nuk/big/big_frequency.h"
 #include "trelk/nuk/big/big_util.h"
@@ -139,7 +140,11 @@ TEST(BigTime, MixesCategoriesLooselyByDefault) {
     EXPECT_EQ(frequency.get_time_unit(), MHZ);
 }
 
+// The switches are read at the first comparison or conversion of the process.
 TEST(BigTime, SwitchesMakeMismatchesFatal) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     const auto strictly = [](const char* name, auto action) {
         cfg_set_on(name);
         action();

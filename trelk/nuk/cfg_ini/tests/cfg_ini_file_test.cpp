@@ -12,6 +12,7 @@
 #include "testing/child_process.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
+#include "testing/saved_environment.h"
 #include "testing/scratch_directory.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_usage.h"
@@ -22,13 +23,23 @@ using namespace brenvox_testing;
 using testing::EndsWith;
 using VARIABLES = std::map<std::string, std::string>;
 
+// Each test finds the settings of a program that has just started: the variables that it sets and the store that it
+// reads go when it ends.
+class CfgFile : public testing::Test {
+protected:
+    void TearDown() override { cfg_close_ini_file(); }
+
+private:
+    SAVED_ENVIRONMENT m_environment;
+};
+
 VARIABLES external_variables() {
     VARIABLES variables;
     cfg_get_external_variable_value_map(&variables);
     return variables;
 }
 
-TEST(CfgFile, LineRules) {
+TEST_F(CfgFile, LineRules) {
     const std::pair<std::string, VARIABLES> cases[] = {
         {"a = 1 ; comment", {{"a", "1"}}},
         {"a=1# comment", {{"a", "1"}}},
@@ -53,7 +64,7 @@ TEST(CfgFile, LineRules) {
 }
 
 // Editors that save UTF-8 may put a byte-order mark first; it belongs to no name.
-TEST(CfgFile, AByteOrderMarkIsNoPartOfTheFirstName) {
+TEST_F(CfgFile, AByteOrderMarkIsNoPartOfTheFirstName) {
     const std::pair<std::string, VARIABLES> cases[] = {
         {"\xEF\xBB\xBF"
          "first=1\nsecond=2\n",
@@ -79,7 +90,7 @@ TEST(CfgFile, AByteOrderMarkIsNoPartOfTheFirstName) {
 }
 
 // A shell hands settings over through a pipe (APPENDED_BRENVOX_INI=<(...)), which cannot go back to its start.
-TEST(CfgFile, SettingsAreReadFromAPipeWithOrWithoutAByteOrderMark) {
+TEST_F(CfgFile, SettingsAreReadFromAPipeWithOrWithoutAByteOrderMark) {
     for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
         int ends[2] = {};
         ASSERT_EQ(pipe(ends), 0);
@@ -98,7 +109,7 @@ TEST(CfgFile, SettingsAreReadFromAPipeWithOrWithoutAByteOrderMark) {
 
 // A pipe that nobody writes, one whose writer says nothing more, and a device that never ends: each is read for a
 // moment and up to a limit, and the program starts.
-TEST(CfgFile, APipeOrAnEndlessDeviceHoldsUpNoStart) {
+TEST_F(CfgFile, APipeOrAnEndlessDeviceHoldsUpNoStart) {
     ASSERT_EQ(mkfifo("brenvox.ini", 0644), 0);
     const CHILD_RESULT silent = run_forked(
         [] {
@@ -131,7 +142,7 @@ TEST(CfgFile, APipeOrAnEndlessDeviceHoldsUpNoStart) {
 // Settings through a pipe of half, once, twice and ten times the bound, beside the same settings in a regular file:
 // whole below and at the bound; past it, the settings that came within it and not one line cut off, and the program
 // says so.
-TEST(CfgFile, APipeIsReadWholeUpToItsBoundAndSaysWhenItIsCut) {
+TEST_F(CfgFile, APipeIsReadWholeUpToItsBoundAndSaysWhenItIsCut) {
     constexpr size_t BOUND = size_t{1} << 20;
     constexpr size_t LINE = 32;  // "k0000012=" and 22 letters and a line feed, so that the bound ends a line
     const auto key = [](size_t line) {
@@ -175,7 +186,7 @@ TEST(CfgFile, APipeIsReadWholeUpToItsBoundAndSaysWhenItIsCut) {
 
 // Anyone may leave a file in a shared directory: one there that belongs to another user, or that others may change,
 // sets nothing, and the program says once that it skipped it. The user's own file is read.
-TEST(CfgFile, AnotherUsersFileInTheWorkingDirectoryIsNotRead) {
+TEST_F(CfgFile, AnotherUsersFileInTheWorkingDirectoryIsNotRead) {
     write_file("brenvox.ini", "pdb_reporting_filename=notes.txt\n");
     struct CASE {
         uid_t owner;
@@ -199,7 +210,7 @@ TEST(CfgFile, AnotherUsersFileInTheWorkingDirectoryIsNotRead) {
     }
 }
 
-TEST(CfgFile, InlineVariablesSplitAtTheFirstKindOfSeparator) {
+TEST_F(CfgFile, InlineVariablesSplitAtTheFirstKindOfSeparator) {
     const std::pair<const char*, VARIABLES> cases[] = {
         {"a=1;b=c:d", {{"a", "1"}, {"b", "c:d"}}},
         {" a = 1 ::b=2;3", {{"a", "1"}, {"b", "2;3"}}},
@@ -213,7 +224,7 @@ TEST(CfgFile, InlineVariablesSplitAtTheFirstKindOfSeparator) {
     }
 }
 
-TEST(CfgFile, SurvivesNoiseAndHugeLines) {
+TEST_F(CfgFile, SurvivesNoiseAndHugeLines) {
     std::string noise(100'000, '\0');
     std::ranges::generate(noise, std::minstd_rand());
     // NOLINTNEXTLINE(bugprone-string-constructor): the line is meant to be far longer than any real one
@@ -223,7 +234,7 @@ TEST(CfgFile, SurvivesNoiseAndHugeLines) {
     EXPECT_TRUE(cfg_is_on("last"));
 }
 
-TEST(CfgFile, SearchOrder) {
+TEST_F(CfgFile, SearchOrder) {
     const SCRATCH_DIRECTORY root;
     setenv("BRENVOX_INI", (root / "chosen").c_str(), 1);
     setenv("HOME", (root / "home").c_str(), 1);
@@ -247,7 +258,7 @@ TEST(CfgFile, SearchOrder) {
     EXPECT_EQ(cfg_get_ini_file_path_name(), places[3]);
 }
 
-TEST(CfgFile, OverridesApplyInOrder) {
+TEST_F(CfgFile, OverridesApplyInOrder) {
     write_file("brenvox.ini", "a=main\nb=main\nc=main\n");
     write_file("more.ini", "b=more\nc=more\nd=more\n");
     setenv("APPENDED_BRENVOX_INI", "more.ini", 1);
@@ -265,7 +276,7 @@ TEST(CfgFile, OverridesApplyInOrder) {
     EXPECT_TRUE(cfg_ini_is_external("c"));
 }
 
-TEST(CfgFile, ProjectFilesReplaceTheSearchedOnes) {
+TEST_F(CfgFile, ProjectFilesReplaceTheSearchedOnes) {
     write_file("brenvox.ini", "a=default\nonly_default=1\n");
     write_file("regtest.ini", "b=default\n");
     write_file("project/brenvox.ini", "a=project\nb=project\n");

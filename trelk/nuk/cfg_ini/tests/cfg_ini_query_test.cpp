@@ -3,11 +3,14 @@
 #include <barrier>
 #include <climits>
 #include <clocale>
+#include <string>
 #include <thread>
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
+#include "testing/saved_environment.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_dyn.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_globals.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_modes.h"
@@ -20,7 +23,23 @@ using namespace brenvox_testing;
 using testing::ElementsAre;
 using testing::Pair;
 
-TEST(CfgQuery, EachTextHasItsReadings) {
+// Each test finds the settings of a program that has just started: what it sets, and the variables of its
+// environment, go when it ends.
+class FRESH_SETTINGS : public testing::Test {
+protected:
+    void TearDown() override { cfg_close_ini_file(); }
+
+private:
+    SAVED_ENVIRONMENT m_environment;
+};
+using CfgQuery = FRESH_SETTINGS;
+using CfgUsage = FRESH_SETTINGS;
+using CfgSwitches = FRESH_SETTINGS;
+using CfgGlobals = FRESH_SETTINGS;
+using CfgModes = FRESH_SETTINGS;
+using CfgThreads = FRESH_SETTINGS;
+
+TEST_F(CfgQuery, EachTextHasItsReadings) {
     const struct {
         const char* text;
         std::optional<bool> boolean;
@@ -54,19 +73,21 @@ TEST(CfgQuery, EachTextHasItsReadings) {
     EXPECT_EQ(cfg_get_value_as<std::string>("some_long_variable_name", "fallback"), "fallback");
 }
 
-TEST(CfgQuery, OnlyLettersIgnoreCase) {
+TEST_F(CfgQuery, OnlyLettersIgnoreCase) {
     cfg_set_int_value("a[", 1);
     EXPECT_EQ(cfg_get_int_value("A[", 0), 1);
     EXPECT_EQ(cfg_get_int_value("a{", 0), 0);
 }
 
-TEST(CfgQuery, FloatingValuesIgnoreTheLocale) {
+TEST_F(CfgQuery, FloatingValuesIgnoreTheLocale) {
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.utf8"), nullptr);
     cfg_set_value("ratio", "1.5");
     EXPECT_EQ(cfg_get_float_value("ratio", 9), 1.5F);
+    std::setlocale(LC_ALL, locale.c_str());
 }
 
-TEST(CfgQuery, DebugMessagesFollowTheStoresOwnSwitch) {
+TEST_F(CfgQuery, DebugMessagesFollowTheStoresOwnSwitch) {
     const CHILD_RESULT result = run_forked([] {
         cfg_process_ini_string("ratio=1.5x;enable_benchmarking_mode=1", true);
         cfg_get_double_value("ratio", 9);
@@ -80,7 +101,7 @@ TEST(CfgQuery, DebugMessagesFollowTheStoresOwnSwitch) {
               "Debug: CFG_INI: Benchmarking Mode Enabled\n");
 }
 
-TEST(CfgQuery, DebugAnswersAreLookedUpOnlyAfterAChange) {
+TEST_F(CfgQuery, DebugAnswersAreLookedUpOnlyAfterAChange) {
     bool debug = true;
     int level = 0;
     for (int call = 0; call < 3; ++call) {
@@ -101,7 +122,7 @@ TEST(CfgQuery, DebugAnswersAreLookedUpOnlyAfterAChange) {
     EXPECT_EQ(level, 2);
 }
 
-TEST(CfgQuery, PlainExportCopiesOnlyWhatFits) {
+TEST_F(CfgQuery, PlainExportCopiesOnlyWhatFits) {
     cfg_set_value("word", "hello");
     const char* args[] = {"word", ""};
     char buffer[8] = "-------";
@@ -114,7 +135,7 @@ TEST(CfgQuery, PlainExportCopiesOnlyWhatFits) {
     EXPECT_EQ(cfg_ini_get_value_for_throv(nullptr, no_name, buffer, 6), -1);
 }
 
-TEST(CfgQuery, PlainExportsTakeANullNameForNoVariable) {
+TEST_F(CfgQuery, PlainExportsTakeANullNameForNoVariable) {
     cfg_set_value("word", "7");
     EXPECT_TRUE(cfg_dyn_is_on(nullptr, true));
     int number = 0;
@@ -127,7 +148,7 @@ TEST(CfgQuery, PlainExportsTakeANullNameForNoVariable) {
     EXPECT_EQ(text, "7");
 }
 
-TEST(CfgUsage, ReportsCountLookupsAndUsableReadings) {
+TEST_F(CfgUsage, ReportsCountLookupsAndUsableReadings) {
     cfg_process_ini_string("a=1;b=text;idle=1;msg_DEBUG_msg=on", false);
     cfg_process_ini_string("cfg_min_accessed_to_report=2;cfg_max_to_report=3", true);
     for (const char* name : {"a", "a", "b", "b", "new", "new", "new", "new"}) {
@@ -151,7 +172,7 @@ TEST(CfgUsage, ReportsCountLookupsAndUsableReadings) {
     EXPECT_THAT(ranking, ElementsAre(Pair("msg_DEBUG_msg", "4"), Pair("new", "3"), Pair("b", "2")));
 }
 
-TEST(CfgSwitches, DefaultsNeedTheExactNameButValuesDoNot) {
+TEST_F(CfgSwitches, DefaultsNeedTheExactNameButValuesDoNot) {
     EXPECT_TRUE(cfg_is_on("msg_sqlite"));
     EXPECT_FALSE(cfg_is_on("MSG_SQLITE"));
     EXPECT_TRUE(cfg_is_on(CFG_INI_MSG_SQLITE));
@@ -165,7 +186,7 @@ TEST(CfgSwitches, DefaultsNeedTheExactNameButValuesDoNot) {
     EXPECT_INTERNAL_ERROR(cfg_is_on(CFG_INI_VAR_END), "ini_enum >= CFG_INI_VAR_BEGIN && ini_enum < CFG_INI_VAR_END");
 }
 
-TEST(CfgGlobals, FollowSetsOfTheirExactNameAndResetAtClose) {
+TEST_F(CfgGlobals, FollowSetsOfTheirExactNameAndResetAtClose) {
     write_file("brenvox.ini", "level = 5\n");
     const CFG_INI_INT level("level", 3);
     const CFG_INI_DOUBLE ratio("level", 0.5);
@@ -185,7 +206,7 @@ TEST(CfgGlobals, FollowSetsOfTheirExactNameAndResetAtClose) {
     EXPECT_EQ(level, 5);
 }
 
-TEST(CfgGlobals, ACallbackMayDestroyALaterOne) {
+TEST_F(CfgGlobals, ACallbackMayDestroyALaterOne) {
     struct COUNTER : CFG_INI_CALLBACK {
         explicit COUNTER(int& count) : CFG_INI_CALLBACK("name"), refreshes(count) {}
         void refresh() override {
@@ -203,7 +224,10 @@ TEST(CfgGlobals, ACallbackMayDestroyALaterOne) {
     EXPECT_EQ(refreshes, 2);
 }
 
-TEST(CfgModes, AreFixedAtTheFirstCallButCanBeForcedOff) {
+TEST_F(CfgModes, AreFixedAtTheFirstCallButCanBeForcedOff) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     cfg_set_on("disable_zexe_cmd_mode");
     EXPECT_FALSE(cfg_is_zexe_cmd_mode());
     EXPECT_TRUE(cfg_is_zexe_mode());
@@ -216,7 +240,7 @@ TEST(CfgModes, AreFixedAtTheFirstCallButCanBeForcedOff) {
     EXPECT_FALSE(cfg_is_zexe_rpt_mode());
 }
 
-TEST(CfgThreads, TheFirstReadHappensOnceAndWhole) {
+TEST_F(CfgThreads, TheFirstReadHappensOnceAndWhole) {
     constexpr int THREADS = 16;
     write_file("brenvox.ini", "shared = 1\n" + std::string(100'000, '\n'));
     setenv("BRENVOX_INI_VARS", "shared=2", 1);

@@ -2,14 +2,24 @@
 
 #include <cstdlib>
 
+#include "testing/saved_environment.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/mem/mem_settings.h"
 
 namespace {
 
+// The variables, and the store read from them, go when the test ends.
+class CfgMemorySettings : public testing::Test {
+protected:
+    void TearDown() override { cfg_close_ini_file(); }
+
+private:
+    brenvox_testing::SAVED_ENVIRONMENT m_environment;
+};
+
 // The names are no environment variables, so only the INI variables can answer: were the memory manager's slots
 // empty, it would ask the environment and get the defaults.
-TEST(CfgMemorySettings, TheMemoryManagerAsksTheIniVariables) {
+TEST_F(CfgMemorySettings, TheMemoryManagerAsksTheIniVariables) {
     ASSERT_EQ(std::getenv("mem_probe_switch"), nullptr);
     ASSERT_EQ(std::getenv("mem_probe_number"), nullptr);
     ASSERT_EQ(std::getenv("mem_probe_text"), nullptr);

@@ -9,7 +9,9 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/saved_environment.h"
 #include "testing/store_faults.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 #include "trelk/nuk/osi/osi_file_io.h"
 
@@ -20,7 +22,20 @@ namespace fs = std::filesystem;
 
 constexpr char PATH[] = "d/brenvox2.ini";
 
-class CfgStoreFaults : public testing::Test {
+// Each test drops the preferences that it loaded, and the settings that its writes looked up, when it ends.
+class FRESH_PREFERENCES : public testing::Test {
+protected:
+    void TearDown() override {
+        cfg_write_and_close_user_ini_file();
+        cfg_close_ini_file();
+    }
+
+private:
+    SAVED_ENVIRONMENT m_environment;
+};
+using CfgStoreNames = FRESH_PREFERENCES;
+
+class CfgStoreFaults : public FRESH_PREFERENCES {
     void SetUp() override {
         fs::create_directory("d");
         setenv("BRENVOX2_INI", fs::absolute("d").c_str(), 1);
@@ -99,7 +114,7 @@ TEST_F(CfgStoreFaults, AWriteRemovesOnlyItsOwnWorkFilesThatKilledWritersLeft) {
 }
 
 // The preferences hold secrets, so they stay private whatever mode their file had.
-TEST(CfgStoreNames, ThePreferencesKeepTheirNamesAndOwners) {
+TEST_F(CfgStoreNames, ThePreferencesKeepTheirNamesAndOwners) {
     const STORE_FIGURES figures = try_names_and_owners({
         .file = "brenvox2.ini",
         .save =

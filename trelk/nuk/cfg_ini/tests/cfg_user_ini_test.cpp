@@ -10,6 +10,8 @@
 #include "testing/files.h"
 #include "testing/full_disk.h"
 #include "testing/internal_error.h"
+#include "testing/saved_environment.h"
+#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 #include "trelk/nuk/gen/paths/gen_path.h"
 #include "trelk/nuk/ver/ver_build.h"
@@ -32,8 +34,16 @@ std::string earlier_release(size_t steps) {
     return *(std::ranges::find(ver_get_all_versions(), ver_get_version()) + steps);
 }
 
+// Each test loads the preferences of its own directory, and drops them when it ends, so that the next test loads its
+// own again.
 class CfgUserIni : public testing::Test {
     void SetUp() override { setenv("BRENVOX2_INI", fs::current_path().c_str(), 1); }
+    void TearDown() override {
+        cfg_write_and_close_user_ini_file();
+        cfg_close_ini_file();  // and the settings that the store's messages looked up
+    }
+
+    SAVED_ENVIRONMENT m_environment;
 };
 
 TEST_F(CfgUserIni, DefaultsAndAllowedValues) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "testing/child_process.h"
+#include "testing/fresh_process.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/ktl/ktl_regexp.h"
 #include "trelk/nuk/ktl/ktl_string_chunk.h"
@@ -91,6 +92,9 @@ TEST(KtlRegexp, ABadPatternOrAHopelessMatchIsNoMatch) {
 }
 
 TEST(KtlRegexp, TheFirstPatternFixesTheSyntax) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     setenv("KTL_REGEXP_POSIX", "", 1);
     EXPECT_FALSE(KTL_REGEXP("(?:a)", true).is_pattern_valid());
     unsetenv("KTL_REGEXP_POSIX");

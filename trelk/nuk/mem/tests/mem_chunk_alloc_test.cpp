@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "testing/fresh_process.h"
 #include "trelk/nuk/mem/mem_messages.h"
 
 namespace {
@@ -62,11 +63,13 @@ TEST_F(MemChunkAlloc, ANewChunkPadsForAnAlignmentThatIsNoPowerOfTwo) {
 }
 
 TEST_F(MemChunkAlloc, WarnsFromThe501stOversizedRequest) {
-    static int warnings = 0;
+    static int warnings;
+    warnings = 0;
     mem_set_msg_local_vdebug_callback([](const char*, const char*, va_list) { return ++warnings > 0; });
     for (int i = 0; i < 502; ++i) {
         take(CHUNK + 1);
     }
+    mem_set_msg_local_vdebug_callback(nullptr);
     EXPECT_EQ(warnings, 2);
 }
 
@@ -85,7 +88,11 @@ TEST_F(MemChunkAlloc, ATryThatTheHeapRefusesIsNullAndLeavesTheChunkInUse) {
     EXPECT_EQ(m_allocator.chunk_try_malloc(1, 1), first + 2);
 }
 
+// The setting is read when the first allocator of the process is made.
 TEST(MemChunkAllocOff, HandsOutHeapBlocks) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     setenv("mem_utils_no_chunk_allocation", "on", 1);
     MEM_UTILS_CHUNK_ALLOC allocator;
     EXPECT_FALSE(allocator.chunk_allocation_is_enabled());

@@ -25,6 +25,7 @@ bool record(const char* tag, const char* format, va_list arguments) {
 
 TEST(MemDebugChannel, PostsUnderItsTagAndKeepsErrno) {
     mem_set_msg_local_vdebug_callback(record);
+    s_posted.clear();
     errno = ENOENT;
     test_debug("%d files in %s", 3, "cache");
     EXPECT_EQ(errno, ENOENT);

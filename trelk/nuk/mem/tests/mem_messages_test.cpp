@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "testing/child_process.h"
+#include "testing/saved_environment.h"
 #include "trelk/nuk/mem/mem_callbacks.h"
 #include "trelk/nuk/mem/mem_malloc_extension.h"
 #include "trelk/nuk/mem/mem_settings.h"
@@ -21,6 +22,32 @@ std::string debug_output(const std::string& text) {
     return testing::internal::GetCapturedStdout();
 }
 
+// The slots are empty in this program, as in a host that loads the memory manager alone; each test leaves them so, with
+// the environment and the message form as it found them.
+class EMPTY_SLOTS : public testing::Test {
+protected:
+    void TearDown() override {
+        mem_set_cfg_is_on_callback(nullptr);
+        mem_set_cfg_get_int_value_callback(nullptr);
+        mem_set_cfg_get_value_callback(nullptr);
+        mem_set_ytcl_run_internal_tcl_cmd_callback(nullptr);
+        mem_set_gen_get_brenvox_path_callback(nullptr);
+        mem_set_gen_get_db_dir_path_string_callback(nullptr);
+        mem_set_gen_get_is_ui_process_callback(nullptr);
+        mem_set_gen_get_module_filename_callback(nullptr);
+        mem_set_gen_get_project_output_directory_callback(nullptr);
+        mem_set_msg_local_vdebug_callback(nullptr);
+        mem_set_msg_local_vinfo_callback(nullptr);
+        mem_set_ipc_mode(MEM_IPC_MODE_NONE);
+    }
+
+private:
+    brenvox_testing::SAVED_ENVIRONMENT m_environment;
+};
+using MemSettings = EMPTY_SLOTS;
+using MemCallbacks = EMPTY_SLOTS;
+using MemMessages = EMPTY_SLOTS;
+
 void inform(const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -28,7 +55,7 @@ void inform(const char* format, ...) {
     va_end(args);
 }
 
-TEST(MemSettings, TheEnvironmentAnswersWhileTheSlotsAreEmpty) {
+TEST_F(MemSettings, TheEnvironmentAnswersWhileTheSlotsAreEmpty) {
     const struct {
         const char* text;
         bool if_default_off;
@@ -45,7 +72,7 @@ TEST(MemSettings, TheEnvironmentAnswersWhileTheSlotsAreEmpty) {
     }
 }
 
-TEST(MemSettings, AFilledSlotAnswersAllButNullNames) {
+TEST_F(MemSettings, AFilledSlotAnswersAllButNullNames) {
     setenv("x", "3", 1);
     mem_set_cfg_is_on_callback([](const char*, bool fallback) { return !fallback; });
     mem_set_cfg_get_int_value_callback([](const char*, int* out, int fallback) { *out += fallback + 1; });
@@ -60,7 +87,7 @@ TEST(MemSettings, AFilledSlotAnswersAllButNullNames) {
     EXPECT_EQ(mem_cfg_get_value("x"), "3");
 }
 
-TEST(MemCallbacks, EachQuestionGoesToItsOwnSlot) {
+TEST_F(MemCallbacks, EachQuestionGoesToItsOwnSlot) {
     EXPECT_STREQ(mem_gen_get_project_output_directory(), "");
     EXPECT_FALSE(mem_ytcl_run_internal_tcl_cmd("go"));
     mem_set_ytcl_run_internal_tcl_cmd_callback([](const char* command) { return *command == 'g'; });
@@ -75,7 +102,7 @@ TEST(MemCallbacks, EachQuestionGoesToItsOwnSlot) {
               "root db exe out");
 }
 
-TEST(MemMessages, DebugLinesNeedTheSettingOrTheMessageLibrary) {
+TEST_F(MemMessages, DebugLinesNeedTheSettingOrTheMessageLibrary) {
     EXPECT_EQ(debug_output("n=5"), "");
     setenv("debug_msg", "on", 1);
     EXPECT_EQ(debug_output("100%s"), "Debug: MEM: 100%s\n");
@@ -83,7 +110,7 @@ TEST(MemMessages, DebugLinesNeedTheSettingOrTheMessageLibrary) {
     EXPECT_EQ(debug_output("n=5"), "MEM\n");
 }
 
-TEST(MemMessages, InformationIsAlwaysShown) {
+TEST_F(MemMessages, InformationIsAlwaysShown) {
     testing::internal::CaptureStdout();
     inform("n=%d", 5);
     mem_set_msg_local_vinfo_callback(
@@ -92,7 +119,7 @@ TEST(MemMessages, InformationIsAlwaysShown) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "TAG: n=5\nn=6");
 }
 
-TEST(MemMessages, TclAndPythonReadAnyTextBack) {
+TEST_F(MemMessages, TclAndPythonReadAnyTextBack) {
     setenv("debug_msg", "1", 1);
     const std::string expected = std::string("MEM: ") + HOSTILE;
 

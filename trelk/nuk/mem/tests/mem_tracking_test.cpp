@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
 #include "trelk/nuk/mem/mem_stats.h"
 #include "trelk/nuk/mem/tests/probe.h"
@@ -58,7 +59,12 @@ TEST(MemTracking, AMalformedNumberStopsTheStart) {
     EXPECT_EQ(run_plain("bins", {{"mem_profile_all", "1"}, {"mem_profile_library_snapshot_period", "0"}}).exit_code, 0);
 }
 
+// From the totals of a process that has tracked nothing yet; the region unmapped while tracked but mapped before
+// leaves them below zero for good.
 TEST(MemTracking, TotalsFollowRegionsGuardsAndBlockedThreads) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     map(0, 1000);
     EXPECT_EQ(mem_get_stats().peak_bytes, 0);
     mem_set_tbb_track_alloc_dealloc(true);

@@ -11,6 +11,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
 
 namespace {
@@ -76,7 +77,11 @@ TEST(Machine, CountsAgreeWithTheSystemAndTheThreadKeepsItsAffinity) {
     EXPECT_EQ(count_of(INFO::get_smt_cpu_count), std::stoi(shell("getconf _NPROCESSORS_ONLN")));
 }
 
+// The first query captures, so no other test may have queried before this one.
 TEST(Machine, ANarrowedProcessSeesOnlyItsProcessorsUntilItCapturesAgain) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     const cpu_set_t all = own_affinity();
     const int processor = pin_to_first_processor();
     uint32_t mask = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "testing/files.h"
+#include "testing/saved_environment.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ std::string report(const char* name, const char* stage) {
 }
 
 TEST(Meminfo, EachSwitchAddsItsLines) {
+    const brenvox_testing::SAVED_ENVIRONMENT environment;
     const std::string size = std::to_string(std::filesystem::file_size(brenvox_testing::staged_file("libnuk_gen.so")));
     setenv("list_dll_details", "on", 1);
     EXPECT_EQ(report("tool", nullptr), "");

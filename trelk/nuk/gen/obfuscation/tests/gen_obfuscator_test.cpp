@@ -7,7 +7,9 @@
 #include <set>
 
 #include "testing/child_process.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
+#include "testing/saved_environment.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing::Not;
 
-// Another process leaves this one's cache empty.
+// Another process leaves this one's cache empty. It starts from this one's key, which is read at its first use.
 std::string obfuscate_elsewhere(const std::string& text, const std::string& key = "") {
     const auto print = [&] {
         set_obfuscation("tests", true);
@@ -26,6 +28,7 @@ std::string obfuscate_elsewhere(const std::string& text, const std::string& key 
 }
 
 TEST(Obfuscator, SwitchIsReadOnceUnlessReread) {
+    const brenvox_testing::SAVED_ENVIRONMENT environment;
     EXPECT_EQ(obfuscate("unknown", "text"), "text");
     EXPECT_EQ(clarify("unknown", "~~x~~"), "~~x~~");
     EXPECT_EQ(empty_if_obfuscated("tests", "text"), "text");
@@ -53,9 +56,13 @@ TEST(Obfuscator, AnotherProcessClarifiesEveryKindOfWord) {
         EXPECT_EQ(clarify("tests", disguised[i]), words[i]);
     }
     EXPECT_EQ(obfuscate("tests", ""), "");
+    set_obfuscation("tests", false);
 }
 
 TEST(Obfuscator, KeySettingMasksOnlyTheUnmappedForm) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     // 'a' ^ 0 ^ 'A', 'b' ^ 1 ^ 'B', 'c' ^ 2 ^ 'A'
     EXPECT_THAT(obfuscate_elsewhere("abc", "AB"), MatchesRegex("~~([A-Z][a-z]+){3}~~202120~~"));
     EXPECT_THAT(obfuscate_elsewhere("abc"), Not(HasSubstr("202120")));
@@ -73,6 +80,9 @@ TEST(Obfuscator, EveryByteHasItsOwnHarmlessCodeWord) {
 }
 
 TEST(Obfuscator, ClarifyUnmappedReadsBetweenTheLastTwoSeparators) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     setenv("gen_obfuscator_key", "K", 1);
     const std::pair<std::string, std::string> cases[] = {
         {obfuscate_unmapped("word", -1), "word"},
@@ -97,6 +107,7 @@ TEST(Obfuscator, ClarifiedFormReplacesTheCachedOne) {
     EXPECT_EQ(obfuscate("tests", "word"), second);
     EXPECT_EQ(clarify("tests", first), "word");
     EXPECT_EQ(obfuscate("tests", "word"), first);
+    set_obfuscation("tests", false);
 }
 
 TEST(Obfuscator, DamagedInputAndUnknownMapsAreInternalErrors) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "testing/files.h"
+#include "testing/saved_environment.h"
 #include "trelk/nuk/gen/paths/gen_window_files.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using namespace brenvox_testing;
 
 TEST(Installation, DirectoriesLieBelowAndBesideTheRoot) {
+    const SAVED_ENVIRONMENT environment;
     const std::filesystem::path root =
         std::filesystem::canonical(staged_file("libnuk_gen.so")).parent_path().parent_path();
     const std::string parent = root.parent_path();

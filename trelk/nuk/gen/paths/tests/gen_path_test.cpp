@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
+#include "testing/saved_environment.h"
 #include "testing/scratch_directory.h"
 #include "trelk/nuk/gen/paths/gen_project.h"
 
@@ -18,6 +20,8 @@ using testing::Pair;
 class FileSearch : public testing::Test {
 protected:
     FileSearch() { gen_set_project_dir_path(m_root / "pro;ject"); }
+    // What a cached search found lies in this test's directory.
+    ~FileSearch() override { gen_destroy_find_file_cache(); }
 
     std::string make(const std::string& name) {
         write_file(m_root / name, "");
@@ -25,9 +29,16 @@ protected:
     }
 
     SCRATCH_DIRECTORY m_root;
+
+private:
+    SAVED_ENVIRONMENT m_environment;
 };
 
+// The environment's list is read at the first search of the process.
 TEST_F(FileSearch, WalksTheListsInOrder) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     gen_set_db_dir_path(m_root / "db");
     gen_set_project_library_paths(m_root / "lib1;" + (m_root / "lib2"));
     gen_set_user_library_paths(m_root / "user");
@@ -107,7 +118,11 @@ TEST_F(FileSearch, FindsTheFirstSourceOfEachLanguage) {
     EXPECT_INTERNAL_ERROR(gen_get_source_files("top", &files, nullptr), "family_name != 0");
 }
 
+// Until the first set there is no list at all, and nothing can take it away again.
 TEST(LibraryPaths, AppendAndRemoveKeepTextAndListTogether) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     gen_remove_project_library_paths("/a");
     EXPECT_EQ(gen_project_lib_fio_paths(), nullptr);
     gen_append_project_library_paths("/a");

@@ -9,6 +9,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/saved_environment.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ using testing::MatchesRegex;
 namespace fs = std::filesystem;
 
 TEST(Temp, DirectoriesFollowTheEnvironment) {
+    const SAVED_ENVIRONMENT environment;
     for (const char* variable : {"TMP", "TEMP", "TMPDIR", "USERPROFILE", "HOME"}) {
         unsetenv(variable);
     }
@@ -37,6 +39,7 @@ TEST(Temp, DirectoriesFollowTheEnvironment) {
 // A backslash in a directory's name comes from the environment as U+F05C U+F05D, as from every other call to the
 // kernel.
 TEST(Temp, DirectoriesWithABackslashInTheEnvironmentAreUsed) {
+    const SAVED_ENVIRONMENT environment;
     const std::string native = fs::current_path() / "env\\dirs/";
     const std::string text = fs::current_path() /
                              "env\xEF\x81\x9C\xEF\x81\x9D"

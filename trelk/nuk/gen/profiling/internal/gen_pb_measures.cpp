@@ -90,6 +90,9 @@ void calibrate_overhead(bool calibrate) {
     s_tick_frequency = static_cast<int64_t>(gen_get_hires_tick_frequency());
     debug("WC frequency is %g", static_cast<double>(s_tick_frequency));
     if (!calibrate) {
+        // An earlier run of this process may have calibrated; this one corrects nothing.
+        s_measure_overhead = GEN_PB_MEASURES();
+        s_bin_overhead = GEN_PB_MEASURES();
         return;
     }
     debug("Calibrating bins since debug messages are enabled");

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
 #include "trelk/nuk/gen/profiling/tests/profiling_fixture.h"
 #include "trelk/nuk/mem/tracking/mem_tracking.h"
@@ -12,7 +13,10 @@ using testing::IsEmpty;
 
 class ProfileMemory : public PROFILING_FIXTURE {
 protected:
-    ~ProfileMemory() override { mem_disable_tracking(MEM_TRACKING_PER_FILELINE | MEM_TRACKING_ALLOC_DEALLOC); }
+    ~ProfileMemory() override {
+        mem_disable_tracking(MEM_TRACKING_PER_FILELINE | MEM_TRACKING_ALLOC_DEALLOC);
+        mem_set_tbb_memory_tracking_enabled(false);
+    }
 
     static std::vector<std::string> dumps(const std::string& prefix = "mem_tbb_") {
         std::vector<std::string> names = list_directory(".");
@@ -47,7 +51,11 @@ TEST_F(ProfileMemory, BinReportsItsFirstStartLastEndAndHighestPeak) {
     EXPECT_TRUE(file_exists("profile_bins_app.log"));  // tracking alone asks for the report
 }
 
+// The switch of the stages is read at the first start, and the stages reached stay reached.
 TEST_F(ProfileMemory, StagesOnlyMoveForwardAndAreDumpedWhenTheyEnd) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     mem_enable_tracking(MEM_TRACKING_PER_FILELINE);
     start({"gen_enable_mem_fileline_profiling"});
     visit("not_flow_route_init");
@@ -62,6 +70,9 @@ TEST_F(ProfileMemory, StagesOnlyMoveForwardAndAreDumpedWhenTheyEnd) {
 }
 
 TEST_F(ProfileMemory, StageFileReplacesTheDefaultTable) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     EXPECT_INTERNAL_ERROR(start_with_stages(" a,b,c \n"), "from stages.txt: 'a,b,c' (expected comma-separated pair)");
     EXPECT_INTERNAL_ERROR(start_with_stages("a,(\n"), "Error compiling regular expression: ");
 

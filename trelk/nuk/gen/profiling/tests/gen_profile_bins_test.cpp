@@ -3,6 +3,7 @@
 #include <optional>
 #include <thread>
 
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
 #include "trelk/nuk/gen/profiling/gen_morlak.h"
 #include "trelk/nuk/gen/profiling/tests/profiling_fixture.h"
@@ -15,7 +16,11 @@ using testing::HasSubstr;
 using BINS = GEN_PROFILE_BINS;
 using ProfileBins = PROFILING_FIXTURE;
 
+// The counts of ignored opens and full queues that the end posts are those of the whole process.
 TEST_F(ProfileBins, CountsIntervalsOfEveryKindOfBin) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     pretend_development_build();
     start({"gen_print_profile_bins", "show_ignored_bin_warnings"});
     for (int round = 0; round < 3; ++round) {
@@ -44,6 +49,9 @@ TEST_F(ProfileBins, CountsIntervalsOfEveryKindOfBin) {
 }
 
 TEST_F(ProfileBins, DeferredEventsWaitForTheTenth) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     start();
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(BINS::open("T", i % 2 == 0 ? "a" : "b", DEFERRED), nullptr);
@@ -103,9 +111,11 @@ TEST_F(ProfileBins, MetricsTellTheLastIntervalFromTheTotal) {
     EXPECT_EQ(bin->get_metric(GEN_PB_METRIC_WC_FAILURES, true), 0);
 }
 
+// The first start measures what a bin costs; the second, which does not, corrects no figure by it.
 TEST_F(ProfileBins, RatiosCorrectTheEstimateAlsoAfterASecondStart) {
-    start();
+    start({"gen_print_profile_bins"});
     finish();
+    unsetenv("gen_print_profile_bins");
     start();
     BINS::set_cpu_to_wc_estimated_ratio("app/*/*/twice", 4);
     BINS::set_cpu_to_wc_estimated_ratio("*/parent/twice/*", 5);
@@ -181,7 +191,11 @@ TEST_F(ProfileBins, MisuseIsAnInternalErrorInADevelopmentBuild) {
     EXPECT_INTERNAL_ERROR((BINS::close(), BINS::close(), BINS::close()), "bin != 0LL");
 }
 
+// What an ended profiling leaves behind keeps a later start from profiling again in this process.
 TEST_F(ProfileBins, MisuseEndsProfilingInACustomerBuild) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     start({"gen_print_profile_bins"});
     BINS::close("other");
     EXPECT_THAT(messages(), HasSubstr("Error: trying to close other but open bin is app"));

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "testing/child_process.h"
+#include "testing/fresh_process.h"
 #include "trelk/nuk/gen/obfuscation/gen_obfuscator.h"
 #include "trelk/nuk/gen/profiling/gen_cookie_db.h"
 #include "trelk/nuk/gen/profiling/tests/profiling_fixture.h"
@@ -48,7 +49,11 @@ TEST_F(ProfileReports, ChildrenAndOtherAddUpToTheirParent) {
     EXPECT_NEAR(child.cpu + other.cpu, parent.cpu, 0.016);
 }
 
+// The obfuscator reads its switch once in a process, and a fork starts from what this one read.
 TEST_F(ProfileReports, SettingsDecideWhetherAReportIsWritten) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     const auto writes_report = [](const std::map<std::string, std::string>& settings, bool disable = false) {
         const auto program = [&] {
             setenv("gen_print_profile_bins", "on", 0);
@@ -131,6 +136,9 @@ TEST_F(ProfileReports, DumpPostsAnIndentedTreeOrSaysWhyNot) {
 }
 
 TEST_F(ProfileReports, ObfuscatedReportCanBeClarified) {
+    if (brenvox_testing::ran_in_fresh_process()) {
+        return;
+    }
     pretend_development_build();
     setenv("gen_mem_fileline_profile_bin", "nothing", 1);  // makes a bin close itself by name
     start({"gen_print_profile_bins", "gen_obfuscator_is_enabled_gen_profile_bins"});

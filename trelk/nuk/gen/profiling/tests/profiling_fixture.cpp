@@ -1,5 +1,6 @@
 #include "trelk/nuk/gen/profiling/tests/profiling_fixture.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <mutex>
 #include <sstream>
@@ -30,12 +31,19 @@ bool ver_is_release_branch() {
     return s_is_release_branch;
 }
 
-PROFILING_FIXTURE::PROFILING_FIXTURE() {
+PROFILING_FIXTURE::PROFILING_FIXTURE() : m_locale(std::setlocale(LC_ALL, nullptr)) {
+    s_messages.clear();
     mem_set_msg_local_vdebug_callback(collect_message);
     mem_set_msg_local_vinfo_callback(collect_message);
 }
 
 PROFILING_FIXTURE::~PROFILING_FIXTURE() {
+    // A test that failed, or that looked at the bins while they were open, may leave profiling going. In a customer
+    // build a finish without a start does nothing.
+    s_is_release_branch = true;
+    GEN_PROFILE_BINS::force_finalize("app");
+    GEN_PROFILE_BINS::set_process_log_suffix("");
+    std::setlocale(LC_ALL, m_locale.c_str());
     mem_set_msg_local_vdebug_callback(nullptr);
     mem_set_msg_local_vinfo_callback(nullptr);
 }

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "testing/files.h"
+#include "testing/saved_environment.h"
 #include "trelk/h/gen_profile_bins_sys.h"
 
-// Profiles the program "app", collects its messages and reads its reports.
+// Profiles the program "app", collects its messages and reads its reports. Each test ends with profiling finished and
+// the switches, the locale and the build kind as it found them.
 class PROFILING_FIXTURE : public testing::Test {
 protected:
     static constexpr unsigned IMMEDIATE = GEN_PB_FLAG_IMMEDIATE;
@@ -47,4 +49,8 @@ protected:
 
     // "<count> <path>" for each row.
     static std::vector<std::string> outline(const std::string& file = "profile_bins_app.log");
+
+private:
+    brenvox_testing::SAVED_ENVIRONMENT m_environment;
+    std::string m_locale;
 };
