@@ -30,6 +30,7 @@
 #include "testing/files.h"
 #include "testing/fresh_process.h"
 #include "testing/internal_error.h"
+#include "testing/saved_environment.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/gen/gen_debug.h"
 #include "trelk/nuk/gen/gen_process.h"
@@ -184,16 +185,8 @@ TEST(EventLog, IsOffByDefaultWhileTheWheelNeverChangesAComboBox) {
 }
 
 TEST(EventLog, RecordsInputButNoPassword) {
-    const QByteArray logging = qgetenv("BRENVOX_EVENT_LOGGING");
-    const bool was_set = qEnvironmentVariableIsSet("BRENVOX_EVENT_LOGGING");
+    const SAVED_ENVIRONMENT environment;
     qputenv("BRENVOX_EVENT_LOGGING", "");
-    const auto restore = gsl::finally([&] {
-        if (was_set) {
-            qputenv("BRENVOX_EVENT_LOGGING", logging);
-        } else {
-            qunsetenv("BRENVOX_EVENT_LOGGING");
-        }
-    });
     {
         const RUNNING_APP app;
         QWidget window;
