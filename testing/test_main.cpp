@@ -17,38 +17,17 @@
 #include <system_error>
 #include <vector>
 
+#include "testing/tidy_directory.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> entries_of(const fs::path& directory) {
-    std::vector<fs::path> entries;
-    std::error_code ignored;
-    for (auto entry = fs::directory_iterator(directory, ignored); entry != fs::directory_iterator();
-         entry.increment(ignored)) {
-        entries.push_back(entry->path());
-    }
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
-// A test may have taken the rights to the directories that it made away; they come back so that all can go.
-void remove_everything(const fs::path& path) {
-    std::error_code ignored;
-    if (fs::is_directory(fs::symlink_status(path, ignored))) {
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
-        for (const fs::path& entry : entries_of(path)) {
-            remove_everything(entry);
-        }
-    }
-    fs::remove(path, ignored);
-}
 
 class TIDY_WORKING_DIRECTORY : public ::testing::EmptyTestEventListener {
 public:
     explicit TIDY_WORKING_DIRECTORY(fs::path start)
         : m_start(std::move(start)),
-          m_entries(entries_of(m_start)),
+          m_entries(brenvox_testing::directory_entries(m_start)),
           m_rights{fs::status(m_start).permissions(), fs::status(m_start.parent_path()).permissions()} {}
 
     void OnTestEnd(const ::testing::TestInfo&) override {
@@ -59,9 +38,9 @@ public:
             std::fprintf(stderr, "cannot return to %s: %s\n", m_start.c_str(), std::strerror(errno));
             return;
         }
-        for (const fs::path& entry : entries_of(m_start)) {
+        for (const fs::path& entry : brenvox_testing::directory_entries(m_start)) {
             if (!std::binary_search(m_entries.begin(), m_entries.end(), entry)) {
-                remove_everything(entry);
+                brenvox_testing::remove_everything(entry);
             }
         }
     }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "jiv/rizi/rizi_registry_key.h"
+#include "jiv/rizi/tests/rizi_settings_test.h"
 #include "testing/files.h"
 #include "testing/store_faults.h"
 
@@ -21,8 +22,10 @@ namespace {
 using namespace brenvox_testing;
 namespace fs = std::filesystem;
 
+using RiziStoreNames = RIZI_SETTINGS_TEST;
+
 // The settings file is found in the home directory, so the writer's home is where the name leads.
-TEST(RiziStoreNames, TheSettingsKeepTheirNamesAndOwners) {
+TEST_F(RiziStoreNames, TheSettingsKeepTheirNamesAndOwners) {
     const STORE_FIGURES figures = try_names_and_owners({
         .file = "brenvox2.zreg",
         .save =
@@ -43,7 +46,7 @@ TEST(RiziStoreNames, TheSettingsKeepTheirNamesAndOwners) {
 // The writers reach the file by its own name, through a link in another directory, through a link to its directory
 // and by another spelling. Each saves its values one at a time, so that a save which missed another's would take that
 // one's values away.
-TEST(RiziStoreNames, WritersThroughALinkAndTheFileLoseNoValue) {
+TEST_F(RiziStoreNames, WritersThroughALinkAndTheFileLoseNoValue) {
     const fs::path real = fs::absolute("real");
     const fs::path linked = fs::absolute("linked");
     fs::create_directories(real);
@@ -89,7 +92,7 @@ TEST(RiziStoreNames, WritersThroughALinkAndTheFileLoseNoValue) {
 // A user who sends the settings to /dev/null gets saves that succeed and keep nothing; the device is not the user's
 // to replace, and its directory takes no lock file of the user's. The device is one of the trial's own, in a /dev of
 // its own, so that a store that replaced it would replace nothing of the machine's.
-TEST(RiziStoreNames, SettingsSentToADeviceAreWrittenIntoIt) {
+TEST_F(RiziStoreNames, SettingsSentToADeviceAreWrittenIntoIt) {
     constexpr uid_t USER = 2000;
     for (const char* above : {".", ".."}) {
         fs::permissions(above, fs::perms::others_exec, fs::perm_options::add);

@@ -27,13 +27,16 @@
 #include "jiv/rizi/rizi_registry.h"
 #include "jiv/rizi/rizi_registry_key.h"
 #include "jiv/rizi/rizi_tcl.h"
+#include "jiv/rizi/tests/rizi_settings_test.h"
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/full_disk.h"
 #include "testing/internal_error.h"
 #include "testing/store_faults.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/tst/tst_main.h"
+#include "trelk/nuk/ytcl/packages/ytcl_package_loading.h"
 #include "trelk/nuk/ytcl/tests/ytcl_testing.h"
 
 namespace {
@@ -43,6 +46,10 @@ using testing::HasSubstr;
 using KEY = RIZI_REGISTRY_KEY;
 using ytcl_testing::error_of;
 using ytcl_testing::eval;
+using RiziKey = RIZI_SETTINGS_TEST;
+using RiziSave = RIZI_SETTINGS_TEST;
+using RiziMigration = RIZI_SETTINGS_TEST;
+using RiziTcl = RIZI_SETTINGS_TEST;
 
 // Each value by its type's name and its stored form: QVariant's own comparison converts, so that the number 42 would
 // equal the text "42".
@@ -63,7 +70,7 @@ print(*sorted(f"{group}\\{name}={value}" for group in file for name, value in fi
     return output_of({"python3", "-c", script, settings_file()});
 }
 
-TEST(RiziKey, EachConstructorFindsItsGroup) {
+TEST_F(RiziKey, EachConstructorFindsItsGroup) {
     KEY(KEY::NO_MAIN_KEY).set_value("root/a", 1);
     KEY(KEY::NO_SUB_KEY, "22.1").set_value("b", 2);
     KEY(KEY(KEY::LIST_CONTROLS), "Inner").set_yes("c");
@@ -79,7 +86,7 @@ TEST(RiziKey, EachConstructorFindsItsGroup) {
     EXPECT_EQ(count, 69);
 }
 
-TEST(RiziKey, ValuesOfProcessesThatWriteAtOnceAllArrive) {
+TEST_F(RiziKey, ValuesOfProcessesThatWriteAtOnceAllArrive) {
     const QVariantList samples{QByteArray("\0\xFF,", 3), "a, \"b\"", QString("größe"), QStringList{"x", "y"}};
     std::list<CHILD_PROCESS> writers;
     for (int i = 0; i < 8; ++i) {
@@ -97,7 +104,7 @@ TEST(RiziKey, ValuesOfProcessesThatWriteAtOnceAllArrive) {
     }
 }
 
-TEST(RiziKey, FindsOnlyItsOwnValuesAndClearsOnlyItsOwnGroup) {
+TEST_F(RiziKey, FindsOnlyItsOwnValuesAndClearsOnlyItsOwnGroup) {
     KEY(KEY::SETUP).set_yes("kept");
     KEY key(KEY::GENERAL);
     key.setValue("a/b", "yES");
@@ -115,7 +122,7 @@ TEST(RiziKey, FindsOnlyItsOwnValuesAndClearsOnlyItsOwnGroup) {
 
 // Slashes at either end of a name, and runs of them, as QSettings takes them: "/Width" is the value Width of the
 // group, "a//b" the value b of its group a. What is written under a name is read back under it, as QSettings does.
-TEST(RiziKey, NamesWithStraySlashesReadBackAsQSettingsReadsThem) {
+TEST_F(RiziKey, NamesWithStraySlashesReadBackAsQSettingsReadsThem) {
     static int trial = 0;
     for (const QString name : {"/Width", "Width/", "//Width//", "a//b", "/a/b/", "a/b", "a///b//c/", "//a/b//c"}) {
         const QString reference_file = QString("reference_%1.ini").arg(trial++);
@@ -136,7 +143,7 @@ TEST(RiziKey, NamesWithStraySlashesReadBackAsQSettingsReadsThem) {
     }
 }
 
-TEST(RiziKey, ADamagedFileIsSavedBeforeItIsRewritten) {
+TEST_F(RiziKey, ADamagedFileIsSavedBeforeItIsRewritten) {
     write_file(settings_file() + ".corrupt", "older");
     for (const std::string damaged : {"[23.4_veldan]\na=1\n[broken\n", "[23.4_veldan]\na=1\nno equals sign\n"}) {
         write_file(settings_file(), damaged);
@@ -178,7 +185,7 @@ RIZI_VALUES_READ read_back(const std::string& file) {
     return values;
 }
 
-TEST(RiziKey, StoresEveryKindOfValueAsQSettingsWouldReadIt) {
+TEST_F(RiziKey, StoresEveryKindOfValueAsQSettingsWouldReadIt) {
     const std::vector<std::pair<QString, QVariant>> values = {
         {"bytes", QByteArray("\0\xFF,a\x7F", 5)},
         {"blanks", QString("  both ends ")},
@@ -240,7 +247,7 @@ TEST(RiziKey, StoresEveryKindOfValueAsQSettingsWouldReadIt) {
 }
 
 // What another program wrote with QSettings, in every type that it stores, and by hand.
-TEST(RiziKey, ValuesThatASaveDoesNotChangeKeepTheirText) {
+TEST_F(RiziKey, ValuesThatASaveDoesNotChangeKeepTheirText) {
     const std::vector<std::pair<QString, QVariant>> values = {
         {"General/utc", QDateTime(QDate(2024, 7, 1), QTime(8, 30), Qt::UTC)},
         {"General/offset", QDateTime(QDate(2024, 7, 1), QTime(10, 30, 15, 250), Qt::OffsetFromUTC, 7200)},
@@ -297,7 +304,7 @@ TEST(RiziKey, ValuesThatASaveDoesNotChangeKeepTheirText) {
 
 // A line that the reader would join to the next one once a line follows it is written anew, never kept: a save puts
 // the values that it adds after it.
-TEST(RiziKey, AValueThatWouldGoOnOverTheNextLineIsWrittenAnew) {
+TEST_F(RiziKey, AValueThatWouldGoOnOverTheNextLineIsWrittenAnew) {
     for (const std::string ending : {"a=\"open", "a=end\\", "a=\"over\nlines\""}) {
         write_file(settings_file(), "[Hand]\n" + ending);
         const RIZI_VALUES_READ before = read_back(settings_file());
@@ -308,7 +315,7 @@ TEST(RiziKey, AValueThatWouldGoOnOverTheNextLineIsWrittenAnew) {
     }
 }
 
-TEST(RiziSave, AFullDiskLeavesTheOldFileAndIsReported) {
+TEST_F(RiziSave, AFullDiskLeavesTheOldFileAndIsReported) {
     for (const uint64_t room : {100, 1000}) {
         write_file(settings_file(), "");
         for (int i = 0; i < 12; ++i) {
@@ -338,7 +345,7 @@ TEST(RiziSave, AFullDiskLeavesTheOldFileAndIsReported) {
     }
 }
 
-TEST(RiziSave, LocksLeftByAKilledSaverHoldNobodyUp) {
+TEST_F(RiziSave, LocksLeftByAKilledSaverHoldNobodyUp) {
     KEY(KEY::GENERAL).set_value("a", 1);
     write_file(settings_file() + ".lock", "");
     write_file(settings_file() + ".mtx.flock", "");
@@ -353,8 +360,10 @@ TEST(RiziSave, LocksLeftByAKilledSaverHoldNobodyUp) {
     EXPECT_EQ(entries(), R"(23.4_veldan\General\a=1 23.4_veldan\General\b=1)");
 }
 
-TEST(RiziSave, AKilledProcessLeavesNoTemporaryFile) {
+TEST_F(RiziSave, AKilledProcessLeavesNoTemporaryFile) {
     const std::string temporary_directory = std::getenv("TMPDIR");
+    // This process keeps its own until it ends, once a test in regression-test mode has needed it.
+    const std::vector<std::string> before = list_directory(temporary_directory);
     CHILD_PROCESS user([] {
         KEY(KEY::GENERAL).set_value("a", 1);
         std::printf("ready\n");
@@ -364,7 +373,7 @@ TEST(RiziSave, AKilledProcessLeavesNoTemporaryFile) {
     ASSERT_TRUE(user.wait_for_output("ready"));
     user.send_signal(SIGKILL);
     EXPECT_EQ(user.wait().exit_code, 128 + SIGKILL);
-    EXPECT_THAT(list_directory(temporary_directory), testing::Not(testing::Contains(testing::StartsWith("RIZ"))));
+    EXPECT_EQ(list_directory(temporary_directory), before);
 }
 
 // Twelve values of 100 letters each, all saved by one key.
@@ -386,7 +395,7 @@ std::string all_values() {
     return values;
 }
 
-TEST(RiziSave, AKilledSaverLeavesTheOldOrTheNewFile) {
+TEST_F(RiziSave, AKilledSaverLeavesTheOldOrTheNewFile) {
     const KILL_UNDER_TEST settings{
         .put_old = [] { ASSERT_TRUE(save_all('a')); },
         .save = [](bool next) { (void)save_all(next ? 'b' : 'a'); },
@@ -403,7 +412,7 @@ TEST(RiziSave, AKilledSaverLeavesTheOldOrTheNewFile) {
 
 // Makes each file call of one save fail in turn, with each error: the save must say that it failed and leave the old
 // file as it was, or succeed; either way nothing but the file itself may be left.
-TEST(RiziSave, AFaultAtAnyStepOfASaveLeavesTheOldFile) {
+TEST_F(RiziSave, AFaultAtAnyStepOfASaveLeavesTheOldFile) {
     // Kept past the save, since its destruction would save once more what the save could not.
     std::optional<KEY> key;
     const SAVE_UNDER_TEST settings{
@@ -424,14 +433,14 @@ TEST(RiziSave, AFaultAtAnyStepOfASaveLeavesTheOldFile) {
     EXPECT_EQ(figures.survived, figures.cases);
 }
 
-TEST(RiziKey, RegressionTestsLeaveTheHomeDirectoryAlone) {
+TEST_F(RiziKey, RegressionTestsLeaveTheHomeDirectoryAlone) {
     tst_set_regtest_mode(true);
     KEY(KEY::SETUP).set_yes("a");
     EXPECT_TRUE(KEY(KEY::SETUP).is_yes("a"));
     EXPECT_FALSE(file_exists(settings_file()));
 }
 
-TEST(RiziMigration, BringsEveryKindOfFileToTheCurrentFormatOnce) {
+TEST_F(RiziMigration, BringsEveryKindOfFileToTheCurrentFormatOnce) {
     const std::string marked = R"(23.4_veldan\Registry_version=27)";
     const std::pair<const char*, std::string> cases[] = {
         {"", marked},
@@ -451,7 +460,11 @@ TEST(RiziMigration, BringsEveryKindOfFileToTheCurrentFormatOnce) {
     }
 }
 
-TEST(RiziMigration, KeepsSeparate64BitSettingsApart) {
+// The switch is read once, at the first version group that a process names.
+TEST_F(RiziMigration, KeepsSeparate64BitSettingsApart) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     cfg_set_on("separate_settings_for_64_bit");
     write_file(settings_file(), "[23.3_veldan]\na=1\n[23.2_64-Bit_veldan]\na=2\n");
     RIZI_REGISTRY::migrate_registry_settings();
@@ -460,7 +473,7 @@ TEST(RiziMigration, KeepsSeparate64BitSettingsApart) {
     EXPECT_EQ(entries(), R"(23.2_64-Bit_veldan\a=2 23.3_veldan\a=1 23.4_64-Bit_veldan\Registry_version=27)");
 }
 
-TEST(RiziTcl, ScriptsCreateReadListAndClear) {
+TEST_F(RiziTcl, ScriptsCreateReadListAndClear) {
     eval("package require ::brenvox::gui_settings");
     eval("rizi_create_registry -key Width -value größe Layout; rizi_create_registry -key {a/b c} -value 1 Layout");
     EXPECT_EQ(error_of("rizi_clear_registry /"), "ERROR: The registry type cannot be empty.\n");
@@ -484,9 +497,13 @@ TEST(RiziTcl, ScriptsCreateReadListAndClear) {
 
     rizi_gui_settings_unregister_tcl();
     EXPECT_EQ(eval("info commands rizi_*"), "");
+    // The unregistration recorded where the package comes from, so that it can be loaded again, as it is here for
+    // the tests that follow.
+    EXPECT_EQ(ytcl_package_require(nullptr, "gui_settings", nullptr, true, true), TCL_OK);
+    EXPECT_EQ(eval("info commands rizi_read_registry"), "rizi_read_registry");
 }
 
-TEST(RiziTcl, SaysWhenAValueCouldNotBeSaved) {
+TEST_F(RiziTcl, SaysWhenAValueCouldNotBeSaved) {
     eval("package require ::brenvox::gui_settings");
     eval("rizi_create_registry -key Width -value 1 Layout; rizi_create_registry -key Height -value 1 Other");
     const std::string before = read_file(settings_file());
@@ -498,7 +515,7 @@ TEST(RiziTcl, SaysWhenAValueCouldNotBeSaved) {
     EXPECT_EQ(read_file(settings_file()), before);
 }
 
-TEST(RiziTcl, TellsTheStoredAppearance) {
+TEST_F(RiziTcl, TellsTheStoredAppearance) {
     rizi_gui_settings_register_tcl();
     EXPECT_EQ(error_of("gui_settings::get_value colour"), "ERROR: The specified key colour is unknown.\n");
     KEY(KEY::VEXQ).set_value("VEXQ_GUI_FONT", "1 A B 9, F");

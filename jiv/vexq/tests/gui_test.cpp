@@ -1,5 +1,6 @@
 #include "jiv/vexq/tests/gui_test.h"
 
+#include <QClipboard>
 #include <QTest>
 
 #include "jiv/vexq/app/vexq_app.h"
@@ -34,6 +35,8 @@ GUI_TEST::~GUI_TEST() {
     if (auto* application = qobject_cast<VEXQ_APP*>(m_application.get())) {
         application->exit_instance();
     }
+    // The offscreen platform keeps what was copied for the whole process, past the application.
+    QGuiApplication::clipboard()->clear();
 }
 
 OWN_X_SERVER::OWN_X_SERVER() {

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "testing/home_directory.h"
 #include "testing/real_input.h"
 #include "testing/x_server.h"
 
@@ -25,13 +26,15 @@ enum class APPLICATION {
     FRAMEWORK,  // a VEXQ_APP between init_instance and exit_instance
 };
 
-// On the offscreen platform, with a plain application unless a derived fixture asks for the other.
+// On the offscreen platform, with a plain application unless a derived fixture asks for the other. What the test
+// and its application save in the home directory, and what they copy, goes with them.
 class GUI_TEST : public testing::Test {
 protected:
     explicit GUI_TEST(APPLICATION kind = APPLICATION::PLAIN);
     ~GUI_TEST() override;
 
 private:
+    TIDY_HOME_DIRECTORY m_home;
     std::unique_ptr<QApplication> m_application;
 };
 

@@ -28,7 +28,9 @@
 #include "jiv/vexq/tests/gui_test.h"
 #include "jiv/vexq/window/vexq_main_window.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
+#include "testing/saved_environment.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/gen/gen_debug.h"
 #include "trelk/nuk/gen/gen_process.h"
@@ -100,7 +102,12 @@ TEST(App, CopiesArgumentsUpToTheFirstNull) {
     EXPECT_EQ(VEXQ_APP::copy_argv_for_qt(0, given), nullptr);
 }
 
+// The filter passes messages on to the handler that was there before it, which is Qt's own only while no application
+// has been made: an application's handler stays for the rest of the process.
 TEST(App, FiltersEarlyMessagesUnlessAskedForThem) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     const CHILD_RESULT result = run_forked([] {
         VEXQ_APP::copy_argv_for_qt(0, nullptr);
         VEXQ_APP::copy_argv_for_qt(0, nullptr);
@@ -111,7 +118,11 @@ TEST(App, FiltersEarlyMessagesUnlessAskedForThem) {
     EXPECT_THAT(result.err, testing::AllOf(HasSubstr("passed on"), Not(HasSubstr("dropped"))));
 }
 
+// The cap of the processor counts is read once per process.
 TEST(App, StartsAndStopsTheServices) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     cfg_set_int_value("vexq_max_tbb_concurrency", 0);
     {
         const RUNNING_APP app;
@@ -138,7 +149,11 @@ TEST(QtMessages, AreSilentButForFatalOnes) {
     EXPECT_THAT(result.out + result.err, AllOf(HasSubstr("VEXQ"), HasSubstr("the end"), Not(HasSubstr("unheard"))));
 }
 
+// The switches are read at the first message, and the window is made once per process.
 TEST(QtMessages, AreEchoedAndCollectedInAWindow) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     cfg_process_ini_string("qt_msg=on;qt_msg_with_source=on;qt_msg_wnd=on", true);
     RUNNING_APP app;
     VEXQ_MAIN_WINDOW window;
@@ -147,6 +162,7 @@ TEST(QtMessages, AreEchoedAndCollectedInAWindow) {
     testing::internal::CaptureStderr();
     qWarning("not for customers");
     is_customer_build = false;
+    const auto restore = gsl::finally([] { is_customer_build = true; });
     std::thread([] { QMessageLogger("a.cpp", 7, "").warning("%s", "<b>%1 %s"); }).join();
     qInfo("second");
     const std::string echo = testing::internal::GetCapturedStderr();
@@ -169,6 +185,7 @@ TEST(EventLog, IsOffByDefaultWhileTheWheelNeverChangesAComboBox) {
 }
 
 TEST(EventLog, RecordsInputButNoPassword) {
+    const SAVED_ENVIRONMENT environment;
     qputenv("BRENVOX_EVENT_LOGGING", "");
     {
         const RUNNING_APP app;

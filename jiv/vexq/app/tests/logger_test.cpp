@@ -15,6 +15,7 @@
 #include "jiv/vexq/tree/vexq_tree_model.h"
 #include "jiv/vexq/tree/vexq_tree_page.h"
 #include "jiv/vexq/tree/vexq_tree_view.h"
+#include "testing/scoped_settings.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 
 class DALVEK_MENU : public QMenu {
@@ -93,6 +94,7 @@ TEST_F(Logger, WritesTextsAsTheUserReadsThem) {
 }
 
 TEST_F(Logger, WatchesOnlyWhatIsAddedWhenSwitchedOff) {
+    const brenvox_testing::SCOPED_SETTINGS saved{"gui_enable_logging_user_action"};
     cfg_set_off("gui_enable_logging_user_action");
     auto* button = new QPushButton("OK", &m_window);
     QObject::connect(button, &QPushButton::clicked, &m_logger, [this] { m_logger.log_combo_box(0, {}); });

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <gsl/util>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "jiv/vexq/tests/gui_test.h"
 #include "testing/files.h"
 #include "testing/internal_error.h"
+#include "testing/scoped_settings.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/msg/message/msg_post.h"
 #include "trelk/nuk/msg/msg_check.h"
@@ -26,7 +28,16 @@ using enum MSG_PROMPT::MSG_VALUE;
 
 namespace {
 
-class MsgDisplay : public APP_TEST {
+// Boxes are shown unless a test turns them off, and then for the tests that follow too.
+class NO_MSG_BOX_RESTORED {
+protected:
+    ~NO_MSG_BOX_RESTORED() { MSG_DISPLAY::set_no_msg_box(m_no_msg_box); }
+
+private:
+    const bool m_no_msg_box = MSG_DISPLAY::is_no_msg_box();
+};
+
+class MsgDisplay : public APP_TEST, protected NO_MSG_BOX_RESTORED {
 protected:
     VEXQ_MSG_DISPLAY m_display;
     MSG_SCOPED_REPORT m_report{&m_display};
@@ -53,6 +64,8 @@ CHILD_RESULT fail_on_a_worker() {
         static_cast<void>(process_until([] { return false; }));
     });
 }
+
+class MsgDisplayAlone : public testing::Test, protected NO_MSG_BOX_RESTORED {};
 
 }  // namespace
 
@@ -118,7 +131,7 @@ TEST_F(MsgDisplay, WritesTheRegressionFileOnlyInThatMode) {
                                       "Warning: top\n    Info: below\none\ntwo\nbroken\nBrenvox Version .*"));
 }
 
-TEST(MsgDisplayAlone, NeedsAnApplicationOnlyToShowABox) {
+TEST_F(MsgDisplayAlone, NeedsAnApplicationOnlyToShowABox) {
     VEXQ_MSG_DISPLAY display;
     const MSG_SCOPED_REPORT report(&display);
     EXPECT_INTERNAL_ERROR(vexq_message_box("?"), "qApp != nullptr");
@@ -127,7 +140,10 @@ TEST(MsgDisplayAlone, NeedsAnApplicationOnlyToShowABox) {
 }
 
 TEST_F(MsgDisplay, DeclinesAPromptThatCannotReachTheMainThread) {
-    ASSERT_EQ(ytcl_post("rename msg_tcl_prompt_display {}", true), 0);
+    // The command is only put aside: the interpreter is the process's, and the tests that follow need it.
+    ASSERT_EQ(ytcl_post("rename msg_tcl_prompt_display msg_tcl_prompt_display_aside", true), 0);
+    const auto restore = gsl::finally(
+        [] { EXPECT_EQ(ytcl_post("rename msg_tcl_prompt_display_aside msg_tcl_prompt_display", true), 0); });
     const std::pair<MSG_PROMPT_TYPE, int> cases[] = {{MSG_PROMPT_OK_CANCEL, MSG_VALUE_CANCEL},
                                                      {MSG_PROMPT_OK, MSG_VALUE_OK},
                                                      {MSG_PROMPT_YES_NO, MSG_VALUE_NO},
@@ -140,11 +156,12 @@ TEST_F(MsgDisplay, DeclinesAPromptThatCannotReachTheMainThread) {
     }
 }
 
-TEST(MsgDisplayAlone, ShowsAWorkersInternalErrorWithoutRunningItsText) {
+TEST_F(MsgDisplayAlone, ShowsAWorkersInternalErrorWithoutRunningItsText) {
     const CHILD_RESULT reported = fail_on_a_worker();
     EXPECT_EQ(reported.exit_code, 2) << reported.err;
     EXPECT_THAT(reported.out, HasSubstr("VEXQ_CRASH_REPORTER_DLG"));
 
+    const SCOPED_SETTINGS saved{"msg_disable_crash_reporter"};
     cfg_set_on("msg_disable_crash_reporter");
     EXPECT_THAT(fail_on_a_worker().out, HasSubstr("VEXQ_IE_DLG"));
 }

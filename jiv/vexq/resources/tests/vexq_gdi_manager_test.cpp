@@ -1,13 +1,16 @@
 #include "jiv/vexq/resources/vexq_gdi_manager.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <gsl/util>
 
 #include "jiv/rizi/rizi_registry_key.h"
 #include "jiv/rizi/rizi_tcl.h"
+#include "jiv/vexq/resources/tests/registry_test.h"
 #include "jiv/vexq/resources/vexq_gdi.h"
-#include "jiv/vexq/tests/gui_test.h"
 #include "testing/child_process.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/tst/tst_main.h"
@@ -15,7 +18,7 @@
 
 namespace {
 
-using Registry = brenvox_testing::GUI_TEST;
+using Registry = REGISTRY_TEST;
 
 constexpr char USABLE_PEN[] = "  VEXQ_RED_COLOR 2  32 128 3 anything";
 constexpr char USABLE_FONT[] = "0 VEXQ_RED_COLOR NO_SUCH_COLOR 14 1 2 0 1 0 5,  Some Face ";
@@ -69,17 +72,27 @@ TEST_F(Registry, AWidgetMayMakeHandlesWhileTheApplicationsFontIsSet) {
         void changeEvent(QEvent*) override { m_seen = VEXQ_FONT().get_font(); }
         const QFont* m_seen = nullptr;
     } listener;
+    // A new registry, for an application whose font is still another, as before the first registry.
+    QApplication::setFont(QFont("Other", 31));
+    vexq_delete_gdi_manager();
+    listener.m_seen = nullptr;
     vexq_create_gdi_manager();
     EXPECT_EQ(listener.m_seen, VEXQ_FONT().get_font());
 }
 
+// The switch is read once per process, at the first font.
 TEST_F(Registry, KerningCanBeSwitchedOn) {
-    cfg_set_on("vexq_enable_kerning");
+    if (brenvox_testing::ran_in_fresh_process({.environment = {{"BRENVOX_INI_VARS", "vexq_enable_kerning=on"}}})) {
+        return;
+    }
     EXPECT_TRUE(VEXQ_FONT().get_font()->kerning());
 }
 
+// The colours of the window's palette are taken when the registry is made.
 TEST_F(Registry, WindowsColorsFollowThePaletteAndPensFollowOnRefresh) {
     set_palette_color(QPalette::Window, Qt::cyan);
+    vexq_delete_gdi_manager();
+    vexq_create_gdi_manager();
     const VEXQ_PEN pen(VEXQ_WINDOW_TOOLTIP_BKGND_PEN);
     const VEXQ_BRUSH brush(VEXQ_WINDOW_TOOLTIP_BKGND_BRUSH);
     set_palette_color(QPalette::Window, Qt::green);
@@ -138,6 +151,7 @@ TEST_F(Registry, SavedValuesOverlayTheDefaults) {
 TEST_F(Registry, OtherVersionsAndRegressionRunsIgnoreSavedValues) {
     restart_with("#010203", USABLE_PEN, USABLE_FONT, -1);
     expect_defaults();
+    const auto restore = gsl::finally([was_on = tst_is_regtest_mode()] { tst_set_regtest_mode(was_on); });
     tst_set_regtest_mode(true);
     restart_with("#010203", USABLE_PEN, USABLE_FONT);
     expect_defaults();
@@ -164,6 +178,8 @@ TEST_F(Registry, UnusableValuesFallBackToTheDefaults) {
 void customise_and_save() {
     int count = 0;
     const QApplication application(count, nullptr);
+    vexq_delete_gdi_manager();  // as a run of its own would make it
+    vexq_create_gdi_manager();
     VEXQ_COLOR::set_default_color(VEXQ_ROLLOVER_TEXT_COLOR, QColor(0x12, 0xab, 0x34, 99));
     VEXQ_PEN::set_default_pen_color(VEXQ_BLACK_PEN, VEXQ_ROLLOVER_TEXT_COLOR);
     VEXQ_PEN::set_default_pen_width(VEXQ_BLACK_PEN, 6);
@@ -174,11 +190,13 @@ void customise_and_save() {
     VEXQ_FONT::save_fonts_in_registry();
 }
 
-// Customises in another process, before this one has an application.
+// Customises in another process, before this one has an application, and saves into a home directory that is tidied
+// after the test.
 struct EARLIER_RUN {
+    brenvox_testing::TIDY_HOME_DIRECTORY m_home;
     brenvox_testing::CHILD_RESULT m_result = brenvox_testing::run_forked(customise_and_save);
 };
-class RegistryOfALaterRun : protected EARLIER_RUN, public brenvox_testing::GUI_TEST {};
+class RegistryOfALaterRun : protected EARLIER_RUN, public REGISTRY_TEST {};
 
 TEST_F(RegistryOfALaterRun, DrawsWithWhatWasSaved) {
     ASSERT_EQ(m_result.exit_code, 0) << m_result.err;

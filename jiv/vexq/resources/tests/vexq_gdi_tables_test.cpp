@@ -6,14 +6,14 @@
 
 #include "jiv/rizi/rizi_registry_key.h"
 #include "jiv/vexq/app/vexq_app.h"
+#include "jiv/vexq/resources/tests/registry_test.h"
 #include "jiv/vexq/resources/vexq_gdi.h"
 #include "jiv/vexq/resources/vexq_gdi_manager.h"
-#include "jiv/vexq/tests/gui_test.h"
 #include "testing/internal_error.h"
 
 namespace {
 
-using ResourceTables = brenvox_testing::GUI_TEST;
+using ResourceTables = REGISTRY_TEST;
 using TALLY = std::map<int, int>;
 
 template <typename RESOURCE>

@@ -2,12 +2,12 @@
 
 #include <QDataStream>
 
-#include "jiv/vexq/tests/gui_test.h"
+#include "jiv/vexq/resources/tests/registry_test.h"
 #include "testing/internal_error.h"
 
 namespace {
 
-using Handles = brenvox_testing::GUI_TEST;
+using Handles = REGISTRY_TEST;
 
 template <typename HANDLE>
 QByteArray written(const HANDLE& handle) {

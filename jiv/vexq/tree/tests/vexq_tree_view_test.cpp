@@ -21,8 +21,8 @@
 #include "jiv/vexq/tree/vexq_frozen_tree_view.h"
 #include "jiv/vexq/tree/vexq_tree_item_delegate.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
-#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 
 namespace {
 
@@ -156,35 +156,34 @@ TEST_F(TreeView, AnIconClickNeedsPressAndReleaseOnTheSameClickableIcon) {
 }
 
 // With the switch that makes every icon a button, a press on an icon is the icon's as well: the moves that follow
-// it do not drag a selection from the item that the view saw pressed before.
+// it do not drag a selection from the item that the view saw pressed before. The switch is read once per process.
 TEST_F(TreeView, UnderTheTestSwitchAPressOnAnIconDragsNoSelection) {
-    const CHILD_RESULT child = run_forked([this] {
-        cfg_set_on("test_clickable_icons");
-        m_view.setSelectionMode(QAbstractItemView::ExtendedSelection);
-        m_view.expandAll();
-        for (const char* item : {"lib", "u2"}) {
-            m_model.setData(at(item), QColor(Qt::red), Qt::DecorationRole);
-            m_model.setData(at(item), true, VEXQ_TREE_CLICKABLE_ICON_ROLE);
-        }
-        show_and_activate(m_window);
-        const auto inside = [this](const char* item, int x) {
-            const QRect cell = m_view.visualRect(at(item));
-            return QPoint(cell.left() + x, cell.center().y());
-        };
-        int clicks = 0;
-        QObject::connect(&m_view, &QAbstractItemView::clicked, [&clicks] { ++clicks; });
-        QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, inside("u1", 50));
-        QTest::mousePress(m_view.viewport(), Qt::LeftButton, {}, inside("lib", 8));
-        for (const char* over : {"cell", "u2"}) {
-            QMouseEvent move(QEvent::MouseMove, inside(over, 50), Qt::NoButton, Qt::LeftButton, {});
-            QApplication::sendEvent(m_view.viewport(), &move);
-        }
-        QTest::mouseRelease(m_view.viewport(), Qt::LeftButton, {}, inside("u2", 50));
-        std::printf("%d rows selected, current %s, %d clicks\n",
-                    static_cast<int>(m_view.selectionModel()->selectedRows().size()),
-                    qPrintable(m_view.currentIndex().data().toString()), clicks);
-    });
-    EXPECT_EQ(child.out, "1 rows selected, current u1, 1 clicks\n") << child.err;
+    if (ran_in_fresh_process({.environment = {{"BRENVOX_INI_VARS", "test_clickable_icons=on"}}})) {
+        return;
+    }
+    m_view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view.expandAll();
+    for (const char* item : {"lib", "u2"}) {
+        m_model.setData(at(item), QColor(Qt::red), Qt::DecorationRole);
+        m_model.setData(at(item), true, VEXQ_TREE_CLICKABLE_ICON_ROLE);
+    }
+    show_and_activate(m_window);
+    const auto inside = [this](const char* item, int x) {
+        const QRect cell = m_view.visualRect(at(item));
+        return QPoint(cell.left() + x, cell.center().y());
+    };
+    int clicks = 0;
+    QObject::connect(&m_view, &QAbstractItemView::clicked, [&clicks] { ++clicks; });
+    QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, inside("u1", 50));
+    QTest::mousePress(m_view.viewport(), Qt::LeftButton, {}, inside("lib", 8));
+    for (const char* over : {"cell", "u2"}) {
+        QMouseEvent move(QEvent::MouseMove, inside(over, 50), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(m_view.viewport(), &move);
+    }
+    QTest::mouseRelease(m_view.viewport(), Qt::LeftButton, {}, inside("u2", 50));
+    EXPECT_EQ(m_view.selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(m_view.currentIndex().data().toString(), "u1");
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(TreeView, ToolTipsShowOwnTextsAndTextsThatAreCutOff) {

@@ -13,7 +13,7 @@
 #include "jiv/vexq/window/vexq_main_window.h"
 #include "jiv/vexq/window/vexq_mdi_area.h"
 #include "jiv/vexq/window/vexq_tool_bar.h"
-#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
+#include "testing/fresh_process.h"
 
 using namespace brenvox_testing;
 
@@ -143,8 +143,11 @@ TEST_F(ToolBar, StartsSmallOnASmallScreenAndRemembersTheChoice) {
     EXPECT_EQ(VEXQ_TOOL_BAR().iconSize(), bar->iconSize());
 }
 
+// The switch is read once per process.
 TEST_F(ToolBar, IsForcedSmallByTheSwitchAndOpensHelp) {
-    cfg_set_on("small_icons");
+    if (ran_in_fresh_process({.environment = {{"BRENVOX_INI_VARS", "small_icons=on"}}})) {
+        return;
+    }
     RIZI_REGISTRY_KEY(RIZI_REGISTRY_KEY::TOOLBAR).setValue("Large_icons", true);
     VEXQ_TOOL_BAR bar;
     EXPECT_FALSE(stored_icon_choice().toBool());

@@ -1,6 +1,8 @@
 #include "jiv/vexq/zoom/vexq_drag_tracker.h"
 
 #include <QTest>
+#include <gsl/util>
+#include <utility>
 
 #include "jiv/vexq/resources/vexq_gdi.h"
 #include "jiv/vexq/zoom/tests/zoom_fixture.h"
@@ -96,9 +98,12 @@ TEST_F(DragTracker, ScrollsAfterAPointerOutsideTheArea) {
 
 TEST_F(DragTracker, DrawsOnlyActiveHandlesAndAtAFixedSize) {
     struct RESTRICTED : TRACKER {
-        static void allow(unsigned handles) { s_ACTIVE_RESIZE_HANDLES = handles; }
+        // Returns the handles that were active before.
+        static unsigned allow(unsigned handles) { return std::exchange(s_ACTIVE_RESIZE_HANDLES, handles); }
     };
-    RESTRICTED::allow(TRACKER::BOTTOM_RIGHT_HANDLE);
+    // The choice is the process's, and the tests that follow need every handle.
+    const auto restore =
+        gsl::finally([active = RESTRICTED::allow(TRACKER::BOTTOM_RIGHT_HANDLE)] { RESTRICTED::allow(active); });
     EXPECT_EQ(TRACKER::hit_handle(QRect(0, 0, 50, 50), {0, 0}), TRACKER::NO_HANDLE);
 
     const auto drawn = [](const std::function<void(QPainter*)>& draw) {

@@ -6,8 +6,8 @@
 #include "jiv/vexq/zoom/vexq_birds_eye_view.h"
 #include "jiv/vexq/zoom/vexq_birds_eye_view_content.h"
 #include "jiv/vexq/zoom/vexq_birds_eye_view_titlebar.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
-#include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 
 namespace brenvox_testing {
 namespace {
@@ -165,8 +165,11 @@ TEST_F(GraphicsView, CombinesOverviewTransformsWithTheDefaultOne) {
     EXPECT_EQ(overview.transform(), QTransform::fromScale(2, 6));
 }
 
+// The switch is read at the first paint of the process.
 TEST_F(GraphicsView, ShowsTheTimingsOfTheLastPaintWhenAsked) {
-    cfg_set_on("vexq_graphics_view_perf_debug");
+    if (ran_in_fresh_process({.environment = {{"BRENVOX_INI_VARS", "vexq_graphics_view_perf_debug=on"}}})) {
+        return;
+    }
     m_view.viewport()->grab();
     EXPECT_NE(m_view.viewport()->grab().toImage().pixelColor(8, 10), Qt::red);
     VEXQ_PERF_DEBUG& timings = *static_cast<VEXQ_VIEWPORT*>(m_view.viewport())->perf_debug();
