@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "testing/saved_environment.h"
 
 namespace brenvox_testing {
 namespace {
@@ -40,6 +44,65 @@ TEST(FreshProcess, ASkipInTheCopyIsTheTestsOwn) {
         return;
     }
     GTEST_SKIP() << "as the copy skips";
+}
+
+// The copy runs its one test once, whatever shard, repetition or shuffle the framework's variables ask of the program.
+TEST(FreshProcess, TheFrameworksVariablesForTheWholeProgramStayWithIt) {
+    const SAVED_ENVIRONMENT environment;
+    if (std::getenv("BRENVOX_FRESH_PROCESS_TEST") == nullptr) {
+        setenv("GTEST_TOTAL_SHARDS", "3", 1);
+        setenv("GTEST_SHARD_INDEX", "2", 1);
+        setenv("GTEST_REPEAT", "4", 1);
+        setenv("GTEST_SHUFFLE", "1", 1);
+        setenv("GTEST_BRIEF", "1", 1);
+        setenv("OWN_VARIABLE", "kept", 1);
+    }
+    if (ran_in_fresh_process()) {
+        return;
+    }
+    EXPECT_STREQ(std::getenv("OWN_VARIABLE"), "kept");
+    EXPECT_EQ(std::getenv("GTEST_REPEAT"), nullptr);
+}
+
+// Also a test that the developer asked for by name although it is disabled.
+TEST(FreshProcess, DISABLED_RunsWhenAskedFor) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
+    SUCCEED();
+}
+
+TEST(FreshProcess, ADisabledTestRunsInTheCopyWhenTheProgramRunsIt) {
+    const CHILD_RESULT result =
+        run_child({std::filesystem::read_symlink("/proc/self/exe").string(),
+                   "--gtest_filter=FreshProcess.DISABLED_RunsWhenAskedFor", "--gtest_also_run_disabled_tests"});
+    EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("[  PASSED  ] 1 test."), std::string::npos) << result.out;
+}
+
+// Names with a parameter or a type in them.
+class FreshProcessEach : public testing::TestWithParam<std::string> {};
+
+TEST_P(FreshProcessEach, RunsWithItsOwnParameter) {
+    if (ran_in_fresh_process({.environment = {{"EXPECTED_WORD", GetParam()}}})) {
+        return;
+    }
+    EXPECT_EQ(GetParam(), std::getenv("EXPECTED_WORD"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, FreshProcessEach, testing::Values("one", "two"));
+
+template <typename T>
+class FreshProcessTyped : public testing::Test {};
+
+using TYPES = testing::Types<int, std::string>;
+TYPED_TEST_SUITE(FreshProcessTyped, TYPES);
+
+TYPED_TEST(FreshProcessTyped, RunsWithItsOwnType) {
+    if (ran_in_fresh_process({.environment = {{"EXPECTED_SIZE", std::to_string(sizeof(TypeParam))}}})) {
+        return;
+    }
+    EXPECT_EQ(std::to_string(sizeof(TypeParam)), std::getenv("EXPECTED_SIZE"));
 }
 
 }  // namespace
