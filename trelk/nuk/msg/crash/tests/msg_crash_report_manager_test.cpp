@@ -6,6 +6,8 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
+#include "testing/saved_preferences.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 
 namespace {
@@ -38,7 +40,18 @@ void write_error() {
     manager().write_internal_error_json_file("cut \xC3", "", "7", "", "");
 }
 
-TEST(CrashReport, IsWrittenOnlyWithBothSwitchesOn) {
+// The manager lives as long as the process: each test turns its switches off again, as they start, and puts the
+// preference back.
+struct CrashReport : testing::Test {
+    void TearDown() override {
+        manager().enable_crash_reporter(false);
+        manager().set_crash_report_generation(false);
+        manager().set_crash_from_ipc(false);
+    }
+    SAVED_PREFERENCES preferences;
+};
+
+TEST_F(CrashReport, IsWrittenOnlyWithBothSwitchesOn) {
     manager().initialize_crash_report();
     manager().enable_crash_reporter(true);
     ASSERT_TRUE(cfg_set_user_ini_off(SEND_CRASH_REPORT));
@@ -57,7 +70,11 @@ TEST(CrashReport, IsWrittenOnlyWithBothSwitchesOn) {
               "'line': '7', 'source_file': 'unknown', 'stack_trace': 'unknown', 'subsystem': 'unknown'}\n");
 }
 
-TEST(CrashReport, ChildsReportIsReadCommentedAndRemoved) {
+// The facts are empty only in a process that has not started a report yet.
+TEST_F(CrashReport, ChildsReportIsReadCommentedAndRemoved) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     EXPECT_EQ(facts(), "");
     write_file(REPORT, child_report('"' + std::string(20'000, 'e') + '"'));
     ASSERT_TRUE(manager().build_json_object_from_crash_report());
@@ -75,7 +92,7 @@ TEST(CrashReport, ChildsReportIsReadCommentedAndRemoved) {
     EXPECT_FALSE(manager().build_json_object_from_crash_report());
 }
 
-TEST(CrashReport, BadFileChangesNothing) {
+TEST_F(CrashReport, BadFileChangesNothing) {
     manager().initialize_crash_report();
     const std::string own_facts = facts();
     const std::string cases[] = {"", "[]", "{}", child_report("3"), child_report("\"e\"").substr(0, 90)};

@@ -27,6 +27,11 @@ class CrashStoreFaults : public testing::Test {
         manager().enable_crash_reporter(true);
         manager().set_crash_report_generation(true);
     }
+    // Both switches start off.
+    void TearDown() override {
+        manager().enable_crash_reporter(false);
+        manager().set_crash_report_generation(false);
+    }
 };
 
 // The report is written by a process on its way down, which can tell nobody of a failure.

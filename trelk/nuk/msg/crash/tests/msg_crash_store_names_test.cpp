@@ -41,6 +41,9 @@ TEST(CrashStoreNames, TheReportKeepsItsNamesAndOwners) {
     });
     std::printf("%s\n", figures.summary("crash report names and owners").c_str());
     EXPECT_EQ(figures.survived, figures.cases);
+    // Both switches start off.
+    manager().enable_crash_reporter(false);
+    manager().set_crash_report_generation(false);
 }
 
 }  // namespace

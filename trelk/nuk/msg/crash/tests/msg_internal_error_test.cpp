@@ -6,6 +6,7 @@
 #include "testing/files.h"
 #include "testing/internal_error.h"
 #include "testing/outside_installation.h"
+#include "testing/saved_preferences.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 #include "trelk/nuk/err/err_exception.h"
 
@@ -76,6 +77,7 @@ TEST(InternalError, QuietReportIsOnlyADebugMessage) {
 }
 
 TEST(InternalError, NotifiesOnlyOfShownReportsAndWhenAsked) {
+    const SAVED_PREFERENCES saved;
     ASSERT_TRUE(cfg_set_user_ini_on(CLOUD_SEND_END_FLOW_NOTIFICATIONS) && cfg_write_user_ini_file());
     crash({"quiet"});
     crash({"report"}, "notify_dont_post_ie=on");
@@ -157,6 +159,8 @@ TEST(InternalError, ErrorInsideAReportEndsTheProcess) {
 
 TEST(InternalError, ThrowingExitLeavesTheReporterUsable) {
     EXPECT_FALSE(MSG_INTERNAL_ERROR::get_internal_error());
+    const bool threw = err_throw_exceptions();
+    const bool suppressed = MSG_INTERNAL_ERROR::get_suppress_ie_stack_trace();
     err_set_throw_exceptions(true);
     MSG_INTERNAL_ERROR::set_suppress_ie_stack_trace(true);
     for (const int width : {3, 5000}) {
@@ -169,6 +173,8 @@ TEST(InternalError, ThrowingExitLeavesTheReporterUsable) {
         }
     }
     EXPECT_TRUE(MSG_INTERNAL_ERROR::get_internal_error());
+    err_set_throw_exceptions(threw);
+    MSG_INTERNAL_ERROR::set_suppress_ie_stack_trace(suppressed);
 }
 
 TEST(InternalError, PrintsAStackAndGoesOn) {

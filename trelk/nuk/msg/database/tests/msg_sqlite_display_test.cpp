@@ -18,6 +18,7 @@
 #include "testing/files.h"
 #include "testing/full_disk.h"
 #include "testing/internal_error.h"
+#include "testing/scoped_settings.h"
 #include "testing/store_faults.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
@@ -401,6 +402,7 @@ TEST(SqliteDisplay, SpeaksOnlyInDebugMode) {
     };
     EXPECT_EQ(run_forked(fail_and_read).out, "");
 
+    const SCOPED_SETTINGS saved{"msg_enable_sql_debug_messages"};
     cfg_set_on("msg_enable_sql_debug_messages");
     EXPECT_EQ(run_forked(fail_and_read).out,
               "Debug: MSG (SQLite): Database creation failed! Status: CANTOPEN\n"

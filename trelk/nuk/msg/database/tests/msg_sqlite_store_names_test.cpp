@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "testing/child_process.h"
@@ -65,6 +67,33 @@ TEST(SqliteStoreNames, TheDatabaseKeepsItsNamesAndOwners) {
     });
     std::printf("%s\n", figures.summary("message database names and owners").c_str());
     EXPECT_EQ(figures.survived, figures.cases);
+}
+
+// A run that has ended holds its file by no name: right after it, the shell takes the file's exclusive lock without
+// waiting, and the next run, of this program or another, writes the file itself rather than one of its own beside it.
+TEST(SqliteStoreNames, AnEndedRunHoldsTheFileByNoName) {
+    std::filesystem::create_directory("link");
+    std::filesystem::create_symlink("../test.zmsgdb", "link/test.zmsgdb");
+    const std::string names[] = {"test.zmsgdb", std::filesystem::absolute("test.zmsgdb").string(), "link/test.zmsgdb"};
+    std::vector<std::string> entries = list_directory(".");
+    entries.push_back("test.zmsgdb");
+    std::ranges::sort(entries);
+    for (int round = 0; round < 30; ++round) {
+        const std::string& name = names[round % 3];
+        SCOPED_TRACE(name + ", round " + std::to_string(round));
+        const std::string value = "run " + std::to_string(round);
+        if (round % 2 == 0) {
+            ASSERT_TRUE(ONE_RUN(name).post_and_flush(value));
+        } else {
+            const CHILD_RESULT other = run_forked([&] { _exit(ONE_RUN(name).post_and_flush(value) ? 0 : 1); });
+            ASSERT_EQ(other.exit_code, 0) << other.out << other.err;
+            EXPECT_EQ(other.out, "");
+        }
+        const CHILD_RESULT shell = run_child({"sqlite3", "test.zmsgdb", "BEGIN EXCLUSIVE; COMMIT;"});
+        EXPECT_EQ(shell.exit_code, 0) << shell.err;
+        EXPECT_EQ(output_of({"sqlite3", "test.zmsgdb", "SELECT text FROM messages"}), value + "\n");
+        EXPECT_EQ(list_directory("."), entries);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/fio/fio_path.h"
 #include "trelk/nuk/msg/display/msg_display_spy.h"
@@ -43,7 +44,11 @@ TEST(ReportFile, KeepsOneTreeOnEachLineAndReadsItsOwnPendingLines) {
     EXPECT_FALSE(file_exists("other.log"));
 }
 
+// The switch counts from the first write of the process on.
 TEST(ReportFile, WithoutCachingEveryLineIsWrittenAtOnce) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     cfg_set_on("DONT_CACHE_MSG_FILE");
     MSG_REPORT_FILE file("top.log");
     EXPECT_TRUE(file.write_message("a\nb"));
@@ -87,7 +92,11 @@ TEST(ReportFile, SkipsDamagedLinesRunsNothingAndLeavesTheInterpreterAlone) {
     std::thread([&] { EXPECT_EQ(texts_in("top.log"), texts); }).join();
 }
 
+// The default report keeps its display and its file for the rest of the process.
 TEST(ReportFile, TheDatabaseStandsInForTheTextFile) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     MSG_DISPLAY_SPY spy;
     MSG_REPORT& report = *msg_get_default_report();
     report.set_display(&spy);
@@ -107,10 +116,13 @@ TEST(ReportFile, TheDatabaseStandsInForTheTextFile) {
     EXPECT_THAT(texts_in("top.zmsg"), ElementsAre("queued"));
 }
 
-// The parameter is the value of "msg_sqlite".
+// The parameter is the value of "msg_sqlite", which the file's reader takes at its first read of the process.
 struct ManyThreads : testing::TestWithParam<const char*> {};
 
 TEST_P(ManyThreads, LoseAndMixNothingWhenTheProgramJustReturns) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     constexpr int TREES = 8 * 250;
     MSG_REPORT_FILE("top.srf").write_message(warning(9, "*").get());
     write_file("brenvox.ini", std::string("msg_stream_html=on\nmsg_sqlite=") + GetParam() + '\n');

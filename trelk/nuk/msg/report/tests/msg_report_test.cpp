@@ -2,7 +2,10 @@
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/fresh_process.h"
 #include "testing/internal_error.h"
+#include "testing/saved_preferences.h"
+#include "testing/scoped_settings.h"
 #include "trelk/nuk/cfg_ini/cfg_ini_reader.h"
 #include "trelk/nuk/cfg_ini/cfg_user_ini_reader.h"
 #include "trelk/nuk/fio/fio_path.h"
@@ -56,6 +59,7 @@ TEST_F(Report, CountsEveryShownMessageOfATreeByItsRealType) {
 
 // A warning that is suppressed everywhere stands in a tree only as a place holder: no count, row or form has it.
 TEST_F(Report, AMessageSuppressedEverywhereIsNowhereInATree) {
+    const SCOPED_SETTINGS saved{"msg_sqlite"};
     cfg_set_on("msg_sqlite");
     {
         MSG_REPORT stored(&spy);
@@ -105,7 +109,11 @@ TEST_F(Report, FilteredAndDisabledMessagesAreUncountedButStillPassedOn) {
     EXPECT_INTERNAL_ERROR(report.post(nullptr), "msg != NULL");
 }
 
+// A promotion lasts as long as the process.
 TEST_F(Report, PromotesOnlyShownWarningsOfPromotedIds) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     MSG_ERROR_PROMOTION_INDEX::get_index()->promote_warning_to_error(5);
     warning(5, "w")->post(&report);
     EXPECT_EQ(spy.pop_last_msg(), "Error (5): promoted from Warning: w");
@@ -123,6 +131,8 @@ TEST_F(Report, TakesItsDefaultsFromPreferencesAndSwitches) {
         msg->post(&fresh);
         return spy.pop_last_msg();
     };
+    const SAVED_PREFERENCES preferences;
+    const SCOPED_SETTINGS switches{"msg_promote_critical_to_error"};
     EXPECT_EQ(shown(), "Critical Warning (5): cw");
     cfg_set_user_ini_off(SHOW_MESSAGE_ID);
     cfg_set_user_ini_on(SHOW_MESSAGE_PARTITION_ID);
@@ -151,10 +161,12 @@ TEST_F(Report, AMarkerNamesTheSourceOfLaterMessages) {
 
 TEST_F(Report, RecordsShownMessagesForRegressionTestsChildrenFirst) {
     write_file("reg.rin", "[Message Section]\nHELP_1\nHELP_2\nHELP_3\n");
+    const bool regtest = tst_is_regtest_mode();
     tst_set_regtest_mode(true);
     tree(error(1, "parent"), warning(2, "child"), suppressed(warning(3, "hidden")))->post(&report);
     report.internal_error("broken");
     tst_flush_rout();
+    tst_set_regtest_mode(regtest);
 
     const std::string record = read_file("reg.rout");
     const size_t parent = record.find("ARGSTART parent  ARGEND \"Error: parent\"");
@@ -164,7 +176,11 @@ TEST_F(Report, RecordsShownMessagesForRegressionTestsChildrenFirst) {
     EXPECT_THAT(record, testing::ContainsRegex("INTERNAL_ERROR.*broken"));
 }
 
+// Socket mode, once on, stays on for the rest of the process.
 TEST_F(Report, SocketModeSendsShownMessagesAsData) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     Tcl_Interp* interp = ytcl_get_interpreter();
     ASSERT_EQ(Tcl_Eval(interp, "set _z_cli_msg_sock [open socket.txt w]"), TCL_OK);
     MSG_REPORT::enable_eda_socket();
@@ -177,10 +193,13 @@ TEST_F(Report, SocketModeSendsShownMessagesAsData) {
     EXPECT_STREQ(Tcl_GetStringResult(interp), "0 16 } [set ::hit 1] {");
 }
 
-// The parameter chooses the suppression manager.
+// The parameter chooses the suppression manager, which the process takes at its first report.
 struct RuleFiles : testing::TestWithParam<const char*> {};
 
 TEST_P(RuleFiles, SuppressAndFlagOnlyWhatTheyMatchAndNeverAnError) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
     cfg_set_value("dalvek_use_new_suppression_manager", GetParam());
     write_file("project/top.srf", "not a rule\n");
     gen_set_project_dir_path("project/");

@@ -24,7 +24,25 @@ using brenvox_testing::read_file;
 using brenvox_testing::write_file;
 using testing::ElementsAre;
 
-TEST(ScopedReport, StandsInAndCarriesErrorsAndCriticalWarningsOver) {
+// The basic report lives as long as the process and counts what every test posted to the default report: these tests
+// start it from none and give it back its counts.
+struct ScopedReport : testing::Test {
+    void SetUp() override {
+        for (int type = 0; type < MSG_TYPE_INVALID; ++type) {
+            saved.push_back(count(basic, MSG_POST_TYPE(type)));
+            basic.set_message_count(MSG_POST_TYPE(type), 0);
+        }
+    }
+    void TearDown() override {
+        for (int type = 0; type < MSG_TYPE_INVALID; ++type) {
+            basic.set_message_count(MSG_POST_TYPE(type), saved[type]);
+        }
+    }
+    MSG_REPORT& basic = *msg_get_basic_report();
+    std::vector<int> saved;
+};
+
+TEST_F(ScopedReport, StandsInAndCarriesErrorsAndCriticalWarningsOver) {
     MSG_DISPLAY_SPY spy;
     {
         MSG_SCOPED_REPORT scoped(&spy);
@@ -32,7 +50,6 @@ TEST(ScopedReport, StandsInAndCarriesErrorsAndCriticalWarningsOver) {
         EXPECT_EQ(count(scoped, MSG_TYPE_WARNING), 2);
     }
     EXPECT_EQ(spy.size(), 4);
-    MSG_REPORT& basic = *msg_get_basic_report();
     EXPECT_EQ(msg_get_default_report(), &basic);
     EXPECT_EQ(count(basic, MSG_TYPE_ERROR), 2);
     EXPECT_EQ(count(basic, MSG_TYPE_CRITICAL_WARNING), 1);
@@ -58,7 +75,7 @@ std::vector<std::string> html_texts(const std::string& file) {
     return texts;
 }
 
-TEST(ScopedReport, AllReportsShareOneHtmlStreamInTheOrderShown) {
+TEST_F(ScopedReport, AllReportsShareOneHtmlStreamInTheOrderShown) {
     write_file("db/messages.htm", "stale\n");
     const brenvox_testing::CHILD_RESULT result = brenvox_testing::run_forked([] {
         cfg_set_on("msg_stream_html");
@@ -102,7 +119,7 @@ TEST(ScopedReport, AllReportsShareOneHtmlStreamInTheOrderShown) {
     EXPECT_EQ(html_texts("db/messages.htm"), shown);
 }
 
-TEST(ScopedReport, ADestroyedReportIsForgotten) {
+TEST_F(ScopedReport, ADestroyedReportIsForgotten) {
     auto plain = std::make_unique<MSG_REPORT>();
     EXPECT_TRUE(msg_set_default_report(plain.get()));
     {
