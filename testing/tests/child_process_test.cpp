@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "testing/files.h"
@@ -33,28 +32,13 @@ TEST(ChildProcess, TellsAHangAndAMissingProgramFromSuccess) {
 }
 
 // What a fork changes stays in the fork; what its checks report, and its crash, are the test's, and a failure of the
-// test before the fork is not reported twice. The disabled tests are run by the one after them.
-TEST(ExpectInFork, DISABLED_FailsInside) {
-    expect_in_fork([] { ADD_FAILURE() << "inside"; });
-}
-
-TEST(ExpectInFork, DISABLED_Crashes) {
-    expect_in_fork([] { std::abort(); });
-}
-
-TEST(ExpectInFork, DISABLED_FailedBefore) {
-    ADD_FAILURE() << "before";
-    expect_in_fork([] {});
-}
-
+// test before the fork is not reported twice.
 TEST(ExpectInFork, TheChecksFailuresAndCrashesAreTheTests) {
     int changed = 0;
     expect_in_fork([&] { changed = 1; });
     EXPECT_EQ(changed, 0);
     const auto output_of_test = [](const std::string& name) {
-        const CHILD_RESULT result =
-            run_child({std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
-                       "--gtest_filter=ExpectInFork.DISABLED_" + name});
+        const CHILD_RESULT result = run_child({staged_file("helper_probe"), "--gtest_filter=InFork." + name});
         EXPECT_EQ(result.exit_code, 1) << name;
         return result.out;
     };

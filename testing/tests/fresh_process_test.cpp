@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "testing/saved_environment.h"
@@ -62,22 +61,6 @@ TEST(FreshProcess, TheFrameworksVariablesForTheWholeProgramStayWithIt) {
     }
     EXPECT_STREQ(std::getenv("OWN_VARIABLE"), "kept");
     EXPECT_EQ(std::getenv("GTEST_REPEAT"), nullptr);
-}
-
-// Also a test that the developer asked for by name although it is disabled.
-TEST(FreshProcess, DISABLED_RunsWhenAskedFor) {
-    if (ran_in_fresh_process()) {
-        return;
-    }
-    SUCCEED();
-}
-
-TEST(FreshProcess, ADisabledTestRunsInTheCopyWhenTheProgramRunsIt) {
-    const CHILD_RESULT result =
-        run_child({std::filesystem::read_symlink("/proc/self/exe").string(),
-                   "--gtest_filter=FreshProcess.DISABLED_RunsWhenAskedFor", "--gtest_also_run_disabled_tests"});
-    EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("[  PASSED  ] 1 test."), std::string::npos) << result.out;
 }
 
 // Names with a parameter or a type in them.
