@@ -63,6 +63,16 @@ TEST(FreshProcess, TheFrameworksVariablesForTheWholeProgramStayWithIt) {
     EXPECT_EQ(std::getenv("GTEST_REPEAT"), nullptr);
 }
 
+// A death test in the copy, also one that starts the program once more: that run, too, finds the test in its copy.
+TEST(FreshProcess, ADeathTestInsideTheCopyRuns) {
+    if (ran_in_fresh_process()) {
+        return;
+    }
+    EXPECT_DEATH(std::abort(), "");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(ran_in_fresh_process() ? 3 : 4), testing::ExitedWithCode(4), "");
+}
+
 // Names with a parameter or a type in them.
 class FreshProcessEach : public testing::TestWithParam<std::string> {};
 
