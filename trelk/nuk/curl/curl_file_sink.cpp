@@ -1,6 +1,8 @@
 #include "trelk/nuk/curl/internal/curl_file_sink.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +11,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "trelk/nuk/curl/internal/curl_debug.h"
@@ -17,6 +20,7 @@
 #include "trelk/nuk/gen/text/gen_cstring.h"
 #include "trelk/nuk/osi/osi_descriptor.h"
 #include "trelk/nuk/osi/osi_file_io.h"
+#include "trelk/nuk/osi/osi_native_file.h"
 #include "trelk/nuk/osi/osi_sys.h"
 
 namespace {
@@ -58,6 +62,18 @@ std::FILE* open_destination(const std::string& path, std::string& refusal) {
     return stream;
 }
 
+// The lock lies on an open of its own of the very file behind the writing descriptor, reached through that
+// descriptor, so that no rename since can make it another file. The writing descriptor is a plain one, which a child
+// forked meanwhile keeps (and with it any lock on its open file) for as long as it lives; this one it closes as it
+// starts.
+OSI_LOCK_DESCRIPTOR open_lock_of(int file) {
+    const std::string name = osi_descriptor_name(file);
+    return OSI_LOCK_DESCRIPTOR([&] {
+        return OSI_DESCRIPTOR(
+            static_cast<int>(TEMP_FAILURE_RETRY(open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY))));
+    });
+}
+
 }  // namespace
 
 CURL_FILE_SINK::CURL_FILE_SINK(const CURL_EASY& easy, const std::string& path, curl_write_callback write)
@@ -68,10 +84,12 @@ CURL_FILE_SINK::CURL_FILE_SINK(const CURL_EASY& easy, const std::string& path, c
         return;
     }
     // Another transfer into this file, of this process or another, would append its bytes after ours. The lock is
-    // the open file's, so a killed run holds it no longer; the length is read under it, and so is the file's.
-    if (!osi_lock_open_file(fileno(m_file.get()), std::chrono::milliseconds(0))) {
+    // an open file's, so a killed run holds it no longer, and this process's alone; the length is read under it.
+    m_lock = open_lock_of(fileno(m_file.get()));
+    if (!m_lock || !osi_lock_open_file(m_lock.get(), std::chrono::milliseconds(0))) {
         m_open_error = errno == EWOULDBLOCK ? EBUSY : errno;
         m_file.reset();
+        m_lock.reset();
         return;
     }
     // The file that was opened, even if its name has been given to another since; but one that lost its last name
@@ -80,9 +98,11 @@ CURL_FILE_SINK::CURL_FILE_SINK(const CURL_EASY& easy, const std::string& path, c
     if (fstat(fileno(m_file.get()), &status) != 0 || status.st_nlink == 0) {
         m_open_error = status.st_nlink == 0 ? ENOENT : errno;
         m_file.reset();
+        m_lock.reset();
         return;
     }
     m_position = static_cast<int64_t>(status.st_size);
+    std::setvbuf(m_file.get(), nullptr, _IONBF, 0);  // see keep()
 }
 
 std::string CURL_FILE_SINK::open_failure() const {
@@ -116,14 +136,18 @@ CURL_FILE_SINK::VERDICT CURL_FILE_SINK::receive() {
     // the lock makes the two differ.
     std::optional<int64_t> length;
     struct stat status {};
-    if (std::fflush(m_file.get()) != 0) {
-        m_write_error = m_write_error != 0 ? m_write_error : errno;
-    } else if (fstat(fileno(m_file.get()), &status) == 0) {
+    if (m_write_error == 0 && m_buffered > 0) {
+        (void)write_out(m_buffer.get(), std::exchange(m_buffered, 0));
+    }
+    if (m_write_error == 0 && std::fflush(m_file.get()) != 0) {
+        m_write_error = errno;
+    } else if (m_write_error == 0 && fstat(fileno(m_file.get()), &status) == 0) {
         length = static_cast<int64_t>(status.st_size);
     }
     if (std::fclose(m_file.release()) != 0 && m_write_error == 0) {
         m_write_error = errno;
     }
+    m_lock.reset();
     if (m_write_error != 0) {
         return {CURLE_WRITE_ERROR, osi_error_text(m_write_error)};
     }
@@ -246,12 +270,7 @@ size_t CURL_FILE_SINK::on_body(char* data, size_t size, size_t count, void* self
     }
     const int64_t room = sink.m_admission.limit.value_or(std::numeric_limits<int64_t>::max()) - sink.m_received;
     const size_t taken = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(length), room));
-    if (taken > 0 && !sink.m_buffer) {
-        sink.buffer_file();
-    }
-    if (taken > 0 &&
-        (sink.m_write(data, 1, taken, sink.m_file.get()) != taken || std::ferror(sink.m_file.get()) != 0)) {
-        sink.m_write_error = errno;
+    if (taken > 0 && !sink.keep(data, taken)) {
         return 0;
     }
     sink.m_received += static_cast<int64_t>(taken);
@@ -262,13 +281,33 @@ size_t CURL_FILE_SINK::on_body(char* data, size_t size, size_t count, void* self
     return length;
 }
 
-// Called before the first write, when nothing has touched the stream yet. A small file gets no more buffer than it
+// The bytes wait here, not in the stream: a child forked meanwhile gets a copy of the stream, and one that ends with
+// exit() would flush what the stream held into the file a second time. A small file gets no more buffer than it
 // needs: most downloads of many files are of small ones.
-void CURL_FILE_SINK::buffer_file() {
-    const size_t size =
-        static_cast<size_t>(std::clamp<int64_t>(m_admission.limit.value_or(BUFFER_SIZE), 1, int64_t{BUFFER_SIZE}));
-    m_buffer = std::make_unique_for_overwrite<char[]>(size);
-    std::setvbuf(m_file.get(), m_buffer.get(), _IOFBF, size);
+bool CURL_FILE_SINK::keep(char* data, size_t length) {
+    if (!m_buffer) {
+        m_buffer_size =
+            static_cast<size_t>(std::clamp<int64_t>(m_admission.limit.value_or(BUFFER_SIZE), 1, int64_t{BUFFER_SIZE}));
+        m_buffer = std::make_unique_for_overwrite<char[]>(m_buffer_size);
+    }
+    if (m_buffered + length > m_buffer_size && !write_out(m_buffer.get(), std::exchange(m_buffered, 0))) {
+        return false;
+    }
+    if (length >= m_buffer_size) {
+        return write_out(data, length);
+    }
+    std::memcpy(m_buffer.get() + m_buffered, data, length);
+    m_buffered += length;
+    return true;
+}
+
+bool CURL_FILE_SINK::write_out(char* data, size_t length) {
+    errno = 0;
+    if (length > 0 && (m_write(data, 1, length, m_file.get()) != length || std::ferror(m_file.get()) != 0)) {
+        m_write_error = errno != 0 ? errno : EIO;
+        return false;
+    }
+    return true;
 }
 
 // libcurl is content with any answer that arrived in full; this asks whether the file is.

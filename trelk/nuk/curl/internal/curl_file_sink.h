@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "trelk/nuk/curl/internal/curl_easy.h"
+#include "trelk/nuk/osi/osi_lock_file.h"
 
 inline constexpr long CURL_STATUS_OK = 200;
 inline constexpr long CURL_STATUS_PARTIAL = 206;
@@ -73,7 +74,8 @@ private:
 
     static size_t on_header(char* data, size_t size, size_t count, void* self);
     static size_t on_body(char* data, size_t size, size_t count, void* self);
-    void buffer_file();
+    bool keep(char* data, size_t length);
+    bool write_out(char* data, size_t length);
     void take_header(std::string_view line);
     static std::optional<CONTENT_RANGE> parse_range(std::string_view text);
     ADMISSION admit() const;
@@ -82,7 +84,10 @@ private:
     const CURL_EASY& m_easy;
     std::string m_path;
     curl_write_callback m_write;
-    std::unique_ptr<char[]> m_buffer;  // the stream's, from the first write; it outlives the stream
+    std::unique_ptr<char[]> m_buffer;  // bytes not yet handed to the stream, from the first write
+    size_t m_buffer_size = 0;
+    size_t m_buffered = 0;
+    OSI_LOCK_DESCRIPTOR m_lock;  // while it is open, no other transfer writes the file; it outlives the stream
     std::unique_ptr<std::FILE, CLOSE_FILE> m_file;
     int64_t m_position = 0;
     int64_t m_received = 0;

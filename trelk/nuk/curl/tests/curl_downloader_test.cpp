@@ -2,16 +2,23 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "testing/child_process.h"
 #include "testing/files.h"
@@ -19,6 +26,7 @@
 #include "testing/random_bytes.h"
 #include "testing/wait_until.h"
 #include "trelk/nuk/curl/tests/servers_fixture.h"
+#include "trelk/nuk/osi/osi_lock_file.h"
 
 namespace {
 
@@ -32,6 +40,36 @@ const std::string TRUE_FILE = "abcdef";
 bool grew_only_by_true_bytes(const std::string& before, const std::string& after) {
     return after == before || (after.starts_with(before) && TRUE_FILE.starts_with(after));
 }
+
+// A transfer on a thread of its own, of a file that the server sends slowly.
+class SLOW_TRANSFER {
+public:
+    SLOW_TRANSFER(CURL_DOWNLOADER& downloader, const std::string& url, const std::string& destination)
+        : m_destination(destination), m_thread([&downloader, this, url, destination] {
+              m_result = downloader.download_one_file(url, destination, "", nullptr);
+              m_ended = true;
+          }) {}
+
+    // Waits until it has written to its file; false when it ended first.
+    [[nodiscard]] bool has_begun() const {
+        return wait_until([&] {
+                   return m_ended || (file_exists(m_destination) && std::filesystem::file_size(m_destination) > 0);
+               }) &&
+               !m_ended;
+    }
+    bool has_ended() const { return m_ended; }
+    // Waits for the end.
+    std::optional<long> result() {
+        m_thread.join();
+        return m_result;
+    }
+
+private:
+    std::string m_destination;
+    std::optional<long> m_result;
+    std::atomic<bool> m_ended = false;
+    std::jthread m_thread;  // last, since it uses the others
+};
 
 TEST(CurlDownloader, ReportsEveryBadAnswerAndWritesOnlyTrueBytes) {
     const struct {
@@ -160,30 +198,156 @@ TEST(CurlDownloader, AFullDiskOrAnAbortIsAFailure) {
 // file locked, fails at once and writes nothing; the file comes out whole, and a transfer after it finds it complete.
 TEST(CurlDownloader, ASecondTransferIntoAFileBeingWrittenFailsAtOnce) {
     const NGINX server("limit_rate 1m;");
-    write_file(server.root() / "slow", random_bytes(1'500'000));
+    write_file(server.root() / "slow", random_bytes(3'000'000));
     CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
     std::filesystem::create_directory("out");
     std::filesystem::create_symlink("out", "other");
-    std::optional<long> first;
-    std::atomic<bool> first_ended = false;
-    std::jthread writer([&] {
-        first = downloader.download_one_file("slow", "out/slow", "", nullptr);
-        first_ended = true;
-    });
-    // A first transfer that fails at once ends the test at once.
-    ASSERT_TRUE(wait_until(
-        [&] { return first_ended || (file_exists("out/slow") && std::filesystem::file_size("out/slow") > 0); }));
-    ASSERT_FALSE(first_ended) << "the first transfer ended before it wrote: " << first.value_or(0);
-    for (const char* name : {"out/slow", "other/slow"}) {
+    SLOW_TRANSFER first(downloader, "slow", "out/slow");
+    ASSERT_TRUE(first.has_begun());
+    std::filesystem::create_hard_link("out/slow", "hard");
+    for (const char* name : {"out/slow", "other/slow", "hard"}) {
         CURL_PROGRESS_DATA record;
         EXPECT_EQ(downloader.download_one_file("slow", name, "", &record), -1);
         EXPECT_STREQ(record.error_text,
                      (name + ": another download is writing it"s).insert(0, "cannot write ").c_str());
+        // And from another process.
+        const CHILD_RESULT other = run_forked([&] {
+            std::printf("%ld %s", downloader.download_one_file("slow", name, "", &record), record.error_text);
+            std::fflush(stdout);
+        });
+        EXPECT_EQ(other.out, "-1 "s + record.error_text);
     }
-    writer.join();
-    EXPECT_EQ(first, 200);
+    EXPECT_FALSE(first.has_ended()) << "the first transfer ended too soon";
+    EXPECT_EQ(first.result(), 200);
     EXPECT_EQ(read_file("out/slow"), read_file(server.root() / "slow"));
     EXPECT_EQ(downloader.download_one_file("slow", "other/slow", "", nullptr), 416);
+}
+
+// Children forked during a transfer (a worker, a job, a shell command) live on after it. The lock was the transfer's
+// alone and ended with it, so a later transfer into the file goes ahead; and a child that ends with exit(), which
+// flushes its copy of every stream, writes nothing into the file.
+TEST(CurlDownloader, ChildrenForkedDuringATransferKeepNoLockAndWriteNothing) {
+    const NGINX server("limit_rate 1m;");
+    write_file(server.root() / "slow", random_bytes(2'500'000));
+    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    SLOW_TRANSFER first(downloader, "slow", "slow");
+    ASSERT_TRUE(first.has_begun());
+    const CHILD_PROCESS sleeping([] { pause(); });
+    // A plain fork, which flushes no stream first, as the children of most programs are made.
+    std::fflush(stdout);
+    const pid_t exiting = fork();
+    ASSERT_GE(exiting, 0);
+    if (exiting == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        (void)wait_until([] { return file_exists("ended"); });
+        std::exit(0);
+    }
+    const std::optional<long> result = first.result();
+    write_file("ended", "");
+    ASSERT_EQ(waitpid(exiting, nullptr, 0), exiting);
+    ASSERT_EQ(result, 200);
+    EXPECT_EQ(std::filesystem::file_size("slow"), 2'500'000U);
+    EXPECT_TRUE(read_file("slow") == read_file(server.root() / "slow"));
+
+    ASSERT_TRUE(sleeping.is_running());
+    CURL_PROGRESS_DATA record;
+    EXPECT_EQ(downloader.download_one_file("slow", "slow", "", &record), 416) << record.error_text;
+    std::filesystem::resize_file("slow", 400'000);
+    EXPECT_EQ(downloader.download_one_file("slow", "slow", "", &record), 206) << record.error_text;
+    EXPECT_TRUE(read_file("slow") == read_file(server.root() / "slow"));
+}
+
+// Children forked on another thread all the while that locks are taken and let go: none keeps one.
+TEST(CurlDownloader, ChildrenForkedWhileLocksAreTakenKeepNone) {
+    const NGINX server;
+    write_file(server.root() / "file", TRUE_FILE);
+    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    constexpr int FILES = 200;
+    std::atomic<bool> transfers_done = false;
+    std::atomic<bool> forks_done = false;
+    std::atomic<bool> test_done = false;
+    std::vector<std::unique_ptr<CHILD_PROCESS>> children;
+    // The children die with the thread that forked them, so it lives until the end.
+    std::jthread forker([&] {
+        while (!transfers_done && children.size() < 100) {
+            children.push_back(std::make_unique<CHILD_PROCESS>([] { pause(); }));
+        }
+        forks_done = true;
+        (void)wait_until([&] { return test_done.load(); });
+        children.clear();
+    });
+    for (int i = 0; i < FILES; ++i) {
+        ASSERT_EQ(downloader.download_one_file("file", "f" + std::to_string(i), "", nullptr), 200) << i;
+    }
+    transfers_done = true;
+    ASSERT_TRUE(wait_until([&] { return forks_done.load(); }));
+    ASSERT_GT(children.size(), 1U);
+    for (int i = 0; i < FILES; ++i) {
+        CURL_PROGRESS_DATA record;
+        EXPECT_EQ(downloader.download_one_file("file", "f" + std::to_string(i), "", &record), 416) << record.error_text;
+    }
+    EXPECT_TRUE(std::ranges::all_of(children, [](const auto& child) { return child->is_running(); }));
+    test_done = true;
+}
+
+// Every way a transfer ends (whole, refused because another holds the file, unable to open it) gives back all that
+// it opened: thousands of them in turn fit under a limit of a few dozen descriptors.
+TEST(CurlDownloader, ThousandsOfTransfersInTurnKeepNoDescriptor) {
+    const NGINX server;
+    write_file(server.root() / "file", TRUE_FILE);
+    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    const CHILD_RESULT child = run_forked(
+        [&] {
+            const auto open_descriptors = [] {
+                return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+            };
+            OSI_LOCK_FILE held(OSI_LOCK_FILE::ROLE::DATA_FILE);
+            if (held.try_lock("held") != OSI_LOCK_FILE::RESULT::LOCKED) {
+                std::printf("cannot lock\n");
+                return;
+            }
+            const rlimit limit{64, 64};
+            setrlimit(RLIMIT_NOFILE, &limit);
+            const auto before = open_descriptors();
+            int unexpected = 0;
+            for (int i = 0; i < 3000; ++i) {
+                const char* destination = i % 3 == 0 ? "whole" : i % 3 == 1 ? "held" : "no/such/directory";
+                const long expected = i == 0 ? 200 : i % 3 == 0 ? 416 : -1;
+                CURL_PROGRESS_DATA record;
+                const long status = downloader.download_one_file("file", destination, "", &record);
+                const bool busy = std::string_view(record.error_text).ends_with("another download is writing it");
+                if (status != expected || busy != (i % 3 == 1)) {
+                    if (++unexpected <= 3) {
+                        std::printf("%d: %ld %s\n", i, status, record.error_text);
+                    }
+                }
+            }
+            std::printf("%d unexpected, %ld more descriptors\n", unexpected, long(open_descriptors() - before));
+            std::fflush(stdout);
+        },
+        {.time_limit = std::chrono::seconds(120)});
+    EXPECT_EQ(child.out, "0 unexpected, 0 more descriptors\n");
+    EXPECT_EQ(read_file("whole"), TRUE_FILE);
+}
+
+// The lock belongs to the file that the transfer opened, not to its name: once another file has taken the name, a
+// transfer into that one goes ahead, while the first file, under its new name, stays locked until its transfer ends.
+TEST(CurlDownloader, AFileReplacedUnderItsNameKeepsItsLockAndTheNewOneHasNone) {
+    const NGINX server("limit_rate 1m;");
+    write_file(server.root() / "slow", random_bytes(2'500'000));
+    write_file(server.root() / "small", TRUE_FILE);
+    CURL_DOWNLOADER downloader(server.url().c_str(), false, 10);
+    SLOW_TRANSFER first(downloader, "slow", "name");
+    ASSERT_TRUE(first.has_begun());
+    std::filesystem::rename("name", "moved");
+    CURL_PROGRESS_DATA record;
+    EXPECT_EQ(downloader.download_one_file("small", "name", "", &record), 200) << record.error_text;
+    EXPECT_EQ(downloader.download_one_file("small", "moved", "", &record), -1);
+    EXPECT_STREQ(record.error_text, "cannot write moved: another download is writing it");
+    ASSERT_FALSE(first.has_ended()) << "the first transfer ended too soon";
+    EXPECT_EQ(first.result(), 200);
+    EXPECT_TRUE(read_file("moved") == read_file(server.root() / "slow"));
+    EXPECT_EQ(read_file("name"), TRUE_FILE);
 }
 
 // A program that takes no lock (another downloader, an editor) appends to the file during the transfer: the file's
