@@ -70,6 +70,10 @@ private:
 CHILD_RESULT run_child(const std::vector<std::string>& command, const CHILD_OPTIONS& options = {});
 CHILD_RESULT run_forked(const std::function<void()>& body, const CHILD_OPTIONS& options = {});
 
+// Runs checks in a fork, where what they change stays (limits, the user, the current directory, a switch that nothing
+// turns back). The failures that the checks add, and a crash, are the test's; the output of the fork shows with them.
+void expect_in_fork(const std::function<void()>& checks, const CHILD_OPTIONS& options = {});
+
 // The standard output of a program that must succeed; throws, with its error output, when it does not.
 std::string output_of(const std::vector<std::string>& command, const CHILD_OPTIONS& options = {});
 

@@ -1,5 +1,6 @@
 #include "testing/child_process.h"
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -154,6 +156,31 @@ CHILD_RESULT run_child(const std::vector<std::string>& command, const CHILD_OPTI
 
 CHILD_RESULT run_forked(const std::function<void()>& body, const CHILD_OPTIONS& options) {
     return CHILD_PROCESS(body, options).wait();
+}
+
+namespace {
+
+int failures_so_far() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    int failures = 0;
+    for (int part = 0; test != nullptr && part < test->result()->total_part_count(); ++part) {
+        failures += test->result()->GetTestPartResult(part).failed() ? 1 : 0;
+    }
+    return failures;
+}
+
+}  // namespace
+
+void expect_in_fork(const std::function<void()>& checks, const CHILD_OPTIONS& options) {
+    const int before = failures_so_far();
+    const CHILD_RESULT result = run_forked(
+        [&] {
+            checks();
+            std::fflush(nullptr);
+            _exit(failures_so_far() > before ? 1 : 0);
+        },
+        options);
+    EXPECT_EQ(result.exit_code, 0) << "in a fork:\n" << result.out << result.err;
 }
 
 std::string output_of(const std::vector<std::string>& command, const CHILD_OPTIONS& options) {

@@ -16,7 +16,9 @@ namespace brenvox_testing {
 //         ...
 //     }
 //
-// A fork would not do: it keeps every value that the test's process has read so far.
+// The copy runs that one test once, disabled or not, with the program's death-test style, exception catching and break
+// on failure, whatever the framework's environment variables ask of the whole program (a shard, a repeat, a shuffle,
+// a filter, a report). A fork would not do: it keeps every value that the test's process has read so far.
 [[nodiscard]] bool ran_in_fresh_process(const CHILD_OPTIONS& options = {});
 
 }  // namespace brenvox_testing

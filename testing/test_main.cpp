@@ -34,7 +34,7 @@ public:
         std::error_code ignored;
         fs::permissions(m_start.parent_path(), m_rights[1], ignored);
         fs::permissions(m_start, m_rights[0], ignored);
-        if (chdir(m_start.c_str()) != 0) {
+        if (chdir(m_start.c_str()) != 0 && !came_back_to_new_directory()) {
             std::fprintf(stderr, "cannot return to %s: %s\n", m_start.c_str(), std::strerror(errno));
             return;
         }
@@ -46,6 +46,18 @@ public:
     }
 
 private:
+    // A test that removes the working directory fails; the tests after it get an empty one of the same name.
+    bool came_back_to_new_directory() {
+        std::error_code error;
+        if (fs::exists(m_start, error) || !fs::create_directory(m_start, error)) {
+            return false;
+        }
+        fs::permissions(m_start, m_rights[0], error);
+        ADD_FAILURE() << "the test removed the working directory " << m_start;
+        m_entries.clear();
+        return chdir(m_start.c_str()) == 0;
+    }
+
     fs::path m_start;
     std::vector<fs::path> m_entries;
     std::array<fs::perms, 2> m_rights;

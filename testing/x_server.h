@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "testing/child_process.h"
+#include "testing/scratch_directory.h"
 
 namespace brenvox_testing {
 
@@ -49,6 +50,7 @@ private:
 
     CHILD_PROCESS m_server;
     std::string m_display;
+    SCRATCH_DIRECTORY m_window_manager_cache;  // its log, which would otherwise stay in the test's home
     CHILD_PROCESS m_window_manager;
 };
 

@@ -34,7 +34,11 @@ std::string display_of(const CHILD_PROCESS& server) {
 X_SERVER::X_SERVER()
     : m_server({"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-noreset"}),
       m_display(display_of(m_server)),
-      m_window_manager({"openbox", "--sm-disable", "--startup", "echo managing"}, {.environment = environment()}) {
+      m_window_manager({"openbox", "--sm-disable", "--startup", "echo managing"}, {.environment = [this] {
+                           std::map<std::string, std::string> own = environment();
+                           own["XDG_CACHE_HOME"] = m_window_manager_cache.path();
+                           return own;
+                       }()}) {
     wait_for(m_window_manager, "managing");
 }
 

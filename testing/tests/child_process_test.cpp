@@ -1,9 +1,11 @@
 #include "testing/child_process.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 #include "testing/files.h"
 #include "testing/internal_error.h"
@@ -27,6 +29,22 @@ TEST(ChildProcess, TellsAHangAndAMissingProgramFromSuccess) {
     EXPECT_TRUE(hung.timed_out);
     EXPECT_EQ(hung.exit_code, 128 + SIGKILL);
     EXPECT_THROW(output_of({"no-such-program"}), std::runtime_error);
+}
+
+// What a fork changes stays in the fork; what its checks report, and its crash, are the test's, and a failure of the
+// test before the fork is not reported twice.
+TEST(ExpectInFork, TheChecksFailuresAndCrashesAreTheTests) {
+    int changed = 0;
+    expect_in_fork([&] { changed = 1; });
+    EXPECT_EQ(changed, 0);
+    const auto output_of_test = [](const std::string& name) {
+        const CHILD_RESULT result = run_child({staged_file("helper_probe"), "--gtest_filter=InFork." + name});
+        EXPECT_EQ(result.exit_code, 1) << name;
+        return result.out;
+    };
+    EXPECT_THAT(output_of_test("FailsInside"), testing::HasSubstr("inside"));
+    EXPECT_THAT(output_of_test("Crashes"), testing::HasSubstr("Which is: 134"));
+    EXPECT_THAT(output_of_test("FailedBefore"), testing::Not(testing::HasSubstr("in a fork")));
 }
 
 TEST(InternalError, NeedsTheReportAndTheExitCode) {

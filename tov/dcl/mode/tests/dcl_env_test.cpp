@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <iostream>
 
 #include "testing/child_process.h"
@@ -16,20 +14,13 @@ namespace {
 
 using namespace DCL_ENV;
 
-// Runs the body in a fork, whose failures are the test's. For what nothing turns back once the body has set it.
-void in_a_fork(const std::function<void()>& body) {
-    const brenvox_testing::CHILD_RESULT child = brenvox_testing::run_forked([&] {
-        body();
-        std::fflush(nullptr);
-        std::_Exit(testing::Test::HasFailure() ? 1 : 0);
-    });
-    EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
-}
+// For what nothing turns back once a test has set it.
+using brenvox_testing::expect_in_fork;
 
 TEST(Mode, TheAnalyzerNeedsTovModeAndOutlastsIt) {
     EXPECT_FALSE(is_tov_mode() || is_gdr_rtl_analyzer_mode());
     EXPECT_INTERNAL_ERROR(enable_gdr_rtl_analyzer_mode(), "gdr_rtl_analyzer mode requires tov mode.");
-    in_a_fork([] {
+    expect_in_fork([] {
         enable_tov_mode();
         enable_gdr_rtl_analyzer_mode();
         disable_tov_mode();
@@ -41,7 +32,7 @@ TEST(Mode, TheAnalyzerNeedsTovModeAndOutlastsIt) {
 TEST(Mode, OptionsWishForNothingUntilTheyAreSet) {
     EXPECT_FALSE(is_tov_mode_from_local_option() || is_classic_mode_from_local_option());
     EXPECT_FALSE(is_tov_mode_from_user_option() || is_classic_mode_from_user_option());
-    in_a_fork([] {
+    expect_in_fork([] {
         for (const bool tov : {false, true}) {
             set_local_option_tov_mode(tov);
             EXPECT_EQ(is_tov_mode_from_local_option(), tov);
@@ -68,7 +59,7 @@ TEST(Mode, TheDeveloperSettingIsReadOnce) {
 
 TEST(Mode, TheFacadeSwitchIsReadOnceInTovMode) {
     EXPECT_FALSE(use_tov_zmu_facade());
-    in_a_fork([] {
+    expect_in_fork([] {
         cfg_set_on("tov_zmu_facade_dev");
         enable_tov_mode();
         EXPECT_TRUE(use_tov_zmu_facade());

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -48,16 +47,6 @@ inline struct stat status_of(const std::string& path) {
 
 inline mode_t mode_of(const std::string& path) {
     return status_of(path).st_mode & ALLPERMS;
-}
-
-// Runs the checks in a fork, where they may change limits, the user or the current directory.
-inline void expect_in_fork(const std::function<void()>& checks) {
-    const CHILD_RESULT result = run_forked([&] {
-        checks();
-        std::fflush(stdout);
-        _exit(testing::Test::HasFailure() ? 1 : 0);
-    });
-    EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
 }
 
 }  // namespace fio_testing

@@ -16,6 +16,13 @@ void install_patches(const std::string& log) {
     ver_set_module_path(".");
 }
 
+// The list of patches is the process's, read once at its start: a test that installs some empties it again.
+class VerPatches : public testing::Test {
+protected:
+    ~VerPatches() override { ver_read_velk_patch_file(""); }
+};
+using VerCompatibility = VerPatches;
+
 TEST(VerBuild, TextsWithoutPatches) {
     ver_set_module_path(nullptr);
     ver_set_module_path(".");
@@ -27,7 +34,7 @@ TEST(VerBuild, TextsWithoutPatches) {
     EXPECT_EQ(ver_get_install_type_name(static_cast<VER_INSTALL_TYPE_ENUM>(5)), nullptr);
 }
 
-TEST(VerPatches, UntidyLog) {
+TEST_F(VerPatches, UntidyLog) {
     install_patches("01\n\n02;0\n03\r\n01;x;y\n04;");
     EXPECT_EQ(ver_get_velk_patches_list(), (TEXTS{"02", "03\r", "01", "04"}));
     EXPECT_EQ(ver_get_brief_full_version(), "Version 23.4.0 Patches 002,003\r,001,004");
@@ -37,13 +44,13 @@ TEST(VerPatches, UntidyLog) {
     EXPECT_TRUE(ver_is_db_compatible(UNPATCHED));
 }
 
-TEST(VerPatches, TheDirectoryIsAPathText) {
+TEST_F(VerPatches, TheDirectoryIsAPathText) {
     brenvox_testing::write_file("suite/bin64/brenvox_patch_log.txt", "07\n");
     ver_set_module_path("suite\\bin64");
     EXPECT_EQ(ver_get_velk_patches_string(), "007");
 }
 
-TEST(VerPatches, UnreadableLogEmptiesTheList) {
+TEST_F(VerPatches, UnreadableLogEmptiesTheList) {
     for (const char* path : {"missing.txt", "."}) {
         install_patches("01\n");
         EXPECT_FALSE(ver_read_velk_patch_file(path)) << path;
@@ -51,7 +58,7 @@ TEST(VerPatches, UnreadableLogEmptiesTheList) {
     }
 }
 
-TEST(VerCompatibility, NeedsTheSameVersionAndBuild) {
+TEST_F(VerCompatibility, NeedsTheSameVersionAndBuild) {
     EXPECT_TRUE(ver_is_db_compatible(UNPATCHED));
     EXPECT_TRUE(ver_is_db_compatible("Build 790, then Version 23.4 Build 79"));
     for (const char* other : {"", "Version 23.4.0 Build 78", "Version 23.4.0 Build 790", "Version 23.41 Build 79"}) {
@@ -59,7 +66,7 @@ TEST(VerCompatibility, NeedsTheSameVersionAndBuild) {
     }
 }
 
-TEST(VerCompatibility, NeedsTheSamePatchesWhenOneChangesTheDatabase) {
+TEST_F(VerCompatibility, NeedsTheSamePatchesWhenOneChangesTheDatabase) {
     install_patches("01;1\n02;/\n");
     EXPECT_FALSE(ver_is_db_compatible(UNPATCHED));
     EXPECT_TRUE(ver_is_db_compatible(ver_get_full_version(true)));

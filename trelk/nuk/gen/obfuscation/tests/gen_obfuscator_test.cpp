@@ -115,6 +115,7 @@ TEST(Obfuscator, DamagedInputAndUnknownMapsAreInternalErrors) {
     EXPECT_INTERNAL_ERROR(clarify_unmapped("~~a~~1g~~"), "Not a hex digit");
     set_obfuscation("unknown", true);
     EXPECT_INTERNAL_ERROR(obfuscate("unknown", "x"), "Could no find obfuscation cache-map for \"unknown\"");
+    set_obfuscation("unknown", false);
 }
 
 }  // namespace

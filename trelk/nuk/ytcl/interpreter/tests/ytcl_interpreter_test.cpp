@@ -1,12 +1,12 @@
 #include "trelk/nuk/ytcl/interpreter/ytcl_interpreter.h"
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/saved_environment.h"
 #include "trelk/nuk/mem/mem_callbacks.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_global_array.h"
 #include "trelk/nuk/ytcl/interpreter/ytcl_queue.h"
@@ -95,17 +95,8 @@ TEST(GlobalArray, AppendsListElements) {
 }
 
 TEST(Tk, AFailedStartKeepsItsReasonAndItsAnswer) {
-    // Without a display, given back to the tests that follow.
-    struct WITHOUT_DISPLAY {
-        WITHOUT_DISPLAY() { unsetenv("DISPLAY"); }
-        ~WITHOUT_DISPLAY() {
-            if (saved) {
-                setenv("DISPLAY", saved->c_str(), 1);
-            }
-        }
-        const std::optional<std::string> saved =
-            std::getenv("DISPLAY") ? std::optional<std::string>(std::getenv("DISPLAY")) : std::nullopt;
-    } const without_display;
+    const brenvox_testing::SAVED_ENVIRONMENT environment;  // the display comes back for the tests that follow
+    unsetenv("DISPLAY");
     const std::string name = std::string(300, 'n') + "} {";
     EXPECT_FALSE(ytcl_init_tk_window(nullptr, nullptr));
     EXPECT_FALSE(ytcl_init_tk_window(ytcl_get_interpreter(), name.c_str()));
