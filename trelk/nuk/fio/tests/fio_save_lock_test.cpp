@@ -61,6 +61,9 @@ TEST(FioSaveLock, EveryNameOfTheFileSharesOneLock) {
 // holds against a third.
 TEST(FioSaveLock, AWaiterFollowsTheFileThatReplacedTheOneItWaitedFor) {
     write_file("settings.ini", "old\n");
+    // Taken before the waiter starts, which would otherwise take it first on a loaded machine.
+    std::optional<FIO_SAVE_LOCK> first = FIO_SAVE_LOCK::take("settings.ini", OSI_STORE::SETTINGS, 1s);
+    ASSERT_TRUE(first);
     CHILD_PROCESS waiter([] {
         const std::optional<FIO_SAVE_LOCK> lock = FIO_SAVE_LOCK::take("settings.ini", OSI_STORE::SETTINGS, 10s);
         const int now = open("settings.ini", O_RDONLY | O_CLOEXEC);
@@ -71,13 +74,12 @@ TEST(FioSaveLock, AWaiterFollowsTheFileThatReplacedTheOneItWaitedFor) {
             usleep(1000);
         }
     });
+    usleep(100'000);  // the waiter is waiting now, on the old file, unless the machine is slow to start it
     {
-        const std::optional<FIO_SAVE_LOCK> first = FIO_SAVE_LOCK::take("settings.ini", OSI_STORE::SETTINGS, 1s);
-        ASSERT_TRUE(first);
-        usleep(100'000);  // the waiter is waiting now, on the old file
         FIO_FILE_REPLACEMENT file("settings.ini");
         ASSERT_TRUE(file.write("new\n") && file.commit());
     }
+    first.reset();
     ASSERT_TRUE(waiter.wait_for_output("on the new file\n")) << waiter.out();
     EXPECT_FALSE(FIO_SAVE_LOCK::take("settings.ini", OSI_STORE::SETTINGS, 50ms));
     write_file("release", "");
